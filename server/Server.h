@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace server {
+
+/// "name" and "name@vantrel.local" are one account. The game's own setting must say the same.
+inline constexpr char kAccountSuffix[] = "@vantrel.local";
+
+struct Options {
+    /// Where the database lives; made if need be.
+    std::string dataFolder;
+    /// The balance tables; when empty, server/data of the source tree.
+    std::string configFolder;
+    std::string bindAddress = "127.0.0.1";
+    /// 0 picks a free port.
+    int port = 0;
+    /// Seconds since 1970, by default from the system. It is called on the server's own threads.
+    std::function<std::int64_t()> clock;
+    /// With a seed the server draws the same opponents and rewards every time.
+    std::optional<std::uint64_t> seed;
+    /// For tests: hashes passwords in microseconds, which protects nothing.
+    bool cheapPasswords = false;
+    /// The password with which a distribution channel's users arrive.
+    std::string channelPassword = "907518";
+};
+
+/// What the game keeps as its saved account.
+struct Credentials {
+    std::string passport;  ///< the name without its suffix
+    std::string channel;   ///< the suffix, from the at-sign on
+    std::string password;
+    std::string md5;
+
+    std::string uid() const { return passport + channel; }
+};
+
+/// The figures that the game and the server must agree on.
+struct PlayerSummary {
+    struct Object {
+        int m = 0, n = 0;
+        std::string name;
+        int level = 0;
+
+        bool operator==(const Object&) const = default;
+    };
+
+    int oil = 0, iron = 0, gems = 0;
+    /// Every map object, walls, obstacles and decorations included, ordered by m and then n.
+    std::vector<Object> objects;
+    /// The troops and spells in stock; a kind of which there is none is left out.
+    std::map<std::string, int> troops, spells;
+};
+
+/// The stand-in for the passport, status and game servers, on one HTTP port and threads of its own. It runs alone as
+/// vantrel-server or inside a host. Nothing here throws: after a failure error() is one line for the user.
+class Server {
+public:
+    explicit Server(Options options);
+    ~Server();
+
+    /// Reads the configuration, opens the database and listens. After stop() it comes back on the same port.
+    bool start();
+    void stop();
+
+    const std::string& error() const { return error_; }
+    /// "127.0.0.1:PORT", once started.
+    std::string address() const;
+
+    // For tests, while the server runs. Neither can be reached over the network.
+
+    /// Adds the players of a saved state (tests/journeys/states/NAME.json) and gives the account of its own player.
+    std::optional<Credentials> installState(const std::string& file);
+    /// How the player with this account name stands now, with all that is due finished.
+    std::optional<PlayerSummary> summary(const std::string& uid);
+
+private:
+    struct Running;
+
+    Options options_;
+    std::string error_;
+    std::unique_ptr<Running> running_;
+};
+
+}  // namespace server
