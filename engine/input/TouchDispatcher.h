@@ -1,0 +1,31 @@
+#pragma once
+
+#include <span>
+
+#include "input/Touch.h"
+
+namespace engine {
+class Node;
+}
+
+/// Hands touches to nodes. Targeted listeners are asked one touch at a time, lowest priority number first and, among
+/// equals, the latest first; those that claim a touch get the rest of it. What nobody swallowed goes, as a set, to the
+/// set listeners. Visibility and drawing order play no part. Nodes join through Node::setTouchEnabled.
+namespace engine::TouchDispatcher {
+
+enum class Phase { Began, Moved, Ended, Cancelled };
+
+struct Finger {
+    int id = 0;
+    Vec2 location;  // design points from the lower left
+};
+
+/// From the host. The moves of a pinch come in one call.
+void dispatch(Phase phase, std::span<const Finger> fingers);
+
+// A node listens in one way at a time; adding it again replaces its entry.
+void addTargeted(Node* node, int priority, Swallow swallow);
+void addForSets(Node* node);
+void remove(Node* node);
+
+}  // namespace engine::TouchDispatcher

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+
+#include "core/Callback.h"
+
+namespace engine {
+
+struct HttpResponse;
+
+/// One request. It can be sent again, also from its own handler.
+struct HttpRequest : Object {
+    enum class Method { Get, Post };
+
+    Method method = Method::Get;
+    std::string url;
+    std::string body;  // of a POST, as a form; may be empty
+    std::string tag;
+    Callback<void(HttpResponse&)> onResponse;
+};
+
+struct HttpResponse {
+    Ref<HttpRequest> request;
+    int status = 0;  // 0 when no reply came
+    std::string body;
+    std::string error;
+
+    bool succeeded() const { return status == 200; }
+};
+
+/// Plain HTTP on one worker thread, one request at a time, in the order sent; 30 s to connect and 60 s in all.
+namespace Http {
+
+/// Keeps the request until it is answered. The handler runs on the main thread in a later frame, never in this call.
+void send(HttpRequest* request);
+
+/// Waits until every request sent so far has its reply posted to the main thread. For scripts and tests.
+void waitUntilIdle();
+
+}  // namespace Http
+}  // namespace engine
