@@ -34,7 +34,8 @@ public:
 
 protected:
     virtual void onStart() {}
-    /// An action's first frame counts no time, as it may have been started just before. Call this in onStart to count it.
+    /// An action's first frame counts no time, as it may have been started just before. Call this in onStart to count
+    /// it.
     void countFirstFrame() { firstFrame_ = false; }
 
 private:

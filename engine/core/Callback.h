@@ -26,10 +26,7 @@ public:
     Callback(std::nullptr_t) {}
 
     template <class F>
-        requires(!std::is_same_v<F, Callback> && kFits<F>)
-    Callback(F function) {
-        bind(std::move(function));
-    }
+    requires(!std::is_same_v<F, Callback> && kFits<F>) Callback(F function) { bind(std::move(function)); }
 
     template <class T, class F>
     Callback(T* target, F function) : target_(target) {

@@ -41,7 +41,7 @@ public:
 
 private:
     struct Timer;
-    using Key = std::array<char, sizeof(void(Object::*)())>;
+    using Key = std::array<char, sizeof(void (Object::*)())>;
 
     template <class Method>
     static Key keyOf(Method method) {

@@ -34,7 +34,9 @@ private:
 /// Text in the system font, which stands for every font name.
 class SystemLabel : public Label {
 public:
-    static SystemLabel* create(std::string text, float fontSize) { return make<SystemLabel>(std::move(text), fontSize); }
+    static SystemLabel* create(std::string text, float fontSize) {
+        return make<SystemLabel>(std::move(text), fontSize);
+    }
     /// Wraps at the box's width and starts at its top. A box of height 0 grows with the text.
     static SystemLabel* create(std::string text, float fontSize, Size box, Align align);
 
