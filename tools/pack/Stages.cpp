@@ -1,12 +1,14 @@
 #include "Stages.h"
 
 #include "copies/Copies.h"
+#include "models/Models.h"
 
 namespace pack {
 
 Plan planPackage(const std::string& content) {
     Plan plan(content, codeHashes());
     plan.addStage("copies", planCopies);
+    plan.addStage("models", planModels);
 
     return plan;
 }
