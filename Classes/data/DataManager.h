@@ -304,7 +304,7 @@ public:
     TileMapLayer* getMap_layer() const { return mapLayer_.get(); }
     void setMap_layer(engine::Weak<TileMapLayer> object) { mapLayer_ = std::move(object); }
     SpriteModel* getSpriteModel_base() const { return baseModel_; }
-    void setSpriteModel_base(SpriteModel* model) { baseModel_ = model; }
+    void setSpriteModel_base(engine::Weak<SpriteModel> model) { baseModel_ = std::move(model); }
     int getBaseLv() const;
     /// The selected building.
     TileMapSprite* getTouchSprite() const { return touchSprite_.get(); }
@@ -647,6 +647,7 @@ private:
 
     std::vector<SpriteList*> spriteLists();
     void notifyUserData();
+    void readSoundSwitches();
     void readOwnProfile(const engine::Json& data);
     void readOpponent(const engine::Json& userData);
     void resetBattle();
@@ -718,7 +719,7 @@ private:
     int armyMaxNum_ = 0;
 
     engine::Weak<TileMapLayer> mapLayer_;
-    SpriteModel* baseModel_ = nullptr;  // cleared by forgetMapObject
+    engine::Weak<SpriteModel> baseModel_;
     engine::Weak<TileMapSprite> touchSprite_;
     engine::Json userMapDataCache_ = engine::Json::object();
     int nowUseBackground_ = 0;
