@@ -25,6 +25,7 @@ public:
 
     explicit ZipArchive(const std::string& path);
 
+    const Entry* Find(std::string_view name) const;
     bool ExistFile(std::string_view name) const { return Find(name) != nullptr; }
     /// The entry and where its data starts; null when there is none or its local header lies outside the archive.
     const Entry* GetFileInfo(std::string_view name, size_t& offset, size_t& compressedSize,
@@ -45,7 +46,6 @@ public:
 private:
     bool ReadDirectory();
     std::optional<size_t> FindEndRecord() const;
-    const Entry* Find(std::string_view name) const;
     std::optional<size_t> DataOffset(const Entry& entry) const;
     bool Extract(const Entry& entry, const std::string& folder) const;
     uint32_t Field(size_t offset, int byteCount) const;

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/Log.h"
+
 namespace {
 
 constexpr int kStraightCost = 10;
@@ -112,7 +114,7 @@ AStar::Path AStar::findPath(int row, int column, int goalRow, int goalColumn) {
         m_succeeded = &current == &goal;
         if (!m_succeeded) examined += examineNeighbours(current, goal);
     }
-    std::printf("cost = %d\n", examined);
+    engine::logDebug("cost = {}", examined);
     if (!m_succeeded) return {};
 
     m_pathF = goal.F;

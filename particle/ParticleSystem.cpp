@@ -1,0 +1,99 @@
+#include "ParticleSystem.h"
+
+#include <algorithm>
+
+#include "ParticleSystemManager.h"
+#include "definition/ParticleSystemData.h"
+#include "render/Renderer.h"
+#include "runtime/Generator.h"
+#include "storage/Files.h"
+
+using namespace engine;
+using namespace particle;
+
+namespace {
+constexpr float kStep = 1.0f / kStepsPerSecond;
+}
+
+ParticleSystem::ParticleSystem() = default;
+
+ParticleSystem::~ParticleSystem() = default;
+
+void ParticleSystem::Init(const std::string& name) {
+    DestroyGenerators();
+    m_definition = ParticleSystemManager::GetInstance()->FindDefinition(name);
+    if (!m_definition) {
+        Files::reportMissing("effect", name);
+        return;
+    }
+    m_name = m_definition->name;
+    m_loop = m_definition->loop;
+    m_cycle.length = 0;
+    m_generators.reserve(m_definition->generators.size());
+    for (GeneratorData& data : m_definition->generators) {
+        m_generators.emplace_back(data);
+        m_cycle.length = std::max(m_cycle.length, data.GetCycleLength());
+    }
+}
+
+void ParticleSystem::Reset(const std::string& name) {
+    m_cycle = {};
+    m_listener = nullptr;
+    Init(name);
+}
+
+void ParticleSystem::ReBroadcast() {
+    m_cycle.time = 0;
+    RestartSinglePasses();
+}
+
+void ParticleSystem::DestroyGenerators() { m_generators.clear(); }
+
+void ParticleSystem::update(float dt) {
+    if (m_cycle.time == 0 && m_listener) m_listener->OnParticleStart();
+    m_cycle.unspentTime += dt;
+    while (m_cycle.playing && m_cycle.unspentTime >= kStep) {
+        m_cycle.unspentTime -= kStep;
+        Step();
+    }
+    if (!m_cycle.playing) Finish();
+}
+
+void ParticleSystem::Step() {
+    m_cycle.time += kStep;
+    if (m_cycle.time > m_cycle.length) EndCycle();
+    if (!m_cycle.playing) return;
+    for (Generator& generator : m_generators) generator.OnUpdate(kStep);
+}
+
+void ParticleSystem::EndCycle() {
+    if (m_cycle.loopsLeft != 0) --m_cycle.loopsLeft;
+    if (m_loop && m_cycle.loopsLeft != 0) {
+        m_cycle.time = ParticleUtil::RemFloat(m_cycle.time, m_cycle.length);
+        RestartSinglePasses();
+        return;
+    }
+    if (m_listener) m_listener->OnParticleEnd(this);
+    m_cycle.playing = false;
+}
+
+void ParticleSystem::RestartSinglePasses() {
+    for (Generator& generator : m_generators)
+        if (!generator.data.behaviour.loop) generator.Reset();
+}
+
+void ParticleSystem::Finish() {
+    DestroyGenerators();
+    m_onEnd(this);
+    unscheduleAll();
+    removeFromParent();
+}
+
+void ParticleSystem::draw(Renderer& renderer) {
+    if (!m_cycle.playing) return;
+    const Transform own = renderer.transform();
+    renderer.setTransform(own * Transform::scaling(1, -1));  // In an effect, y grows downwards.
+    for (Generator& generator : m_generators)
+        generator.OnRender(renderer, -m_definition->origin.x, -m_definition->origin.y);
+    renderer.setTransform(own);
+}
