@@ -26,7 +26,7 @@ public:
 
     // For nodes and for actions that drive others.
     void start(Node* target);
-    virtual void stop() { target_ = nullptr; }
+    virtual void stop();
     /// Lets time pass. Gives the seconds that were left over when the action has ended, else a negative number.
     virtual float advance(float seconds);
     /// `progress` runs from 0 to 1, and the last call always has exactly 1.
@@ -38,6 +38,13 @@ protected:
     /// it.
     void countFirstFrame() { firstFrame_ = false; }
 
+    /// Adds the frame's time to elapsed(), and gives how much that was.
+    float countTime(float seconds);
+    /// Changes with each start and stop, which shows that a callback has done either.
+    unsigned generation() const { return generation_; }
+    /// Starts a part of this action on the same node.
+    void startPart(Action& part) const;
+
 private:
     friend class ActionRunner;
 
@@ -45,14 +52,13 @@ private:
     float duration_, elapsed_ = 0;
     int tag_ = -1;
     bool firstFrame_ = true;
-    unsigned run_ = 0;  // which of the runner's entries is current; 0 for none
+    unsigned generation_ = 0;
 };
 
 /// Steps the running actions of all nodes, in the order they were started.
 class ActionRunner {
 public:
     static void add(Action* action, Node* node);
-    static void remove(Action* action);
     static void stepAll(float seconds);
     /// Stops every action of the process. Safe inside an action.
     static void stopAll();

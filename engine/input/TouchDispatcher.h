@@ -23,9 +23,10 @@ struct Finger {
 /// From the host. The moves of a pinch come in one call.
 void dispatch(Phase phase, std::span<const Finger> fingers);
 
-// A node listens in one way at a time; adding it again replaces its entry.
+// A node listens in one way at a time. One that is added during a dispatch is first asked about the next touch.
 void addTargeted(Node* node, int priority, Swallow swallow);
 void addForSets(Node* node);
-void remove(Node* node);
+/// Gives whether the node was in the middle of a touch.
+bool remove(Node* node);
 
 }  // namespace engine::TouchDispatcher

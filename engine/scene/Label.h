@@ -59,9 +59,10 @@ private:
         float width = 0;
     };
     void addParagraph(std::string_view paragraph);
-    void drawLines(Renderer& renderer, int outlinePixels, Color color) const;
+    void drawLines(Renderer& renderer, bool outline) const;
 
     float fontSize_;
+    float lastScale_ = 0, settledScale_ = 1;  // glyphs are rendered for a scale only once it stands still
     Size box_;
     Color outline_ = kClear;
     std::vector<Line> lines_;

@@ -209,6 +209,8 @@ public:
 protected:
     /// Tint and opacity in one, for drawing.
     Color drawColor() const { return color_; }
+    /// The node has stopped listening, or changed its priority, and will not hear the end of a touch that it holds.
+    virtual void onTouchesLost() {}
 
 private:
     void attach(Node* child);
@@ -222,7 +224,7 @@ private:
     int tag_ = kNoTag, z_ = 0, touchPriority_ = 0;
     unsigned long long arrival_ = 0;
     bool visible_ = true, placedByCorner_ = false, running_ = false, childrenSorted_ = true, clipped_ = false;
-    bool touchEnabled_ = false, touchTargeted_ = false;
+    bool enterFinished_ = false, touchEnabled_ = false, touchTargeted_ = false;
     Swallow swallow_ = Swallow::Yes;
     mutable bool transformKnown_ = false;
     mutable Transform toParent_;

@@ -28,6 +28,10 @@ public:
 
     void draw(Renderer& renderer) override;
 
+protected:
+    /// Draws the `part` of the picture, in points from its lower left corner, into `where`.
+    void drawPart(Renderer& renderer, const Rect& part, const Rect& where) const;
+
 private:
     Ref<SpriteFrame> frame_;
     bool flipX_ = false, flipY_ = false, additive_ = false;

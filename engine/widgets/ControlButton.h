@@ -36,6 +36,9 @@ public:
     void touchEnded(const Touch& touch) override;
     void touchCancelled(const Touch&) override { setPressed(false); }
 
+protected:
+    void onTouchesLost() override { setPressed(false); }
+
 private:
     void setPressed(bool pressed);
     void updateLook();

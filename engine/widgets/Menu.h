@@ -33,9 +33,9 @@ public:
     void touchMoved(const Touch& touch) override;
     void touchEnded(const Touch& touch) override;
     void touchCancelled(const Touch& touch) override;
-    void onExit() override;
 
 protected:
+    void onTouchesLost() override;
     /// The first visible, enabled item under the touch.
     MenuItem* itemAt(const Touch& touch) const;
 

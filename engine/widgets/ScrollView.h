@@ -29,9 +29,9 @@ public:
     void touchMoved(const Touch& touch) override;
     void touchEnded(const Touch& touch) override;
     void touchCancelled(const Touch& touch) override;
-    void onExit() override;
 
 protected:
+    void onTouchesLost() override { held_ = false; }
     Direction direction() const { return direction_; }
     virtual void onScroll() {}
     /// A touch that ended without having dragged, in the container's space.
