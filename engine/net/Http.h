@@ -34,8 +34,9 @@ namespace Http {
 /// Keeps the request until it is answered. The handler runs on the main thread in a later frame, never in this call.
 void send(HttpRequest* request);
 
-/// Waits until every request sent so far has its reply posted to the main thread. For scripts and tests.
-void waitUntilIdle();
+/// Waits until every request sent so far has its reply posted to the main thread; false if that takes longer than
+/// `seconds`. For scripts, tests and a host that is closing.
+bool waitUntilIdle(float seconds = 600);
 
 }  // namespace Http
 }  // namespace engine

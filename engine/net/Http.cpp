@@ -1,0 +1,122 @@
+#include "net/Http.h"
+
+#include <curl/curl.h>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "core/MainThread.h"
+#include "core/Text.h"
+
+namespace engine::Http {
+namespace {
+
+constexpr long kConnectSeconds = 30, kTotalSeconds = 60;
+constexpr size_t kLargestReply = 64 << 20;
+
+/// What the worker gets of a request; counted objects stay on the main thread.
+struct Transfer {
+    bool post = false;
+    std::string url, body;
+};
+
+struct Outcome {
+    int status = 0;
+    std::string body, error;
+};
+
+/// Escapes only what cannot stand in a request line, and leaves the caller's own escapes alone.
+std::string sendable(std::string_view url) {
+    std::string escaped;
+    for (char c : url) escaped += c > ' ' && c < 0x7f ? std::string(1, c) : percentEncode({&c, 1});
+    return escaped;
+}
+
+size_t collect(char* bytes, size_t, size_t count, void* body) {
+    auto& text = *static_cast<std::string*>(body);
+    return text.append(bytes, count).size() <= kLargestReply ? count : 0;
+}
+
+// Each transfer has a connection of its own: on a reused one that breaks, the library would send the request again,
+// and the server might then carry out a purchase twice.
+Outcome perform(const Transfer& transfer) {
+    Outcome outcome;
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle(curl_easy_init(), curl_easy_cleanup);
+    auto set = [&](CURLoption option, auto value) { curl_easy_setopt(handle.get(), option, value); };
+    set(CURLOPT_URL, sendable(transfer.url).c_str());
+    set(CURLOPT_PROTOCOLS_STR, "http");
+    set(CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+    set(CURLOPT_NOSIGNAL, 1L);
+    set(CURLOPT_CONNECTTIMEOUT, kConnectSeconds);
+    set(CURLOPT_TIMEOUT, kTotalSeconds);
+    set(CURLOPT_WRITEFUNCTION, &collect);
+    set(CURLOPT_WRITEDATA, &outcome.body);
+    if (transfer.post) {
+        set(CURLOPT_POSTFIELDSIZE, static_cast<long>(transfer.body.size()));
+        set(CURLOPT_POSTFIELDS, transfer.body.data());
+    }
+    if (CURLcode code = curl_easy_perform(handle.get()); code != CURLE_OK) return {.error = curl_easy_strerror(code)};
+
+    long status = 0;
+    curl_easy_getinfo(handle.get(), CURLINFO_RESPONSE_CODE, &status);
+    outcome.status = static_cast<int>(status);
+    return outcome;
+}
+
+class Client {
+public:
+    Client() {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        std::thread([this] { work(); }).detach();
+    }
+
+    void send(HttpRequest* request) {
+        unanswered_.emplace_back(request);
+        const std::lock_guard lock(mutex_);
+        transfers_.push_back({request->method == HttpRequest::Method::Post, request->url, request->body});
+        changed_.notify_all();
+    }
+
+    bool waitUntilIdle(float seconds) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return transfers_.empty(); });
+    }
+
+private:
+    void work() {
+        std::unique_lock lock(mutex_);
+        while (true) {
+            changed_.wait(lock, [this] { return !transfers_.empty(); });
+            const Transfer transfer = std::move(transfers_.front());
+            lock.unlock();
+            postToMainThread([this, outcome = perform(transfer)]() mutable { answerOldest(std::move(outcome)); });
+            lock.lock();
+            transfers_.pop_front();
+            changed_.notify_all();
+        }
+    }
+
+    void answerOldest(Outcome outcome) {
+        HttpResponse response{unanswered_.front(), outcome.status, std::move(outcome.body), std::move(outcome.error)};
+        unanswered_.pop_front();
+        response.request->onResponse(response);
+    }
+
+    /// Main thread only.
+    std::deque<Ref<HttpRequest>> unanswered_;
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    /// The one under way stays at the front until its reply is posted.
+    std::deque<Transfer> transfers_;
+};
+
+}  // namespace
+
+void send(HttpRequest* request) { immortal<Client>().send(request); }
+
+bool waitUntilIdle(float seconds) { return immortal<Client>().waitUntilIdle(seconds); }
+
+}  // namespace engine::Http

@@ -1,0 +1,162 @@
+#include "render/Renderer.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "render/DrawList.h"
+#include "render/GlDevice.h"
+#include "render/Texture.h"
+
+namespace engine {
+namespace {
+
+using Quad = std::array<Vertex, 4>;
+
+Rect boundsOf(const Quad& quad) {
+    const auto& [a, b, c, d] = quad;
+    const auto [left, right] = std::minmax({a.position.x, b.position.x, c.position.x, d.position.x});
+    const auto [bottom, top] = std::minmax({a.position.y, b.position.y, c.position.y, d.position.y});
+    return {left, bottom, right - left, top - bottom};
+}
+
+bool overlaps(const Rect& box, const Rect& clip) {
+    return box.x < clip.maxX() && clip.x < box.maxX() && box.y < clip.maxY() && clip.y < box.maxY() && clip.width > 0 &&
+           clip.height > 0;
+}
+
+/// The plain rectangle that reaches `side` to either side of a line.
+Quad band(Vec2 from, Vec2 to, Vec2 side, Color color) {
+    return {
+        {{from - side, 0, 0, color}, {to - side, 0, 0, color}, {to + side, 0, 0, color}, {from + side, 0, 0, color}}};
+}
+
+}  // namespace
+
+struct Renderer::State {
+    Size framePixels, designSize;
+    bool rasterising = false;
+    std::vector<Rect> clips{1};
+    DrawList list;
+    Statistics statistics;
+    std::optional<GlDevice> device;
+    Ref<Texture> capture;
+
+    /// The quad is in design points.
+    void add(const Quad& quad, Texture* texture = nullptr, Blend blend = kAlphaBlend) {
+        const Rect bounds = boundsOf(quad);
+        if (!overlaps(bounds, clips.back())) return;
+        std::vector<Vertex>& vertices = list.listFor({texture, blend, clips.back()}, bounds, quad.size());
+        vertices.insert(vertices.end(), quad.begin(), quad.end());
+        ++statistics.quads;
+    }
+
+    void flush() {
+        statistics.drawCalls += static_cast<int>(list.batches().size());
+        if (rasterising) {
+            for (const DrawList::Batch& batch : list.batches()) device->draw(batch);
+        }
+        list.reset(designSize);
+    }
+};
+
+Renderer::Renderer() : state_(std::make_unique<State>()) {}
+Renderer::~Renderer() = default;
+
+void Renderer::beginFrame(Size framePixels, Size designSize, bool rasterise) {
+    transform_ = {};
+    state_->framePixels = framePixels;
+    state_->designSize = designSize;
+    state_->rasterising = rasterise;
+    state_->clips.assign(1, Rect({}, designSize));
+    state_->statistics = {};
+    state_->list.reset(designSize);
+    if (!rasterise) return;
+    if (!state_->device) state_->device.emplace();
+    state_->device->beginFrame(framePixels, designSize);
+}
+
+void Renderer::endFrame() { state_->flush(); }
+
+Renderer::Statistics Renderer::statistics() const { return state_->statistics; }
+
+std::vector<uint8_t> Renderer::readPixels() const {
+    return state_->device ? state_->device->readPixels() : std::vector<uint8_t>();
+}
+
+Vec2 Renderer::pixelsPerPoint() const {
+    return {state_->framePixels.width / state_->designSize.width,
+            state_->framePixels.height / state_->designSize.height};
+}
+
+void Renderer::pushClip(const Rect& window) { state_->clips.push_back(state_->clips.back().intersection(window)); }
+
+void Renderer::popClip() {
+    if (state_->clips.size() > 1) state_->clips.pop_back();
+}
+
+bool Renderer::canSee(const Rect& rect) const { return overlaps(transform_.apply(rect), state_->clips.back()); }
+
+void Renderer::drawQuad(Texture* texture, const Rect& where, const Rect& pixels, Color color, Blend blend) {
+    if (color.a == 0 && blend.source == kAlphaBlend.source) return;
+    const Size whole = texture ? texture->pixelSize() : Size(1, 1);
+    const float left = pixels.x / whole.width, right = pixels.maxX() / whole.width;
+    const float top = pixels.y / whole.height, bottom = pixels.maxY() / whole.height;
+    state_->add({{{transform_.apply(where.origin()), left, bottom, color},
+                  {transform_.apply(Vec2(where.maxX(), where.y)), right, bottom, color},
+                  {transform_.apply(Vec2(where.maxX(), where.maxY())), right, top, color},
+                  {transform_.apply(Vec2(where.x, where.maxY())), left, top, color}}},
+                texture, blend);
+}
+
+void Renderer::drawTriangles(Texture* texture, std::span<const Vertex> vertices, Blend blend) {
+    for (; vertices.size() >= 3; vertices = vertices.subspan(3)) {
+        Quad quad{vertices[0], vertices[1], vertices[2], vertices[2]};
+        for (Vertex& corner : quad) corner.position = transform_.apply(corner.position);
+        state_->add(quad, texture, blend);
+    }
+}
+
+void Renderer::fillPolygon(std::span<const Vec2> convexCorners, Color color) {
+    auto corner = [&](size_t index) {
+        return Vertex{transform_.apply(convexCorners[std::min(index, convexCorners.size() - 1)]), 0, 0, color};
+    };
+    for (size_t i = 1; i + 1 < convexCorners.size(); i += 2) {
+        state_->add({corner(0), corner(i), corner(i + 1), corner(i + 2)});
+    }
+}
+
+void Renderer::drawLine(Vec2 from, Vec2 to, float width, Color color) {
+    from = transform_.apply(from);
+    to = transform_.apply(to);
+    const Vec2 along = to - from;
+    if (along == Vec2()) return;
+    state_->add(band(from, to, Vec2(-along.y, along.x) * (width / 2 / along.length()), color));
+}
+
+void Renderer::drawOutline(std::span<const Vec2> corners, float width, Color color) {
+    for (size_t i = 0; i < corners.size(); ++i) drawLine(corners[i], corners[(i + 1) % corners.size()], width, color);
+}
+
+void Renderer::drawPoint(Vec2 at, float size, Color color) {
+    const Vec2 center = transform_.apply(at), half(size / 2, 0);
+    state_->add(band(center - half, center + half, {0, size / 2}, color));
+}
+
+void Renderer::beginCapture() {
+    state_->flush();
+    if (!state_->rasterising) return;
+    const Size size = state_->framePixels;
+    if (!state_->capture || state_->capture->pixelSize() != size) {
+        state_->capture = Texture::fromPixels(static_cast<int>(size.width), static_cast<int>(size.height), {});
+    }
+    state_->device->setTarget(state_->capture);
+}
+
+Texture* Renderer::endCapture() {
+    state_->flush();
+    if (!state_->rasterising) return nullptr;
+    state_->device->setTarget(nullptr);
+    return state_->capture;
+}
+
+}  // namespace engine

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "render/Image.h"
+#include "render/Texture.h"
+
+namespace engine {
+
+/// Where a texture's pixels are on their way from the file to the graphics card.
+struct Texture::Storage {
+    /// The PNG or JPEG bytes, until they are decoded.
+    std::string file;
+    /// The pixels, until they are uploaded.
+    Image image;
+    /// For a texture that goes on changing: its pixels stay, and these rows are uploaded before the next use.
+    bool keepsImage = false;
+    int changedTop = 0, changedBottom = 0;
+
+    unsigned glName = 0;
+    bool repeatsX = false, repeatsY = false, wrapChanged = true;
+};
+
+}  // namespace engine
