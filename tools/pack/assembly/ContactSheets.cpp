@@ -11,6 +11,7 @@ namespace pack {
 namespace {
 
 constexpr int kPageWidth = 1800, kPageHeight = 1400, kGap = 8, kNameHeight = 16;
+constexpr int kTallPicture = 400;  // these come last, so that they leave no gaps among the small ones
 constexpr double kLargestHeight = 1000, kLetterWidth = 6.2;
 
 /// Lays pictures out in rows and starts a new page whenever one is full.
@@ -56,16 +57,18 @@ private:
     int x_ = kGap, y_ = kGap, bottom_ = kGap, count_ = 0;
 };
 
-/// The pictures of an output with their names; one that is both a frame and a file is given once.
-void addPictures(const Output& output, Pages& pages) {
+using Pictures = std::vector<std::pair<std::string, Image>>;
+
+/// A picture that is both a frame and a file is taken once.
+void collect(const Output& output, Pictures& pictures) {
     std::set<std::string> shown;
     for (const auto& frame : output.frames) {
         shown.insert(frame.name);
-        pages.add(fileStem(frame.name), decodeImage(frame.png));
+        pictures.emplace_back(fileStem(frame.name), decodeImage(frame.png));
     }
     for (const auto& [path, bytes] : output.files) {
         if ((path.ends_with(".png") || path.ends_with(".jpg")) && !shown.contains(fileName(path)))
-            pages.add(fileStem(path), decodeImage(bytes));
+            pictures.emplace_back(fileStem(path), decodeImage(bytes));
     }
 }
 
@@ -83,8 +86,12 @@ std::vector<std::string> drawContactSheets(const Plan& plan, const Cache& cache,
 
     std::vector<std::string> paths;
     for (const auto& [source, ofSource] : bySource) {
+        Pictures pictures;
+        for (const Output* output : ofSource) collect(*output, pictures);
+        std::ranges::stable_partition(pictures,
+                                      [](const auto& picture) { return picture.second.height < kTallPicture; });
         Pages pages(folder + "/" + source, paths);
-        for (const Output* output : ofSource) addPictures(*output, pages);
+        for (const auto& [name, image] : pictures) pages.add(name, image);
         pages.finish();
     }
     return paths;

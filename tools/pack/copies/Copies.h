@@ -4,7 +4,7 @@
 
 namespace pack {
 
-/// Layouts and tutorial scripts go into the package as they are written, below the same sub-folders.
+/// Layouts and tutorial scripts go into the package as they are written, once they have been checked.
 void planCopies(Plan& plan);
 
 }  // namespace pack

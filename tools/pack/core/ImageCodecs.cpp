@@ -24,6 +24,17 @@ uint32_t straightened(uint32_t pixel) {
     return alpha << 24 | channel(16) | channel(8) | channel(0);
 }
 
+/// A clear pixel takes the colour of a visible neighbour, or filtering would darken the edges.
+uint32_t straightAt(const Image& image, int x, int y) {
+    if (image.at(x, y) >> 24) return straightened(image.at(x, y));
+    uint32_t strongest = 0;
+    for (int v = std::max(y - 1, 0); v <= std::min(y + 1, image.height - 1); ++v) {
+        for (int u = std::max(x - 1, 0); u <= std::min(x + 1, image.width - 1); ++u)
+            strongest = std::max(strongest, image.at(u, v));
+    }
+    return straightened(strongest) & 0xffffff;
+}
+
 uint32_t premultiplied(uint32_t pixel) {
     const uint32_t alpha = pixel >> 24;
     const auto channel = [&](int shift) { return ((pixel >> shift & 255) * alpha + 127) / 255 << shift; };
@@ -83,7 +94,7 @@ std::string encodePng(const Image& image) {
 
     std::vector<uint32_t> row(image.width);
     for (int y = 0; y < image.height; ++y) {
-        for (int x = 0; x < image.width; ++x) row[x] = straightened(image.at(x, y));
+        for (int x = 0; x < image.width; ++x) row[x] = straightAt(image, x, y);
         png_write_row(png, reinterpret_cast<png_bytep>(row.data()));
     }
     png_write_end(png, nullptr);

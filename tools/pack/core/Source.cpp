@@ -31,6 +31,8 @@ void takeToken(std::string_view& rest, Line& line) {
     }
 }
 
+}  // namespace
+
 Line parseLine(std::string_view rest, const Location& where) {
     Line line{where};
     for (size_t start; (start = rest.find_first_not_of(kBlanks)) != rest.npos;) {
@@ -40,8 +42,6 @@ Line parseLine(std::string_view rest, const Location& where) {
     }
     return line;
 }
-
-}  // namespace
 
 const std::string& Line::word(size_t index) const {
     if (index >= words.size())

@@ -37,6 +37,7 @@ struct Line {
     std::string fingerprint() const;
 };
 
+Line parseLine(std::string_view text, const Location& where);
 std::vector<Line> parseSource(std::string_view text, const std::string& file);
 std::vector<Line> readSource(const std::string& path);
 
