@@ -13,6 +13,9 @@ constexpr int kProbes = 4;
 
 const Vec3 kSun = unit({-0.3f, 0.62f, 1.05f});
 constexpr Vec3 kSunlight{0.56f, 0.51f, 0.40f}, kSkylight{0.64f, 0.67f, 0.75f}, kBounce{0.50f, 0.47f, 0.52f};
+/// A weak light from the front keeps faces and walls bright.
+const Vec3 kFill = unit({0.55f, 0.8f, -0.15f});
+constexpr Vec3 kFillLight{0.2f, 0.19f, 0.17f};
 constexpr Vec3 kShadowColour{0.04f, 0.07f, 0.14f};
 constexpr float kShadowOpacity = 0.34f, kShadowMapScale = 2;
 constexpr float kPenumbra = 1.3f, kFloorPenumbra = 2.8f, kCreviceReach = 7, kOutlineStep = 3.5f;
@@ -93,13 +96,14 @@ private:
         const float sun = facing > -0.1f ? sunshine(spot, position + normal * kPenumbra, kPenumbra) : 0;
         const float open = 1 - 0.85f * crevice(spot, sample.nearness, normal);
 
-        const Vec3 light = mix(kBounce, kSkylight, saturate(0.55f + 0.45f * normal.z)) * open +
-                           kSunlight * (saturate(facing * 0.95f + 0.1f) * mix(0.12f, 1.f, sun));
+        const Vec3 ambient =
+            mix(kBounce, kSkylight, saturate(0.55f + 0.45f * normal.z)) + kFillLight * saturate(dot(normal, kFill));
+        const Vec3 light = ambient * open + kSunlight * (saturate(facing * 0.95f + 0.1f) * mix(0.12f, 1.f, sun));
         // Shade deepens a colour and does not just grey it.
         const Vec3 deepened = mix(colour, colour * colour, 0.6f * saturate(0.9f - light.y));
+        const float gloss = finish.paint.gloss * (finish.pattern == Pattern::Plain ? 1 : 0.25f);
         const float aligned = saturate(dot(normal, halfway_));
-        const float glint =
-            finish.paint.gloss * sun * (0.5f * ramp(0.955f, 0.995f, aligned) + 0.1f * ramp(0.7f, 1, aligned));
+        const float glint = gloss * sun * (0.5f * ramp(0.955f, 0.995f, aligned) + 0.1f * ramp(0.7f, 1, aligned));
         const float rim = 0.14f * ramp(0.5f, 0.05f, headOn) * saturate(normal.z + 0.5f) * open;
         const Vec3 lit = deepened * light + Vec3{1, 0.98f, 0.9f} * (glint + rim);
         const Vec3 glowing = mix(colour, Vec3{1, 1, 0.92f}, 0.4f * ramp(0.7f, 1, headOn));
