@@ -1,0 +1,206 @@
+#pragma once
+
+#include <string>
+
+#include "data/GameTypes.h"
+#include "data/Records.h"
+#include "json/Json.h"
+#include "scene/Layer.h"
+#include "sprite/SpriteListeners.h"
+#include "sprite/TileGeometry.h"
+
+class GLNode;
+class SpriteModel;
+
+/// The map of every game place: the player's town, a friend's, an enemy base or a replay. It loads the base, holds
+/// its objects, moves the camera, turns touches into selection, dragging and troop drops, and runs the game's tick.
+/// Reach the current one with `hub().getMap_layer()`. Each section names the source file of its bodies.
+///
+/// Points are in the ground node's space, where the tile geometry holds, unless they are said to be on screen.
+class TileMapLayer : public engine::Layer, public TileMapRemoveListenler {
+public:
+    // --- The layer (TileMapLayer.cpp) ---
+
+    /// The complete map of the current game place, from the map reply that the hub keeps.
+    static TileMapLayer* create() { return engine::create<TileMapLayer>(); }
+    bool init();
+    void releaseGamedata() { removeAllChildren(); }
+
+    /// Holds the buildings and ground units.
+    engine::Node* getSpriteNode() const { return groundNode_; }
+    /// Holds plates and ruins, under everything else.
+    engine::Node* getbuildBackground() const { return baseNode_; }
+    /// The node that pans and zooms.
+    engine::Node* getMapNode() const { return mapNode_; }
+
+    /// What the player may do: pan and zoom, select, drag buildings, drop troops.
+    bool getisCouldTouchMap() const { return isCouldTouchMap_; }
+    void setisCouldTouchMap(bool allowed) { isCouldTouchMap_ = allowed; }
+    bool getisCouldTouchSprite() const { return isCouldTouchSprite_; }
+    void setisCouldTouchSprite(bool allowed) { isCouldTouchSprite_ = allowed; }
+    bool getisCouldMoveSprite() const { return isCouldMoveSprite_; }
+    void setisCouldMoveSprite(bool allowed) { isCouldMoveSprite_ = allowed; }
+    bool getisCouldSendArmy() const { return isCouldSendArmy_; }
+    void setisCouldSendArmy(bool allowed) { isCouldSendArmy_ = allowed; }
+    /// Gives the permissions of the game place.
+    void reSetTouch();
+
+    // --- The tick, ten times a second, and the heartbeat (TileMapLayerTick.cpp, TileMapLayerNotices.cpp) ---
+
+    void update();
+    void call_breakHeart(const engine::Json& reply);
+    void callback_firendlist(const engine::Json& reply);
+    void callback_inbox(const engine::Json& reply);
+
+    // --- Camera (TileMapLayerCamera.cpp) ---
+
+    engine::Vec2 getScreenCenterXY() const;
+    /// Brings a point as near the middle of the screen as the map's edges allow.
+    void moveCamra(float duration, engine::Vec2 point);
+    /// The nearest position of the map node at which the map covers the screen.
+    engine::Vec2 limitBound(engine::Vec2 position) const;
+    void zoomOutCallback();
+    void zoomInCallback();
+
+    // --- Touches (TileMapLayerTouches.cpp) ---
+
+    void touchesBegan(engine::TouchSet touches) override;
+    void touchesMoved(engine::TouchSet touches) override;
+    void touchesEnded(engine::TouchSet touches) override;
+    void touchesCancelled(engine::TouchSet touches) override;
+    /// Whether the point lies on the object's footprint.
+    static bool checkIsSelectSprite(const TileMapSprite* sprite, engine::Vec2 point);
+    /// Whether the selected building may not stay where it stands.
+    static bool checkTouchSpriteIsCollison();
+
+    // --- Objects on the map (TileMapLayerObjects.cpp) ---
+
+    /// A bound object that reports to this layer; it is not on the map yet.
+    TileMapSprite* createMapObject(const char* clipFolder, SpriteModel* model);
+    void addSpriteNode(TileMapSprite* sprite);
+    void removeSpriteNode(TileMapSprite* sprite, bool cleanUp);
+    /// Enters the object in the hub's lists of its kind.
+    static void addSpriteToVector(TileMapSprite* sprite);
+    void removeBuildSprite(TileMapSprite* sprite, bool remove) override;
+    void removeArmySprite(TileMapSprite* sprite) override { removeSpriteNode(sprite, true); }
+
+    // --- New buildings, workers and troops in town (TileMapLayerPlacement.cpp) ---
+
+    /// The free spot nearest the middle of the screen for a footprint of that side, as the point of its corner tile.
+    engine::Vec2 getBuildPoint(int side) const;
+    /// Offers the next wall.
+    void Build_Wall(engine::Vec2 point);
+    TileMapSprite* createWorker(TileMapSprite* building);
+    /// Puts a troop, given as {"type", "name"}, into the first camp with room.
+    void createArmy(const engine::Json& kind);
+
+    // --- Tombs (TileMapLayerTombs.cpp) ---
+
+    /// Only a free tile takes a tomb.
+    void addTomb(Tile tile);
+    void addTomb(engine::Vec2 point) { addTomb(tiles::at(point)); }
+    /// A tap on one tomb clears them all, for some oil.
+    void checkTomb(engine::Vec2 point);
+
+    // --- Background and screen effects (TileMapLayerEffects.cpp) ---
+
+    void changeBackground(int theme, bool refreshPlates);
+    /// A number that floats up. The fonts are "z1" for gems, "z2" experience, "z3" oil and "z4" iron.
+    void addNumEffect(int number, const std::string& font, engine::Vec2 point, float delay = 0);
+    void shakeScreen(float duration, float amplitude);
+    void addLvUpEffect();
+    static void updateItemEffect();
+
+    // --- Battles ---
+
+    void MakeArmyFromTouchPoint(engine::Vec2 point);
+    void callback_ReadybattleCountdown();
+    void BattleRecordSendArmy(struct_battleRecord_army deployment);
+    void MakeDefenceClanArmy(engine::Node* fort);
+    void MakeDefenceHero(engine::Vec2 point);
+
+private:
+    static constexpr engine::Size kMapSize{2560, 2048};
+    /// The screen band of the troop cards, in which a touch drops nothing.
+    static constexpr int kCardStripBottom = 22, kCardStripTop = 162;
+
+    void addNodes();
+    void chooseBackground();
+    void loadBase();
+    void onMsgReceive_Chagemap(engine::Object* payload);
+
+    // Loaders (TileMapLayerLoading.cpp for the town).
+    void readHomeData();
+    void readFriendData() { readHomeData(); }
+    void readEnemyData();
+    void readBattleRecordData();
+    /// Puts every record of a reply's "map" on the map, into the grid and into the hub's lists.
+    void loadMapObjects(const engine::Json& map);
+    TileMapSprite* loadMapObject(const engine::Json& row);
+    void loadStocks(const engine::Json& storage);
+    void loadTombs(const engine::Json& tombs);
+
+    bool tickSession();
+    void tickHeartbeat();
+    void sendHeartbeat();
+    void tickHealing();
+    void tickDeployment();
+    void tickReplay();
+    void tickDefenders();
+    void showInvitations(const engine::Json& invitations);
+
+    void resetCamera();
+    static float smallestScale();
+    void pan(const engine::Touch& touch);
+    void fling(const engine::Touch& touch);
+    void pinch(const engine::Touch& first, const engine::Touch& second);
+
+    engine::Vec2 groundPoint(engine::Vec2 onScreen) const { return groundNode_->toNodeSpace(onScreen); }
+    void TouchesBeganAtHome(const engine::Touch& touch);
+    void TouchesMovedAtHome(const engine::Touch& touch);
+    void TouchesMovedAtFriend(const engine::Touch& touch);
+    void TouchesEndedAtHome(const engine::Touch& touch);
+    void TouchesBeganAtEnemy(const engine::Touch& touch);
+    void TouchesMovedAtEnemy(const engine::Touch& touch);
+    void TouchesEndedAtEnemy(const engine::Touch& touch);
+    void putDown();
+    void tap(engine::Vec2 point);
+
+    void addPlate(TileMapSprite* building);
+    void onMsgReceive_Build(engine::Object* payload);
+    void onMsgReceive_Army(engine::Object* payload);
+    void offerBuilding(const engine::Json& kind, engine::Vec2 point);
+    void cleanTomb();
+
+    bool isCouldTouchMap_ = false, isCouldTouchSprite_ = false, isCouldMoveSprite_ = false, isCouldSendArmy_ = false;
+
+    engine::Node* mapNode_ = nullptr;
+    engine::Node* backgroundNode_ = nullptr;
+    engine::Node* groundNode_ = nullptr;
+    engine::Node* airNode_ = nullptr;
+    engine::Node* baseNode_ = nullptr;
+    engine::Node* tombNode_ = nullptr;
+    GLNode* overlay_ = nullptr;
+    engine::Weak<engine::Node> weatherEffect_;
+
+    bool isTickActive_ = false;
+    int heartbeatTicks_ = 0;
+    bool isHealingDone_ = false;
+    bool hasTombs_ = false;
+
+    /// Where on screen the finger went down.
+    engine::Vec2 touchPoint_;
+    bool isPanned_ = true;
+    bool isPinching_ = false;
+    /// The finger went down on the selected building, this far from the top of its footprint.
+    bool isDragging_ = false;
+    engine::Vec2 grabOffset_;
+
+    /// In battle a tap drops one unit on the next tick, and a finger that rests on screen drops one every tick.
+    bool isTapDropPending_ = false;
+    engine::Vec2 tapDropPoint_;
+    bool isHolding_ = false, isHoldDropping_ = false;
+    int holdTicks_ = 0;
+    engine::Vec2 holdPoint_;
+    int touchPointY1_ = kCardStripBottom, touchPointY2_ = kCardStripTop;
+};
