@@ -14,7 +14,7 @@ using Skin = std::vector<Curve>;
 constexpr Vec3 kUp{0, 0, 1};
 
 Vec3 around(float turns) { return {std::cos(2 * kPi * turns), std::sin(2 * kPi * turns), 0}; }
-int sidesFor(float radius) { return std::clamp(int(radius * 2.5f), 10, 36); }
+int sidesFor(float radius) { return std::clamp(int(10 + radius * 3), 12, 40); }
 
 Curve circle(float radius) {
     Curve outline;
@@ -118,7 +118,7 @@ Curve joined(std::initializer_list<Curve> curves) {
 Curve smoothProfile(const std::vector<float>& sizes) {
     std::vector<Vec3> points;
     for (size_t i = 0; i + 1 < sizes.size(); i += 2) points.push_back({sizes[i], 0, sizes[i + 1]});
-    for (int pass = 0; pass < 2; ++pass) {
+    for (int pass = 0; pass < 3; ++pass) {
         std::vector<Vec3> finer{points.front()};
         for (size_t i = 0; i + 1 < points.size(); ++i) {
             for (float share : {0.25f, 0.75f}) finer.push_back(mix(points[i], points[i + 1], share));

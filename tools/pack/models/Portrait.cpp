@@ -5,6 +5,9 @@
 namespace pack::models {
 namespace {
 
+/// A bust may lose the tip of a weapon or a wing for the sake of a larger face.
+constexpr float kBustOverhang = 1.2f;
+
 /// The view of the part's `pitch`: how far above the horizon the eye is, in degrees. Without one it is the map's.
 Camera cameraFor(const Line& part) {
     Camera camera{.floor = Floor::None};
@@ -42,7 +45,8 @@ Image renderPortrait(const Library& library, const std::string& name, int level,
     const auto [low, high] = boundsOf(solids, camera, bust ? part->number("bust", -1e6) : -1e6f);
     if (high.x < low.x) part->fail("there is nothing to portray");
     const float margin = 2 * camera.outline + 2;
-    camera.scale = std::min((width - margin) / (high.x - low.x), (height - margin) / (high.y - low.y));
+    const float roomAcross = (width - margin) * (bust ? kBustOverhang : 1);
+    camera.scale = std::min(roomAcross / (high.x - low.x), (height - margin) / (high.y - low.y));
 
     const Vec3 centre = mix(low, high, 0.5f) * camera.scale;
     const int left = std::lround(centre.x - width / 2.f), top = std::lround(centre.y - height / 2.f);
