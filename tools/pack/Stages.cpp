@@ -2,6 +2,7 @@
 
 #include "copies/Copies.h"
 #include "models/Models.h"
+#include "particles/Particles.h"
 #include "pictures/Pictures.h"
 
 namespace pack {
@@ -9,6 +10,7 @@ namespace pack {
 Plan planPackage(const std::string& content) {
     Plan plan(content, codeHashes());
     plan.addStage("copies", planCopies);
+    plan.addStage("particles", planParticles);
     plan.addStage("models", planModels);
     plan.addStage("pictures", planPictures);
 
