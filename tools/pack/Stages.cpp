@@ -4,6 +4,7 @@
 #include "models/Models.h"
 #include "particles/Particles.h"
 #include "pictures/Pictures.h"
+#include "sounds/Sounds.h"
 
 namespace pack {
 
@@ -13,6 +14,7 @@ Plan planPackage(const std::string& content) {
     plan.addStage("particles", planParticles);
     plan.addStage("models", planModels);
     plan.addStage("pictures", planPictures);
+    plan.addStage("sounds", planSounds);
 
     return plan;
 }

@@ -10,7 +10,7 @@ namespace pack {
 namespace {
 
 constexpr const char* kCommonAttributes =
-    "at size inset rotate flip opacity tint grey blur outline halo shadow clip when ";
+    "at size inset rotate zoom flip opacity tint grey blur outline halo shadow clip when ";
 constexpr const char* kStateNames[] = {"normal", "pressed", "disabled"};
 constexpr double kPressedSize = 0.95;
 
@@ -53,7 +53,8 @@ void turn(const Layer& layer) {
     const std::string flip = layer.line.text("flip", "");
     cairo_translate(layer.brush, layer.box.midX(), layer.box.midY());
     cairo_rotate(layer.brush, layer.line.number("rotate", 0) * std::numbers::pi / 180);
-    cairo_scale(layer.brush, flip == "x" ? -1 : 1, flip == "y" ? -1 : 1);
+    const double zoom = layer.line.number("zoom", 1);
+    cairo_scale(layer.brush, flip == "x" ? -zoom : zoom, flip == "y" ? -zoom : zoom);
     cairo_translate(layer.brush, -layer.box.midX(), -layer.box.midY());
 }
 
