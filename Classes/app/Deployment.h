@@ -14,6 +14,8 @@ struct Deployment {
     std::string channelPassword = "907518";
     /// What the Java side of channel "91" knows its portal's community centre by.
     std::string portalCentreCommand = "enterPortalCenter";
+    /// The operator's notice in the carrier build.
+    std::string carrierAbout = "Vantrel\n客服信息请见运营方公告。";
 };
 
 inline Deployment& deployment() {

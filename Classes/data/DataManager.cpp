@@ -4,6 +4,7 @@
 #include "actions/Actions.h"
 #include "ai/blackboard/AStar.h"
 #include "ai/blackboard/CSortMap.h"
+#include "app/LoadScene.h"
 #include "core/Clock.h"
 #include "economy/host/LumoBuildLayer.h"
 #include "protocol/HttpProtocolTool.h"
@@ -53,7 +54,7 @@ void DataManager::reloadGame() {
     gamePlace_ = GamePlace::Home;
     setTouchSprite(nullptr);
     removeAllNotification();
-    // TODO(LoadScene): changeScene(LoadScene::scene());
+    changeScene(LoadScene::scene());
 }
 
 void DataManager::releaseMemerry() {

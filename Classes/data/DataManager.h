@@ -60,6 +60,7 @@ public:
     NetDataLoader* getNetDataLoader() const { return netDataLoader_; }
     int getDevice_platform() const { return devicePlatform_; }
     void setDevice_platform(int value) { devicePlatform_ = value; }
+    bool isTablet() const { return devicePlatform_ == 1 || devicePlatform_ == 2; }
     float getAndroidscaleX() const { return androidscaleX_; }
     void setAndroidscaleX(float value) { androidscaleX_ = value; }
     float getAndroidscaleY() const { return androidscaleY_; }
@@ -98,7 +99,7 @@ public:
     void createTB_UI(engine::Node* parent);
     void ShowTB_UI();
     void HideTB_UI();
-    void removeTB_UI();
+    void removeTB_UI(engine::Node* parent);
     engine::Scene* getScene() const { return scene_.get(); }
     void setScene(engine::Weak<engine::Scene> object) { scene_ = std::move(object); }
     /// The notice board has been shown.

@@ -33,6 +33,8 @@ enum GridCell { kCellScenery = -1, kCellFree, kCellBuilding, kCellWall };
 
 /// The device platform laid out on 480 by 320, where screens rescale their labels.
 inline constexpr int kSmallScreenPlatform = 5;
+/// Platforms that differ only in a few pictures.
+inline constexpr int kWidePhonePlatform = 3, kLowResolutionPlatform = 4;
 
 /// Tiles along each side of the map, and cells along each side of the battle grid.
 inline constexpr int kMapTiles = 46;

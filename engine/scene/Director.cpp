@@ -60,6 +60,13 @@ void showScene(Scene* scene) {
     stage().changePending = true;
 }
 
+void end() {
+    stage().next = nullptr;
+    changeScene();
+    resume();
+    Object::collectUnowned();
+}
+
 void pause() { stage().paused = true; }
 
 void resume() { stage().paused = false; }

@@ -33,8 +33,10 @@ void setFrameInterval(float seconds);
 
 /// Null before the first frame.
 Scene* runningScene();
-/// The swap comes later in the frame, or in the next one; of several scenes the last wins. Null ends the running one.
+/// The swap comes later in the frame, or in the next one; of several scenes the last wins.
 void showScene(Scene* scene);
+/// Ends the running scene and frees it at once. Never from inside a frame.
+void end();
 
 /// While paused, step() does nothing and the time is not caught up afterwards.
 void pause();

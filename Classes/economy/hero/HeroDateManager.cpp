@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/WaitLayer.h"
 #include "core/Notifications.h"
 #include "data/DataManager.h"
 #include "protocol/HttpProtocolTool.h"
@@ -189,12 +190,12 @@ void HeroDateManager::sendServerData_HeroRecover(const std::string& id) {
 }
 
 void HeroDateManager::requestServerData_Lottery(const ReplyHandler& onReply, int chips) {
-    // TODO(WaitLayer): WaitLayer::addWaitLayer("");
+    WaitLayer::addWaitLayer("");
     HttpProtocolTool::sendDataWithPost<HTTP_SEND_HERO_DRAW>(onReply, std::to_string(chips));
 }
 
 void HeroDateManager::requestServerData_Lottery_Callback(const Json& reply) {
-    // TODO(WaitLayer): WaitLayer::removeWaitLayer();
+    WaitLayer::removeWaitLayer();
     if (!isAccepted(reply)) return;
     drawResults_.clear();
     for (const Json& reward : reply["data"])
