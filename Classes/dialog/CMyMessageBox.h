@@ -46,6 +46,7 @@ public:
     void setCanclePosition(engine::Vec2 position);
     void closeBox() { removeFromParent(); }
 
+    void cleanUp() override;
     bool touchBegan(const engine::Touch&) override { return true; }
     void touchEnded(const engine::Touch& touch) override;
 

@@ -9,7 +9,7 @@
 #include "widgets/Menu.h"
 
 /// The rim of white text that stands on pictures.
-inline constexpr engine::Color kTextRim{44, 32, 24};
+inline constexpr engine::Color kTextRim{28, 33, 51};
 
 /// Adds `child` at fractions of its parent's size and gives it back: `place(card, getLable("tank", 20), 0.5f, 0.9f)`.
 template <class Child, class... ZAndTag>

@@ -94,6 +94,8 @@ public:
     Panel* popup(int tag) const {
         return popupContainer_->child<Panel>(tag);
     }
+    /// The chat window, which stays in the container when it closes, counts only while it is shown.
+    bool hasOpenPanel() const;
 
     void paushGameTouch();
     void resumeGameTouch();
@@ -118,9 +120,6 @@ public:
     void refreshMainTaskLayer(const struct_MainTask& task);
     /// Folds the side column and slides the main task away, to make room for a building's action menu.
     void tidyHud();
-
-    /// The main-task button already sparkles.
-    bool taskParticleShown = false;
 
     // --- Dialogs and the tutorial's overlays (LumoBuildLayerDialogs.cpp) ---
 
@@ -243,13 +242,14 @@ public:
 
 private:
     enum class Pop : bool { No, Yes };
+    enum class Textures : bool { Keep, Drop };
 
     /// Pauses the game and adds the panel. One that could not be built leaves everything as it was.
     void open(engine::Node* panel, int tag, Pop pop);
     /// Both free the closed panels' textures. `close` resumes the game, `discard` does not.
     void close(int tag);
     void discard(int tag);
-    void closeAll();
+    void closeAll(Textures textures = Textures::Drop);
     void setPopupActive(int tag, bool active);
     void setGameTouchEnabled(bool enabled);
     void setHudMenuEnabled(bool enabled);

@@ -11,7 +11,8 @@
 
 namespace engine {
 class Node;
-}
+class SystemLabel;
+}  // namespace engine
 
 /// What is done once it has been paid for. Beside an action stands what its payload is, where it has one.
 enum class NorlmalResourceFunction {
@@ -40,6 +41,9 @@ struct SpendRequest {
     engine::Ref<TileMapSprite> target;
     NorlmalResourceFunction action{};
     engine::Json payload;
+
+    /// By how much the stock falls short of the cost right now; 0 or less when it does not.
+    int missing() const;
 };
 
 /// The gate that every paid action passes. It checks storage capacity, stock and workers, offers to close a gap with
@@ -55,6 +59,9 @@ public:
     void executeCostWorker(const SpendRequest& request);
     void executeFunction(const SpendRequest& request);
 
+    /// Closes every panel and offers the shop's gems instead.
+    void offerGems();
+
     /// The large message, at three quarters of the screen's height or, when `low`, at one quarter.
     void showNolmalMassageLayer(const std::string& text, bool low, engine::Color color);
     /// The small message, which stays for `delay` seconds before it fades.
@@ -63,7 +70,7 @@ public:
     void clearMessages() { messages_.clear(); }
 
 private:
-    void floatMessage(engine::Node* label, float pushOthersBy, float stay, float fade);
+    void floatMessage(engine::SystemLabel* label, float pushOthersBy, float stay, float fade);
     void callback_massage(engine::Node* label);
 
     std::vector<engine::Weak<engine::Node>> messages_;

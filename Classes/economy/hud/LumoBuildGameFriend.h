@@ -1,0 +1,21 @@
+#pragma once
+
+#include "economy/host/LumoBuilderInterface.h"
+#include "widgets/Menu.h"
+
+/// The HUD on a friend's base: who the friend is, what the player himself owns, and the way home.
+class LumoBuildGameFriend : public LumoBuilderInterface<LumoBuildGameFriend> {
+public:
+    static constexpr char kLayoutClass[] = "LumoBuildGameFriend";
+
+    void setUp();
+
+private:
+    Bindings bindings() override {
+        return {selector("OnMenueEndClicked", &LumoBuildGameFriend::OnMenueEndClicked), member("pMenueEnd", menuEnd_)};
+    }
+
+    void OnMenueEndClicked();
+
+    engine::Ref<engine::Menu> menuEnd_;
+};

@@ -1,0 +1,130 @@
+#include "economy/hud/MainTaskPanel.h"
+
+#include "Engine.h"
+#include "ParticleSystemManager.h"
+#include "data/DataManager.h"
+#include "dialog/TextBlock.h"
+#include "dialog/Widgets.h"
+#include "economy/host/LumoBuildLayer.h"
+#include "economy/shop/Labels.h"
+#include "widgets/ControlButton.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kSlideSeconds = 0.3f;
+constexpr int kEffectZ = 10000;
+
+struct Gift {
+    std::string_view name;
+    const char* icon;
+    void (DataManager::*credit)(int);
+};
+constexpr Gift kGifts[] = {{"gem", "gem.png", &DataManager::AddGem},
+                           {"iron", "steel.png", &DataManager::AddIron},
+                           {"oil", "oil.png", &DataManager::AddOil}};
+
+const Gift* giftOf(const struct_MainTask& task) {
+    for (const Gift& gift : kGifts) {
+        if (gift.name == task.gift) return &gift;
+    }
+    return nullptr;
+}
+
+void callBackAward(const Json& reply) {
+    hub().refeshMainTask(reply);
+    hub().refeshAchiTask(reply);
+}
+
+}  // namespace
+
+MainTaskPanel::MainTaskPanel(ImageItem* button) : Sprite(SpriteFrame::named("main_mission.png")), button_(button) {
+    setAnchor({0, 0});
+    setPosition(restingPlace());
+    refreshMainTask();
+    setSparkle(task_.state == kGoalClaimable);
+    if (task_.state == kGoalDone) button_->setVisible(false);
+}
+
+Vec2 MainTaskPanel::restingPlace() const { return windowSize().at(1, 0.35f) - Vec2(isOpen_ ? width() : 0, 0); }
+
+void MainTaskPanel::refreshMainTask() {
+    removeAllChildren();
+    task_ = hub().mainTask;
+    addTexts();
+
+    const Gift* gift = giftOf(task_);
+    if (!gift) return;
+    addReward(gift->icon);
+    if (task_.state == kGoalClaimable) addFinishButton();
+    if (task_.state == kGoalDone) {
+        // Without its button, the panel could not be put away.
+        if (isOpen_) button_->activate();
+        button_->setVisible(false);
+    }
+}
+
+void MainTaskPanel::addTexts() {
+    const auto style = [](float fontSize, Align align) {
+        return TextStyle{static_cast<int>(fontSize * windowSize().height / 960), align, kWhite, kBlack, 8};
+    };
+    addText(this, task_.title, size().at(0.05f, 0.8f), width(), style(25, Align::Center));
+    addText(this, task_.simple_info, size().at(0.05f, 0.65f), width(), style(20, Align::Left));
+    addText(this, "任务奖励:", size().at(0.05f, 0.33f), 120, style(20, Align::Left));
+}
+
+void MainTaskPanel::addReward(const char* icon) {
+    Sprite* picture = addPicture(this, icon, 0.5f, 0.4f, 1);
+    fitSmallScreen(picture);
+    picture->setScale(picture->scaleX() * 0.8f, picture->scaleY() * 0.8f);
+    place(this, getLable(fmt::format("X {}", task_.num), 22), 0.6f, 0.4f)->setAnchor({0, 0.5f});
+}
+
+void MainTaskPanel::addFinishButton() {
+    finishButton_ = place(this, make<ControlButton>("Missionfinish_0.png"), 0.55f, 0.18f);
+    finishButton_->setBackground(ControlButton::State::Pressed, "Missionfinish_1.png");
+    finishButton_->setZoomOnTouch(false);
+    finishButton_->setHandler({this, &MainTaskPanel::finishTask});
+}
+
+void MainTaskPanel::setSparkle(bool on) {
+    Node* face = button_->normalImage();
+    if (!on) return face->removeAllChildren();
+    if (face->childCount() > 0) return;
+
+    Node* sparkle = addLoopingEffect(face, "zhuzianrw960", face->size().center(), kEffectZ);
+    if (sparkle && isSmallScreen()) sparkle->setScale(0.5f);
+}
+
+void MainTaskPanel::toggle() {
+    if (isMoving_) return;
+    isMoving_ = true;
+    isOpen_ = !isOpen_;
+
+    setSparkle(false);
+    const std::string look = isOpen_ ? "Missionclose" : "Missionopen";
+    button_->setPictures(look + "_0.png", look + "_1.png");
+    button_->stopAllActions();
+    button_->runAction(act::sequence({act::moveBy(kSlideSeconds, {isOpen_ ? -width() : width(), 0}),
+                                      act::call({this, [this] { isMoving_ = false; }})}));
+
+    stopAllActions();
+    runAction(act::moveTo(kSlideSeconds, restingPlace()));
+    if (isOpen_ && task_.state != kGoalClaimable) {
+        runAction(
+            act::sequence({act::delay(kSlideSeconds + 0.25f), act::call({this, &MainTaskPanel::openDialogLayer})}));
+    }
+}
+
+void MainTaskPanel::openDialogLayer() { panelHost().addDialogLayer(0, task_.info); }
+
+// The server credits the same amount; the player need not wait for it.
+void MainTaskPanel::finishTask() {
+    hub().requestServerData_getMainTask({this, &callBackAward});
+    finishButton_->setEnabled(false);
+    (hub().*giftOf(task_)->credit)(task_.num);
+
+    Node* confetti = addEffect(&panelHost(), "renwuwancheng", windowSize().center(), kEffectZ);
+    if (confetti) confetti->setScale(isSmallScreen() ? 0.75f : 1.5f);
+}

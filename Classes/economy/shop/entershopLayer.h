@@ -1,0 +1,12 @@
+#pragma once
+
+#include "dialog/CardDialog.h"
+
+/// Tells the player that he lacks gems and offers the way to the shop's treasure tab.
+class entershopLayer : public CardDialog {
+public:
+    entershopLayer();
+
+    void callbackButton() override;
+    void callbackClosed() override;
+};
