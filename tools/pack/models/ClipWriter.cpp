@@ -24,11 +24,12 @@ Window storedWindow(const Raster& picture) {
 
 std::string frameXml(const ClipFile& file, const Scene& scene, Studio& studio) {
     std::string xml = "<frame>";
-    for (const auto& [picture, x, y] : studio.shoot(scene)) {
+    for (const auto& [picture, x, y, mirrored] : studio.shoot(scene)) {
         const Window window = storedWindow(studio.pictures()[picture]);
-        xml += fmt::format("<sprite><texture>{}</texture><position>{{{},{}}}</position></sprite>",
-                           frameName(file, picture), float(window.left + x) / kPixelsPerPoint,
-                           float(-window.bottom - y) / kPixelsPerPoint);
+        const float left = mirrored ? -window.right - x : window.left + x, bottom = -window.bottom - y;
+        xml += fmt::format("<sprite><texture>{}</texture><position>{{{},{}}}</position>{}</sprite>",
+                           frameName(file, picture), left / kPixelsPerPoint, bottom / kPixelsPerPoint,
+                           mirrored ? "<flipx>true</flipx>" : "");
     }
     return xml + "</frame>\n";
 }

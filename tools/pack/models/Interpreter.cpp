@@ -213,11 +213,12 @@ void Interpreter::callPart(const Line& part, const Statement& statement, Context
 }
 
 void Interpreter::addLayer(const Line& line, Context context) {
-    line.allow("floor opacity behind");
+    line.allow("floor opacity behind mirrored");
     const auto floor = kFloors.find(line.text("floor", "none"));
     if (floor == kFloors.end()) line.fail("the floor is shaded, none or shadow");
     if (!context.layer) line.fail("a layer belongs in a clip or a picture");
     Layer layer{.floor = floor->second, .offset = context.layer->offset, .opacity = setting(line, "opacity", 1)};
+    layer.mirrored = setting(line, "mirrored", context.layer->mirrored) != 0;
     if (layer.floor == Floor::None) layer.offset = layer.offset + std::exchange(context.transform.origin, {});
 
     // Layers inside this one are drawn after it.

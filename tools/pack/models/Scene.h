@@ -14,6 +14,7 @@ struct Layer {
     /// Where a layer without a floor is shown. Its solids leave this out, so one picture serves in many places.
     Vec3 offset;
     float opacity = 1;
+    bool mirrored = false;  ///< Left and right on the screen, offset included.
 };
 
 /// One moment of a model, from the rearmost layer on.

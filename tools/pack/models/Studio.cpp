@@ -35,7 +35,7 @@ std::vector<Studio::Module> Studio::shoot(const Scene& scene) {
         const Vec3 offset = camera.projection().project(layer.offset);
         const auto show = [&](int picture) {
             if (pictures_[picture].window().empty()) return;
-            modules.push_back({picture, int(std::lround(offset.x)), int(std::lround(offset.y))});
+            modules.push_back({picture, int(std::lround(offset.x)), int(std::lround(offset.y)), layer.mirrored});
         };
         const uint64_t key = fingerprint(layer.still, uint64_t(layer.opacity * 255) << 16 | int(layer.floor) << 12);
         const int still = pictureFor(key, [&] { return drawStill(layer, camera); });
@@ -49,13 +49,13 @@ std::vector<Studio::Module> Studio::shoot(const Scene& scene) {
 Raster Studio::flatten(const Scene& scene) {
     const std::vector<Module> modules = shoot(scene);
     Window whole;
-    for (const auto& [picture, x, y] : modules) {
+    for (const auto& [picture, x, y, mirrored] : modules) {
         const Window& window = pictures_[picture].window();
         whole.include(window.left + x, window.top + y);
         whole.include(window.right + x - 1, window.bottom + y - 1);
     }
     Raster raster(whole);
-    for (const auto& [picture, x, y] : modules) raster.draw(pictures_[picture], x, y);
+    for (const auto& [picture, x, y, mirrored] : modules) raster.draw(pictures_[picture], x, y);
     return raster;
 }
 
