@@ -2,6 +2,7 @@
 
 #include "ai/blackboard/AStar.h"
 #include "economy/shop/resourceFunction.h"
+#include "sprite/SpriteAI.h"
 #include "sprite/SpriteBackGround.h"
 #include "sprite/TileMapSprite.h"
 
@@ -48,7 +49,7 @@ void DataManager::cleanVector() {
     battleRecordVector.clear();
     uiCallbackMap_.clear();
     spending().clearMessages();
-    // TODO(SpriteAI): SpriteAI::shareAI()->cleanAI();
+    SpriteAI::shareAI()->cleanAI();
 }
 
 int DataManager::getBaseLv() const { return baseModel_ ? baseModel_->level() : 0; }

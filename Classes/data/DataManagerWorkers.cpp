@@ -77,9 +77,12 @@ void DataManager::addWoker(const struct_worker& worker) {
 }
 
 void DataManager::refeshWorkerHouseState() {
-    auto hut = builderVector.begin();
+    // A hut that is still being built has no worker yet.
+    SpriteList huts = builderVector;
+    std::erase_if(huts, [](const TileMapSprite* hut) { return hut->getSpriteModel()->level() == 0; });
+    auto hut = huts.begin();
     for (struct_worker& worker : workerVector) {
-        if (!worker.house && hut != builderVector.end()) worker.house = *hut++;
+        if (!worker.house && hut != huts.end()) worker.house = *hut++;
         showHutState(worker);
     }
 }

@@ -124,6 +124,11 @@ private:
     /// The screen band of the troop cards, in which a touch drops nothing.
     static constexpr int kCardStripBottom = 22, kCardStripTop = 162;
 
+    /// Where the selected building is drawn: over everything else on the ground.
+    static constexpr int kLiftedZ = 9999;
+
+    /// Whether the player is the attacker at this game place.
+    static bool isAttack();
     void addNodes();
     void chooseBackground();
     void loadBase();
@@ -137,7 +142,7 @@ private:
     /// Puts every record of a reply's "map" on the map, into the grid and into the hub's lists.
     void loadMapObjects(const engine::Json& map);
     TileMapSprite* loadMapObject(const engine::Json& row);
-    void loadStocks(const engine::Json& storage);
+    static void loadStocks(const engine::Json& storage);
     void loadTombs(const engine::Json& tombs);
 
     bool tickSession();
@@ -148,6 +153,8 @@ private:
     void tickReplay();
     void tickDefenders();
     void showInvitations(const engine::Json& invitations);
+    void requestFriends();
+    void requestInbox();
 
     void resetCamera();
     static float smallestScale();
@@ -165,6 +172,8 @@ private:
     void TouchesEndedAtEnemy(const engine::Touch& touch);
     void putDown();
     void tap(engine::Vec2 point);
+    static void select(TileMapSprite* building);
+    static void showWhetherItFits(TileMapSprite* selected);
 
     void addPlate(TileMapSprite* building);
     void onMsgReceive_Build(engine::Object* payload);

@@ -92,6 +92,8 @@ public:
     /// Puts the corner on the tile under the point.
     void builder_setXYWithTouchXY(engine::Vec2 point) { builder_setXYWithMN(tiles::at(point)); }
     std::vector<Tile> builder_getCollisionMN() const { return footprintAt(builder_clacMN()); }
+    /// Any point of the footprint, counted from its centre.
+    engine::Vec2 randomPointInside() const;
     bool builder_checkInMap() const;
     bool builder_checkCollisionWithBuilder(const std::vector<Tile>& others) const;
     /// Finds a corner tile near the middle of the map where this building fits.
@@ -145,7 +147,6 @@ public:
 private:
     static constexpr stCPoint kNoCell{-1, -1};
 
-    static SpriteModel* createUnit(const std::string& type, const std::string& name, engine::Vec2 point);
     std::vector<Tile> footprintAt(Tile corner) const;
 
     std::map<std::string, std::string, std::less<>> properties_;

@@ -123,6 +123,8 @@ public:
     void addExtEffect();
     /// The reward, the effect and the consequences of a finished level.
     void upgradeAnim();
+    /// For the main base, whose level sets the price of searching for an opponent.
+    void updateSearchPrice() const;
     void destroyAnim();
     void playPutdownEffect();
     void playClickEffect();
@@ -279,7 +281,7 @@ public:
     bool isWall = false, isUnit = false, isGround = false;
 
 private:
-    static constexpr int kPulseAction = 12345;
+    static constexpr int kPulseAction = 12345, kBadgeAction = 12346;
 
     static const engine::Json& descend(const engine::Json& start, const auto&... keys) {
         const engine::Json* node = &start;
@@ -312,18 +314,20 @@ private:
     void addRifleman();
     void removeRifleman();
     void addLevelBadge();
+    void grantExperience(const engine::Json& gifts);
     void destroyTroop();
     void destroyBuilding();
 
     void collect();
+    /// Gems are never paid back.
+    static void credit(ResourceType type, int amount);
 
-    int placementPrice() const;
+    int nextLevelPrice() const;
     float buildTime() const { return getSpriteNextLvDataFromUserData("build_time").asFloat(); }
     void startConstruction();
     void offerNextWall();
     void raiseLevel();
-    void celebrateLevel();
-    void rewardClearing();
+    void finishClearing();
 
     /// Sends a request about this object; defined in BuildingRequests.h.
     template <HttpProtocolType Type>
@@ -334,7 +338,6 @@ private:
     void removeCountdown(engine::Weak<GameTimer>& slot);
     void resumeWorkerJob();
     void resumeQueue(Queue& queue, const char* recordKey, const char* category);
-    void resumeResearch();
     void catchUpProduction();
 
     void enqueue(Queue& queue, const std::string& category, const std::string& name);
