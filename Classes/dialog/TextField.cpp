@@ -11,8 +11,7 @@ constexpr float kShrink = 0.8f;
 }
 
 TextField::TextField(Vec2 position, Size size, bool password, int maxLength) {
-    const int platform = hub().getDevice_platform();
-    if (platform == 1 || platform == 2) position.y -= 8;
+    if (hub().isTablet()) position.y -= 8;
     if (isSmallScreen()) size = size * kShrink;
     position.x += size.width * (isSmallScreen() ? 0.2f : 0.1f);
 

@@ -4,6 +4,7 @@
 
 #include "Engine.h"
 #include "app/ShareClass.h"
+#include "app/WaitLayer.h"
 #include "core/Notifications.h"
 #include "data/DataManager.h"
 #include "data/GameTimer.h"
@@ -42,7 +43,7 @@ void attack() {
 }
 
 void openResourceShop() {
-    // TODO(WaitLayer): WaitLayer::addWaitLayer("请稍后...")
+    WaitLayer::addWaitLayer();
     panelHost().addShopLayer(ShopTab::Resources);
 }
 
