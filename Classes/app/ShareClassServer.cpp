@@ -71,7 +71,8 @@ GAME_ERROR ShareClass::checkRequset(const HttpResponse& response) {
 }
 
 void ShareClass::showNetErrorMessage(GAME_ERROR, bool onCurrentScene) {
-    Node* parent = onCurrentScene || !launchLayer_ ? Director::runningScene() : launchLayer_.get();
+    // On a scene that is on its way out the box would be lost, and with it the only way off the loading screen.
+    Node* parent = onCurrentScene || !launchLayer_ ? Director::latestScene() : launchLayer_.get();
     if (!parent) return;
     Node* box = showMessageBox(parent, "网络连接错误，点击确定尝试重新连接", {this, &ShareClass::reloadGame});
     box->runAction(act::sequence({act::scaleTo(0.1f, 1.2f), act::scaleTo(0.1f, 1)}));

@@ -55,6 +55,8 @@ void setFrameInterval(float seconds) { stage().frameInterval = seconds; }
 
 Scene* runningScene() { return stage().running; }
 
+Scene* latestScene() { return stage().changePending ? stage().next : stage().running; }
+
 void showScene(Scene* scene) {
     stage().next = scene;
     stage().changePending = true;

@@ -33,6 +33,8 @@ void setFrameInterval(float seconds);
 
 /// Null before the first frame.
 Scene* runningScene();
+/// The scene that is about to replace the running one, or else the running one.
+Scene* latestScene();
 /// The swap comes later in the frame, or in the next one; of several scenes the last wins.
 void showScene(Scene* scene);
 /// Ends the running scene and frees it at once. Never from inside a frame.
