@@ -14,10 +14,11 @@ namespace pack {
 namespace fs = std::filesystem;
 
 std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    // The size is that of the open file: another build may put a new one under the same name meanwhile.
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in || !fs::is_regular_file(path)) throw Error({path}, "cannot be read");
-    std::string bytes(fs::file_size(path), '\0');
-    if (!in.read(bytes.data(), bytes.size())) throw Error({path}, "cannot be read");
+    std::string bytes(in.tellg(), '\0');
+    if (!in.seekg(0).read(bytes.data(), bytes.size())) throw Error({path}, "cannot be read");
     return bytes;
 }
 
