@@ -10,6 +10,8 @@
 
 namespace server {
 
+class Game;
+
 /// "name" and "name@vantrel.local" are one account. The game's own setting must say the same.
 inline constexpr char kAccountSuffix[] = "@vantrel.local";
 
@@ -82,6 +84,8 @@ public:
 
 private:
     struct Running;
+
+    Game& runningGame();
 
     Options options_;
     std::string error_;

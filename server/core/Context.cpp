@@ -1,0 +1,20 @@
+#include "core/Context.h"
+
+#include "core/Refusal.h"
+#include "play/Schedule.h"
+
+namespace server {
+
+Player& Context::editPlayer(const std::string& id) {
+    Player& player = *world.players.edit(findPlayer(id).id);
+    settle(config, player, now);
+    return player;
+}
+
+const Player& Context::findPlayer(const std::string& id) const {
+    const Player* player = world.players.find(id);
+    require(player, "没有找到这名玩家");
+    return *player;
+}
+
+}  // namespace server

@@ -1,0 +1,87 @@
+#include "core/Game.h"
+
+#include <ctime>
+#include <random>
+
+#include "core/Request.h"
+#include "play/Progress.h"
+#include "play/Residents.h"
+#include "play/Schedule.h"
+
+namespace server {
+namespace {
+
+// Not 1, which in a login reply starts the tutorial.
+constexpr int kRefused = 2;
+
+Json carryOut(const Method& method, Request& request) {
+    Json data = method.handler(request);
+    if (data.is_null()) data = Json::object();
+    // The request may have made room for a waiting troop.
+    settle(request.config, request.player, request.now);
+    if (method.traits & kReportsProgress) data.update(progressReport(request.config, request.player));
+    return {{"return_code", request.returnCode}, {"server_now", request.now}, {"data", std::move(data)}};
+}
+
+}  // namespace
+
+Game::Game(const Options& options)
+    : clock_(options.clock ? options.clock : [] { return Seconds{std::time(nullptr)}; }),
+      config_(options.configFolder),
+      world_(options.dataFolder),
+      chance_(options.seed.value_or(std::random_device()())),
+      passport_(options.cheapPasswords, options.channelPassword) {
+    transact([](Context& context) {
+        if (context.world.players.all().empty()) settleResidents(context);
+    });
+}
+
+void Game::transact(const std::function<void(Context&)>& work) {
+    const std::lock_guard lock(turn_);
+    Context context{config_, world_, chance_, clock_()};
+    try {
+        work(context);
+        world_.commit();
+    } catch (...) {
+        world_.rollBack();
+        throw;
+    }
+}
+
+std::optional<std::string> Game::answer(const Parameters& parameters) {
+    const auto method = allMethods().find(parameters.raw("method"));
+    const bool isKnown = method != allMethods().end();
+    const int traits = isKnown ? method->second.traits : 0;
+    std::optional<std::string> body;
+    try {
+        transact([&](Context& context) {
+            const Account* account = traits & kComesWithoutPassword
+                                         ? context.world.accounts.find(Passport::fullName(parameters.raw("uid")))
+                                         : passport_.check(context.world, parameters);
+            if (!account) return;
+            require(isKnown, "未知的请求");
+            Request request{context, context.editPlayer(account->playerId), parameters};
+            body = carryOut(method->second, request).dump();
+        });
+    } catch (const Refusal& refusal) {
+        const Json data = traits & kRefusesWithText ? Json(refusal.what()) : Json{{"msg", refusal.what()}};
+        body = Json{{"return_code", kRefused}, {"data", data}}.dump();
+    }
+    return body;
+}
+
+std::string Game::answer(Passport::Service service, const Parameters& parameters) {
+    Json reply;
+    try {
+        transact([&](Context& context) {
+            const Credentials account = (passport_.*service)(context, parameters);
+            reply = {{"hret", 0}, {"passport", account.uid()}, {"md5", account.md5}};
+            if (service == &Passport::quickAccount) reply["password"] = account.password;
+        });
+    } catch (const Refusal& refusal) {
+        reply = {{"hret", 1}, {"detail", refusal.what()}};
+    }
+    return reply.dump();
+}
+
+}  // namespace server

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <functional>
+#include <mutex>
+
+#include "Server.h"
+#include "core/Context.h"
+#include "core/Parameters.h"
+#include "core/Passport.h"
+
+namespace server {
+
+/// The whole server but for its sockets: the configuration, the saved world, and the one lock under which requests
+/// take their turns.
+class Game {
+public:
+    /// Throws a one-line error if the configuration or the database is unusable.
+    explicit Game(const Options& options);
+
+    /// Runs the work alone. What it changed is on disk when this returns, or undone if it throws.
+    void transact(const std::function<void(Context&)>& work);
+
+    /// The body of the reply to a game request; nothing if its account does not check out.
+    std::optional<std::string> answer(const Parameters& parameters);
+    /// The body of the reply of a passport service.
+    std::string answer(Passport::Service service, const Parameters& parameters);
+
+    Passport& passport() { return passport_; }
+
+private:
+    std::mutex turn_;
+    std::function<Seconds()> clock_;
+    Config config_;
+    World world_;
+    Chance chance_;
+    Passport passport_;
+};
+
+}  // namespace server

@@ -1,0 +1,35 @@
+#include "core/Methods.h"
+
+namespace server {
+
+// One for each file of modules/.
+Methods attackMethods();
+Methods buildMethods();
+Methods friendMethods();
+Methods inboxMethods();
+Methods missionMethods();
+Methods produceMethods();
+Methods rankingMethods();
+Methods shopMethods();
+Methods taskMethods();
+Methods userMethods();
+
+const Methods& allMethods() {
+    static const Methods all = [] {
+        Methods methods;
+        methods.merge(attackMethods());
+        methods.merge(buildMethods());
+        methods.merge(friendMethods());
+        methods.merge(inboxMethods());
+        methods.merge(missionMethods());
+        methods.merge(produceMethods());
+        methods.merge(rankingMethods());
+        methods.merge(shopMethods());
+        methods.merge(taskMethods());
+        methods.merge(userMethods());
+        return methods;
+    }();
+    return all;
+}
+
+}  // namespace server

@@ -1,0 +1,105 @@
+#include "http/HttpFront.h"
+
+#include <fmt/core.h>
+#include <httplib.h>
+
+#include <nlohmann/json.hpp>
+
+#include "core/Game.h"
+
+namespace server {
+namespace {
+
+constexpr int kForbidden = 403;
+constexpr int kInternalError = 500;
+constexpr std::size_t kLargestBody = 1 << 20;
+constexpr std::size_t kWorkers = 4;
+
+using Request = httplib::Request;
+using Response = httplib::Response;
+
+Parameters queryOf(const Request& request) {
+    const auto mark = request.target.find('?');
+    return mark == std::string::npos ? Parameters() : Parameters(std::string_view(request.target).substr(mark + 1));
+}
+
+void reply(Response& response, const std::optional<std::string>& body) {
+    if (body) {
+        response.set_content(*body, "application/json; charset=utf-8");
+    } else {
+        response.status = kForbidden;
+    }
+}
+
+// The library's own choice, SO_REUSEPORT, would let two servers share a port unnoticed.
+void allowQuickRestart(int socket) {
+    const int yes = 1;
+    setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+}
+
+void reportFailure(const Request&, Response& response, std::exception_ptr failure) {
+    response.status = kInternalError;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& cause) {
+        fmt::print(stderr, "vantrel-server: a request failed: {}\n", cause.what());
+    }
+}
+
+}  // namespace
+
+HttpFront::HttpFront(Game& game, const std::string& address, int port) : http_(std::make_unique<httplib::Server>()) {
+    addRoutes(game);
+    http_->new_task_queue = [] { return std::make_unique<httplib::ThreadPool>(kWorkers).release(); };
+    http_->set_socket_options(allowQuickRestart);
+    http_->set_exception_handler(reportFailure);
+    http_->set_payload_max_length(kLargestBody);
+    http_->set_tcp_nodelay(true);
+    // An idle connection would hold a worker and delay stopping.
+    http_->set_keep_alive_max_count(1);
+
+    port_ = port == 0 ? http_->bind_to_any_port(address) : http_->bind_to_port(address, port) ? port : -1;
+    if (port_ < 0) throw std::runtime_error(fmt::format("cannot listen on {}:{}; is the port taken?", address, port));
+    listener_ = std::thread([this] { http_->listen_after_bind(); });
+    // Until then stop() would do nothing.
+    while (!http_->is_running()) std::this_thread::yield();
+}
+
+HttpFront::~HttpFront() {
+    http_->stop();
+    listener_.join();
+}
+
+// The POST handlers read their bodies themselves: the library would cap a form at 8 KB, less than a battle report.
+void HttpFront::addRoutes(Game& game) {
+    http_->Post("/login_status/", [](const Request& request, Response& response, const httplib::ContentReader&) {
+        // The name under which the client reached us is the one that works for it.
+        const Json status{{"return_code", 0}, {"host_ip", request.get_header_value("Host")}, {"data", Json::object()}};
+        reply(response, status.dump());
+    });
+    http_->Post("/upgrade/", [](const Request&, Response& response, const httplib::ContentReader&) {
+        reply(response, R"({"return_code":0,"data":{}})");
+    });
+    http_->Get("/game_api/",
+               [&game](const Request& request, Response& response) { reply(response, game.answer(queryOf(request))); });
+    http_->Post("/game_api/", [&game](const Request&, Response& response, const httplib::ContentReader& read) {
+        std::string form;
+        const auto append = [&form](const char* data, std::size_t size) {
+            return form.append(data, size).size() <= kLargestBody;
+        };
+        if (read(append)) reply(response, game.answer(Parameters(form)));
+    });
+
+    const std::pair<const char*, Passport::Service> services[] = {
+        {"/passport_publish/login\\.sa", &Passport::logIn},
+        {"/passport_publish/register\\.sa", &Passport::signUp},
+        {"/passport_publish/fastLogon", &Passport::quickAccount},
+    };
+    for (const auto& [path, service] : services) {
+        http_->Get(path, [&game, service = service](const Request& request, Response& response) {
+            reply(response, game.answer(service, queryOf(request)));
+        });
+    }
+}
+
+}  // namespace server

@@ -1,0 +1,38 @@
+#include <fmt/core.h>
+
+#include <CLI/CLI.hpp>
+#include <csignal>
+
+#include "server/Server.h"
+
+int main(int argc, char** argv) {
+    server::Options options{.dataFolder = "vantrel-server-data", .port = 8008};
+    CLI::App commandLine("Vantrel's passport and game server");
+    commandLine.add_option("--data", options.dataFolder, "Folder of the database")->capture_default_str();
+    commandLine.add_option("--config", options.configFolder, "Folder of the balance tables");
+    commandLine.add_option("--port", options.port, "HTTP port; 0 picks a free one")
+        ->check(CLI::Range(0, 65535))
+        ->capture_default_str();
+    commandLine.add_option("--bind", options.bindAddress, "Address to listen on")->capture_default_str();
+    commandLine.add_option("--channel-password", options.channelPassword, "Password of a distribution channel's users")
+        ->envname("VANTREL_CHANNEL_PASSWORD");
+    CLI11_PARSE(commandLine, argc, argv);
+
+    // Blocked before any thread exists, so that only sigwait() below sees them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    server::Server server(options);
+    if (!server.start()) {
+        fmt::print(stderr, "vantrel-server: {}\n", server.error());
+        return 1;
+    }
+    fmt::print("listening on {}\n", server.address());
+    std::fflush(stdout);
+
+    int received = 0;
+    sigwait(&stopSignals, &received);
+}

@@ -1,0 +1,143 @@
+// Attacks on other players: the search, revenge, results, the battle log and its replays.
+#include "core/Request.h"
+#include "play/Battle.h"
+#include "play/Progress.h"
+#include "play/Town.h"
+#include "play/Views.h"
+#include "play/Wallet.h"
+
+namespace server {
+namespace {
+
+/// A running game sends a heartbeat every half minute.
+constexpr Seconds kOnlineSpan = 2 * kMinute;
+
+bool isOnline(const Request& request, const Player& player) { return request.now - player.lastSeen < kOnlineSpan; }
+
+bool isShielded(const Request& request, const Player& player) { return player.shieldEnd > request.now; }
+
+/// Real players come first, but nobody twice running; then the residents nearest to the wanted base level.
+const Player& findOpponent(Request& request) {
+    const Player& attacker = request.player;
+    const int ownLevel = baseLevel(attacker.town);
+    const int wantedLevel = ownLevel + request.chance.pick(std::array{-1, 0, 0, 0, 1});
+    std::map<int, std::vector<const Player*>> byRank;
+    for (const auto& [id, player] : request.world.players.all()) {
+        const bool wasJustShown = attacker.attack && attacker.attack->defenderId == id;
+        if (id == attacker.id || wasJustShown || !player.registered) continue;
+        if (isOnline(request, player) || isShielded(request, player)) continue;
+        const int level = baseLevel(player.town);
+        if (player.residentSeed) {
+            byRank[1 + std::abs(level - wantedLevel)].push_back(&player);
+        } else if (std::abs(level - ownLevel) <= 1) {
+            byRank[0].push_back(&player);
+        }
+    }
+    require(!byRank.empty(), "没有找到对手");
+    return *request.chance.pick(byRank.begin()->second);
+}
+
+Json search(Request& request) {
+    Player& player = request.player;
+    const int price = request.config.forGame()["attack"]["use_iron_find"].at(baseLevel(player.town) - 1);
+    // The game cannot take a refusal here, so whoever is short pays what there is.
+    pay(player, "iron", std::min(price, player.iron));
+    recordDeed(player, Deed::Search);
+    return openRaid(request, player, findOpponent(request), false);
+}
+
+auto unavenged(const std::string& attackerId) {
+    return [&attackerId](const Raid& raid) { return raid.canAvenge && raid.attackerId == attackerId; };
+}
+
+const Player& revengeTarget(const Request& request, const std::string& id) {
+    require(std::ranges::any_of(request.player.raids, unavenged(id)), "不能向这名玩家复仇");
+    const Player& target = request.findPlayer(id);
+    require(!isOnline(request, target), "对方正在线上，不能攻击");
+    require(!isShielded(request, target), "对方有保护盾，不能攻击");
+    return target;
+}
+
+Json open(Request& request) {
+    const std::string& id = request.parameters.text("oid");
+    request.player.shieldEnd = 0;
+    request.player.lastSeen = request.now;
+    return id.empty() ? search(request) : openRaid(request, request.player, revengeTarget(request, id), true);
+}
+
+Json mayAvenge(Request& request) {
+    revengeTarget(request, request.parameters.text("avenger_id"));
+    return {};
+}
+
+Json requireOpenAttack(Request& request) {
+    const auto& attack = request.player.attack;
+    require(attack && !attack->mission && attack->defenderId == request.parameters.text("oid"), "没有正在进行的战斗");
+    return {};
+}
+
+void useUpRevenge(std::vector<Raid>& log, const std::string& attackerId, int index) {
+    // Entries only ever move towards the end of the log.
+    const auto named = log.begin() + std::clamp<int>(index, 0, log.size());
+    auto raid = std::find_if(named, log.end(), unavenged(attackerId));
+    if (raid == log.end()) raid = std::ranges::find_if(log, unavenged(attackerId));
+    if (raid != log.end()) raid->canAvenge = false;
+}
+
+Json takeResult(Request& request) {
+    Player& player = request.player;
+    requireOpenAttack(request);
+    if (player.attack->isRevenge)
+        useUpRevenge(player.raids, player.attack->defenderId, request.parameters.number("index"));
+    closeRaid(request, player, BattleReport(request.config, request.parameters.raw("result")));
+    return {};
+}
+
+Json logEntry(const Request& request, const Raid& raid) {
+    const Player& attacker = request.findPlayer(raid.attackerId);
+    Json entry = playerRow(request.world, attacker);
+    entry.update({{"attacker_id", attacker.id},
+                  {"attacker_nick_name", attacker.nickname},
+                  {"attacker_level", attacker.level},
+                  {"attack_time", raid.time},
+                  {"oil", raid.loot.oil},
+                  {"iron", raid.loot.iron},
+                  {"stars", raid.stars},
+                  {"cup", raid.cups},
+                  {"clan_soldier", raid.withClanTroops},
+                  {"revenge", raid.canAvenge},
+                  {"soldiers", Json::object()},
+                  {"spells", Json::object()}});
+    for (const auto& [name, count] : raid.used) {
+        const char* group = request.config.kind(name).isSpell() ? "spells" : "soldiers";
+        entry[group][name][std::to_string(count)] = raid.levels.at(name);
+    }
+    return entry;
+}
+
+Json battleLog(Request& request) {
+    Json entries = Json::array();
+    for (const Raid& raid : request.player.raids) entries.push_back(logEntry(request, raid));
+    return {{"record", entries}, {"last_record_num", std::exchange(request.player.unseenRaids, 0)}};
+}
+
+Json replay(Request& request) {
+    const auto& log = request.player.raids;
+    const Raid& raid = log[request.parameters.number("index", 0, static_cast<int>(log.size()) - 1)];
+    return Json::parse(request.world.replays.all().at(raid.replayId).scene);
+}
+
+}  // namespace
+
+Methods attackMethods() {
+    return {
+        {"attack.get_attack_before_info", {open}},
+        {"attack.revenge", {mayAvenge}},
+        {"attack.start_attack", {requireOpenAttack}},
+        {"attack.attack_after_result", {takeResult, kComesWithoutPassword}},
+        {"attack.record", {battleLog}},
+        {"attack.view_video", {replay}},
+    };
+}
+
+}  // namespace server

@@ -1,0 +1,73 @@
+// The inbox, and the invite codes whose rewards arrive in it.
+#include <fmt/chrono.h>
+
+#include "core/Request.h"
+#include "play/Army.h"
+#include "play/Views.h"
+#include "play/Wallet.h"
+
+namespace server {
+namespace {
+
+constexpr int kInviteGems = 20;
+
+Json messageView(const World& world, const Message& message) {
+    const Player* sender = world.players.find(message.id);
+    Json view = playerRow(world, sender ? *sender : Player{.id = message.id, .nickname = "系统"});
+    view.update({{"type", message.type},
+                 {"rid", message.id},
+                 {"message", message.text},
+                 {"format_time", fmt::format("{:%Y-%m-%d %H:%M}", fmt::localtime(message.time))},
+                 {"gem", message.gems},
+                 {"hero", message.hero},
+                 {"pack_type", message.packType}});
+    return view;
+}
+
+Json inbox(Request& request) {
+    Json messages = Json::array();
+    for (const Message& message : request.player.inbox) messages.push_back(messageView(request.world, message));
+    return messages;
+}
+
+/// A player's invite code is the player's number.
+Json useInviteCode(Request& request) {
+    Player& player = request.player;
+    const std::string& code = request.parameters.text("code");
+    require(!player.usedInviteCode, "您已经使用过邀请码了");
+    require(code != player.id, "不能使用自己的邀请码");
+    require(request.world.players.find(code), "邀请码不存在");
+    player.usedInviteCode = true;
+    credit(request.config, player, "gem", kInviteGems);
+
+    Player& inviter = request.editPlayer(code);
+    const std::string news = player.nickname + "使用了您的邀请码";
+    inviter.inbox.push_back({"reward", player.id, news, request.now, kInviteGems});
+    inviter.notices.push_back({"notice", news});
+    return {{"msg", fmt::format("领取成功，获得{}宝石", kInviteGems)}, {"gem", kInviteGems}};
+}
+
+Json collectGift(Request& request) {
+    Player& player = request.player;
+    const std::string &type = request.parameters.text("type"), &id = request.parameters.text("fid");
+    const auto message =
+        std::ranges::find_if(player.inbox, [&](const Message& each) { return each.type == type && each.id == id; });
+    require(message != player.inbox.end() && (message->gems > 0 || !message->hero.empty()), "这份奖励已经领取过了");
+    const int gems = message->gems;
+    credit(request.config, player, "gem", gems);
+    if (!message->hero.empty()) grantHero(request.config, player, message->hero);
+    player.inbox.erase(message);
+    return {{"msg", "领取成功"}, {"gem", gems}, {"hero", rosterView(player)}};
+}
+
+}  // namespace
+
+Methods inboxMethods() {
+    return {
+        {"invite.get_invite", {inbox}},
+        {"spread_code.award", {useInviteCode}},
+        {"spread_code.award_inbox", {collectGift}},
+    };
+}
+
+}  // namespace server

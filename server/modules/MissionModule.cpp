@@ -1,0 +1,33 @@
+// The campaign.
+#include "core/Request.h"
+#include "play/Campaign.h"
+
+namespace server {
+namespace {
+
+Json stars(Request& request) {
+    Json stars = Json::array();
+    for (const MissionRecord& record : request.player.missions) stars.push_back(record.stars);
+    return {{"mission", stars}};
+}
+
+Json start(Request& request) { return openMission(request, request.player, request.parameters.number("mid")); }
+
+Json takeResult(Request& request) {
+    const auto& attack = request.player.attack;
+    require(attack && attack->mission == request.parameters.number("mid"), "没有正在进行的战斗");
+    closeMission(request.config, request.player, BattleReport(request.config, request.parameters.raw("result")));
+    return {};
+}
+
+}  // namespace
+
+Methods missionMethods() {
+    return {
+        {"mission.get_mission_stars", {stars, kReportsProgress}},
+        {"mission.get_attack_before_info", {start}},
+        {"mission.attack_after_result", {takeResult, kComesWithoutPassword}},
+    };
+}
+
+}  // namespace server

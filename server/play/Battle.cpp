@@ -1,0 +1,203 @@
+#include "play/Battle.h"
+
+#include <nlohmann/json.hpp>
+
+#include "Economy.h"
+#include "play/Army.h"
+#include "play/Progress.h"
+#include "play/Residents.h"
+#include "play/Town.h"
+#include "play/Views.h"
+#include "play/Wallet.h"
+
+namespace server {
+namespace {
+
+constexpr int kStoredShare = 20, kUncollectedShare = 50, kTripleLootLikelihood = 8;
+constexpr int kEvenStake = 24, kCupsPerStakePoint = 25, kLowestStake = 6;
+constexpr std::size_t kLogLength = 20;
+
+int& partOf(Loot& loot, const Building& producer) { return producer.name == "oil_field" ? loot.oil : loot.iron; }
+
+int lootIn(const Context& context, const Building& producer) {
+    return uncollected(context.config, producer, context.now) * kUncollectedShare / 100;
+}
+
+OpenAttack termsOf(Context& context, const Player& attacker, const Player& defender, bool isRevenge) {
+    const int lead = (defender.cups - attacker.cups) / kCupsPerStakePoint;
+    const auto stake = [](int cups) { return std::clamp(cups, kLowestStake, 2 * kEvenStake); };
+    OpenAttack attack{.defenderId = defender.id,
+                      .isRevenge = isRevenge,
+                      .stored = {defender.oil * kStoredShare / 100, defender.iron * kStoredShare / 100},
+                      .cupsForVictory = stake(kEvenStake + lead),
+                      .cupsForDefeat = -stake(kEvenStake * 2 / 3 - lead),
+                      .skillBooks = isRevenge ? 0 : 1 + baseLevel(defender.town) / 4,
+                      .triplesLoot = !isRevenge && context.chance.percent(kTripleLootLikelihood)};
+    for (const Building& object : defender.town) {
+        if (context.config.kind(object.name).isProducer())
+            partOf(attack.uncollected, object) += lootIn(context, object);
+    }
+    return attack;
+}
+
+Seconds shieldFor(const BattleReport& report) {
+    if (report.percent >= 90) return 16 * kHour;
+    return report.percent >= 40 || report.baseDestroyed ? 12 * kHour : 0;
+}
+
+/// Takes oil or iron out of a producer by moving its clock on; returns how much there was to take.
+int drain(const Context& context, Building& producer, int wanted) {
+    const int taken = std::min(wanted, lootIn(context, producer));
+    if (taken == 0 || producer.finishTime) return taken;
+    const int left = uncollected(context.config, producer, context.now) - taken;
+    const double secondsPerUnit = context.config.kind(producer.name).value(producer.level, "time_per_resource");
+    producer.gainTime = context.now - static_cast<Seconds>(left * secondsPerUnit);
+    return taken;
+}
+
+void ravage(const Context& context, Player& defender, const OpenAttack& attack, const BattleReport& report, Loot loot) {
+    for (const auto& [m, n, hitPoints, taken] : report.damage) {
+        Building* object = objectAt(defender.town, m, n);
+        if (!object) continue;
+        const Kind& kind = context.config.kind(object->name);
+        if (kind.isBuilding() && hitPoints < kind.number(object->level, "hitpoints")) object->hitPoints = hitPoints;
+        if (!kind.isProducer()) continue;
+        int& unexplained = partOf(loot, *object);
+        unexplained -= drain(context, *object, std::min(taken, unexplained));
+    }
+    // What did not come from the producers came from the stores.
+    defender.oil -= std::min({loot.oil, attack.stored.oil, defender.oil});
+    defender.iron -= std::min({loot.iron, attack.stored.iron, defender.iron});
+
+    Ground ground(context.config, defender.town);
+    defender.tombs.clear();
+    for (const auto& [m, n] : report.tombs) {
+        if (!ground.isFree(m, n, 1)) continue;
+        ground.take(m, n, 1);
+        defender.tombs.push_back({m, n});
+    }
+    if (report.metDefenders) defender.clanTroops.clear();
+    if (const Seconds shield = shieldFor(report))
+        defender.shieldEnd = std::max(defender.shieldEnd, context.now + shield);
+}
+
+/// The scene as the attacker saw it, with the drops and the attacker's levels.
+Replay replayOf(const Config& config, const Player& attacker, const OpenAttack& attack, const BattleReport& report) {
+    Json scene = Json::parse(attack.scene);
+    Json video = Json::parse(report.video);
+    video["level_info"] = levelsView(config, attacker);
+    for (const std::string& id : report.heroes) {
+        video["level_info"]["hero"][id] = attacker.heroes.contains(id) ? attacker.heroes.at(id).level : 1;
+    }
+    video["other_storage"] = scene["self_storage"]["other"];
+    scene["video"] = video;
+    // With nothing in stock the replay would end as soon as the field is empty for a moment.
+    if (scene["self_storage"]["soldiers"].empty()) scene["self_storage"]["soldiers"]["swordman"] = 1;
+    return {scene.dump()};
+}
+
+void logRaid(World& world, Player& defender, Raid raid, Replay replay) {
+    const int last = defender.raids.empty() ? 0 : std::stoi(defender.raids.front().replayId);
+    raid.replayId = std::to_string(last + 1) + "/" + defender.id;
+    world.replays.put(raid.replayId, std::move(replay));
+    defender.raids.insert(defender.raids.begin(), std::move(raid));
+    if (defender.raids.size() > kLogLength) {
+        world.replays.remove(defender.raids.back().replayId);
+        defender.raids.pop_back();
+    }
+    defender.unseenRaids = std::min<int>(defender.unseenRaids + 1, kLogLength);
+}
+
+void recordRaidDeeds(Player& attacker, const OpenAttack& attack, const BattleReport& report, Loot loot) {
+    recordDeed(attacker, Deed::LootOil, loot.oil);
+    recordDeed(attacker, Deed::LootIron, loot.iron);
+    if (!attack.isRevenge) recordDeed(attacker, Deed::AttackFound);
+    if (report.stars > 0) recordDeed(attacker, Deed::WinAttack);
+    if (report.stars == 3) recordDeed(attacker, Deed::WinFully);
+    if (report.baseDestroyed) recordDeed(attacker, Deed::DestroyBase);
+}
+
+}  // namespace
+
+Json battleScene(const Context& context, const Player& attacker, const Player& defender) {
+    const Config& config = context.config;
+    Json scene{
+        {"user_data",
+         {{"self_max_oil", capacity(config, attacker, "oil")}, {"self_max_iron", capacity(config, attacker, "iron")}}},
+        {"self_storage", storageView(config, attacker)},
+        {"storage", {{"scene", storageView(config, defender)["scene"]}}},
+        {"tomb", defender.tombs},
+        {"other_clan_soldiers", defender.clanTroops},
+        {"other_heros", Json::array()},
+        {"map", mapView(config, defender.town, context.now)}};
+    scene["self_storage"]["hero"] = rosterView(attacker);
+    for (const auto& [id, hero] : defender.heroes) {
+        const bool hasLeft = hero.overTime && *hero.overTime <= context.now;
+        if (hero.defends && !hasLeft) scene["other_heros"].push_back({{"id", id}, {"level", hero.level}});
+    }
+    for (const Building& object : defender.town) {
+        if (!config.kind(object.name).isProducer()) continue;
+        scene["map"][std::to_string(object.m)][std::to_string(object.n)]["resource"] = lootIn(context, object);
+    }
+    return scene;
+}
+
+OpenAttack endAttack(const Config& config, Player& attacker, const BattleReport& report) {
+    for (const auto& [name, count] : report.used) {
+        addUnits(attacker, config.kind(name), -count);
+        if (config.kind(name).isSpell()) recordDeed(attacker, Deed::CastSpell, count);
+        if (name == "bomber") recordDeed(attacker, Deed::DropBomber, count);
+    }
+    if (report.usedClanTroops) attacker.clanTroops.clear();
+    OpenAttack attack = std::move(attacker.attack.value());
+    attacker.attack.reset();
+    return attack;
+}
+
+Json openRaid(Context& context, Player& attacker, const Player& defender, bool isRevenge) {
+    const Player target = furnished(context, defender);
+    OpenAttack attack = termsOf(context, attacker, target, isRevenge);
+    Json scene = battleScene(context, attacker, target);
+    scene["user_data"].update({{"other_uid", target.id},
+                               {"other_nickname", target.nickname},
+                               {"other_level", target.level},
+                               {"other_oil", attack.stored.oil},
+                               {"other_iron", attack.stored.iron},
+                               {"other_cup", attack.cupsForDefeat},
+                               {"self_cup", attack.cupsForVictory},
+                               {"self_oil", attacker.oil},
+                               {"self_iron", attacker.iron},
+                               {"get_skill_points", attack.skillBooks},
+                               {"attack_award", attack.triplesLoot}});
+    // Nobody reads a resident's battle log.
+    if (!target.residentSeed) attack.scene = scene.dump();
+    attacker.attack = std::move(attack);
+    return scene;
+}
+
+void closeRaid(Context& context, Player& attacker, const BattleReport& report) {
+    const Config& config = context.config;
+    const OpenAttack attack = endAttack(config, attacker, report);
+    const Loot loot{std::min(report.loot.oil, attack.stored.oil + attack.uncollected.oil),
+                    std::min(report.loot.iron, attack.stored.iron + attack.uncollected.iron)};
+    const int factor = attack.triplesLoot ? 3 : 1;
+    const int cups = rules::trophiesWon(report.stars, attack.cupsForVictory, attack.cupsForDefeat);
+    credit(config, attacker, "oil", loot.oil * factor);
+    credit(config, attacker, "iron", loot.iron * factor);
+    if (report.stars == 3) credit(config, attacker, "skill_points", attack.skillBooks);
+    attacker.cups = std::max(0, attacker.cups + cups);
+    recordRaidDeeds(attacker, attack, report, loot);
+
+    if (context.findPlayer(attack.defenderId).residentSeed) return;
+    Player& defender = context.editPlayer(attack.defenderId);
+    ravage(context, defender, attack, report, loot);
+    defender.cups = std::max(0, defender.cups - cups);
+    if (report.stars == 0) recordDeed(defender, Deed::DefendBase);
+
+    Raid raid{attacker.id,           context.now,      loot, report.stars, -cups, report.used, {},
+              report.usedClanTroops, !attack.isRevenge};
+    for (const auto& [name, count] : report.used) raid.levels[name] = unitLevel(attacker, name);
+    logRaid(context.world, defender, raid, replayOf(config, attacker, attack, report));
+}
+
+}  // namespace server

@@ -1,0 +1,21 @@
+// The server's side of a battle: showing a base, and taking the one result for it.
+#pragma once
+
+#include "core/Context.h"
+#include "play/BattleReport.h"
+
+namespace server {
+
+/// What every reply that opens a battle holds: the defender's base and the attacker's army.
+Json battleScene(const Context& context, const Player& attacker, const Player& defender);
+
+/// Closes the open attack and takes the deployed army from the stock.
+OpenAttack endAttack(const Config& config, Player& attacker, const BattleReport& report);
+
+/// Opens an attack on another player and returns the reply that shows it.
+Json openRaid(Context& context, Player& attacker, const Player& defender, bool isRevenge);
+
+/// Settles the open attack on another player for both sides: loot, trophies, damage, shield, log and replay.
+void closeRaid(Context& context, Player& attacker, const BattleReport& report);
+
+}  // namespace server

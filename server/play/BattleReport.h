@@ -1,0 +1,34 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "config/Config.h"
+#include "state/Battles.h"
+
+namespace server {
+
+/// What the game says about a battle that it has fought. The form is checked here; what the attacker can really have
+/// won is judged in Battle.cpp.
+struct BattleReport {
+    struct Damage {
+        int m, n, hitPoints, taken;
+    };
+
+    /// Refuses a malformed report.
+    BattleReport(const Config& config, const std::string& text);
+
+    Loot loot;
+    int stars = 0, percent = 0;
+    bool baseDestroyed = false;
+    /// The troops and spells dropped.
+    Counts used;
+    std::vector<std::string> heroes;
+    bool usedClanTroops = false, metDefenders = false;
+    std::vector<Damage> damage;
+    std::vector<std::array<int, 2>> tombs;
+    /// The drops and the last tick, as a replay's "video" has them.
+    std::string video;
+};
+
+}  // namespace server

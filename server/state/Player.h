@@ -1,0 +1,120 @@
+#pragma once
+
+#include <array>
+
+#include "state/Battles.h"
+#include "state/Building.h"
+
+namespace server {
+
+struct Hero {
+    int level = 1, skill = 1;
+    bool defends = false;
+    /// When a lent hero leaves.
+    std::optional<Seconds> overTime;
+
+    SAVED_FIELDS(Hero, level, skill, defends, overTime);
+};
+
+/// An entry of the inbox.
+struct Message {
+    /// "friend", "clan", "package", "hero", "msg" or "reward".
+    std::string type;
+    /// The sending player, or else any id that is unique among the messages of this type.
+    std::string id;
+    std::string text;
+    Seconds time = 0;
+    int gems = 0;
+    std::string hero, packType;
+
+    SAVED_FIELDS(Message, type, id, text, time, gems, hero, packType);
+};
+
+/// A line that the next heartbeat floats over the map; the game then fetches its inbox again.
+struct Notice {
+    /// "friend", "clan" or "notice".
+    std::string kind;
+    std::string text;
+
+    SAVED_FIELDS(Notice, kind, text);
+};
+
+/// What tasks and achievements are measured by and what has been claimed; see play/Progress.h.
+struct Progress {
+    std::map<std::string, std::int64_t> deeds, deedsToday;
+    int day = 0;
+    /// The keys of today's tasks.
+    std::vector<std::string> claimedTasks;
+    /// By achievement number.
+    std::map<std::string, int> claimedTiers;
+    int claimedMainTasks = 0;
+
+    SAVED_FIELDS(Progress, deeds, deedsToday, day, claimedTasks, claimedTiers, claimedMainTasks);
+};
+
+struct Membership {
+    enum Role { kCommander = 0, kCaptain = 1, kMember = 2 };
+
+    std::string clanId;
+    int role = kMember;
+
+    SAVED_FIELDS(Membership, clanId, role);
+};
+
+struct Player {
+    /// The number by which other players know this one; account names stay private.
+    std::string id;
+    std::string nickname;
+    /// False until the tutorial has been played.
+    bool registered = true;
+    /// Set for the computer's players, whose bases are generated from it; see play/Residents.h.
+    std::optional<int> residentSeed;
+    Seconds lastSeen = 0;
+    std::string device;
+
+    int oil = 0, iron = 0, gems = 0, skillBooks = 0;
+    int level = 1, exp = 0, cups = 0;
+    Seconds shieldEnd = 0;
+
+    Town town;
+    std::vector<std::array<int, 2>> tombs;
+    int theme = 1;
+    Seconds lastGrowth = 0;
+
+    Counts troops, spells;
+    /// A kind that is left out has level 1.
+    Counts research;
+    /// By troop, then by level as text.
+    std::map<std::string, Counts> clanTroops;
+    std::map<std::string, Hero> heroes;
+    /// Makes the next heartbeat carry the roster.
+    bool heroesChanged = false;
+
+    std::optional<OpenAttack> attack;
+    /// The newest first.
+    std::vector<Raid> raids;
+    int unseenRaids = 0;
+    /// One for each level reached; the first is the tutorial's.
+    std::vector<MissionRecord> missions;
+    Progress progress;
+
+    std::optional<Membership> clan;
+    /// From when on the clan may be asked for troops again.
+    Seconds clanRequestTime = 0;
+    std::vector<std::string> friends;
+    std::vector<Message> inbox;
+    std::vector<Notice> notices;
+    bool usedInviteCode = false;
+
+    // clang-format off
+    SAVED_FIELDS(Player,
+        id, nickname, registered, residentSeed, lastSeen, device,
+        oil, iron, gems, skillBooks, level, exp, cups, shieldEnd,
+        town, tombs, theme, lastGrowth,
+        troops, spells, research, clanTroops, heroes, heroesChanged,
+        attack, raids, unseenRaids, missions, progress,
+        clan, clanRequestTime, friends, inbox, notices, usedInviteCode);
+    // clang-format on
+};
+
+}  // namespace server

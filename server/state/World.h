@@ -1,0 +1,44 @@
+#pragma once
+
+#include "state/Clan.h"
+#include "state/Player.h"
+#include "store/Database.h"
+#include "store/Table.h"
+
+namespace server {
+
+struct Account {
+    std::string passwordHash;
+    std::string playerId;
+
+    SAVED_FIELDS(Account, passwordHash, playerId);
+};
+
+/// All lasting state. It is held in memory and written through to the database at the end of each transaction.
+class World {
+public:
+    /// Throws a one-line error, having written nothing, if the database is damaged or in use.
+    explicit World(const std::string& dataFolder);
+
+    /// By full account name.
+    Table<Account> accounts;
+    Table<Player> players;
+    Table<Clan> clans;
+    Table<Replay> replays;
+
+    std::string nextPlayerId() const;
+    /// Null for a player without a clan.
+    const Clan* clanOf(const Player& player) const;
+    std::vector<const Player*> membersOf(const Clan& clan) const;
+
+    void commit();
+    void rollBack();
+
+private:
+    template <class Action>
+    void forEachTable(Action action);
+
+    Database database_;
+};
+
+}  // namespace server
