@@ -12,22 +12,23 @@ effect jianzhuzha_di
 effect jixiezha
     smoke at=0,24 count=5 life=0.7 scale=0.75
     debris at=0,14 count=8 scale=0.75 colour=586068
-    fireball at=0,22 count=8 scale=0.75
+    fireball at=0,22 count=8 scale=0.85
+    heat at=0,22 scale=0.8
     sparks at=0,18 count=10 scale=0.8
     flash at=0,18
 
 // Where a shell or a bomb lands: smoke, the wave (which the game flattens), fire and sparks.
-burst Animation/effect/attack_1.plist texture=puff count=6 life=0.6,0.95 direction=-80,80 speed=30,80 friction=2.5 gravity=-50 size=24,36 growth=1.8 spin=-50,50 from=70,64,60,230 to=130,126,120,0
-burst Animation/effect/attack_2.plist texture=wave count=1 life=0.35 size=24 growth=5.5 from=255,240,190,255 to=255,170,80,0
-burst Animation/effect/attack_3.plist texture=puff count=8 life=0.25,0.45 direction=0,360 speed=20,110 friction=5 gravity=-160 size=24,38 growth=1.4 spin=-90,90 from=255,236,110,255 to=255,70,10,30
-burst Animation/effect/attack_4.plist texture=dot count=12 life=0.3,0.6 direction=-75,75 speed=120,260 friction=1.5 gravity=520 size=4,7 growth=0.4 from=255,255,200,255 to=255,140,30,160
+burst Animation/effect/attack_1.plist texture=puff count=6 life=0.6,0.95 direction=-80,80 speed=30,80 friction=2.5 gravity=-50 size=32,46 growth=1.8 spin=-50,50 from=70,64,60,230 to=130,126,120,0
+burst Animation/effect/attack_2.plist texture=wave count=1 life=0.35 size=30 growth=5 from=255,240,190,255 to=255,170,80,0
+burst Animation/effect/attack_3.plist texture=puff count=8 life=0.25,0.45 direction=0,360 speed=30,150 friction=5 gravity=-160 size=32,50 growth=1.4 spin=-90,90 from=255,236,110,255 to=255,70,10,30
+burst Animation/effect/attack_4.plist texture=dot count=12 life=0.3,0.6 direction=-75,75 speed=120,260 friction=1.5 gravity=520 size=6,10 growth=0.4 from=255,255,200,255 to=255,140,30,160
 
 // ---- Weapons ----
 
 // Points up; the game turns it towards the target.
 effect penhuo
-    puff rate=60 time=0.3 life=0.4 aim=-8~8 speed=230~300 drag=2 size=30~40 angle=0~360 spin=-200~200 grow=0.3,0.7,1,1.15 fade=1,1,0.95,0.7,0 colour=fffbe0,ffdc40,ff9018,e04814,603028
-    glow add rate=16 time=0.3 life=0.3 speed=220 size=60 grow=0.5,1 fade=0.5,0.4,0 colour=ff9030
+    puff rate=60 time=0.3 life=0.4 aim=-8~8 speed=300~400 drag=1.8 size=36~48 angle=0~360 spin=-200~200 grow=0.3,0.7,1,1.15 fade=1,1,0.95,0.7,0 colour=fffbe0,ffdc40,ff9018,e04814,603028
+    glow add rate=16 time=0.3 life=0.3 speed=280 size=70 grow=0.5,1 fade=0.5,0.4,0 colour=ff9030
 
 // The tower strikes when this ends, so its length of 0.8 s is part of the tower's rate of fire.
 effect dianta
@@ -50,7 +51,7 @@ effect zhiyu
 effect zhiyu_di
     twinkles ring=50,37 rate=16 time=0.4 life=0.6 speed=40~70 size=10~16 colour=d0ffd8
 effect jiaxue
-    cross at=0,26 disc=14,8 rate=8 time=0.3 life=0.7 speed=40~55 size=13~17 grow=0.5,1,1 fade=1,1,1,0 colour=70ff80
+    cross at=0,42 disc=16,8 rate=10 time=0.35 life=0.7 speed=40~55 size=16~21 grow=0.5,1,1 fade=1,1,1,0 colour=70ff80
 effect jiaxue_di
     ripple size=52 colour=90ffa8
 
@@ -59,7 +60,7 @@ effect jiaxue_di
 // Any skill is armed.
 effect relly
     ripple size=130 life=0.5 colour=ffe070
-    beam add at=0,50 life=0.6 size=130 stretch=0.7,1 fade=0,0.9,0.5,0 colour=ffc840
+    beam add at=0,50 life=0.6 size=130 stretch=0.7,1 fade=0,0.55,0.3,0 colour=ffc840
     streak align ring=26,18 rate=30 time=0.3 life=0.35 speed=170~240 size=22~32 fade=0,1,0 colour=fff0a0
 
 part heavy_blow
@@ -93,7 +94,7 @@ effect ljx_relly_bao
     ripple size=140 life=0.4 colour=ffc060
     fireball at=0,34 count=7 scale=0.65
     sparks at=0,24
-    star at=0,24 life=0.25 size=120 angle=20 grow=0.4,1,0
+    star at=0,24 life=0.2 size=90 angle=20 grow=0.4,1,0
 
 // Each blow of a hero in a fury.
 effect ls_relly
@@ -110,6 +111,7 @@ effect hebao
     puff disc=14,8 rate=30 time=0.55 life=0.8 speed=130~190 drag=1 size=44~60 angle=0~360 grow=0.8,1,1.1 fade=1,1,0.8,0 colour=fff0a0,ff9820,b83c18,4a3430
     fireball at=0,14 count=16 speed=90~230 scale=1.3 gravity=0
     puff at=0,80 disc=36,10 delay=0.2 count=14 life=1.1 aim=-85~85 speed=50~130 drag=2.5 gravity=-110 size=64~90 angle=0~360 spin=-50~50 grow=0.4,1,1.1,1.2 fade=1,1,1,0.7,0 colour=fff4b0,ffb830,f06818,80382a,4a4240
+    heat at=0,56 delay=0.25 life=0.8 speed=50 scale=1.6
     debris count=16 scale=1.4 size=5~10
     sparks at=0,20 count=20 scale=1.6
     flash at=0,30 size=420 life=0.35
@@ -122,7 +124,7 @@ effect hebao_di
 part smoke_screen
     dust_ring size=26~38 arms=14 speed=300~380 colour=e8ecf0
     puff disc=100,75 count=12 life=1.6 aim=0~360 speed=10~24 size=70~100 angle=0~360 spin=-20~20 grow=0.3,1,1.1,1.15,1.2 fade=0.9,0.8,0.6,0 colour=e8ecf0
-    mist ring=84,62 rate=7 life=2 aim=0~360 speed=4~12 size=110~140 angle=0~360 spin=-18~18 grow=0.7,1,1.1 fade=0,0.7,0.7,0 colour=c8d0dc
+    mist ring=80,60 orbit=0.7 rate=8 life=2 aim=0~360 speed=4~12 size=130~160 angle=0~360 spin=-18~18 grow=0.7,1,1.1 fade=0,0.7,0.7,0 colour=c8d0dc
     puff disc=90,66 rate=5 life=2 speed=5~12 size=60~90 angle=0~360 spin=-15~15 grow=0.6,1,1.15 fade=0,0.55,0.5,0 colour=e4e8ee
 
 effect yanwu_1
@@ -140,8 +142,8 @@ effect yanwu_5
 effect fushi
     ripple size=260 colour=b8ff48
     dot count=22 life=0.8 aim=-65~65 speed=140~300 gravity=560 size=8~16 fade=1,1,1,0 colour=d8ff60,70d020
-    mist disc=100,74 rate=6 time=8.5 life=1.8 speed=6~14 size=90~130 angle=0~360 spin=-20~20 grow=0.6,1,1.1 fade=0,0.45,0.4,0 colour=b0f030,70b828
+    mist ring=56,42 orbit=0.8 rate=6 time=8.5 life=1.8 speed=6~14 size=110~150 angle=0~360 spin=-20~20 grow=0.6,1,1.1 fade=0,0.6,0.55,0 colour=e8ff40,b8e020
     bubble disc=104,78 rate=12 time=9 life=0.9 speed=14~34 size=8~18 grow=0.3,0.9,1,1.3 fade=1,1,1,0 colour=dcff70
 effect fushiqiang
-    mist at=0,20 life=0.9 speed=20 size=54 angle=0~360 grow=0.6,1.1 fade=0,0.75,0 colour=a8f030
+    mist at=0,20 life=0.9 speed=20 size=66 angle=0~360 grow=0.6,1.1 fade=0,0.9,0 colour=e0ff38
     bubble at=0,18 disc=14,10 rate=8 time=0.4 life=0.5 speed=20~40 size=7~12 fade=1,1,0 colour=e4ff80

@@ -1,7 +1,7 @@
 // Layers that many effects share. docs/effects.md explains the words.
 
 part flash
-    glow add life=0.25 size=120 grow=0.5,1,1.1 fade=1,0.8,0 colour=fff2c0
+    glow add life=0.25 size=120 grow=0.5,1,1.1 fade=0.9,0.5,0 colour=fff2c0
 
 // Circles on the ground are three quarters as high as they are wide, like the tiles.
 part ripple
@@ -22,6 +22,10 @@ part debris
 part fireball
     puff count=12 disc=22,16 life=0.6 aim=0~360 speed=30~150 drag=4 gravity=-150 size=44~70 angle=0~360 spin=-70~70 grow=0.35,0.95,1.1,1 fade=1,1,1,0.7,0 colour=fffbd0,ffd23c,ff8418,c8401a,4a3430
 
+// The heat inside a fireball
+part heat
+    glow add life=0.55 speed=30 size=130 grow=0.6,1,0.9 fade=0.5,0.9,0.7,0 colour=ffb030,ff6010
+
 part smoke
     puff count=8 disc=26,18 delay=0.15 life=1.1 aim=-70~70 speed=30~90 drag=2 gravity=-60 size=44~68 angle=0~360 spin=-40~40 grow=0.5,1,1.2,1.35 fade=0,0.85,0.7,0.35,0 colour=48423e,7a7672
 
@@ -35,6 +39,7 @@ part explosion
     smoke at=0,26
     debris at=0,14
     fireball at=0,22
+    heat at=0,22
     sparks at=0,22
     flash at=0,24 size=190
 

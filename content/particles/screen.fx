@@ -2,7 +2,7 @@
 
 // Sunbeams and drifting dust
 effect changjing_guang
-    beam add at=110,90 box=640,40 rate=0.9 life=5 size=520~640 stretch=0.2,1 angle=208 fade=0,0.13,0.13,0 colour=fff0b8
+    beam add at=110,90 box=640,40 rate=0.9 life=5 size=520~640 stretch=0.2,1 angle=208 fade=0,0.1,0.1,0 colour=fff0b8
     dot box=840,500 rate=9 life=4 aim=70~110 speed=12~34 size=3~6 fade=0,0.8,0.8,0 colour=fff8d8
 
 // Embers and ash
@@ -12,8 +12,8 @@ effect changjing_huo
 
 // Snow, far and near
 effect changjing_xue
-    dot at=20,60 box=880,560 rate=30 life=3.5 aim=180~205 speed=30~52 size=4~7 fade=0,0.9,0.9,0.9,0.9,0
-    dot at=30,90 box=880,560 rate=12 life=3 aim=180~210 speed=62~96 size=8~12 fade=0,1,1,1,1,0
+    flake at=20,60 box=880,560 rate=30 life=3.5 aim=180~205 speed=30~52 size=7~10 angle=0~60 fade=0,0.9,0.9,0.9,0.9,0
+    flake at=30,90 box=880,560 rate=12 life=3 aim=180~210 speed=62~96 size=13~19 spin=-60~60 fade=0,1,1,1,1,0
 
 // Sea mist and spray
 effect changjing_hai

@@ -18,7 +18,7 @@ part halo
     twinkles ring=38,28 rate=5 life=1.6 speed=26~44 size=12~20
 
 part halo_ground
-    ground_mark stay life=3 size=140 swirl=25 grow=1 fade=0.65,1,0.65
+    ground_mark stay life=3 size=124 swirl=25 grow=1 fade=0.5,0.85,0.5
 
 effect guanghuangong
     halo colour=ffb090
@@ -55,7 +55,7 @@ effect barracks2
     lightning at=0,78 disc=20,10 rate=2.5 size=32 angle=0~360
 
 part drill
-    chevron at=0,56 disc=34,16 rate=2.5 life=1.3 speed=30~38 size=15~19 fade=0,1,1,0
+    chevron at=0,56 disc=34,16 rate=2.5 life=1.3 speed=30~38 size=19~24 fade=0,1,1,0
 
 effect bingying
     drill colour=ffe070
@@ -66,7 +66,7 @@ effect bingying2
 // ---- Work that has been finished ----
 
 part promotion
-    beam add at=0,80 life=0.9 size=230 stretch=0.9,1 fade=0,0.8,0.6,0.3,0 colour=ffd860
+    beam add at=0,80 life=0.9 size=230 stretch=0.9,1 fade=0,0.55,0.4,0.2,0 colour=ffd860
     chevron ring=54,36 rate=18 time=0.5 life=0.8 speed=110~180 size=20~28 fade=0,1,1,0 colour=ffdc48
     twinkles at=0,30 disc=60,40 count=20 life=1.1 aim=-45~45 speed=70~220 drag=2 size=18~32 colour=ffffff,ffe070
     flash at=0,36 size=200
