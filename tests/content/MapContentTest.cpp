@@ -6,9 +6,10 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "ParticleSystemManager.h"
+#include "config/Config.h"
+#include "config/DefaultFolder.h"
 #include "data/GameConstants.h"
-#include "server/config/Config.h"
-#include "server/config/DefaultFolder.h"
 #include "storage/Files.h"
 #include "storage/PropertyList.h"
 #include "storage/Xml.h"
@@ -17,6 +18,8 @@ namespace {
 
 using namespace engine;
 using Names = std::set<std::string>;
+
+constexpr const char* kWays[] = {"u", "ru", "r", "rd", "d", "ld", "l", "lu"};
 
 const server::Config& config() {
     static const server::Config config(server::defaultConfigFolder());
@@ -89,7 +92,7 @@ Names buildingAnimations(const server::Kind& kind) {
 
 Names unitAnimations(bool hero) {
     Names names{"wait_ld"};
-    for (std::string way : {"u", "ru", "r", "rd", "d", "ld", "l", "lu"}) {
+    for (std::string way : kWays) {
         names.insert({"stand_" + way, "move_" + way, "atk_" + way, hero ? "die_" + way : "die"});
     }
     return names;
@@ -158,6 +161,23 @@ TEST(MapContent, BattlesHaveTheirShotsAndMarks) {
     expectFile("Common/ally_tower.png");
     std::ranges::for_each(numbered("def_lv/{}.png", 1, 10), expectFile);
     std::ranges::for_each(numbered("Animation/effect/attack_{}.plist", 1, 4), expectFile);
+}
+
+TEST(MapContent, EveryEffectIsThere) {
+    Names names{"fanwei",   "fanweipao",  "tieguan",         "base",          "barracks",      "barracks2",
+                "bingying", "bingying2",  "jixiezha",        "zhangai",       "baoshi",        "yanjiu",
+                "penhuo",   "dianta",     "dianji",          "relly",         "ljx_relly",     "ljx_relly_bao",
+                "fushi",    "fushiqiang", "changjing_guang", "changjing_huo", "changjing_xue", "changjing_hai"};
+    for (std::string withGround : {"guanghuangong", "guanghuanbao", "guanghuanjin", "shengji", "shengjiqiang",
+                                   "jianzhuzha", "ls_relly", "hebao"}) {
+        names.insert({withGround, withGround + "_di"});
+    }
+    for (std::string way : kWays) names.insert("bfx_relly_" + way + "_di");
+    names.merge(numbered("yanwu_{}", 1, 5));
+
+    ParticleSystemManager effects;
+    effects.LoadParticleSystems();
+    for (const std::string& name : names) EXPECT_TRUE(effects.FindDefinition(name)) << name;
 }
 
 TEST(MapContent, EverySoundIsThere) {
