@@ -4,6 +4,7 @@
 #include "data/Reminders.h"
 #include "scene/Director.h"
 #include "sprite/TileMapSprite.h"
+#include "tutorial/GameScript.h"
 
 using namespace engine;
 using namespace testing;
@@ -15,7 +16,7 @@ protected:
     HubMap() {
         hub().setBuilderCfg(json(R"({"data":{"base":{"base":{"space":4,"sign":0}},"wall":{"wall":{"space":1}},
             "resources":{"oil_refinery":{"space":3,"sign":5,"1":{"max_store":1000},"2":{"max_store":1500}}},
-            "worker":{"builder":{"space":2,"sign":1}}}})"));
+            "soldiers":{"tank":{"housing_space":5}},"worker":{"builder":{"space":2,"sign":1}}}})"));
         hub().setSpriteModel_base(place(hub().allSpriteVector, "base", "base", 1, {20, 20})->getSpriteModel());
     }
 
@@ -54,6 +55,30 @@ TEST_F(HubMap, SpreadsTheStockOverTheStoragesAndStopsAtTheirCapacity) {
     hub().allotResource();
     EXPECT_THAT(oilShown(), ElementsAre(1000, 1500, 0, 2000));
     EXPECT_EQ(hub().getEnemy_BattleOil(), 4500);
+}
+
+TEST_F(HubMap, HintsAtAStorageMoreThanFourFifthsFull) {
+    TileMapSprite* refinery = placeRefinery(1);
+    hub().setOil(1800);
+    hub().checkGainOilSoftScript();
+    EXPECT_FALSE(tutorial().isSoftRunning);
+    hub().AddOil(1);
+    hub().checkGainOilSoftScript();
+    EXPECT_TRUE(tutorial().isSoftRunning);
+    EXPECT_EQ(tutorial().targetSprite, refinery);
+}
+
+TEST_F(HubMap, TakesADonatedTroopOutOfItsCampAndTheStock) {
+    TileMapSprite* camp = place(hub().campVector, "military", "camp", 1);
+    const Weak<TileMapSprite> tank = camp->addChild(place(hub().armySpriteVector, "soldiers", "tank", 1));
+    camp->getSpriteModel()->setProperty("armynum", 10);
+    hub().setArmCount("tank", 2);
+    hub().requestSendArmy(tank);
+    EXPECT_THAT(hub().armySpriteVector, IsEmpty());
+    EXPECT_EQ(std::pair(hub().getArmCount("tank"), camp->getSpriteModel()->getPropertyForInt("armynum")),
+              std::pair(1, 5));
+    Director::step(0);
+    EXPECT_TRUE(tank.expired());
 }
 
 TEST_F(HubMap, ForgetsTheObjectsOfASceneThatHasGone) {

@@ -97,12 +97,14 @@ void HubTest::connect() {
 }
 
 TileMapSprite* HubTest::place(SpriteList& list, const char* type, const char* name, int level, Tile tile) {
+    const bool isTroop = std::string_view(type) == "soldiers";
     SpriteModel* model = SpriteModel::createWithBuilderMsg(Json::object({{"type", type}, {"name", name}}), {});
     model->setProperty("lv", level);
     model->setProperty("state", level > 0 ? "normal" : "building");
+    if (isTroop) model->setProperty("state", "stand_ld");
     model->builder_setXYWithMN(tile);
     model->builder_saveXY();
-    auto* sprite = TileMapSprite::create(TileMapSprite::kBuildingClips);
+    auto* sprite = TileMapSprite::create(isTroop ? TileMapSprite::kArmyClips : TileMapSprite::kBuildingClips);
     sprite->setSpriteModel(model);
     Director::runningScene()->addChild(sprite);
     list.push_back(sprite);
