@@ -108,6 +108,14 @@ void Renderer::drawQuad(Texture* texture, const Rect& where, const Rect& pixels,
                 texture, blend);
 }
 
+void Renderer::drawQuads(Texture* texture, std::span<const Vertex> vertices, Blend blend) {
+    for (; vertices.size() >= 4; vertices = vertices.subspan(4)) {
+        Quad quad{vertices[0], vertices[1], vertices[2], vertices[3]};
+        for (Vertex& corner : quad) corner.position = transform_.apply(corner.position);
+        state_->add(quad, texture, blend);
+    }
+}
+
 void Renderer::drawTriangles(Texture* texture, std::span<const Vertex> vertices, Blend blend) {
     for (; vertices.size() >= 3; vertices = vertices.subspan(3)) {
         Quad quad{vertices[0], vertices[1], vertices[2], vertices[2]};

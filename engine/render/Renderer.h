@@ -58,6 +58,8 @@ public:
 
     /// `pixels` counts from the texture's top left; a negative width or height mirrors it. No texture is plain white.
     void drawQuad(Texture* texture, const Rect& where, const Rect& pixels, Color color, Blend blend = kAlphaBlend);
+    /// Four vertices to a quad, going round it.
+    void drawQuads(Texture* texture, std::span<const Vertex> vertices, Blend blend = kAlphaBlend);
     void drawTriangles(Texture* texture, std::span<const Vertex> vertices, Blend blend = kAlphaBlend);
 
     // Plain shapes. Widths and sizes are in design points, whatever the transform's scale.

@@ -111,8 +111,8 @@ void Emitter::draw(Renderer& renderer) {
         const auto corner = [&](float u, float v) {
             return Vertex{particle.position + right * (2 * u - 1) + up * (1 - 2 * v), u, v, color};
         };
-        const std::array quad{corner(0, 0), corner(1, 0), corner(0, 1), corner(1, 1), corner(0, 1), corner(1, 0)};
-        renderer.drawTriangles(recipe_->texture, quad, recipe_->additive ? kAdditiveBlend : kAlphaBlend);
+        const std::array quad{corner(0, 0), corner(1, 0), corner(1, 1), corner(0, 1)};
+        renderer.drawQuads(recipe_->texture, quad, recipe_->additive ? kAdditiveBlend : kAlphaBlend);
     }
 }
 

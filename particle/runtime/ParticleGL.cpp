@@ -15,7 +15,7 @@ void GLDrawArrays(engine::Renderer& renderer, engine::Texture* texture, std::spa
                   engine::Blend blend, bool repeatU, bool repeatV) {
     if (!texture || vertices.empty()) return;
     texture->setRepeat(repeatU, repeatV);
-    renderer.drawTriangles(texture, vertices, blend);
+    renderer.drawQuads(texture, vertices, blend);
 }
 
 void GLTransform(const engine::Renderer& renderer, std::span<Vector3f, 4> points) {

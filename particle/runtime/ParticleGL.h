@@ -9,7 +9,7 @@ namespace particle {
 /// The blend state for a pair of OpenGL factors. Under ordinary blending the destination's alpha adds up.
 engine::Blend BlendFunc(int source, int destination);
 
-/// Draws triangles with one texture. The wrap modes stay on the texture, which other effects may share.
+/// Draws quads with one texture. The wrap modes stay on the texture, which other effects may share.
 void GLDrawArrays(engine::Renderer& renderer, engine::Texture* texture, std::span<const engine::Vertex> vertices,
                   engine::Blend blend, bool repeatU, bool repeatV);
 

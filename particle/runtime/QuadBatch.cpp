@@ -53,9 +53,9 @@ void QuadBatch::Add(Particle& particle) {
     };
     engine::Vertex* quad = vertices + kVerticesPerQuad * m_count++;
     quad[0] = corner(-1, -1);
-    quad[1] = quad[5] = corner(1, -1);
-    quad[2] = quad[4] = corner(-1, 1);
-    quad[3] = corner(1, 1);
+    quad[1] = corner(1, -1);
+    quad[2] = corner(1, 1);
+    quad[3] = corner(-1, 1);
 }
 
 std::span<const engine::Vertex> QuadBatch::GetVertices() const {

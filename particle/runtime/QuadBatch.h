@@ -8,12 +8,12 @@ namespace particle {
 struct GeneratorData;
 struct Particle;
 
-/// Turns one generator's particles into triangles. All batches fill the same array, so only one may be in use at a
+/// Turns one generator's particles into quads. All batches fill the same array, so only one may be in use at a
 /// time.
 class QuadBatch {
 public:
     static constexpr int kMaxQuads = 1000;
-    static constexpr int kVerticesPerQuad = 6;
+    static constexpr int kVerticesPerQuad = 4;
 
     QuadBatch(const GeneratorData& data, Vector2f shift);
 

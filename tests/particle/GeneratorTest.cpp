@@ -174,11 +174,11 @@ TEST_F(GeneratorTest, AQuadShowsItsCellOfTheGrid) {
     QuadBatch batch(data, {100, 0});
     batch.Add(particle);
     const auto quad = batch.GetVertices();
-    ASSERT_EQ(quad.size(), 6u);
+    ASSERT_EQ(quad.size(), 4u);
     EXPECT_EQ(quad[0].position, engine::Vec2(68, -16));
-    EXPECT_EQ(quad[3].position, engine::Vec2(132, 16));
+    EXPECT_EQ(quad[2].position, engine::Vec2(132, 16));
     EXPECT_EQ(engine::Vec2(quad[0].u, quad[0].v), engine::Vec2(0.5, 0));
-    EXPECT_EQ(engine::Vec2(quad[3].u, quad[3].v), engine::Vec2(0.75, 0.5));
+    EXPECT_EQ(engine::Vec2(quad[2].u, quad[2].v), engine::Vec2(0.75, 0.5));
     EXPECT_EQ(quad[0].color.a, 51);
 
     for (const auto& [loop, counter] : {std::pair{true, 0}, {false, 23}}) {
@@ -192,7 +192,7 @@ TEST_F(GeneratorTest, AQuadShowsItsCellOfTheGrid) {
     particle.direction = {0, 1, 0};
     batch.Add(particle);
     EXPECT_EQ(batch.GetVertices().back().color, engine::kWhite);
-    EXPECT_NEAR(batch.GetVertices().back().position.y, 32, 1e-4);
+    EXPECT_NEAR(batch.GetVertices().back().position.y, -32, 1e-4);
 }
 
 TEST_F(GeneratorTest, ABatchSkipsTheInvisibleAndStopsAtItsLimit) {
@@ -203,7 +203,7 @@ TEST_F(GeneratorTest, ABatchSkipsTheInvisibleAndStopsAtItsLimit) {
         batch.Add(invisible);
         EXPECT_TRUE(batch.GetVertices().empty());
         for (int i = 0; i < 1200; ++i) batch.Add(visible);
-        EXPECT_EQ(std::ssize(batch.GetVertices()), quads * 6);
+        EXPECT_EQ(std::ssize(batch.GetVertices()), quads * 4);
     }
     EXPECT_EQ(BlendFunc(770, 771), (engine::Blend{770, 771, 1, 1}));
     EXPECT_EQ(BlendFunc(770, 1), (engine::Blend{770, 1, 770, 1}));
