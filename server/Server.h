@@ -58,6 +58,8 @@ struct PlayerSummary {
     std::vector<Object> objects;
     /// The troops and spells in stock; a kind of which there is none is left out.
     std::map<std::string, int> troops, spells;
+
+    bool operator==(const PlayerSummary&) const = default;
 };
 
 /// The stand-in for the passport, status and game servers, on one HTTP port and threads of its own. It runs alone as

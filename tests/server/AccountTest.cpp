@@ -1,0 +1,220 @@
+#include <gmock/gmock.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+
+#include "ServerTest.h"
+
+using testing::HasSubstr;
+using testing::Not;
+
+namespace {
+
+server::Credentials credentialsFrom(const Json& reply, const std::string& password) {
+    return {reply.at("passport"), "", password, reply.at("md5")};
+}
+
+std::string contentOf(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+/// The real program, as a child process.
+class Program {
+public:
+    explicit Program(const std::string& folder)
+        : output_(popen(("echo $$; exec " SERVER_PROGRAM " --port 0 --data " + folder).c_str(), "r")) {
+        char address[64] = "";
+        EXPECT_EQ(fscanf(output_, "%d listening on %63s", &id_, address), 2);
+        this->address = address;
+    }
+
+    /// Gives the wait status.
+    int end(int signal) {
+        kill(id_, signal);
+        return pclose(output_);
+    }
+
+    std::string address;
+
+private:
+    FILE* output_;
+    int id_ = 0;
+};
+
+class Accounts : public ServerTest {
+protected:
+    Json passport(const std::string& target) { return fetch(server_.address(), "/passport_publish/" + target).body; }
+
+    /// The one line with which a second server fails to start.
+    std::string failureOf(const server::Options& options) {
+        server::Server second(options);
+        EXPECT_FALSE(second.start());
+        EXPECT_THAT(second.error(), Not(HasSubstr("\n")));
+        return second.error();
+    }
+};
+
+TEST_F(Accounts, ATownSurvivesAKilledServerAndNoPasswordIsStored) {
+    const std::string folder = folder_ + "/alone";
+    Program first(folder);
+    const auto account = credentialsFrom(
+        fetch(first.address, "/passport_publish/register.sa?user=anna&password=sesame77").body, "sesame77");
+    const auto ask = [&account](const Program& program, const char* method, const char* parameters = "") {
+        return fetch(program.address, gameQuery(account, method, parameters)).body;
+    };
+    EXPECT_EQ(fetch(first.address, "/login_status/?&platform=", "").body["host_ip"], first.address);
+    EXPECT_EQ(fetch(first.address, "/upgrade/?&platform=", "").body["return_code"], 0);
+    EXPECT_EQ(ask(first, "user.login")["return_code"], 1);
+    EXPECT_TRUE(ask(first, "config.get_config")["data"].contains("shop"));
+    ask(first, "user.register", "nickname=Anna");
+    ask(first, "build.move", "x=21&y=21&to_x=22&to_y=21");
+    const Json town = ask(first, "map.get_map", "fid=")["data"];
+    EXPECT_EQ(town["map"]["22"]["21"]["name"], "base");
+    first.end(SIGKILL);
+
+    Program second(folder);
+    EXPECT_EQ(ask(second, "user.login")["return_code"], 0);
+    EXPECT_EQ(ask(second, "map.get_map", "fid=")["data"], town);
+    EXPECT_EQ(second.end(SIGTERM), 0);
+    EXPECT_THAT(contentOf(folder + "/server.db"), testing::AllOf(HasSubstr("anna"), Not(HasSubstr("sesame77"))));
+}
+
+TEST_F(Accounts, ThePassportServiceKnowsEveryRoad) {
+    const std::pair<const char*, bool> steps[] = {
+        {"login.sa?user=anna@vantrel.local&password=secret1", false},
+        {"register.sa?user=anna&password=short", false},
+        {"register.sa?user=an%27na&password=secret1", false},
+        {"register.sa?user=&password=secret1", false},
+        {"register.sa?user=anna&password=secret1", true},
+        {"register.sa?user=anna@vantrel.local&password=secret2", false},
+        {"login.sa?user=anna@vantrel.local&password=secret1", true},
+        {"login.sa?user=anna&password=secret2", false},
+        {"login.sa?user=anna&password=907518", false},
+        {"login.sa?user=channel42&password=907518", true},
+        {"login.sa?user=channel43&password=guessed", false},
+    };
+    for (const auto& [target, succeeds] : steps) {
+        const Json reply = passport(target);
+        EXPECT_EQ(reply["hret"] == 0, succeeds) << target;
+        EXPECT_TRUE(reply.contains(succeeds ? "md5" : "detail")) << target;
+    }
+
+    const Json quick = passport("fastLogon?game=vtl");
+    const std::string name = quick["passport"], password = quick["password"];
+    EXPECT_THAT(name, testing::MatchesRegex("[a-z0-9]{6,10}@vantrel\\.local"));
+    EXPECT_THAT(password, testing::MatchesRegex("[a-z0-9]{6,10}"));
+    EXPECT_EQ(passport("login.sa?user=" + name + "&password=" + password)["md5"], quick["md5"]);
+}
+
+TEST_F(Accounts, ForeignCredentialsAreForbidden) {
+    const auto other = given("starter", R"({"player": {"id": "30000", "account": "other"}})");
+    const auto own = given("starter");
+    auto wrongPassword = own, wrongToken = own;
+    wrongPassword.password += "x";
+    wrongToken.md5 = other.md5;
+    std::string foreignUid = gameQuery(own, "user.login");
+    foreignUid.replace(foreignUid.find("tester"), 6, "other");
+
+    // The second round checks against the stored hash rather than the remembered password.
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& query : {gameQuery(wrongPassword, "user.login"), gameQuery(wrongToken, "user.login"),
+                                  foreignUid, std::string("/game_api/?method=user.login&uid=tester")}) {
+            EXPECT_EQ(fetch(server_.address(), query).status, 403) << query;
+        }
+        call("user.login");
+        server_.stop();
+        ASSERT_TRUE(server_.start());
+    }
+}
+
+TEST_F(Accounts, MalformedRequestsAreRefusedWithAReason) {
+    given("starter");
+    const struct {
+        const char* method;
+        std::string parameters;
+        const char* message;
+    } cases[] = {
+        {"build.explode", "", "未知的请求"},
+        {"build.levelup", "x=21", "缺少参数 y"},
+        {"build.levelup", "x=21abc&y=21", "参数 x 不是整数"},
+        {"build.levelup", "x=99999999999&y=21", "参数 x 不是整数"},
+        {"build.move", "x=21&y=21&to_x=2147483647&to_y=21", "不能移到这里"},
+        {"build.place", "x=30&y=18&type=wall&name=" + std::string(500, 'w'), "参数 name 过长"},
+        {"user.check_nickname", "nickname=%ff%fe", "参数 nickname 含有非法字符"},
+        {"user.check_nickname", "nickname=", "昵称不能为空"},
+        {"produce.soldier", "x=27&y=21&soldier=swordman&num=-5", "参数 num 超出范围"},
+        {"attack.view_video", "index=0&end=", "参数 index 超出范围"},
+        {"map.get_map", "fid=1%27%20OR%201", "没有找到这名玩家"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(refused(c.method, c.parameters), c.message);
+}
+
+TEST_F(Accounts, RegisteringLeavesTheTownOfTheTutorialOnce) {
+    given("new");
+    EXPECT_EQ(send("user.login")["return_code"], 1);
+    EXPECT_TRUE(call("mission.get_attack_before_info", "mid=0")["self_storage"]["soldiers"].is_object());
+    const auto before = me();
+    call("user.register", "nickname=%E9%98%BF%E7%94%B2");
+    EXPECT_EQ(call("user.login")["nick_name"], "阿甲");
+    EXPECT_GT(me().objects.size(), before.objects.size());
+    EXPECT_LT(me().gems, before.gems);
+    EXPECT_EQ(call("mission.get_mission_stars")["mission"], Json({3, 0}));
+    refused("user.register", "nickname=again");
+}
+
+TEST_F(Accounts, ALoginElsewhereIsNoticedByTheHeartbeat) {
+    given("starter");
+    call("user.login");
+    EXPECT_FALSE(call("attack.refresh").contains("logged"));
+    call("user.login", "MacAddress=phone");
+    EXPECT_TRUE(call("attack.refresh").contains("logged"));
+}
+
+TEST_F(Accounts, ATakenPortOrDatabaseStopsTheStart) {
+    EXPECT_THAT(failureOf(options()), HasSubstr("in use"));
+    auto samePort = options();
+    samePort.dataFolder += "/second";
+    samePort.port = std::stoi(server_.address().substr(server_.address().find(':') + 1));
+    EXPECT_THAT(failureOf(samePort), HasSubstr("cannot listen on " + server_.address()));
+}
+
+TEST_F(Accounts, ADamagedDatabaseStopsTheStartAndStaysAsItIs) {
+    given("starter");
+    server_.stop();
+    const std::string path = folder_ + "/server.db", sound = contentOf(path);
+    std::string badRecord = sound;
+    for (auto at = badRecord.find("\"gems\""); at != badRecord.npos; at = badRecord.find("\"gems\""))
+        badRecord[at] = '?';
+    for (const std::string& damaged : {std::string(5000, 'x'), sound.substr(0, sound.size() / 2), badRecord}) {
+        std::ofstream(path, std::ios::binary) << damaged;
+        EXPECT_THAT(failureOf(options()), HasSubstr("server.db is damaged"));
+        EXPECT_TRUE(contentOf(path) == damaged);
+    }
+}
+
+TEST_F(Accounts, AFaultyConfigurationStopsTheStart) {
+    const struct {
+        const char *file, *good, *bad, *message;
+    } cases[] = {
+        {"army.json", "\"soldiers\":", "soldiers:", "army.json"},
+        {"army.json", "\"produce_time\"", "\"time\"", "swordman lacks \"produce_time\""},
+        {"buildings.json", "\"sign\": 0", "\"sign\": 76", "\"sign\" of base cannot be 76"},
+        {"buildings.json", "\"hitpoints\":  [", "\"hitpoints\":  [100, ", "base lacks levels of"},
+        {"goals.json", "\"loot_oil\"", "\"loot_gold\"", "unknown goal loot_gold"},
+    };
+    auto faulty = options();
+    faulty.configFolder = folder_ + "/config";
+    faulty.dataFolder = folder_ + "/untouched";
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(faulty.configFolder);
+        std::filesystem::copy(SOURCE_FOLDER "/server/data", faulty.configFolder);
+        std::string text = contentOf(faulty.configFolder + "/" + c.file);
+        std::ofstream(faulty.configFolder + "/" + c.file) << text.replace(text.find(c.good), strlen(c.good), c.bad);
+        EXPECT_THAT(failureOf(faulty), HasSubstr(c.message));
+    }
+    EXPECT_FALSE(std::filesystem::exists(faulty.dataFolder));
+}
+
+}  // namespace

@@ -1,0 +1,174 @@
+#include <filesystem>
+#include <set>
+
+#include "ServerTest.h"
+
+namespace {
+
+Json report(int stars, int percent, int loot, int swordmen) {
+    Json result = Json::parse(R"({"base_data": 0,
+        "army_data": {"hero": {}, "soldiers": {"swordman": []}, "spells": {}, "clan": {"self": 0, "other": 0}, "end": 500}})");
+    for (int tick = 0; tick < swordmen; ++tick) {
+        for (const int number : {tick, 3, 4}) result["army_data"]["soldiers"]["swordman"].push_back(number);
+    }
+    result["user_data"] = {{"oil", loot}, {"iron", loot},   {"per", percent},
+                           {"cup", 9999}, {"stars", stars}, {"skill_points", 9999}};
+    return result;
+}
+
+class Battles : public ServerTest {
+protected:
+    /// Expects a map that the game can load; gives the number of its objects by name.
+    std::map<std::string, int> census(const Json& map) {
+        if (config_.is_null()) config_ = call("config.get_config");
+        std::map<std::string, int> counts;
+        std::set<std::pair<int, int>> taken;
+        for (const auto& [m, row] : map.items()) {
+            for (const auto& [n, record] : row.items()) {
+                const Json& kind = config_.at(record["type"].get<std::string>()).at(record["name"].get<std::string>());
+                EXPECT_TRUE(kind.contains(record["lv"].dump())) << record;
+                ++counts[record["name"]];
+                const int side = kind["space"];
+                for (int i = 0; i < side * side; ++i) {
+                    const std::pair tile(std::stoi(m) + i / side, std::stoi(n) + i % side);
+                    EXPECT_TRUE(taken.insert(tile).second && std::max(tile.first, tile.second) < 46) << record;
+                }
+            }
+        }
+        EXPECT_EQ(counts["base"], 1);
+        return counts;
+    }
+
+    Json config_;
+};
+
+TEST_F(Battles, EverySavedStateLoadsAndFindsAnOpponent) {
+    for (const auto& file : std::filesystem::directory_iterator(SOURCE_FOLDER "/tests/journeys/states")) {
+        SCOPED_TRACE(file.path());
+        given(file.path().stem());
+        census(call("map.get_map", "fid=")["map"]);
+        census(call("attack.get_attack_before_info", "oid=")["map"]);
+    }
+}
+
+TEST_F(Battles, TheCampaignCanBePlayedThroughAndGetsHarder) {
+    given("new");
+    std::set<std::string> layouts;
+    std::vector<int> guns;
+    for (int mission = 0; mission <= 50; ++mission) {
+        const std::string mid = "mid=" + std::to_string(mission);
+        refused("mission.get_attack_before_info", "mid=" + std::to_string(mission + 1));
+        const Json scene = call("mission.get_attack_before_info", mid);
+        auto counts = census(scene["map"]);
+        EXPECT_GT(counts["oil_refinery"], 0) << mid;
+        guns.push_back(counts["machine_gun"] + counts["twomode_gun"] + counts["cannon"]);
+        layouts.insert(scene["map"].dump());
+        ASSERT_TRUE(post("mission.attack_after_result", mid, report(1, 60, 0, 0)));
+    }
+    EXPECT_EQ(layouts.size(), 51u);
+    for (int mission = 10; mission <= 50; mission += 10) EXPECT_GT(guns[mission], guns[mission - 10]);
+    EXPECT_EQ(call("mission.get_mission_stars")["mission"].size(), 51u);
+}
+
+TEST_F(Battles, AMissionGivesItsLootOnceAndKeepsTheBestStars) {
+    given("starter", R"({"player": {"oil": 0, "iron": 0}})");
+    EXPECT_FALSE(post("mission.attack_after_result", "mid=2", report(3, 100, 100, 0)));
+    const int loot = call("mission.get_attack_before_info", "mid=2")["user_data"]["oil"];
+    EXPECT_FALSE(post("mission.attack_after_result", "mid=1", report(3, 100, 100, 0)));
+    EXPECT_FALSE(post("mission.attack_after_result", "mid=2", report(3, 100, 100, 11)));
+    EXPECT_FALSE(post("mission.attack_after_result", "mid=2", Json{{"user_data", 1}}));
+    EXPECT_TRUE(post("mission.attack_after_result", "mid=2", report(2, 70, 100, 4)));
+    EXPECT_FALSE(post("mission.attack_after_result", "mid=2", report(2, 70, 100, 4)));
+    EXPECT_EQ(me().troops["swordman"], 6);
+
+    EXPECT_EQ(call("mission.get_attack_before_info", "mid=2")["user_data"]["oil"], loot - 100);
+    EXPECT_TRUE(post("mission.attack_after_result", "mid=2", report(0, 10, 999999, 0)));
+    EXPECT_EQ(me().oil, loot);
+    EXPECT_EQ(call("mission.get_mission_stars")["mission"], Json({3, 3, 2, 0}));
+}
+
+TEST_F(Battles, EachSearchCostsIronEndsTheShieldAndShowsSomeoneElse) {
+    given("starter", R"({"player": {"shieldEnd": 5000}})");
+    Json last;
+    for (int search = 1; search <= 10; ++search) {
+        const Json opponent = call("attack.get_attack_before_info", "oid=")["user_data"];
+        EXPECT_EQ(opponent["self_iron"], 2500 - 30 * search);
+        EXPECT_NE(opponent["other_uid"], last["other_uid"]);
+        last = opponent;
+    }
+    EXPECT_TRUE(
+        post("attack.attack_after_result", "index=-1&oid=" + last["other_uid"].get<std::string>(), report(0, 5, 0, 1)));
+    const Json player = call("user.login");
+    EXPECT_EQ(player["cup"], 40 + last["other_cup"].get<int>());
+    EXPECT_EQ(player["protect_time"], 0);
+}
+
+TEST_F(Battles, ARaidIsFeltLoggedReplayedAndAvenged) {
+    const auto defender = given("starter", R"({"player": {"id": "30000", "account": "victim"}})");
+    given("starter", R"({"player": {"oil": 0, "research": {"swordman": 3}}})");
+    const Json scene = call("attack.get_attack_before_info", "oid=");
+    ASSERT_EQ(scene["user_data"]["other_uid"], "30000");
+    EXPECT_EQ(scene["user_data"]["other_oil"], 500);
+    EXPECT_EQ(scene["map"]["21"]["27"]["resource"], 100);
+
+    Json result = report(3, 100, 999999, 10);
+    result["map_data"] =
+        Json::parse(R"({"21": {"27": {"hp": 0, "resources": 100}, "16": {"hp": 99999}}, "1": {"1": {"hp": 0}}})");
+    result["tomb_data"] = Json::parse("[[19.0, 18.0], [21, 21], [99, 3]]");
+    result["padding"] = std::string(20000, 'x');
+    EXPECT_FALSE(post("attack.attack_after_result", "oid=10001&index=-1", result));
+    ASSERT_TRUE(post("attack.attack_after_result", "oid=30000&index=-1", result));
+    const Json winner = call("user.login");
+    EXPECT_EQ(winner["oil"], scene["user_data"]["attack_award"] ? 1800 : 600);
+    EXPECT_EQ(winner["cup"], 40 + 24);
+    EXPECT_EQ(winner["skill_points"], 1);
+    EXPECT_NE(call("attack.get_attack_before_info", "oid=")["user_data"]["other_uid"], "30000");
+
+    account_ = defender;
+    const Json loser = call("user.login");
+    EXPECT_EQ(loser["oil"], 2000);
+    EXPECT_EQ(loser["cup"], 40 - 24);
+    EXPECT_EQ(loser["protect_time"], now_ + 16 * 3600);
+    const Json home = call("map.get_map", "fid=");
+    EXPECT_EQ(home["map"]["21"]["27"]["hp"], 0);
+    EXPECT_FALSE(home["map"]["21"]["16"].contains("hp"));
+    EXPECT_FALSE(objectAt(21, 27).contains("hp"));
+    EXPECT_EQ(home["tomb"], Json::parse("[[19, 18]]"));
+    call("build.clear_tomb");
+    call("build.gain", "x=21&y=27");
+    EXPECT_EQ(me().oil, 2000 + 80 + 100);
+
+    const Json log = call("attack.record");
+    EXPECT_EQ(log["last_record_num"], 1);
+    EXPECT_EQ(log["record"][0]["soldiers"], Json::parse(R"({"swordman": {"10": 3}})"));
+    const Json replay = call("attack.view_video", "index=0&end=");
+    EXPECT_EQ(replay["map"], scene["map"]);
+    EXPECT_EQ(replay["video"]["soldiers"], result["army_data"]["soldiers"]);
+    EXPECT_EQ(replay["video"]["level_info"]["soldiers"]["swordman"], 3);
+    EXPECT_FALSE(replay["video"].contains("clan"));
+
+    EXPECT_EQ(refused("attack.revenge", "avenger_id=20000"), "对方正在线上，不能攻击");
+    wait(600);
+    call("attack.revenge", "avenger_id=20000");
+    call("attack.get_attack_before_info", "oid=20000");
+    EXPECT_TRUE(post("attack.attack_after_result", "oid=20000&index=0", report(0, 5, 0, 1)));
+    EXPECT_EQ(call("attack.record")["record"][0]["revenge"], false);
+    refused("attack.get_attack_before_info", "oid=20000");
+}
+
+TEST_F(Battles, EveryoneInTheRankingCanBeVisited) {
+    given("developed");
+    const Json ranking = call("attack.rank")["top_players"];
+    ASSERT_GT(ranking.size(), 50u);
+    int cups = ranking[0]["cup"];
+    for (const Json& row : ranking) {
+        EXPECT_LE(row["cup"], cups);
+        cups = row["cup"];
+        EXPECT_EQ(row["self"], row["uid"] == "20000");
+        const std::string fid = "fid=" + row["uid"].get<std::string>();
+        EXPECT_EQ(call("friend.get_friend_info", fid)["max_worker"],
+                  census(call("map.get_map", fid)["map"])["builder"]);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <nlohmann/json.hpp>
+
+#include "server/Server.h"
+
+using Json = nlohmann::ordered_json;
+
+struct HttpReply {
+    /// 0 if nothing answered.
+    int status = 0;
+    Json body;
+};
+
+/// A GET, or with a form a POST.
+HttpReply fetch(const std::string& address, const std::string& target, const std::optional<std::string>& form = {});
+
+/// The query of a game request as the game writes it.
+std::string gameQuery(const server::Credentials& account, const std::string& method,
+                      const std::string& parameters = "");
+
+/// A server of its own in a fresh folder, on a clock that only the test moves, spoken to over real HTTP.
+class ServerTest : public testing::Test {
+protected:
+    ServerTest();
+    ~ServerTest() override;
+
+    server::Options options();
+    /// Plays on as the player of a saved state, with `changes` laid over the state's file.
+    server::Credentials given(const std::string& state, const std::string& changes = "{}");
+    void wait(int seconds) { now_ += seconds; }
+
+    /// The whole reply.
+    Json send(const std::string& method, const std::string& parameters = "");
+    /// The "data" of a reply, which must not be a refusal.
+    Json call(const std::string& method, const std::string& parameters = "");
+    /// Expects a refusal that changes nothing, and gives its message.
+    std::string refused(const std::string& method, const std::string& parameters = "");
+    /// Posts a battle result as the game does, without a password; true if it was taken.
+    bool post(const std::string& method, const std::string& parameters, const Json& result);
+
+    server::PlayerSummary me() { return server_.summary(account_.uid()).value(); }
+    /// The record at a tile of the own map; null if there is none.
+    Json objectAt(int m, int n);
+
+    std::string folder_;
+    std::atomic<std::int64_t> now_ = 1'800'000'000;
+    server::Server server_;
+    server::Credentials account_;
+};
