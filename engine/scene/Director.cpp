@@ -16,6 +16,7 @@ struct Stage {
     float frameInterval = 1.f / 60;
     bool paused = false, changePending = false;
     Ref<Scene> running, next;
+    Node overlay;
 };
 
 Stage& stage() { return immortal<Stage>(); }
@@ -69,6 +70,11 @@ void end() {
     Object::collectUnowned();
 }
 
+Node& overlay() {
+    if (!stage().overlay.isRunning()) stage().overlay.onEnter();
+    return stage().overlay;
+}
+
 void pause() { stage().paused = true; }
 
 void resume() { stage().paused = false; }
@@ -89,6 +95,7 @@ void draw(bool rasterise) {
     renderer().beginFrame(frameSize(), windowSize(), rasterise);
     renderer().setTransform({});
     if (Scene* scene = runningScene()) Node::drawChild(*scene, renderer());
+    Node::drawChild(overlay(), renderer());
     renderer().endFrame();
 }
 

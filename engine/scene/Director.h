@@ -40,6 +40,9 @@ void showScene(Scene* scene);
 /// Ends the running scene and frees it at once. Never from inside a frame.
 void end();
 
+/// What a host shows above every scene. It is always running, and a change of scene leaves it alone.
+Node& overlay();
+
 /// While paused, step() does nothing and the time is not caught up afterwards.
 void pause();
 void resume();

@@ -20,8 +20,8 @@ KeyValueStore& KeyValueStore::secrets() {
 }
 
 void KeyValueStore::openAll(const std::string& folder) {
-    shared().open(folder + "/settings.json");
-    secrets().open(folder + "/credentials.json", true);
+    shared().open(folder.empty() ? "" : folder + "/settings.json");
+    secrets().open(folder.empty() ? "" : folder + "/credentials.json", true);
 }
 
 void KeyValueStore::flushAll() {

@@ -14,7 +14,7 @@ public:
     static KeyValueStore& shared();
     /// The protected store for credentials: a separate file that only its owner can read.
     static KeyValueStore& secrets();
-    /// Binds both to their files in `folder`. Until a host does so they start empty and are kept in memory only.
+    /// Binds both to their files in `folder`. Without one they start empty and are kept in memory only.
     static void openAll(const std::string& folder);
     static void flushAll();
 

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include "app/Launch.h"
+
+/// The entries of what a host runs. They are the game's, unless a test brings a scene of its own.
+struct Program {
+    void (*launch)(int width, int height) = launchGame;
+    void (*toBackground)() = sendGameToBackground;
+    void (*toForeground)() = bringGameToForeground;
+    void (*shutDown)() = shutDownGame;
+};
+
+/// What a phone's packaging would fix: the app's version and its distribution channel.
+struct ChannelSettings {
+    std::string type = "desktop";
+    std::string id = "1";
+    std::string versionCode = "1";
+    bool hasLogo = false;
+    /// Who the channel's account service logs in. When empty, players take the passport road instead.
+    std::string user;
+};
+
+/// Points the status and passport requests at one "host:port".
+void useServer(const std::string& address);

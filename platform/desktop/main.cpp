@@ -1,0 +1,3 @@
+#include "desktop/Desktop.h"
+
+int main(int argc, char** argv) { return runDesktop(argc, argv); }

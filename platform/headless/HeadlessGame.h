@@ -1,0 +1,66 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "common/StandInHost.h"
+#include "headless/Screen.h"
+#include "headless/VirtualClock.h"
+#include "input/TouchDispatcher.h"
+
+/// A host with no window, for scripts, tests and benchmarks. It plays frames on a virtual clock as fast as it can and
+/// acts as a player does, through touches. Requests in flight finish before the clock moves on, so runs repeat.
+/// What cannot be done throws a Failure. Points are design points from the lower left.
+class HeadlessGame : public StandInHost {
+public:
+    static constexpr engine::Size kFramePixels{1200, 720};
+    /// How long, in game time, anything waits for what it is looking for.
+    static constexpr float kPatience = 10;
+
+    HeadlessGame(VirtualClock& clock, const std::string& dataFolder, ChannelSettings channel = {}, uint64_t seed = 1);
+    ~HeadlessGame() override;
+
+    // --- Time ---
+
+    /// One frame without drawing.
+    void step(float seconds);
+    /// One frame, drawn but not rasterised.
+    void frame();
+    void wait(double seconds);
+    /// The same in long frames that are not drawn, for waits of minutes.
+    void skip(double seconds);
+    /// Plays frames until the condition holds; false if it does not within that time.
+    bool waitUntil(const std::function<bool()>& condition, float seconds = kPatience);
+    void stayInBackground(double seconds);
+
+    // --- Touches ---
+
+    void tap(engine::Vec2 point) { hold(point, 0); }
+    void hold(engine::Vec2 point, float seconds);
+    /// Lets go in full motion, which flings, unless `rest` is set.
+    void drag(engine::Vec2 from, engine::Vec2 to, float seconds, bool rest = false);
+    void pinch(engine::Vec2 center, float factor);
+    /// Waits for a text or picture to show and come to rest, and taps it. Of several, whole texts go before parts and
+    /// the topmost wins; or `nth`, from 1, counts them in reading order.
+    void tapOn(Screen::Kind kind, const std::string& name, int nth = 0);
+    /// Into the field that has the keyboard. "\n" is return and "\b" backspace.
+    void type(std::string_view text);
+
+    // --- Looking ---
+
+    /// Rasterises the present frame.
+    void rasterise();
+    void saveScreenshot(const std::string& path);
+    /// The texts of the "Assert error" boxes since the last call. They are recorded instead of shown.
+    std::vector<std::string> takeAssertions() { return std::exchange(assertions_, {}); }
+    void showAlert(const std::string& title, const std::string& text) override;
+
+private:
+    using Fingers = std::vector<engine::TouchDispatcher::Finger>;
+
+    /// Puts the fingers down, moves them straight to `to` in that time, and lifts them.
+    void stroke(const Fingers& from, const Fingers& to, float seconds, bool rest);
+
+    VirtualClock& clock_;
+    std::vector<std::string> assertions_;
+};

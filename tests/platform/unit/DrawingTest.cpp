@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "headless/HeadlessGame.h"
+#include "headless/OffscreenSurface.h"
+#include "render/Image.h"
+#include "render/Renderer.h"
+#include "render/Texture.h"
+#include "scene/Director.h"
+#include "storage/Files.h"
+
+#include "text/Font.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr Size kSize = HeadlessGame::kFramePixels;
+constexpr Rect kOnePixel(0, 0, 1, 1);
+
+/// Real OpenGL, with a design point to each pixel.
+class Drawing : public testing::Test {
+protected:
+    Drawing() {
+        openOffscreenSurface(kSize);
+        renderer.beginFrame(kSize, kSize, true);
+    }
+
+    void finish() {
+        renderer.endFrame();
+        pixels_ = renderer.readPixels();
+    }
+
+    Color at(int x, int y) const {
+        const uint8_t* pixel = &pixels_[((static_cast<int>(kSize.height) - 1 - y) * static_cast<int>(kSize.width) + x) * 4];
+        return {pixel[0], pixel[1], pixel[2]};
+    }
+
+    static Texture* plain(Color color) { return Texture::fromPixels(1, 1, {{color.r, color.g, color.b, color.a}}); }
+
+    Renderer& renderer = Director::renderer();
+
+private:
+    std::vector<uint8_t> pixels_;
+};
+
+}  // namespace
+
+TEST_F(Drawing, MergingBatchesNeverChangesWhatIsOnTop) {
+    constexpr int kQuads = 1500;
+    const Color colors[] = {kRed, kGreen, kBlue, kYellow};
+    Texture* sheets[] = {plain(kRed), plain(kGreen), plain(kBlue), plain(kYellow)};
+    std::mt19937 chance(7);
+    std::vector<std::pair<Rect, Color>> drawn;
+    for (int i = 0; i < kQuads; ++i) {
+        const Rect box{chance() % 1160, chance() % 680, 4 + chance() % 36, 4 + chance() % 36};
+        renderer.drawQuad(sheets[i % 4], box, kOnePixel, kWhite);
+        drawn.emplace_back(box, colors[i % 4]);
+    }
+    finish();
+
+    EXPECT_LT(renderer.statistics().drawCalls, kQuads / 10);
+    for (int y = 0; y < kSize.height; y += 11) {
+        for (int x = 0; x < kSize.width; x += 11) {
+            Color top = kBlack;
+            for (const auto& [box, color] : drawn) top = box.contains({x + 0.5f, y + 0.5f}) ? color : top;
+            ASSERT_EQ(at(x, y), top) << x << " " << y;
+        }
+    }
+}
+
+TEST_F(Drawing, AnInnerClipNarrowsTheOuterOneAndGivesItBack) {
+    const Rect window({}, kSize);
+    renderer.pushClip({100, 100, 200, 200});
+    renderer.pushClip({250, 0, 500, 500});
+    renderer.drawQuad(nullptr, window, {}, kRed);
+    renderer.drawQuad(nullptr, {100, 100, 50, 50}, {}, kBlue);
+    renderer.popClip();
+    renderer.drawQuad(nullptr, {0, 0, 200, 720}, {}, kGreen);
+    renderer.popClip();
+    finish();
+
+    EXPECT_EQ(renderer.statistics().quads, 2);
+    EXPECT_EQ(at(299, 299), kRed);
+    EXPECT_EQ(at(100, 100), kGreen);
+    for (auto [x, y] : {std::pair(300, 200), {249, 200}, {150, 99}}) EXPECT_EQ(at(x, y), kBlack) << x;
+}
+
+TEST_F(Drawing, APictureOutlivesThePurgeAndStandsUpright) {
+    Files::provide("flag.png", Image{1, 2, {255, 0, 0, 255, 0, 0, 255, 255}}.encodePng());
+    const Ref<Texture> used = Texture::load("flag.png");
+    Texture::dropUnused();
+    Object::collectUnowned();
+    EXPECT_EQ(Texture::load("./flag.png"), used.get());
+
+    renderer.drawQuad(used, {0, 0, 100, 100}, {0, 0, 1, 2}, kWhite);
+    renderer.drawQuad(plain(kGreen), {50, 0, 100, 100}, kOnePixel, kWhite, kAdditiveBlend);
+    finish();
+    EXPECT_EQ(at(10, 95), kRed);
+    EXPECT_EQ(at(10, 5), kBlue);
+    EXPECT_EQ(at(60, 95), kYellow);
+}
+
+TEST_F(Drawing, ACaptureHoldsWhatTheScreenDidNotGet) {
+    renderer.beginCapture();
+    renderer.drawQuad(nullptr, {0, 0, 100, 100}, {}, kRed);
+    Texture* capture = renderer.endCapture();
+    renderer.drawQuad(capture, {200, 0, 100, 100}, {0, 0, 100, 100}, kWhite);
+    finish();
+    EXPECT_EQ(at(50, 50), kBlack);
+    EXPECT_EQ(at(250, 50), kRed);
+}
+
+TEST_F(Drawing, GlyphsStayRightWhileTheCacheOverflows) {
+    auto drawBlock = [&](float x) {
+        const Font::Glyph block = Font::glyph(U'■', 100);
+        renderer.drawQuad(block.texture, {x, 0, 100, 100}, block.pixels, kWhite);
+        return Weak<Texture>(block.texture);
+    };
+    const Weak<Texture> firstSheet = drawBlock(0);
+    for (char32_t character = U'一'; character < U'一' + 150; ++character) Font::glyph(character, 300);
+    drawBlock(200);
+    finish();
+    EXPECT_EQ(at(50, 50), kWhite);
+    EXPECT_EQ(at(250, 50), kWhite);
+    Object::collectUnowned();
+    EXPECT_TRUE(firstSheet.expired());
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "json/Json.h"
+
+class Sandbox;
+
+// Each benchmark gets a process and a sandbox of its own, and returns its figures.
+
+/// 2,000 moving sprites from one sheet, each changing its z-order every frame.
+engine::Json benchmarkSprites(Sandbox& sandbox);

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <vector>
+
+#include "json/Json.h"
+
+class HeadlessGame;
+
+/// Plays frames and times them. A frame's own time is what the main thread spends on the update and the draw lists;
+/// its whole time is that of the update and of drawing until the last pixel is there.
+class FrameMeter {
+public:
+    /// Rasterises once, so that decoding the pictures is not counted.
+    explicit FrameMeter(HeadlessGame& game);
+
+    void playFrames(int count);
+    /// own_ms_p50, own_ms_p99, own_ms_max and frame_ms_p99, and the quads and draw_calls of the fullest frame.
+    engine::Json results() const;
+
+private:
+    void playFrame();
+
+    HeadlessGame& game_;
+    std::vector<double> ownMs_, wholeMs_;
+    int quads_ = 0, drawCalls_ = 0;
+};

@@ -1,0 +1,3 @@
+#include "Play.h"
+
+int main(int argc, char** argv) { return runPlay(argc, argv); }
