@@ -99,7 +99,9 @@ void StandInHost::channelLogin(LoginHandler handler) {
     });
 }
 
-void StandInHost::openChannelUserCenter() { showAlert("用户中心", fmt::format("{}：{}", channel_.type, channel_.user)); }
+void StandInHost::openChannelUserCenter() {
+    showAlert("用户中心", fmt::format("{}：{}", channel_.type, channel_.user));
+}
 
 void StandInHost::closeWait() {
     if (waitBox_) waitBox_->removeFromParent();

@@ -33,13 +33,15 @@ void describeOptions(CLI::App& app, Settings& settings) {
         return app.add_option(flag, value, help)->type_name(kind);
     };
     app.option_defaults()->always_capture_default();
-    option("--data", "DIR", settings.dataFolder, "Where the settings, the account and the local server's towns are kept");
+    option("--data", "DIR", settings.dataFolder,
+           "Where the settings, the account and the local server's towns are kept");
     option("--server", "HOST:PORT", settings.server, "Play on this server instead of the local one");
     app.add_flag("--verbose", settings.verbose, "Write the debug log to standard error");
 
     app.option_defaults()->group("Deployment");
     option("--passport-server", "HOST:PORT", settings.passportServer, "The account service, if not on --server");
-    option("--small-screen-server", "HOST:PORT", settings.smallScreenServer, "The small-screen channel's status server");
+    option("--small-screen-server", "HOST:PORT", settings.smallScreenServer,
+           "The small-screen channel's status server");
     option("--account-suffix", "TEXT", deployment().accountSuffix, "What the account service appends to a name");
     option("--version-code", "TEXT", settings.channel.versionCode, "The version that the server judges");
     option("--channel", "TYPE", settings.channel.type, "The distribution channel");
@@ -89,7 +91,8 @@ SDL_Window* openWindow() {
 int play(const Settings& settings, const Program& program) {
     if (Files::list().empty()) return fail(fmt::format("cannot read the package {}", Files::packagePath()));
 
-    server::Server local({.dataFolder = settings.dataFolder + "/server", .channelPassword = deployment().channelPassword});
+    server::Server local(
+        {.dataFolder = settings.dataFolder + "/server", .channelPassword = deployment().channelPassword});
     if (settings.server.empty() && !local.start()) return fail(local.error());
     useServer(settings.server.empty() ? local.address() : settings.server);
     if (!settings.passportServer.empty()) deployment().passportServer = settings.passportServer;
@@ -107,8 +110,9 @@ int play(const Settings& settings, const Program& program) {
 
 int runDesktop(int argc, char** argv, const Program& program) {
     Settings settings;
-    CLI::App app("Vantrel: build a town, train troops and raid others.\n"
-                 "The mouse is your finger; the wheel zooms.");
+    CLI::App app(
+        "Vantrel: build a town, train troops and raid others.\n"
+        "The mouse is your finger; the wheel zooms.");
     describeOptions(app, settings);
     CLI11_PARSE(app, argc, argv);
     if (settings.verbose) setLogLevel(LogLevel::Debug);

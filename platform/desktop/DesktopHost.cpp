@@ -112,8 +112,8 @@ void DesktopHost::handleKey(SDL_Keycode key) {
 void DesktopHost::showKeyboard(const Rect& field) {
     int width = 0, height = 0;
     SDL_GetWindowSize(window_, &width, &height);
-    const Transform toWindow =
-        Transform::translation({0, height}) * Transform::scaling(width / windowSize().width, -height / windowSize().height);
+    const Transform toWindow = Transform::translation({0, height}) *
+                               Transform::scaling(width / windowSize().width, -height / windowSize().height);
     const Rect box = toWindow.apply(field);
     SDL_Rect candidatesAt{static_cast<int>(box.x), static_cast<int>(box.y), static_cast<int>(box.width),
                           static_cast<int>(box.height)};

@@ -38,9 +38,8 @@ std::optional<Rect> choose(Screen::Kind kind, const std::string& name, int nth) 
     if (std::ranges::any_of(found, isWhole)) std::erase_if(found, std::not_fn(isWhole));
     if (found.empty() || nth > std::ssize(found)) return std::nullopt;
     if (nth <= 0) return found.back().box;
-    std::ranges::stable_sort(found, {}, [](const Screen::Item& item) {
-        return std::pair(-std::lround(item.box.center().y), item.box.x);
-    });
+    std::ranges::stable_sort(
+        found, {}, [](const Screen::Item& item) { return std::pair(-std::lround(item.box.center().y), item.box.x); });
     return found[nth - 1].box;
 }
 

@@ -26,7 +26,8 @@ Vec2 freeGrip() {
     for (float across : {0.5f, 0.3f, 0.7f}) {
         const Vec2 point = windowSize().at(across, 0.6f);
         const Vec2 onGround = hub().getMap_layer()->getSpriteNode()->toNodeSpace(point);
-        if (!screen.hasButtonAt(point) && !(selected && TileMapLayer::checkIsSelectSprite(selected, onGround))) return point;
+        if (!screen.hasButtonAt(point) && !(selected && TileMapLayer::checkIsSelectSprite(selected, onGround)))
+            return point;
     }
     fail("the map is covered and cannot be dragged");
 }
@@ -99,7 +100,8 @@ Json gameFigures() {
 
 Json serverFigures(const server::PlayerSummary& player) {
     Json figures = Json::object({{"oil", player.oil}, {"iron", player.iron}, {"gems", player.gems}});
-    for (const auto& [m, n, name, level] : player.objects) figures.set(fmt::format("level of {} at {} {}", name, m, n), level);
+    for (const auto& [m, n, name, level] : player.objects)
+        figures.set(fmt::format("level of {} at {} {}", name, m, n), level);
     for (const auto* stock : {&player.troops, &player.spells}) {
         for (const auto& [name, count] : *stock) {
             if (count != 0) figures.set("stock of " + name, count);

@@ -23,7 +23,8 @@ public:
         for (int i = 0; i < kSprites; ++i) {
             SpriteFrame* frame = SpriteFrame::fromTexture(sheet, {i % kPictures * kSide, 0, kSide, kSide});
             const Vec2 start{Random::fraction() * width(), Random::fraction() * height()};
-            members_.push_back({addAt(make<Sprite>(frame), start), {Random::between(10, 90), Random::between(60, 180)}});
+            members_.push_back(
+                {addAt(make<Sprite>(frame), start), {Random::between(10, 90), Random::between(60, 180)}});
         }
         schedule(&Swarm::drift);
     }

@@ -41,7 +41,8 @@ private:
 
     void type() {
         constexpr const char* kKeys[] = {"a", "Z", "7", "城", "堡", " ", "&", "%", "\"", "😀", "\b", "\n"};
-        for (size_t left = 1 + below(8); left > 0 && Keyboard::focus(); --left) game_.type(kKeys[below(std::size(kKeys))]);
+        for (size_t left = 1 + below(8); left > 0 && Keyboard::focus(); --left)
+            game_.type(kKeys[below(std::size(kKeys))]);
     }
 
     HeadlessGame& game_;

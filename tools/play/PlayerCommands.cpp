@@ -39,7 +39,8 @@ void listTexts(Player& player, const Line&) {
 }
 
 void tellFigures(Player& player, const Line&) {
-    player.output = Json::object({{"uid", hub().getUID()}, {"atHome", town::isShown()}, {"figures", town::gameFigures()}});
+    player.output =
+        Json::object({{"uid", hub().getUID()}, {"atHome", town::isShown()}, {"figures", town::gameFigures()}});
 }
 
 // clang-format off

@@ -46,7 +46,8 @@ TEST(Image, DecodesWholeFilesAndSurvivesDamagedOnes) {
     for (const std::string& file : {original.encodePng(), asJpeg(original)}) {
         const std::optional<Image> decoded = Image::decode(file);
         ASSERT_TRUE(decoded && decoded->pixels.size() == original.pixels.size());
-        for (size_t i = 0; i < original.pixels.size(); ++i) ASSERT_NEAR(decoded->pixels[i], original.pixels[i], 24) << i;
+        for (size_t i = 0; i < original.pixels.size(); ++i)
+            ASSERT_NEAR(decoded->pixels[i], original.pixels[i], 24) << i;
 
         // The last bytes only close the file.
         for (size_t at = 0; at + 16 < file.size(); ++at) {

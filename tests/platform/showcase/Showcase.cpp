@@ -41,7 +41,8 @@ void provideRoundedBox(const char* path, Color color) {
         for (int x = 0; x < kWidth; ++x) {
             const Vec2 intoCorner(std::fmax(0, kRadius - std::fmin(x, kWidth - 1 - x)),
                                   std::fmax(0, kRadius - std::fmin(y, kHeight - 1 - y)));
-            const auto alpha = static_cast<uint8_t>(255 * std::fmin(1, std::fmax(0, kRadius + 1 - intoCorner.length())));
+            const auto alpha =
+                static_cast<uint8_t>(255 * std::fmin(1, std::fmax(0, kRadius + 1 - intoCorner.length())));
             image.pixels.insert(image.pixels.end(), {color.r, color.g, color.b, alpha});
         }
     }
@@ -96,9 +97,10 @@ private:
             Sprite::create("absent.png");
             verify(false);
         };
-        Menu* menu = Menu::create({item("计数", count), item("提醒", [] { Host::current().showAlert("提示", "请记住密码"); }),
-                                   item("出错", misbehave)},
-                                  {230, 280});
+        Menu* menu =
+            Menu::create({item("计数", count), item("提醒", [] { Host::current().showAlert("提示", "请记住密码"); }),
+                          item("出错", misbehave)},
+                         {230, 280});
         addChild(menu)->alignHorizontally(12);
     }
 
@@ -128,7 +130,8 @@ private:
 
     void touchesMoved(TouchSet touches) override {
         if (touches.size() != 2) return;
-        const float growth = distance(touches[0].location, touches[1].location) - distance(touches[0].start, touches[1].start);
+        const float growth =
+            distance(touches[0].location, touches[1].location) - distance(touches[0].start, touches[1].start);
         const char* event = growth > 0 ? "pinch out" : "pinch in";
         if (status->text() != event) report(event);
     }
@@ -146,4 +149,6 @@ void launch(int, int) {
 
 }  // namespace
 
-Program showcase() { return {launch, [] { report("background"); }, [] { report("foreground"); }, Director::end}; }
+Program showcase() {
+    return {launch, [] { report("background"); }, [] { report("foreground"); }, Director::end};
+}

@@ -33,7 +33,8 @@ protected:
     }
 
     Color at(int x, int y) const {
-        const uint8_t* pixel = &pixels_[((static_cast<int>(kSize.height) - 1 - y) * static_cast<int>(kSize.width) + x) * 4];
+        const uint8_t* pixel =
+            &pixels_[((static_cast<int>(kSize.height) - 1 - y) * static_cast<int>(kSize.width) + x) * 4];
         return {pixel[0], pixel[1], pixel[2]};
     }
 
