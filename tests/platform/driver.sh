@@ -15,7 +15,7 @@ fails_with 'wait 1\nexpect "不在这里"' '-:2: expect "不在这里"'
 [ -s "$shots/failure.png" ] || { echo "no screenshot of the failure"; exit 1; }
 fails_with 'expect-no "引擎"' 'is on the screen'
 fails_with 'tap-text "出错"' 'FAILED: Assert error'
-fails_with 'allow "Showcase.cpp"\ntap-text "出错"' 'the package lacks the picture absent.png'
+fails_with 'allow "Showcase.cpp"\ntap-text "出错"' 'the package lacks the frame absent.png'
 fails_with 'type "a"' 'no text field has the keyboard'
 fails_with 'tap 1' 'usage: tap X Y'
 fails_with 'tap 1 up' '"up" is not a number'
