@@ -14,6 +14,7 @@ void Sandbox::logIn(const std::string& state) {
     town::rememberHints();
     game_.launch();
     if (!town::await(game_)) fail("the town did not appear; the screen shows {}", Screen().toJson()["texts"].write());
+    town::closeNotice(game_);
 }
 
 std::string Sandbox::differencesFromServer() {

@@ -17,7 +17,7 @@ public:
     /// Started on first use; the game is pointed at it.
     LocalWorld& world();
 
-    /// Launches the game as the player of a saved state and plays until the town is on the screen.
+    /// Launches the game as the player of a saved state and plays until the town lies open, with nothing over it.
     void logIn(const std::string& state);
     /// Where the game and the server disagree; empty when they do not.
     std::string differencesFromServer();

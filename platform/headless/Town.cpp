@@ -62,6 +62,11 @@ bool await(HeadlessGame& game) {
     return true;
 }
 
+void closeNotice(HeadlessGame& game) {
+    constexpr char kCloseButton[] = "button_exit_0.png";
+    if (Screen().showsPicture(kCloseButton)) game.tapOn(Screen::Kind::Picture, kCloseButton);
+}
+
 Vec2 windowPoint(Tile tile) {
     const TileMapLayer* map = hub().getMap_layer();
     if (!map || !map->isRunning()) fail("no map is on the screen");

@@ -18,6 +18,8 @@ void rememberHints();
 bool isShown();
 /// Plays until it is; false if it does not come.
 bool await(HeadlessGame& game);
+/// Closes the notice board that greets each login, if it is open.
+void closeNotice(HeadlessGame& game);
 
 /// Where the middle of a tile is in the window.
 engine::Vec2 windowPoint(Tile tile);

@@ -133,7 +133,7 @@ void Journey::given(const Line& line) {
                                                 {"channel", account.channel},
                                                 {"password", account.password},
                                                 {"md5", account.md5}}));
-    ask({"expect-town"});
+    enterTown();
 }
 
 void Journey::restart(const Line& line) {
@@ -142,7 +142,12 @@ void Journey::restart(const Line& line) {
     closeGame();
     clock_.advance(absence);
     game();
-    if (wasAtHome && !serverStopped_) ask({"expect-town"});
+    if (wasAtHome && !serverStopped_) enterTown();
+}
+
+void Journey::enterTown() {
+    ask({"expect-town"});
+    if (device().setup["hintsSeen"].asBool()) ask({"close-notice"});
 }
 
 void Journey::chooseChannel(const Line& line) {

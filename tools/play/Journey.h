@@ -55,6 +55,7 @@ private:
 
     void given(const Line& line);
     void restart(const Line& line);
+    void enterTown();
     void chooseChannel(const Line& line);
     void switchServer(const Line& line);
     void expectSynced();

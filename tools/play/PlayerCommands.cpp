@@ -58,6 +58,7 @@ constexpr Command<Player> kCommands[] = {
     {"tap-tile M N",             [](Player& p, const Line& l) { p.game.tap(town::reach(p.game, tileAt(l, 1))); }},
     {"hold-tile M N SECONDS",    [](Player& p, const Line& l) { p.game.hold(town::reach(p.game, tileAt(l, 1)), l.seconds(3)); }},
     {"drag-tile M1 N1 M2 N2",    dragTile},
+    {"close-notice",             [](Player& p, const Line&) { town::closeNotice(p.game); }},
     {"monkey COUNT",             [](Player& p, const Line& l) { playLikeAMonkey(p, l.integer(1)); }},
 
     {"expect TEXT [SECONDS]",            [](Player& p, const Line& l) { expectShown(p, Text, l); }},
