@@ -8,3 +8,6 @@ class Sandbox;
 
 /// 2,000 moving sprites from one sheet, each changing its z-order every frame.
 engine::Json benchmarkSprites(Sandbox& sandbox);
+
+/// Snow and smoke enough to use all 2,000 particles.
+engine::Json benchmarkParticles(Sandbox& sandbox);
