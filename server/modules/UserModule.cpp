@@ -90,7 +90,7 @@ Json map(Request& request) {
 Json heartbeat(Request& request) {
     Player& player = request.player;
     Json news = Json::object();
-    if (request.parameters.raw("MacAddress") != player.device && player.lastSeen != 0) {
+    if (!player.device.empty() && request.parameters.raw("MacAddress") != player.device) {
         return {{"logged", "您的账号已在其他设备上登录"}};
     }
     player.lastSeen = request.now;
