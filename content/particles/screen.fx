@@ -30,7 +30,7 @@ effect ann1
 // On the task button while a reward waits
 effect zhuzianrw960
     wave rate=1 life=1 size=100 grow=0.55,0.85,1 fade=0,0.9,0 colour=ffe060
-    star ring=33,33 orbit=1.6 arms=2 rate=30 life=0.4 size=20 grow=1,0.1 colour=ffffff,ffd040
+    glow ring=31,31 orbit=1.6 arms=2 rate=30 life=0.4 size=20 grow=1,0.3 fade=1,0.8,0 colour=ffffff,ffd040
 
 // A task's reward is claimed. The game enlarges it by half.
 part confetti

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ParticleSystem.h"
 #include "core/Text.h"
 #include "scene/Director.h"
 #include "scene/Label.h"
@@ -51,6 +52,9 @@ void Screen::collect(Node& node, const Transform& parentToWindow, Rect clip) {
     auto child = node.children().begin();
     for (; child != node.children().end() && (*child)->zOrder() < 0; ++child) collect(**child, toWindow, clip);
     if (inView && node.opacity() > 0) collectOwn(node, box);
+    if (auto* effect = dynamic_cast<ParticleSystem*>(&node); effect && clip.contains(toWindow.apply(Vec2()))) {
+        items_.push_back({Kind::Picture, effect->GetName(), {toWindow.apply(Vec2()), {}}});
+    }
     for (; child != node.children().end(); ++child) collect(**child, toWindow, clip);
 
     if (button) nameButton(first);
