@@ -163,7 +163,7 @@ void resourceFunction::floatMessage(SystemLabel* label, float pushOthersBy, floa
     // The longest texts are wider than the screen.
     const float room = scene->width() * 0.96f;
     if (label->boundingBox().width > room) label->setScale(room / label->width());
-    label->setOutline(kTextRim);
+    label->setOutline(label->color() == kRed ? kWhite : kTextRim);  // pure red is too dark for a dark rim
     label->runAction(
         act::sequence({act::delay(stay), act::fadeOut(fade), act::call({this, &resourceFunction::callback_massage})}));
     messages_.emplace_back(scene->addChild(label, kMessageZ));
