@@ -16,7 +16,7 @@ messageLayer::messageLayer(int kind, int shownNumber) {
 
     const Size box{card_->width() * 0.8f, card_->height() * 0.37f};
     place(card_, getLable("你需要更多", getlableSize(35)), 0.52f, 0.84f)->setOutline(kTextRim);
-    place(card_, create_auto("是否立刻结束战斗返回基地?", getlableSize(22), box), 0.5f, 0.65f)->setOutline(kTextRim);
+    place(card_, create_auto("是否立刻结束战斗返回基地?", getlableSize(22), box), 0.5f, 0.55f)->setColor(kBlack);
 }
 
 void messageLayer::callbackClosed() { panelHost().removeMessageLayer(); }

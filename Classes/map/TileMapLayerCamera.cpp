@@ -46,7 +46,7 @@ Vec2 TileMapLayer::limitBound(Vec2 position) const {
 
 void TileMapLayer::moveCamra(float duration, Vec2 point) {
     const Vec2 goal = limitBound(mapNode_->position() + (getScreenCenterXY() - point) * mapNode_->scale());
-    if (tutorial().isCameraStep) tutorial().nextScript();
+    tutorial().onCameraMove();
     mapNode_->runAction(act::moveTo(duration, goal));
 }
 

@@ -80,6 +80,8 @@ std::vector<std::string> Files::list(std::string_view prefix) {
 
 void Files::provide(std::string_view path, std::string bytes) { state().provided[fullPath(path)] = std::move(bytes); }
 
+void Files::withdrawProvided() { state().provided.clear(); }
+
 void Files::reportMissing(std::string_view kind, std::string_view name) {
     std::string report = std::string(kind).append(" ").append(name);
     if (!state().everMissing.insert(report).second) return;

@@ -29,6 +29,7 @@ public:
 
     /// Serves `bytes` under `path` from now on, before anything in the package. For tests and benchmarks.
     static void provide(std::string_view path, std::string bytes);
+    static void withdrawProvided();
 
     /// Logs, once, that the game asked for something the package lacks. `kind` is "picture", "frame", "animation",
     /// "effect", "sound", "layout" or "file". The game goes on; the play driver fails on it.

@@ -1,8 +1,10 @@
 #include "economy/host/LumoBuildLayer.h"
 
 #include "Engine.h"
+#include "data/DataManager.h"
 #include "dialog/Widgets.h"
 #include "economy/shop/Labels.h"
+#include "sprite/TileMapSprite.h"
 
 using namespace engine;
 
@@ -15,6 +17,13 @@ Node* makeShopPage(ShopTab tab, [[maybe_unused]] bool flag) {
     if (tab == ShopTab::Chooser) return nullptr;
     // TODO(GameShopLayer): runThisNode("lmbResources/GameShopLayer.lmbi"), with setShopLayer(tab, flag)
     return nullptr;
+}
+
+/// What is bought next would take the place of a building offered from the inventory, and be free as well.
+void withdrawInventoryOffer() {
+    TileMapSprite* offered = hub().getTouchSprite();
+    const bool fromInventory = hub().getIsPackageUseBuild() || hub().getIsPackageUseBuildDecor();
+    if (fromInventory && offered && offered->isBeingPlaced()) offered->cancelBuiderBuild();
 }
 
 void addCampaignHalf(Node* screen, Node* half, std::string_view complaint) {
@@ -31,6 +40,7 @@ void addCampaignTitle(Node* screen, int stars) {
 
 void LumoBuildLayer::addShopLayer(ShopTab tab, bool flag) {
     removeDialogLayer();
+    withdrawInventoryOffer();
     Node* page = makeShopPage(tab, flag);
     if (!page) return;
 

@@ -1,0 +1,96 @@
+#include <set>
+
+#include "Classes/support/PanelTest.h"
+#include "app/AccountPanel.h"
+#include "dialog/LumoBuildMessageSelecet.h"
+#include "economy/hud/LumoBuildGameFriend.h"
+#include "economy/hud/LumoBuildGameMenu.h"
+#include "economy/hud/LumoBuildGameTutorials.h"
+#include "settings/LumoBuildOptions.h"
+#include "settings/LumoBuildTesbrin.h"
+#include "storage/Files.h"
+
+using namespace engine;
+using namespace testing;
+
+namespace {
+
+struct Row {
+    std::string path;
+    LayoutLoader loader;
+};
+
+template <class Panel>
+Row layout(std::string path) {
+    return {std::move(path), LumoBuildLoaderInterface<Panel>::loader()};
+}
+
+/// Every layout of the package with its panel class, in the order of the paths.
+std::vector<Row> allLayouts() {
+    return {
+        layout<LumoBuildMessageSelecet>("PopupInterfaceUi/Ui_MessageSelecet.lmbi"),
+        layout<LumoBuildTesbrin>("lmbResources/UI_Tesbrin.lmbi"),
+        layout<LumoBuildGameFriend>("lmbResources/Ui_GameFriend.lmbi"),
+        layout<LumoBuildGameLandOne>("lmbResources/Ui_GameLand_One.lmbi"),
+        layout<LumoBuildGameLandTwo>("lmbResources/Ui_GameLand_Two.lmbi"),
+        layout<LumoBuildGameMenu>("lmbResources/Ui_GameMenu.lmbi"),
+        layout<LumoBuildGameTutorials>("lmbResources/Ui_GameTutorials.lmbi"),
+        layout<LumoBuildOptions>("lmbResources/Ui_Options.lmbi"),
+    };
+}
+
+class Layouts : public PanelTest {};
+
+TEST_F(Layouts, EachBindsEveryNameThatItAndItsPanelUse) {
+    for (const auto& [path, loader] : allLayouts()) {
+        SCOPED_TRACE(path);
+        std::vector<std::string> unknownNames;
+        auto* panel = dynamic_cast<LayoutPanel*>(readLayout(path, loader, &unknownNames));
+        ASSERT_NE(panel, nullptr);
+        EXPECT_THAT(unknownNames, IsEmpty());
+        EXPECT_THAT(panel->emptyMembers(), IsEmpty());
+    }
+    EXPECT_THAT(host.alerts, IsEmpty());
+}
+
+TEST_F(Layouts, TheTableLeavesNoneOut) {
+    std::set<std::string> listed;
+    for (const Row& row : allLayouts()) listed.insert(row.path);
+    for (const std::string& path : Files::list()) {
+        EXPECT_TRUE(!path.ends_with(".lmbi") || listed.contains(path)) << path;
+    }
+}
+
+class Example : public LumoBuilderInterface<Example> {
+public:
+    static constexpr char kLayoutClass[] = "Example";
+
+    void setUp(int firstCount) { presses = firstCount; }
+    void onPress() { ++presses; }
+    Bindings bindings() override {
+        return {selector("OnPress", &Example::onPress), member("title", title), member("menu", menu)};
+    }
+
+    engine::Ref<Label> title;
+    engine::Ref<Menu> menu;
+    int presses = 0;
+};
+
+TEST_F(Layouts, AMemberOfTheWrongClassIsReportedAndAnUnknownSelectorDoesNothing) {
+    Files::provide("test/example.xml", R"(<Layout class="Example"><Node member="title"/><Menu member="menu">
+        <Item tag="0" normal="Retain_0.png" selector="OnPress" at="100 100"/>
+        <Item tag="1" normal="Retain_0.png" selector="OnOther" at="400 100"/></Menu></Layout>)");
+    Example* panel = scene().addChild(Example::runThisNode("test/example.xml", 10));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_THAT(host.alerts, ElementsAre(AllOf(HasSubstr("Assert error"), HasSubstr("LayoutsTest.cpp"))));
+    EXPECT_THAT(panel->emptyMembers(), ElementsAre("title"));
+
+    tap(panel->menu->child(0));
+    tap(panel->menu->child(1));
+    EXPECT_EQ(panel->presses, 11);
+
+    EXPECT_EQ(Example::runThisNode("test/absent.xml", 0), nullptr);
+    EXPECT_THAT(Files::takeMissing(), Not(IsEmpty()));
+}
+
+}  // namespace
