@@ -40,10 +40,10 @@ void settleInTown(TileMapSprite* building) {
     }
 }
 
-/// A damaged building waits until the tick has healed it.
+/// A ruin waits until the tick has healed it. What still stands can be used at once, so it must know its work.
 void resumeWork() {
     for (TileMapSprite* building : hub().allSpriteVector) {
-        if (building->getSpriteModel()->isHaveWounded()) continue;
+        if (building->getSpriteModel()->state() == "destroyed") continue;
         building->updateState();
         building->updateWorkState(true);
     }

@@ -164,7 +164,7 @@ void TileMapSprite::relive() {
     const int maximum = model_->getPropertyForInt("maxHP");
     const int healed = model_->getPropertyForInt("hitpoints") + std::max(1, maximum / kHealingSteps);
     model_->setProperty("hitpoints", std::min(healed, maximum));
-    if (healed < maximum) return;
+    if (healed < maximum || model_->state() != "destroyed") return;
     updateState();
     updateWorkState(true);
 }

@@ -91,6 +91,14 @@ Vec2 reach(HeadlessGame& game, Tile tile) {
     return windowPoint(tile);
 }
 
+Vec2 dropPoint(Tile tile) { return windowPoint(tile) - Vec2{0, 2}; }
+
+void drag(HeadlessGame& game, Tile from, Tile to) {
+    constexpr float kSeconds = 0.5f;
+    const Vec2 start = reach(game, from);
+    game.drag(start, dropPoint(to), kSeconds, true);
+}
+
 Json gameFigures() {
     server::PlayerSummary player{.oil = hub().getOil(), .iron = hub().getIron(), .gems = hub().getGem()};
     for (const TileMapSprite* sprite : hub().allSpriteVector) {

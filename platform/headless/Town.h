@@ -25,6 +25,10 @@ void closeNotice(HeadlessGame& game);
 engine::Vec2 windowPoint(Tile tile);
 /// The same, after dragging the map if the tile is out of view or under a button.
 engine::Vec2 reach(HeadlessGame& game, Tile tile);
+/// Where to let go of a building that was grabbed in the middle of a tile. The middle of the other tile would put its
+/// corner exactly between four tiles.
+engine::Vec2 dropPoint(Tile tile);
+void drag(HeadlessGame& game, Tile from, Tile to);
 
 /// What the game and the server must agree on, each as an object of named numbers.
 engine::Json gameFigures();

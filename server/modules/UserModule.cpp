@@ -96,7 +96,9 @@ Json heartbeat(Request& request) {
     player.lastSeen = request.now;
 
     for (const auto& [kind, text] : std::exchange(player.notices, {})) {
-        if (kind == "notice") {
+        if (kind == "announcement") {
+            news["message"] = {{"content", text}, {"category", 1}, {"count", 0}};
+        } else if (kind == "notice") {
             news["invite"][kind].push_back(text);
         } else {
             news["invite"][kind]["message"] = text;

@@ -32,7 +32,7 @@ struct Message {
 
 /// A line that the next heartbeat floats over the map; the game then fetches its inbox again.
 struct Notice {
-    /// "friend", "clan" or "notice".
+    /// "friend", "clan", "notice" or "announcement".
     std::string kind;
     std::string text;
 

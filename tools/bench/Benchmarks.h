@@ -11,3 +11,6 @@ engine::Json benchmarkSprites(Sandbox& sandbox);
 
 /// Snow and smoke enough to use all 2,000 particles.
 engine::Json benchmarkParticles(Sandbox& sandbox);
+
+/// The fullest town there is, all of it in view; and loading it with all, half and none of its walls.
+engine::Json benchmarkTown(Sandbox& sandbox);

@@ -19,6 +19,7 @@ struct Benchmark {
 
 constexpr Benchmark kBenchmarks[] = {
     {"sprites", benchmarkSprites},
+    {"town", benchmarkTown},
     {"particles", benchmarkParticles},
 };
 

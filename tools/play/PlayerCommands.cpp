@@ -27,11 +27,7 @@ void expectTown(Player& player, const Line&) {
     if (!town::await(player.game)) fail("the player's town did not appear");
 }
 
-void dragTile(Player& player, const Line& line) {
-    constexpr float kSeconds = 0.5f;
-    const Vec2 from = town::reach(player.game, tileAt(line, 1));
-    player.game.drag(from, town::windowPoint(tileAt(line, 3)), kSeconds, true);
-}
+void dragTile(Player& player, const Line& line) { town::drag(player.game, tileAt(line, 1), tileAt(line, 3)); }
 
 void listTexts(Player& player, const Line&) {
     player.output = Json::array();

@@ -1,0 +1,160 @@
+#include <cmath>
+#include <set>
+
+#include "Classes/support/TownTest.h"
+#include "ZornClipAnimateCache.h"
+#include "scene/Label.h"
+#include "scene/Sprite.h"
+#include "sprite/SpriteAI.h"
+
+using namespace engine;
+
+class MapObject : public TownTest {
+protected:
+    MapObject() { logIn("starter"); }
+    ~MapObject() override { zorn::ZornClipAnimateCache::sharedClipAnimateCache()->setIsAnimateName(false); }
+
+    static TileMapSprite* add(const char* clips, SpriteModel* model) {
+        TileMapSprite* object = map().createMapObject(clips, model);
+        map().addSpriteNode(object);
+        map().addSpriteToVector(object);
+        return object;
+    }
+
+    static TileMapSprite* addBuilding(const char* type, const char* name, int level, const char* state) {
+        const Json record = Json::object({{"type", type}, {"name", name}, {"lv", level}, {"state", state}});
+        return add(TileMapSprite::kBuildingClips,
+                   SpriteModel::createWithBuilderNode({"5", Json::object({{"30", record}})}));
+    }
+
+    static TileMapSprite* addTroop(const char* name, Vec2 point = {}) {
+        const Json kind = Json::object({{"type", "soldiers"}, {"name", name}});
+        return add(TileMapSprite::kArmyClips, SpriteModel::createWithArmyBarracks(kind, point));
+    }
+
+    std::string animationOf(TileMapSprite* object) {
+        zorn::ZornClipAnimateCache::sharedClipAnimateCache()->setIsAnimateName(true);
+        game().wait(0.05);
+        return object->getAnimationNameLabel()->text();
+    }
+};
+
+TEST_F(MapObject, PicksItsAnimationFromItsKindLevelAndState) {
+    const struct {
+        const char *type, *name;
+        int level;
+        const char *boundIn, *then, *animation;
+    } cases[] = {
+        {"military", "barracks", 3, "normal", nullptr, "normal_lv3"},
+        {"military", "barracks", 0, "ready", nullptr, "normal_lv1"},
+        {"defense", "machine_gun", 0, "building", nullptr, "building_lv0"},
+        {"defense", "machine_gun", 0, "building", "building", "building_lv1"},
+        {"defense", "cannon", 4, "normal", "atk", "atk_lv1_0"},
+        {"defense", "x_tower", 2, "normal", "atk", "atk_lv2"},
+        {"defense", "cannon", 4, "normal", "destroyed", "destroyed"},
+        {"worker", "builder", 1, "normal", "working", "building_lv1"},
+        {"block", "tree_1", 1, "normal", "building", "normal_lv1"},
+        {"wall", "wall", 2, "normal", nullptr, "normal_lv2_only"},
+    };
+    for (const auto& c : cases) {
+        TileMapSprite* object = addBuilding(c.type, c.name, c.level, c.boundIn);
+        if (c.then) object->getSpriteModel()->setProperty("state", c.then);
+        EXPECT_THAT(animationOf(object), testing::EndsWith(c.animation));
+    }
+}
+
+TEST_F(MapObject, LoadsNoClipForANameThatLeadsElsewhere) {
+    for (const char* name : {"../building/base", "..", "sub\\base"})
+        EXPECT_EQ(addBuilding("military", name, 1, "normal")->runningActionCount(), 0) << name;
+}
+
+TEST_F(MapObject, ShowsItsHealthWhileHurtAndAwayFromHomeOnlyBriefly) {
+    TileMapSprite* base = objectAt({21, 21});
+    const int full = base->getSpriteMaxHp();
+    for (const auto& [hitpoints, shown] : {std::pair{full, false}, {0, false}, {full - 1, true}}) {
+        base->getSpriteModel()->setProperty("hitpoints", hitpoints);
+        EXPECT_EQ(base->getHpBar()->isVisible(), shown) << hitpoints;
+    }
+    game().wait(3);
+    EXPECT_TRUE(base->getHpBar()->isVisible());
+
+    hub().setGamePlace(GamePlace::Friend);
+    base->getSpriteModel()->setProperty("hitpoints", full / 2);
+    game().wait(1.9);
+    EXPECT_TRUE(base->getHpBar()->isVisible());
+    game().wait(0.3);
+    EXPECT_FALSE(base->getHpBar()->isVisible());
+}
+
+TEST_F(MapObject, DestroyedTroopsGoAndBuildingsStayAsRuins) {
+    TileMapSprite* gun = objectAt({21, 16});
+    const Weak<TileMapSprite> tank = addTroop("tank");
+    gun->setTarget(addTroop("rifleman"));
+    for (TileMapSprite* victim : {gun, gun->getTarget(), tank.get()}) victim->destroyAnim();
+    EXPECT_THAT(hub().defenseVector, testing::IsEmpty());
+
+    game().wait(6);
+    EXPECT_EQ(gun->parent(), map().getbuildBackground());
+    EXPECT_EQ(gun->getTarget(), nullptr);
+    EXPECT_TRUE(tank.expired());
+}
+
+TEST_F(MapObject, ACannonStatueStrengthensDefences) {
+    SpriteModel* gun = objectAt({21, 16})->getSpriteModel();
+    gun->setProperty("damage", 75);
+    addBuilding("item", "statue_cannon", 1, "normal");
+    map().updateItemEffect();
+    EXPECT_EQ(gun->getPropertyForInt("damage"), 82);
+}
+
+TEST_F(MapObject, WalksAtItsOwnSpeedWithItsModelInStep) {
+    TileMapSprite* troop = addTroop("rifleman");
+    SpriteModel* model = troop->getSpriteModel();
+    model->setProperty("move_speed", 50);
+    int arrivals = 0;
+    troop->sprite_move_to({100, 0}, [&] { ++arrivals; });
+    EXPECT_THAT(animationOf(troop), testing::EndsWith("move_r"));
+    game().wait(0.95);
+    EXPECT_NEAR(model->position().x, 50, 2);
+    game().wait(1.2);
+    EXPECT_EQ(model->position(), Vec2(100, 0));
+    EXPECT_EQ(arrivals, 1);
+}
+
+TEST_F(MapObject, AChaseEndsOnceWithinItsLength) {
+    const struct { float quarryX, length, endX; } cases[] = {{100, 40, 60}, {100, 0, 97.5}, {0, 0, 0}};
+    for (const auto& c : cases) {
+        TileMapSprite* chaser = addTroop("rifleman");
+        int arrivals = 0;
+        chaser->sprite_move_to(addTroop("tank", {c.quarryX, 0}), c.length, [&] { ++arrivals; });
+        game().wait(3);
+        EXPECT_EQ(arrivals, 1);
+        EXPECT_NEAR(chaser->getSpriteModel()->position().x, c.endX, 1.5);
+    }
+}
+
+TEST_F(MapObject, IdlersKeepToTheirCampTheirBuildingAndTheirAngles) {
+    TileMapSprite* worker = map().createWorker(objectAt({27, 21}));
+    const SpriteModel* gun = objectAt({21, 16})->getSpriteModel();
+    const auto tilesFromCentre = [](const Node* figure) {
+        return std::abs(figure->position().x) / tiles::kHalfWidth + std::abs(figure->position().y) / tiles::kHalfHeight;
+    };
+    std::set<int> angles, workerPlaces;
+    for (int second = 0; second < 60; ++second) {
+        game().skip(1);
+        ASSERT_NEAR(tilesFromCentre(worker), 3, 0.01);
+        for (const TileMapSprite* troop : hub().armySpriteVector) ASSERT_LE(tilesFromCentre(troop), 4.1);
+        angles.insert(gun->getPropertyForInt("machinegunrotation"));
+        workerPlaces.insert(worker->position().x);
+    }
+    EXPECT_GT(workerPlaces.size(), 3u);
+    EXPECT_GT(angles.size(), 3u);
+    for (const int angle : angles) EXPECT_TRUE(angle >= 0 && angle <= 340 && angle % 20 == 0) << angle;
+
+    worker->removeFromParent();
+    game().frame();
+    SpriteAI::shareAI()->stopAllAi();
+    const int stoppedAt = gun->getPropertyForInt("machinegunrotation");
+    game().skip(20);
+    EXPECT_EQ(gun->getPropertyForInt("machinegunrotation"), stoppedAt);
+}
