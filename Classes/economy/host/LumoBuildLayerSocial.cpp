@@ -2,6 +2,7 @@
 
 #include "data/DataManager.h"
 #include "dialog/LoadingLayer.h"
+#include "economy/social/LumoBuildCreatName.h"
 #include "render/Texture.h"
 
 using namespace engine;
@@ -69,5 +70,5 @@ void LumoBuildLayer::getNotifyLayer(const Json& reply) {
 void LumoBuildLayer::removeNotifyLayer() { close(kClanBoard); }
 
 void LumoBuildLayer::createName() {
-    // TODO(LumoBuildCreatName): add runThisNode("lmbResources/Ui_CreatName.lmbi") to popupContainer_
+    popupContainer_->addChild(LumoBuildCreatName::runThisNode("lmbResources/Ui_CreatName.lmbi"));
 }

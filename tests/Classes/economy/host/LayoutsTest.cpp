@@ -6,6 +6,7 @@
 #include "economy/hud/LumoBuildGameFriend.h"
 #include "economy/hud/LumoBuildGameMenu.h"
 #include "economy/hud/LumoBuildGameTutorials.h"
+#include "economy/social/LumoBuildCreatName.h"
 #include "settings/LumoBuildOptions.h"
 #include "settings/LumoBuildTesbrin.h"
 #include "storage/Files.h"
@@ -30,6 +31,7 @@ std::vector<Row> allLayouts() {
     return {
         layout<LumoBuildMessageSelecet>("PopupInterfaceUi/Ui_MessageSelecet.lmbi"),
         layout<LumoBuildTesbrin>("lmbResources/UI_Tesbrin.lmbi"),
+        layout<LumoBuildCreatName>("lmbResources/Ui_CreatName.lmbi"),
         layout<LumoBuildGameFriend>("lmbResources/Ui_GameFriend.lmbi"),
         layout<LumoBuildGameLandOne>("lmbResources/Ui_GameLand_One.lmbi"),
         layout<LumoBuildGameLandTwo>("lmbResources/Ui_GameLand_Two.lmbi"),
