@@ -5,6 +5,7 @@
 #include "ZornLayerWithRect.h"
 #include "actions/Actions.h"
 #include "scene/Label.h"
+#include "render/Texture.h"
 #include "scene/Sprite.h"
 #include "storage/Files.h"
 
@@ -49,6 +50,7 @@ void ZornClipSprite::showModules(const ZornClipFrame& frame) {
             Files::reportMissing("frame", module.spriteFrameName);
             continue;
         }
+        if (picture->texture) picture->texture->setZoomable();
         if (shown == m_moduleSprites.size()) m_moduleSprites.emplace_back(make<Sprite>());
         Sprite* sprite = m_moduleSprites[shown++];
         sprite->setFrame(picture);

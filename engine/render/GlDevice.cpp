@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "core/Log.h"
 #include "render/TextureStorage.h"
@@ -89,6 +90,13 @@ void upload(Texture::Storage& storage) {
     if (!storage.keepsImage) storage.image = {};
 }
 
+void addSmallerCopies() {
+    const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (!extensions || !std::strstr(extensions, "GL_OES_texture_npot")) return;
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+}
+
 void uploadChangedRows(Texture::Storage& storage) {
     const Image& image = storage.image;
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, storage.changedTop, image.width, storage.changedBottom - storage.changedTop,
@@ -143,7 +151,10 @@ void GlDevice::draw(const DrawList::Batch& batch) {
 void GlDevice::bind(Texture& texture) {
     Texture::Storage& storage = texture.storage();
     if (!storage.file.empty()) decode(texture);
-    if (!storage.glName) upload(storage);
+    if (!storage.glName) {
+        upload(storage);
+        if (storage.zoomable) addSmallerCopies();
+    }
     glBindTexture(GL_TEXTURE_2D, storage.glName);
     if (storage.changedBottom > storage.changedTop) uploadChangedRows(storage);
     if (std::exchange(storage.wrapChanged, false)) {

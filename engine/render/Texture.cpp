@@ -60,6 +60,8 @@ void Texture::dropUnused() {
     std::erase_if(immortal<Cache>(), [](const auto& entry) { return entry.second->ownerCount() == 1; });
 }
 
+void Texture::setZoomable() { storage_->zoomable = true; }
+
 void Texture::setRepeat(bool horizontally, bool vertically) {
     storage_->wrapChanged |= storage_->repeatsX != horizontally || storage_->repeatsY != vertically;
     storage_->repeatsX = horizontally;

@@ -32,6 +32,9 @@ public:
 
     /// Repeat or clamp (the default) on each axis; it stays on the texture.
     void setRepeat(bool horizontally, bool vertically);
+    /// For art that is also shown far smaller than it is drawn, where it would sparkle: it gets smaller copies, for a
+    /// third more memory. It counts only before the texture is first rasterised.
+    void setZoomable();
 
     struct Storage;
     /// For the renderer and the glyph cache.

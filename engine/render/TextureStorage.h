@@ -16,7 +16,7 @@ struct Texture::Storage {
     int changedTop = 0, changedBottom = 0;
 
     unsigned glName = 0;
-    bool repeatsX = false, repeatsY = false, wrapChanged = true;
+    bool zoomable = false, repeatsX = false, repeatsY = false, wrapChanged = true;
 };
 
 }  // namespace engine
