@@ -4,8 +4,8 @@
 #include "ZornClipFrame.h"
 #include "ZornLayerWithRect.h"
 #include "actions/Actions.h"
-#include "scene/Label.h"
 #include "render/Texture.h"
+#include "scene/Label.h"
 #include "scene/Sprite.h"
 #include "storage/Files.h"
 

@@ -42,9 +42,15 @@ void begin(std::span<const Finger> fingers, const Listeners& listeners) {
     for (const Finger& finger : fingers) {
         const Touch touch{finger.id, finger.location, finger.location, finger.location};
         state().contacts[finger.id] = {touch};
+        const Vec2 aim = finger.aim.value_or(finger.location);
         const bool swallowed = std::ranges::any_of(listeners, [&](const auto& listener) {
-            if (!listener->targeted || !listener->node || !listener->node->touchBegan(touch)) return false;
-            listener->claimed.push_back(touch.id);
+            if (!listener->targeted || !listener->node || !listener->node->touchBegan({touch.id, aim, aim, aim}))
+                return false;
+            if (finger.aim && listener->node) {
+                listener->node->touchCancelled({touch.id, aim, aim, aim});  // a wheel neither presses nor drags
+            } else {
+                listener->claimed.push_back(touch.id);
+            }
             return listener->swallow == Swallow::Yes;
         });
         if (!swallowed) unswallowed.push_back(touch);

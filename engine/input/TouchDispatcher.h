@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 
 #include "input/Touch.h"
@@ -18,6 +19,8 @@ enum class Phase { Began, Moved, Ended, Cancelled };
 struct Finger {
     int id = 0;
     Vec2 location;  // design points from the lower left
+    /// For the two fingers that stand for a wheel: the cursor, which alone decides who gets them.
+    std::optional<Vec2> aim;
 };
 
 /// From the host. The moves of a pinch come in one call.

@@ -143,7 +143,8 @@ Node* Node::find(std::initializer_list<int> tags) const {
 
 void Node::sortChildren() {
     if (std::exchange(childrenSorted_, true)) return;
-    std::sort(children_.begin(), children_.end(), [](const Ref<Node>& a, const Ref<Node>& b) {
+    // Children are nearly in order already, which suits a merge and can drive std::sort to its slow fallback.
+    std::stable_sort(children_.begin(), children_.end(), [](const Ref<Node>& a, const Ref<Node>& b) {
         return a->z_ != b->z_ ? a->z_ < b->z_ : a->arrival_ < b->arrival_;
     });
 }

@@ -11,7 +11,7 @@ namespace {
 /// Real fingers have the numbers from 0 up.
 enum FingerId { kMouse = -1, kWheelLeft = -2, kWheelRight = -3 };
 
-constexpr float kStartReach = 90, kLeastReach = 2, kReachPerNotch = 22;
+constexpr float kStartReach = 400, kLeastReach = 2, kReachPerNotch = 22;
 constexpr float kGlidePerSecond = 20, kPinchEndsAfter = 0.25f;
 
 TouchDispatcher::Finger fingerOf(const SDL_TouchFingerEvent& touch) {
@@ -98,13 +98,12 @@ void Pointer::glidePinch(float seconds) {
 }
 
 void Pointer::sendPinch(Phase phase) const {
-    const Vec2 reach(pinch_->reach, 0);
-    const Finger fingers[] = {{kWheelLeft, pinch_->center - reach}, {kWheelRight, pinch_->center + reach}};
+    const Vec2 center = pinch_->center, reach(pinch_->reach, 0);
+    const Finger fingers[] = {{kWheelLeft, center - reach, center}, {kWheelRight, center + reach, center}};
     TouchDispatcher::dispatch(phase, fingers);
 }
 
-// Cancelled, not ended: a finger of the wheel that happens to lie on a button must not press it.
 void Pointer::endPinch() {
-    if (pinch_) sendPinch(Phase::Cancelled);
+    if (pinch_) sendPinch(Phase::Ended);
     pinch_.reset();
 }

@@ -29,7 +29,8 @@ click 915 352 && await "panel closed"
 click 345 412 && sleep 1
 xdotool type --delay 300 "a城x" && xdotool key BackSpace Return && await "name a城"
 
-point 600 110 && xdotool click 4 && await "pinch out"
+# Between two buttons the wheel zooms, and presses neither.
+point 246 300 && xdotool click 4 && await "pinch out"
 sleep 1
 xdotool click 5 && await "pinch in"
 
