@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Economy.h"
+#include "ai/AIManager.h"
 #include "economy/hero/HeroDateManager.h"
 #include "map/TileMapLayer.h"
 #include "protocol/BattleReport.h"
@@ -12,7 +13,6 @@ using namespace engine;
 
 namespace {
 
-constexpr int kHeroesPerBattle = 3;
 constexpr int kAllStars = 3;
 
 struct_TrainingSomeType* entryAt(std::vector<struct_TrainingSomeType>& stock, int index) {
@@ -48,7 +48,7 @@ void DataManager::resetBattle() {
 }
 
 void DataManager::callbackBattleOver() {
-    // TODO(AIManager): AIManager::getInstance()->battleOver();
+    AIManager::getInstance()->battleOver();
     if (isSendServer_) return;
     isFightingOver_ = true;
     if (!isFighting_) return;

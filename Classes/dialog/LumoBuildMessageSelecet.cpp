@@ -3,6 +3,7 @@
 #include "Engine.h"
 #include "building/SelectedBuilding.h"
 #include "data/DataManager.h"
+#include "economy/hud/LumoBuildGameFight.h"
 #include "economy/shop/Labels.h"
 #include "economy/shop/resourceFunction.h"
 #include "sprite/SpriteModel.h"
@@ -129,9 +130,8 @@ void LumoBuildMessageSelecet::actAtOnce() {
         case Question::DropShield: return hub().sendMsgChangeMap(GamePlace::Search);
         case Question::EndBattle:
             close();
-            // TODO(LumoBuildGameFight):
-            // panelHost().getHudContainer()->child<LumoBuildGameFight>(LumoBuildLayer::kBattleHud)->changeMap(), if it
-            // is there
+            if (auto* hud = panelHost().getHudContainer()->child<LumoBuildGameFight>(LumoBuildLayer::kBattleHud))
+                hud->changeMap();
             return;
         case Question::CancelConstruction: cancelWork(); break;
         case Question::CancelSpell:

@@ -10,14 +10,14 @@ namespace {
 constexpr float kFadePerFrame = 0.01f;
 constexpr Color kBattleShade{26, 0, 0};
 
-bool hasBuildingNextTo(Tile tile) {
+}  // namespace
+
+bool GLNode::hasBuildingNextTo(Tile tile) {
     for (int m = tile.m - 1; m <= tile.m + 1; ++m)
         for (int n = tile.n - 1; n <= tile.n + 1; ++n)
             if (Tile{m, n} != tile && hub().cellAt({m, n}) > kCellFree) return true;
     return false;
 }
-
-}  // namespace
 
 void GLNode::draw(Renderer& renderer) {
     if (alpha_ > 0) alpha_ -= kFadePerFrame;

@@ -11,6 +11,7 @@
 
 class GLNode;
 class SpriteModel;
+enum class AITYPE;
 
 /// The map of every game place: the player's town, a friend's, an enemy base or a replay. It loads the base, holds
 /// its objects, moves the camera, turns touches into selection, dragging and troop drops, and runs the game's tick.
@@ -111,13 +112,29 @@ public:
     void addLvUpEffect();
     static void updateItemEffect();
 
-    // --- Battles ---
+    // --- Drops and the battle's start (TileMapLayerDeployment.cpp) ---
 
+    /// Drops what the selected card holds on the tile under the point, if the rules allow it.
     void MakeArmyFromTouchPoint(engine::Vec2 point);
-    void callback_ReadybattleCountdown();
     void BattleRecordSendArmy(struct_battleRecord_army deployment);
+    /// These two let the waiting clan troops out of a building, one every half second.
     void MakeDefenceClanArmy(engine::Node* fort);
+    void MakeAttackClanArmy(engine::Node* tower);
     void MakeDefenceHero(engine::Vec2 point);
+    /// Starts the battle, unless it has started already.
+    void callback_ReadybattleCountdown();
+    void callback_battleCountdown();
+    /// However a battle is left, the AI keeps nothing of it.
+    void onExit() override;
+
+    // --- Spells (TileMapLayerSpells.cpp) ---
+
+    /// The bomb, smoke, the decoy and acid. Only the decoy needs open ground, and is refused without it.
+    void createSkill_1(engine::Vec2 point);
+    void createSkill_2(engine::Vec2 point);
+    bool createSkill_3(engine::Vec2 point) { return buildShallowTank(point); }
+    void createSkill_4(engine::Vec2 point);
+    void createSkill_5(engine::Vec2) {}
 
 private:
     static constexpr engine::Size kMapSize{2560, 2048};
@@ -134,7 +151,7 @@ private:
     void loadBase();
     void onMsgReceive_Chagemap(engine::Object* payload);
 
-    // Loaders (TileMapLayerLoading.cpp for the town).
+    // Loaders (TileMapLayerLoading.cpp for a town, TileMapLayerEnemy.cpp for a battle).
     void readHomeData();
     void readFriendData() { readHomeData(); }
     void readEnemyData();
@@ -143,7 +160,37 @@ private:
     void loadMapObjects(const engine::Json& map);
     TileMapSprite* loadMapObject(const engine::Json& row);
     static void loadStocks(const engine::Json& storage);
+    static std::vector<struct_clanArmy> readClanTroops(const engine::Json& troops);
+    static void loadOwnClanTroops(const engine::Json& troops);
     void loadTombs(const engine::Json& tombs);
+    /// The countdown that the battle HUD shows. Missions and replays have none.
+    void startCountdown(float seconds, void (TileMapLayer::*onDone)());
+
+    /// Whether a unit may be dropped there; if not, the forbidden ground flashes.
+    bool checkDropTile(Tile tile);
+    void dropUnit(const std::string& type, const std::string& name, engine::Vec2 point);
+    void dropAllyTower(engine::Vec2 point);
+    void releaseClanTroop(engine::Node* building, AITYPE side);
+    void sendIn(const std::string& type, const struct_clanArmy& unit, engine::Vec2 point, AITYPE side);
+    TileMapSprite* addUnit(const char* clipFolder, SpriteModel* model);
+
+    // The lists of buildings that spells carry about stay good, since a ruin lasts as long as the map.
+    bool castSpell(const std::string& name, engine::Vec2 point);
+    void dropBomb(const char* spell, engine::Vec2 point, void (TileMapLayer::*onImpact)(engine::Vec2));
+    void callback_Skill_1(engine::Vec2 impact);
+    void callback_Skill_2(engine::Vec2 impact);
+    void callback_Skill_4(engine::Vec2 impact);
+    void callback_Skill_5(engine::Vec2) {}
+    void skillTimeBegain(const SpriteList& defences);
+    static void skillTimeOver(const SpriteList& defences) { setVectorisInvalid(defences, false); }
+    /// From now on these fire only once at each new target.
+    static void skill2AttackOutofArea(const SpriteList& defences);
+    static void setVectorisInvalid(const SpriteList& objects, bool isInvalid);
+    bool buildShallowTank(engine::Vec2 point);
+    /// An acid cloud's start, one of its ticks, and the damage of a tick.
+    static void callback2_Skill_4(TileMapSprite* cloud);
+    static void callback4_Skill_4(TileMapSprite* cloud, SpriteList walls);
+    static void Skill_4(SpriteList& walls, int damage);
 
     bool tickSession();
     void tickHeartbeat();
@@ -208,6 +255,8 @@ private:
     /// In battle a tap drops one unit on the next tick, and a finger that rests on screen drops one every tick.
     bool isTapDropPending_ = false;
     engine::Vec2 tapDropPoint_;
+    /// The touch may still become a tap, and it may pan the map.
+    bool isCilckArmy_ = false, isDragMove_ = false;
     bool isHolding_ = false, isHoldDropping_ = false;
     int holdTicks_ = 0;
     engine::Vec2 holdPoint_;

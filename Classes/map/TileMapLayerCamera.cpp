@@ -67,7 +67,7 @@ void TileMapLayer::fling(const Touch& touch) {
 
 void TileMapLayer::pinch(const Touch& first, const Touch& second) {
     isPinching_ = true;
-    isPanned_ = false;
+    isPanned_ = isHolding_ = isCilckArmy_ = false;
     const float spread = distance(first.location, second.location) - distance(first.previous, second.previous);
     const float scale = mapNode_->scale() + spread / kPinchPerStep * kZoomStep;
     if (!isCouldTouchMap_ || scale <= smallestScale() || scale >= forScreen(kLargestScale)) return;

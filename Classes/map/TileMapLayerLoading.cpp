@@ -106,16 +106,21 @@ void TileMapLayer::loadStocks(const Json& storage) {
     hub().magicVector.clear();
     for (const Json& troops : storage["soldiers"]) hub().setArmCount(troops.name(), troops.asInt());
     for (const Json& spells : storage["spells"]) hub().setMagicCount(spells.name(), spells.asInt());
-    if (!storage.has("other")) return;
+    if (storage.has("other")) loadOwnClanTroops(storage["other"]);
+}
 
-    hub().attackClanArmyWaitVector.clear();
-    for (const Json& levels : storage["other"]) {
-        for (const Json& count : levels) {
-            for (int i = 0; i < count.asInt(); ++i) hub().increaseClanArmCount(levels.name());
-            hub().attackClanArmyWaitVector.push_back(
-                {.name = levels.name(), .count = count.asInt(), .level = toInt(count.name())});
-        }
-    }
+std::vector<struct_clanArmy> TileMapLayer::readClanTroops(const Json& troops) {
+    std::vector<struct_clanArmy> entries;
+    for (const Json& levels : troops)
+        for (const Json& count : levels)
+            entries.push_back({.name = levels.name(), .count = count.asInt(), .level = toInt(count.name())});
+    return entries;
+}
+
+void TileMapLayer::loadOwnClanTroops(const Json& troops) {
+    hub().attackClanArmyWaitVector = readClanTroops(troops);
+    for (const struct_clanArmy& entry : hub().attackClanArmyWaitVector)
+        for (int i = 0; i < entry.count; ++i) hub().increaseClanArmCount(entry.name);
 }
 
 void TileMapLayer::loadTombs(const Json& tombs) {

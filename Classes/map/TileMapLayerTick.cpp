@@ -1,4 +1,5 @@
 #include "actions/Actions.h"
+#include "ai/AIManager.h"
 #include "app/ShareClass.h"
 #include "core/Random.h"
 #include "data/DataManager.h"
@@ -42,7 +43,7 @@ void TileMapLayer::update() {
     if (place == GamePlace::Replay) tickReplay();
     if (isAttack() || place == GamePlace::Replay) tickDefenders();
     // TODO(SocketHelper): SocketHelper::getInstance()->recvMsgData()
-    // TODO(AIManager): if (hub().getIsFighting()) AIManager::getInstance()->update()
+    if (hub().getIsFighting()) AIManager::getInstance()->update();
 }
 
 /// False when a reload or the notice board has taken the whole tick.

@@ -49,6 +49,7 @@ void TileMapLayer::touchesMoved(TouchSet touches) {
 }
 
 void TileMapLayer::touchesEnded(TouchSet touches) {
+    isHolding_ = false;
     if (std::exchange(isPinching_, false)) return;
     if (touches.size() == 1) {
         if (isPanned_) {

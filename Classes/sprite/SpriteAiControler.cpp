@@ -109,8 +109,7 @@ void SpriteAiControler::callbackk_MachineGun_RotateTo(int goal) {
     const int angle = model->getPropertyForInt("machinegunrotation");
     if (angle == goal) return MachineGunStandBy();
 
-    const int shortWay = std::abs(goal - angle) <= 180 ? sign(goal - angle) : sign(angle - goal);
-    model->setProperty("machinegunrotation", (angle + shortWay * turretStep(model->name()) + 360) % 360);
+    model->setProperty("machinegunrotation", turnedToward(angle, goal, turretStep(model->name())));
     model->setProperty("state", model->state());  // only the state redraws
     after(kTurnStepSeconds, {this, [=, this] { callbackk_MachineGun_RotateTo(goal); }});
 }

@@ -254,7 +254,7 @@ public:
     void sprite_move_ByPath();
     void lockAttackTarget(TileMapSprite*) {}
 
-    // --- Fighting ---
+    // --- Fighting (TileMapSpriteAttack.cpp) ---
 
     /// What the battle AI takes the object for when it looks for a target.
     enum TargetClass { kNoTarget = 0, kOtherTarget = 1, kDefenceTarget = 3, kResourceTarget = 5, kWallTarget = 8 };
@@ -272,10 +272,41 @@ public:
     bool isDead() const { return !isAlive_; }
     bool isCanAttack() const { return !isScenery(); }
 
+    int getAttackGain() const;
+
+    /// Stops whatever the object does and strikes after half its attack period, and then again after each hit.
     void attack(TileMapSprite* target);
-    void cure(TileMapSprite* target);
+    void callbackAtk();
+    void continueAttack();
+    /// Lands one hit on the object's own target.
+    void attacked();
     /// Takes a hit. True when the object is destroyed.
     bool attacked(int damage);
+    void beAttackAnim(const TileMapSprite* attacker);
+    void playAttackEffect();
+
+    // --- Weapons (TileMapSpriteWeapons.cpp) ---
+
+    void shotBullet();
+    void towmodeGunFire();
+    /// These two turn a turret to its target and then fire; they also serve the flame tower and the anti-air gun.
+    void machine_gun();
+    void cannon();
+    void airship();
+    void bomber();
+    /// Lifts a point to where the target is drawn, if it flies.
+    static void targetOffsetPoint(const TileMapSprite* target, engine::Vec2& point);
+
+    // --- Healing and hero skills (TileMapSpriteSkills.cpp) ---
+
+    /// Heals the ground units around the target in pulses, until it is whole or out of range.
+    void cure(TileMapSprite* target);
+    /// May arm the hero's skill; `HeroSkill` adds an armed skill's bonus to a hit.
+    void HeroSkillCast();
+    void HeroSkill(int& damage);
+    void playerAcidAttackAnim();
+    void buildWall() {}
+    void callback_bomber() {}
 
     /// Set when the map registers the object.
     bool isWall = false, isUnit = false, isGround = false;
@@ -348,6 +379,32 @@ private:
     int gridCell() const;
     /// Turns the unit toward a point, sets it walking and gives the seconds that the way takes.
     float headFor(engine::Vec2 goal);
+
+    float attackPeriod() const;
+    void scheduleHit(float seconds);
+    void useWeapon();
+    void useHeroWeapon();
+    void giveUpLoot(float shareLeft);
+    void fall();
+
+    engine::Vec2 aimPoint() const;
+    engine::Vec2 riderOffset() const;
+    int turretAngle() const { return model_->getPropertyForInt("machinegunrotation"); }
+    /// True when the turret points there; else it turns one step and tries again shortly.
+    bool turnTurretTo(int goal, void (TileMapSprite::*tryAgain)());
+    void launch(engine::Node* projectile, engine::Vec2 muzzle, float speed);
+    void shootArrow(engine::Vec2 muzzle);
+    void throwFlame(engine::Vec2 muzzle);
+    void lobShell();
+    void chargeXTower();
+    void callback_shotBullet(engine::Node* bullet);
+    void callback_cannon(engine::Node* shell);
+    void callback_airship(engine::Node* bomb);
+    void callback_xTower();
+
+    void callbackCure();
+    void continueCure();
+    void reportCureOver();
 
     engine::Ref<SpriteModel> model_;
     std::string filePath_;

@@ -1,10 +1,16 @@
+#include "ai/AIManager.h"
 #include "data/DataManager.h"
 #include "sprite/MoveActions.h"
 #include "sprite/TileMapSprite.h"
 
 using namespace engine;
 
+namespace {
+constexpr int kWalkAction = 9870;
+}
+
 float TileMapSprite::headFor(Vec2 goal) {
+    stopActionByTag(kWalkAction);
     // Writing the state restarts the clip, so a unit that walks on in the same direction is left alone.
     std::string direction = DataManager::getDirectByPoint(position(), goal);
     if (model_->getPropertyForStr("direct") != direction || model_->state() != "move_") {
@@ -18,7 +24,7 @@ float TileMapSprite::headFor(Vec2 goal) {
 void TileMapSprite::sprite_move_to(Vec2 goal, Callback<void()> onArrival) {
     LmMoveTk1* walk = LmMoveTk1::create(headFor(goal), goal);
     walk->setSpriteModel(model_);
-    runAction(act::sequence({walk, act::call(std::move(onArrival))}));
+    runAction(act::sequence({walk, act::call(std::move(onArrival))}), kWalkAction);
 }
 
 void TileMapSprite::sprite_move_to(TileMapSprite* quarry, float length, Callback<void()> onArrival) {
@@ -27,7 +33,7 @@ void TileMapSprite::sprite_move_to(TileMapSprite* quarry, float length, Callback
     chase->setSpriteModel(model_);
     chase->setTileMapSprite(quarry);
     chase->setCallfunc(std::move(onArrival));
-    runAction(chase);
+    runAction(chase, kWalkAction);
 }
 
 void TileMapSprite::callback_move() {
@@ -45,7 +51,7 @@ void TileMapSprite::sprite_move_ByPath() {
         return;
     }
     const stCPoint cell = movedPath_.front();
-    // TODO(AIManager): return here unless AIManager::repairPoint(aiControler_, cell) lets the unit step on
+    if (!AIManager::getInstance()->repairPoint(aiControler_, cell)) return;
     movedPath_.erase(movedPath_.begin());
     sprite_move_to(tiles::pointOfCell(cell) + model_->getPosGain(), {this, &TileMapSprite::sprite_move_ByPath});
 }

@@ -10,3 +10,9 @@ constexpr int turretStep(std::string_view name) {
 }
 
 constexpr bool isTurret(std::string_view name) { return turretStep(name) != 0; }
+
+/// The angle one step nearer to the goal, by the short way round.
+constexpr int turnedToward(int angle, int goal, int step) {
+    const bool isClockwise = (goal > angle) == (goal - angle <= 180 && angle - goal <= 180);
+    return (angle + (isClockwise ? step : -step) + 360) % 360;
+}

@@ -2,6 +2,8 @@
 
 #include "app/ShareClass.h"
 #include "data/DataManager.h"
+#include "economy/hud/LumoBuildFightVideo.h"
+#include "economy/hud/LumoBuildGameFight.h"
 #include "economy/hud/LumoBuildGameFriend.h"
 #include "economy/hud/LumoBuildGameMenu.h"
 #include "economy/hud/LumoBuildGameTutorials.h"
@@ -45,11 +47,9 @@ void LumoBuildLayer::initLumoBuild() {
     } else if (place == GamePlace::Friend && !inTutorial) {
         addFirendLayer();
     } else if (place == GamePlace::Replay && !inTutorial) {
-        // TODO(LumoBuildFightVideo): add runThisNode("lmbResources/Ui_FightVideo.lmbi") to hudContainer_ as kReplayHud,
-        // then its initlayer
-    } else {
-        // TODO(LumoBuildGameFight): add runThisNode("lmbResources/Ui_GameFight.lmbi") to hudContainer_ as kBattleHud,
-        // then its initlayer
+        hudContainer_->addChild(LumoBuildFightVideo::runThisNode("lmbResources/Ui_FightVideo.lmbi"), 0, kReplayHud);
+    } else if (auto* hud = LumoBuildGameFight::runThisNode("lmbResources/Ui_GameFight.lmbi")) {
+        hudContainer_->addChild(hud, 0, kBattleHud)->initlayer();
     }
 }
 

@@ -3,6 +3,9 @@
 #include "Classes/support/PanelTest.h"
 #include "app/AccountPanel.h"
 #include "dialog/LumoBuildMessageSelecet.h"
+#include "economy/hud/LumoBuildFigheSettlement.h"
+#include "economy/hud/LumoBuildFightVideo.h"
+#include "economy/hud/LumoBuildGameFight.h"
 #include "economy/hud/LumoBuildGameFriend.h"
 #include "economy/hud/LumoBuildGameMenu.h"
 #include "economy/hud/LumoBuildGameTutorials.h"
@@ -32,6 +35,9 @@ std::vector<Row> allLayouts() {
         layout<LumoBuildMessageSelecet>("PopupInterfaceUi/Ui_MessageSelecet.lmbi"),
         layout<LumoBuildTesbrin>("lmbResources/UI_Tesbrin.lmbi"),
         layout<LumoBuildCreatName>("lmbResources/Ui_CreatName.lmbi"),
+        layout<LumoBuildFigheSettlement>("lmbResources/Ui_FigheSettlement.lmbi"),
+        layout<LumoBuildFightVideo>("lmbResources/Ui_FightVideo.lmbi"),
+        layout<LumoBuildGameFight>("lmbResources/Ui_GameFight.lmbi"),
         layout<LumoBuildGameFriend>("lmbResources/Ui_GameFriend.lmbi"),
         layout<LumoBuildGameLandOne>("lmbResources/Ui_GameLand_One.lmbi"),
         layout<LumoBuildGameLandTwo>("lmbResources/Ui_GameLand_Two.lmbi"),
