@@ -250,6 +250,7 @@ private:
     void close(int tag);
     void discard(int tag);
     void closeAll(Textures textures = Textures::Drop);
+    void closeUnitCard(int tag, bool keepPaused);
     void setPopupActive(int tag, bool active);
     void setGameTouchEnabled(bool enabled);
     void setHudMenuEnabled(bool enabled);

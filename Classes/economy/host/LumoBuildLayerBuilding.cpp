@@ -1,5 +1,7 @@
 #include "economy/host/LumoBuildLayer.h"
 
+#include "building/BuildBarracksLayer.h"
+#include "building/BuildSpecialHouse.h"
 #include "building/SelectedBuilding.h"
 #include "data/DataManager.h"
 #include "sprite/TileMapSprite.h"
@@ -36,7 +38,7 @@ void LumoBuildLayer::removeUpgradeLayer() {
 
 void LumoBuildLayer::addBarracksLayer() {
     clearTrainingListener();
-    open(nullptr, kBarracks, Pop::Yes);  // TODO(BuildBarracksLayer): create<BuildBarracksLayer>()
+    open(create<BuildBarracksLayer>(), kBarracks, Pop::Yes);
 }
 
 void LumoBuildLayer::removeBarracksLayer() {
@@ -53,8 +55,7 @@ void LumoBuildLayer::showBarracks() {
 
 void LumoBuildLayer::addSkillLayer() {
     clearTrainingListener();
-    open(nullptr, kSpellFactory, Pop::Yes);  // TODO(BuildSpecialHouse): create<BuildSpecialHouse>()
-    setPopupActive(kSpellFactory, true);
+    open(create<BuildSpecialHouse>(), kSpellFactory, Pop::Yes);
 }
 
 void LumoBuildLayer::removeSkillLayer() { closeAll(); }

@@ -9,6 +9,10 @@
 #include "economy/hud/LumoBuildGameFriend.h"
 #include "economy/hud/LumoBuildGameMenu.h"
 #include "economy/hud/LumoBuildGameTutorials.h"
+#include "economy/research/LumoBuildCorpsClassUpGrade.h"
+#include "economy/research/LumoBuildCorpsUpGradeIng.h"
+#include "economy/research/LumoBuildPotionsClassUpGrade.h"
+#include "economy/research/LumoBuildPotionsUpGradeIng.h"
 #include "economy/social/LumoBuildCreatName.h"
 #include "settings/LumoBuildOptions.h"
 #include "settings/LumoBuildTesbrin.h"
@@ -33,6 +37,10 @@ Row layout(std::string path) {
 std::vector<Row> allLayouts() {
     return {
         layout<LumoBuildMessageSelecet>("PopupInterfaceUi/Ui_MessageSelecet.lmbi"),
+        layout<LumoBuildCorpsClassUpGrade>("lmbBuildupgrade/Ui_CorpsClassUpGrade.lmbi"),
+        layout<LumoBuildCorpsUpGradeIng>("lmbBuildupgrade/Ui_CorpsUpGradeIng.lmbi"),
+        layout<LumoBuildPotionsClassUpGrade>("lmbBuildupgrade/Ui_PotionsClassUpGrade.lmbi"),
+        layout<LumoBuildPotionsUpGradeIng>("lmbBuildupgrade/Ui_PotionsUpGradeIng.lmbi"),
         layout<LumoBuildTesbrin>("lmbResources/UI_Tesbrin.lmbi"),
         layout<LumoBuildCreatName>("lmbResources/Ui_CreatName.lmbi"),
         layout<LumoBuildFigheSettlement>("lmbResources/Ui_FigheSettlement.lmbi"),

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "economy/research/UnitClassPanel.h"
+
+/// The card of a troop, from the barracks or the laboratory.
+class LumoBuildCorpsClassUpGrade : public UnitClassPanel<LumoBuildCorpsClassUpGrade> {
+public:
+    static constexpr char kLayoutClass[] = "LumoBuildCorpsClassUpGrade";
+    static constexpr const UnitFamily* kFamily = &kTroopKinds;
+    static constexpr auto kRemove = &LumoBuildLayer::removeCorpsInfoLayer;
+    static constexpr auto kShowProducer = &LumoBuildLayer::showBarracks;
+    static constexpr auto kRemoveProducer = &LumoBuildLayer::removeBarracksLayer;
+};
