@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <span>
 #include <string>
 
 /// The texts, names and picture lists that the whole game shares.
@@ -129,6 +130,15 @@ inline constexpr char UpgradeButton1Picture[] = "button_Upgrade_1.png";
 inline constexpr char UpgradeButton2Picture[] = "button_Upgrade_2.png";
 inline constexpr char Background1Picture[] = "background_1.png";
 inline constexpr char CtPicture[] = "c_t.png";
+
+/// The picture that stands where `code` stands among `codes`; null when it is not among them.
+inline const char* pictureFor(std::string_view code, std::span<const char* const> codes,
+                              std::span<const char* const> pictures) {
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        if (code == codes[i]) return pictures[i];
+    }
+    return nullptr;
+}
 
 }  // namespace GameConstants
 

@@ -19,11 +19,7 @@ void CardDialog::buildCard(int buttonPriority, int closePriority) {
     listenForTouches(buttonPriority, Swallow::Yes);
 }
 
-// The area stays as it is while the button shrinks under the finger.
-bool CardDialog::isOnButton(const Touch& touch) const {
-    const Rect area(button_->position() - button_->size().center(), button_->size());
-    return area.contains(card_->toNodeSpace(touch.location));
-}
+bool CardDialog::isOnButton(const Touch& touch) const { return isOnUnscaled(*button_, touch); }
 
 bool CardDialog::touchBegan(const Touch& touch) {
     if (!isOnButton(touch)) return false;

@@ -37,6 +37,8 @@ void TileMapLayer::onMsgReceive_Build(Object* payload) {
         const Vec2 tile = tutorial().buildpoint;
         return offerBuilding(kind, tiles::pointOf({static_cast<int>(tile.x), static_cast<int>(tile.y)}));
     }
+    // The shop may have been opened over another object's action menu.
+    hub().sendMsgPopBuilderMenu(nullptr);
     const int side = hub().getSpritePropertyInt(kind["type"].asString(), kind["name"].asString(), "space");
     offerBuilding(kind, getBuildPoint(side));
 }

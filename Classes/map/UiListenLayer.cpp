@@ -1,5 +1,6 @@
 #include "map/UiListenLayer.h"
 
+#include "building/BuildHandleLayer.h"
 #include "building/SelectedBuilding.h"
 #include "data/DataManager.h"
 #include "economy/host/LumoBuildLayer.h"
@@ -8,7 +9,7 @@
 using namespace engine;
 
 bool UiListenLayer::init() {
-    // TODO(BuildHandleLayer): actionRing_ = addChild(BuildHandleLayer::create());
+    actionRing_ = addChild(BuildHandleLayer::create());
     hub().registerNotification({this, &UiListenLayer::getBuildMsg}, "builder_menu");
     hub().registerNotification({this, &UiListenLayer::updateUseInfo}, "update_user_data");
     return true;
@@ -23,7 +24,8 @@ void UiListenLayer::getBuildMsg(Object* payload) {
 }
 
 void UiListenLayer::openRing(TileMapSprite* building) {
-    // TODO(BuildHandleLayer): make `building` the ring's target; resetMenu() when it is shown, else creatMenu()
+    actionRing_->setMenuObject(building);
+    actionRing_->isMenuShown() ? actionRing_->resetMenu() : actionRing_->creatMenu();
     shownFor_ = building;
 }
 
@@ -31,7 +33,9 @@ void UiListenLayer::closeRing() {
     // A new building has no ring, and no place to go back to.
     const TileMapSprite* selected = hub().getTouchSprite();
     if (selected && !selected->isBeingPlaced()) hub().setTouchSprite(nullptr);
-    // TODO(BuildHandleLayer): return unless the ring is shown; then closeMenu()
+    if (!actionRing_->isMenuShown()) return;
+
+    actionRing_->closeMenu();
     shownFor_ = nullptr;
 }
 

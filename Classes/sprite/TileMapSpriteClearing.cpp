@@ -1,4 +1,5 @@
 #include "ParticleSystemManager.h"
+#include "building/SelectedBuilding.h"
 #include "sprite/BuildingRequests.h"
 
 using namespace engine;
@@ -18,8 +19,6 @@ void TileMapSprite::continueCleanBlock(float seconds) {
 }
 
 void TileMapSprite::cleanBlockCompleted() {
-    deselect();
-    hub().sendMsgPopBuilderMenu(nullptr);
     addEffect(hub().getMap_layer()->getSpriteNode(), "zhangai", position(), kEffectZ);
     report<HTTP_SEND_BUILDER_PLACE_DONE>();
     finishClearing();
@@ -28,15 +27,14 @@ void TileMapSprite::cleanBlockCompleted() {
 void TileMapSprite::quicklyCleanBlock() {
     // The countdown may have ended while the player was being asked for the gems.
     if (!upgradeTimer_) return;
-    if (isSelected()) {
-        deselect();
-        hub().sendMsgPopBuilderMenu(nullptr);
-    }
     report<HTTP_SEND_BUILDER_QUICK_DONE>();
     finishClearing();
 }
 
 void TileMapSprite::finishClearing() {
+    deselect();
+    // A menu or a panel that is open on another object goes on working with that.
+    if (tileMapSprite == this) hub().sendMsgPopBuilderMenu(nullptr);
     setState("normal");
     hub().releaseWorker(this);
     removeUpgradeTimer();

@@ -2,6 +2,7 @@
 
 #include "building/BuildBarracksLayer.h"
 #include "building/BuildSpecialHouse.h"
+#include "building/DelegatLayer.h"
 #include "building/SelectedBuilding.h"
 #include "data/DataManager.h"
 #include "sprite/TileMapSprite.h"
@@ -10,9 +11,7 @@ using namespace engine;
 
 namespace {
 
-Node* makeBuildingPopup([[maybe_unused]] bool info) {
-    return nullptr;  // TODO(DelegatLayer): make<DelegatLayer>(info)
-}
+Node* makeBuildingPopup(bool info) { return tileMapSprite ? make<DelegatLayer>(info) : nullptr; }
 
 void clearTrainingListener() {
     if (tileMapSprite) tileMapSprite->setTrainingListener({});

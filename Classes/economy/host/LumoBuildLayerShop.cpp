@@ -3,7 +3,11 @@
 #include "Engine.h"
 #include "data/DataManager.h"
 #include "dialog/Widgets.h"
+#include "economy/shop/GameShopLayer.h"
 #include "economy/shop/Labels.h"
+#include "economy/shop/LumoBuildMainShop.h"
+#include "economy/shop/LumoBuildTollgateleft.h"
+#include "economy/shop/LumoBuildTollgateright.h"
 #include "sprite/TileMapSprite.h"
 
 using namespace engine;
@@ -12,11 +16,9 @@ namespace {
 
 constexpr int kCampaignStars = 150;
 
-Node* makeShopPage(ShopTab tab, [[maybe_unused]] bool flag) {
-    // TODO(LumoBuildMainShop): runThisNode("lmbResources/Ui_MainShop.lmbi")
-    if (tab == ShopTab::Chooser) return nullptr;
-    // TODO(GameShopLayer): runThisNode("lmbResources/GameShopLayer.lmbi"), with setShopLayer(tab, flag)
-    return nullptr;
+Node* makeShopPage(ShopTab tab) {
+    if (tab == ShopTab::Chooser) return LumoBuildMainShop::runThisNode("lmbResources/Ui_MainShop.lmbi");
+    return GameShopLayer::runThisNode("lmbResources/GameShopLayer.lmbi", tab);
 }
 
 /// What is bought next would take the place of a building offered from the inventory, and be free as well.
@@ -38,10 +40,10 @@ void addCampaignTitle(Node* screen, int stars) {
 
 }  // namespace
 
-void LumoBuildLayer::addShopLayer(ShopTab tab, bool flag) {
+void LumoBuildLayer::addShopLayer(ShopTab tab, bool /*flag*/) {
     removeDialogLayer();
     withdrawInventoryOffer();
-    Node* page = makeShopPage(tab, flag);
+    Node* page = makeShopPage(tab);
     if (!page) return;
 
     popupContainer_->removeChildByTag(kShop);
@@ -59,13 +61,13 @@ void LumoBuildLayer::addFightChoiceLayer() {
     open(screen, kCampaign, Pop::No);
     screen->addChild(make<ColorLayer>(kBlack));
 
-    [[maybe_unused]] const char* list =
+    const char* list =
         isSmallScreen() ? "lmbResources/Ui_Tollgate_left.lmbi" : "lmbResources/Ui_Tollgate_left_Android.lmbi";
-    [[maybe_unused]] const char* finder =
+    const char* finder =
         isSmallScreen() ? "lmbResources/Ui_Tollgate_right.lmbi" : "lmbResources/Ui_Tollgate_right_Andriod.lmbi";
-    addCampaignHalf(screen, nullptr, "+++++++++++++++++++++++++");  // TODO(LumoBuildTollgateleft): runThisNode(list)
-    addCampaignHalf(screen, nullptr, "-------------------------");  // TODO(LumoBuildTollgateright): runThisNode(finder)
-    addCampaignTitle(screen, 0);                                    // TODO(LumoBuildTollgateleft): nowlevelstar
+    addCampaignHalf(screen, LumoBuildTollgateleft::runThisNode(list), "+++++++++++++++++++++++++");
+    addCampaignHalf(screen, LumoBuildTollgateright::runThisNode(finder), "-------------------------");
+    addCampaignTitle(screen, nowlevelstar);
 }
 
 void LumoBuildLayer::removeFightChoiceLayer() { close(kCampaign); }

@@ -1,6 +1,7 @@
 #include "economy/shop/Labels.h"
 
 #include "data/DataManager.h"
+#include "data/GameConstants.h"
 #include "sprite/SpriteModel.h"
 
 using namespace engine;
@@ -40,6 +41,8 @@ std::string getTimeString(float seconds) {
     }
     return text;
 }
+
+std::string baseLevelNotice(int level) { return fmt::format("需要升级{}到{}级", getDataName(0), level); }
 
 float getlableSize(float fontSize) { return fontSize * kHeightRatio; }
 float getWidth(float width) { return width * kWidthRatio; }

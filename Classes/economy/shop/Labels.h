@@ -10,6 +10,9 @@
 /// "1d:2h:3m:4s". Zero parts are left out, with the colons beside them: "1h1s", and "" for no time at all.
 std::string getTimeString(float seconds);
 
+/// Says that the main base must first reach that level.
+std::string baseLevelNotice(int level);
+
 // From the measures of the 960 by 640 screen to ours.
 float getlableSize(float fontSize);
 float getWidth(float width);

@@ -13,6 +13,11 @@
 #include "economy/research/LumoBuildCorpsUpGradeIng.h"
 #include "economy/research/LumoBuildPotionsClassUpGrade.h"
 #include "economy/research/LumoBuildPotionsUpGradeIng.h"
+#include "economy/shop/LumoBuildTollgateleft.h"
+#include "economy/shop/LumoBuildTollgateright.h"
+#include "economy/shop/GameShopLayer.h"
+#include "economy/shop/LumoBuildMainShop.h"
+#include "economy/shop/ShopTabPanels.h"
 #include "economy/social/LumoBuildCreatName.h"
 #include "settings/LumoBuildOptions.h"
 #include "settings/LumoBuildTesbrin.h"
@@ -52,6 +57,18 @@ std::vector<Row> allLayouts() {
         layout<LumoBuildGameMenu>("lmbResources/Ui_GameMenu.lmbi"),
         layout<LumoBuildGameTutorials>("lmbResources/Ui_GameTutorials.lmbi"),
         layout<LumoBuildOptions>("lmbResources/Ui_Options.lmbi"),
+        layout<LumoBuildTollgateleft>("lmbResources/Ui_Tollgate_left.lmbi"),
+        layout<LumoBuildTollgateleft>("lmbResources/Ui_Tollgate_left_Android.lmbi"),
+        layout<LumoBuildTollgateright>("lmbResources/Ui_Tollgate_right.lmbi"),
+        layout<LumoBuildTollgateright>("lmbResources/Ui_Tollgate_right_Andriod.lmbi"),
+        layout<GameShopLayer>("lmbResources/GameShopLayer.lmbi"),
+        layout<LumoBuildMainShop>("lmbResources/Ui_MainShop.lmbi"),
+        layout<LumoBuildShopArmy>("lmbShopTabs/Army.lmbi"),
+        layout<LumoBuildShopDecorations>("lmbShopTabs/Decorations.lmbi"),
+        layout<LumoBuildShopDefenses>("lmbShopTabs/Defenses.lmbi"),
+        layout<LumoBuildShopResources>("lmbShopTabs/Resources.lmbi"),
+        layout<LumoBuildShopShield>("lmbShopTabs/Shield.lmbi"),
+        layout<LumoBuildShopTreasure>("lmbShopTabs/Treasure.lmbi"),
     };
 }
 
