@@ -25,7 +25,9 @@ constexpr float kPressedScale = 0.9f;
 }  // namespace
 
 DelegatLayer::DelegatLayer(bool isInfo)
-    : isInfo_(isInfo), building_(tileMapSprite.get()), signIndex_(building_->getSpriteDataFromUserData("sign").asInt()) {
+    : isInfo_(isInfo),
+      building_(tileMapSprite.get()),
+      signIndex_(building_->getSpriteDataFromUserData("sign").asInt()) {
     const std::string& name = building_->getSpriteModelName();
     const int level = std::max(building_->getSpriteModel()->level(), isInfo ? 1 : 0);
 
@@ -77,7 +79,8 @@ void DelegatLayer::addUpgradeButton() {
     addPicture(upgradeButton_, price.icon(), 0.81f, 0.514f)->setScale(0.7f);
 
     const int neededBaseLevel = building_->getSpriteNextLvDataFromUserData("base_level").asInt();
-    if (building_->getSpriteModelName() != "base" && hub().getBaseLv() < neededBaseLevel) refuseUpgrade(neededBaseLevel);
+    if (building_->getSpriteModelName() != "base" && hub().getBaseLv() < neededBaseLevel)
+        refuseUpgrade(neededBaseLevel);
 }
 
 void DelegatLayer::refuseUpgrade(int neededBaseLevel) {

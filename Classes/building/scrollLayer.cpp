@@ -76,6 +76,7 @@ int scrollLayer::cellCount(TableView&) { return isBase(building_) ? addedBuildin
 
 TableCell* scrollLayer::cellAt(TableView&, int index) {
     auto* cell = make<TableCell>();
-    isBase(building_) ? showAddedBuilding(cell, addedBuildings(building_)[index]) : showHeldUnits(cell, building_, index);
+    isBase(building_) ? showAddedBuilding(cell, addedBuildings(building_)[index])
+                      : showHeldUnits(cell, building_, index);
     return cell;
 }

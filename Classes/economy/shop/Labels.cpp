@@ -1,5 +1,6 @@
 #include "economy/shop/Labels.h"
 
+#include "core/Text.h"
 #include "data/DataManager.h"
 #include "data/GameConstants.h"
 #include "sprite/SpriteModel.h"

@@ -16,11 +16,10 @@ struct Ware {
 
 inline constexpr Ware kArmy[] = {
     {"military", "camp"}, {"military", "barracks"}, {"military", "laboratory"}, {"military", "special_house"}};
-inline constexpr Ware kDefenses[] = {{"defense", "machine_gun"}, {"defense", "twomode_gun"},
-                                     {"wall", "wall"},           {"defense", "cannon"},
-                                     {"defense", "mine_1"},      {"defense", "antiaircraft_gun"},
-                                     {"defense", "mine_2"},      {"defense", "fire_tower"},
-                                     {"defense", "mine_3"},      {"defense", "x_tower"}};
+inline constexpr Ware kDefenses[] = {
+    {"defense", "machine_gun"}, {"defense", "twomode_gun"},      {"wall", "wall"},      {"defense", "cannon"},
+    {"defense", "mine_1"},      {"defense", "antiaircraft_gun"}, {"defense", "mine_2"}, {"defense", "fire_tower"},
+    {"defense", "mine_3"},      {"defense", "x_tower"}};
 inline constexpr Ware kResources[] = {{"resources", "oil_field"},
                                       {"resources", "oil_refinery"},
                                       {"resources", "iron_ore"},
