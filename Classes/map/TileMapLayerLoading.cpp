@@ -31,7 +31,7 @@ void settleInTown(TileMapSprite* building) {
         if (record["hp"].asInt() == 0) model->setProperty("state", "destroyed");
     }
 
-    if (model->name() == "hero_altar") {
+    if (model->name() == "hero_altar" && hub().getGamePlace() == GamePlace::Home) {
         HeroDateManager::getInstance()->getHeroAltarInfo()->setHeroAltarLevel(model->level());
         HeroDateManager::getInstance()->setIsHeveHeroAltar(true);
     } else if (model->name() == "base") {

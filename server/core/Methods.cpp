@@ -6,6 +6,7 @@ namespace server {
 Methods attackMethods();
 Methods buildMethods();
 Methods friendMethods();
+Methods heroMethods();
 Methods inboxMethods();
 Methods missionMethods();
 Methods produceMethods();
@@ -20,6 +21,7 @@ const Methods& allMethods() {
         methods.merge(attackMethods());
         methods.merge(buildMethods());
         methods.merge(friendMethods());
+        methods.merge(heroMethods());
         methods.merge(inboxMethods());
         methods.merge(missionMethods());
         methods.merge(produceMethods());

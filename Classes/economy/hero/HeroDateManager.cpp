@@ -5,6 +5,7 @@
 #include "app/WaitLayer.h"
 #include "core/Notifications.h"
 #include "data/DataManager.h"
+#include "economy/hero/LumoBuildHeroOverturnCards.h"
 #include "protocol/HttpProtocolTool.h"
 
 using namespace engine;
@@ -200,5 +201,5 @@ void HeroDateManager::requestServerData_Lottery_Callback(const Json& reply) {
     drawResults_.clear();
     for (const Json& reward : reply["data"])
         drawResults_.push_back({reward[0].asString(), reward[1].asString(), reward[2].asInt()});
-    // TODO(LumoBuildHeroOverturnCards): if (auto* panel = getLumoBuildHeroOverturnCards()) panel->OverturnCards();
+    if (auto* panel = getLumoBuildHeroOverturnCards()) panel->OverturnCards();
 }

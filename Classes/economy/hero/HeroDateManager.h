@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "HeroRules.h"
 #include "core/Object.h"
 #include "data/Singleton.h"
 #include "economy/hero/HeroRecords.h"
@@ -85,7 +86,7 @@ public:
 
     // --- Rules ---
 
-    static int RecoverSkillPointFormula(int level, int quality) { return quality + level / 2; }
+    static int RecoverSkillPointFormula(int level, int quality) { return rules::skillBooksForHero(level, quality); }
     /// The skill books for recycling an owned hero, and for a new one of a kind that is already owned.
     int getHeroRecoverSkillPoint(int index) const;
     int getHeroRecoverSkillPoint(const std::string& id) const;
@@ -102,7 +103,7 @@ public:
     void RefreshHeroAltarTips();
     int CountDefenseHero() const;
     /// True when no further hero may defend.
-    bool getIsDefenseMoreThree() const { return CountDefenseHero() >= kMaxDefenders; }
+    bool getIsDefenseMoreThree() const { return CountDefenseHero() >= rules::kMostDefendingHeroes; }
 
     /// Lists the attacking heroes afresh, the highest level first.
     void SortRatingHeroListIndex();
@@ -139,8 +140,6 @@ public:
     }
 
 private:
-    static constexpr int kMaxDefenders = 3;
-
     const HeroInfo& kind(const std::string& id) const;
     const HeroList& hero(int index) const;
     const HeroInfo& kindOf(int index) const { return kind(hero(index).HeroID); }

@@ -11,7 +11,6 @@ class Label;
 
 class LumoBuildCreateClan;
 class LumoBuildGameMenu;
-class LumoBuildReceiveHero;
 struct struct_MainTask;
 
 /// The pages of the shop. The chooser's buttons carry these numbers as tags.
@@ -232,7 +231,7 @@ public:
     void addLotteryLayer();
     void removeLotteryLayer();
     /// Offers skill books for the duplicate hero of an inbox message.
-    void addHeroConvertLayer(int index, LumoBuildReceiveHero* row);
+    void addHeroConvertLayer(int index);
     void removeHeroConvertLayer();
 
     // --- Chat (LumoBuildLayerChat.cpp) ---

@@ -1,22 +1,26 @@
 #include "economy/host/LumoBuildLayer.h"
 
+#include "economy/hero/HeroConvertSkillPointLayer.h"
+#include "economy/hero/LumoBuildHeroAltar.h"
+#include "economy/hero/LumoBuildHeroOverturnCards.h"
+
 using namespace engine;
 
 void LumoBuildLayer::addHeroAltarLayer() {
-    open(nullptr, kNoTag, Pop::No);  // TODO(LumoBuildHeroAltar): runThisNode("lmbResources/Ui_ShopLayer.lmbi")
+    open(LumoBuildHeroAltar::runThisNode("lmbResources/Ui_ShopLayer.lmbi"), kNoTag, Pop::No);
 }
 
 void LumoBuildLayer::removeHeroAltarLayer() { closeAll(Textures::Keep); }
 
 void LumoBuildLayer::addLotteryLayer() {
-    open(nullptr, kNoTag, Pop::No);  // TODO(LumoBuildHeroOverturnCards): runThisNode("lmbResources/Ui_MainMenu.lmbi")
+    open(LumoBuildHeroOverturnCards::runThisNode("lmbResources/Ui_MainMenu.lmbi"), kNoTag, Pop::No);
 }
 
 void LumoBuildLayer::removeLotteryLayer() { closeAll(Textures::Keep); }
 
-void LumoBuildLayer::addHeroConvertLayer(int /*index*/, LumoBuildReceiveHero* /*row*/) {
+void LumoBuildLayer::addHeroConvertLayer(int index) {
     // TODO(lmlimitLayer): popup<lmlimitLayer>(kSocialWindow)->SetTouchOpen(false), if it is there
-    open(nullptr, kNoTag, Pop::No);  // TODO(HeroConvertSkillPointLayer): create<HeroConvertSkillPointLayer>(index, row)
+    open(create<HeroConvertSkillPointLayer>(index), kNoTag, Pop::No);
 }
 
 void LumoBuildLayer::removeHeroConvertLayer() { closeAll(Textures::Keep); }

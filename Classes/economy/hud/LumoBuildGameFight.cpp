@@ -6,6 +6,7 @@
 #include "data/DataManager.h"
 #include "data/GameTimer.h"
 #include "dialog/Widgets.h"
+#include "economy/hero/HerosSeletedTableView.h"
 #include "economy/host/LumoBuildLayer.h"
 #include "economy/hud/BattleWidgets.h"
 #include "economy/hud/FightLayer.h"
@@ -69,7 +70,7 @@ void LumoBuildGameFight::initlayer() {
     showStakes();
 
     addChild(FightLayer::create(), 0, kCards);
-    // TODO(HerosSeletedTableView): addChild(HerosSeletedTableView::create());
+    addChild(create<HerosSeletedTableView>());
 
     setText(oil_, hub().getSelf_BattleOil());
     setText(iron_, hub().getSelf_BattleIron());

@@ -3,6 +3,11 @@
 #include "Classes/support/PanelTest.h"
 #include "app/AccountPanel.h"
 #include "dialog/LumoBuildMessageSelecet.h"
+#include "economy/hero/LumoBuildHeroAltar.h"
+#include "economy/hero/LumoBuildHeroListNode.h"
+#include "economy/hero/LumoBuildHeroOverturnCards.h"
+#include "economy/hero/LumoBuildHeroUpGrade.h"
+#include "economy/hero/LumoBuildReceiveHero.h"
 #include "economy/hud/LumoBuildFigheSettlement.h"
 #include "economy/hud/LumoBuildFightVideo.h"
 #include "economy/hud/LumoBuildGameFight.h"
@@ -46,6 +51,7 @@ std::vector<Row> allLayouts() {
         layout<LumoBuildCorpsUpGradeIng>("lmbBuildupgrade/Ui_CorpsUpGradeIng.lmbi"),
         layout<LumoBuildPotionsClassUpGrade>("lmbBuildupgrade/Ui_PotionsClassUpGrade.lmbi"),
         layout<LumoBuildPotionsUpGradeIng>("lmbBuildupgrade/Ui_PotionsUpGradeIng.lmbi"),
+        layout<GameShopLayer>("lmbResources/GameShopLayer.lmbi"),
         layout<LumoBuildTesbrin>("lmbResources/UI_Tesbrin.lmbi"),
         layout<LumoBuildCreatName>("lmbResources/Ui_CreatName.lmbi"),
         layout<LumoBuildFigheSettlement>("lmbResources/Ui_FigheSettlement.lmbi"),
@@ -56,13 +62,17 @@ std::vector<Row> allLayouts() {
         layout<LumoBuildGameLandTwo>("lmbResources/Ui_GameLand_Two.lmbi"),
         layout<LumoBuildGameMenu>("lmbResources/Ui_GameMenu.lmbi"),
         layout<LumoBuildGameTutorials>("lmbResources/Ui_GameTutorials.lmbi"),
+        layout<LumoBuildReceiveHero>("lmbResources/Ui_HeroGainMsg.lmbi"),
+        layout<LumoBuildHeroListNode>("lmbResources/Ui_HeroIist.lmbi"),
+        layout<LumoBuildHeroUpGrade>("lmbResources/Ui_HeroUpGrade.lmbi"),
+        layout<LumoBuildHeroOverturnCards>("lmbResources/Ui_MainMenu.lmbi"),
+        layout<LumoBuildMainShop>("lmbResources/Ui_MainShop.lmbi"),
         layout<LumoBuildOptions>("lmbResources/Ui_Options.lmbi"),
+        layout<LumoBuildHeroAltar>("lmbResources/Ui_ShopLayer.lmbi"),
         layout<LumoBuildTollgateleft>("lmbResources/Ui_Tollgate_left.lmbi"),
         layout<LumoBuildTollgateleft>("lmbResources/Ui_Tollgate_left_Android.lmbi"),
         layout<LumoBuildTollgateright>("lmbResources/Ui_Tollgate_right.lmbi"),
         layout<LumoBuildTollgateright>("lmbResources/Ui_Tollgate_right_Andriod.lmbi"),
-        layout<GameShopLayer>("lmbResources/GameShopLayer.lmbi"),
-        layout<LumoBuildMainShop>("lmbResources/Ui_MainShop.lmbi"),
         layout<LumoBuildShopArmy>("lmbShopTabs/Army.lmbi"),
         layout<LumoBuildShopDecorations>("lmbShopTabs/Decorations.lmbi"),
         layout<LumoBuildShopDefenses>("lmbShopTabs/Defenses.lmbi"),

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <array>
+
+#include "HeroRules.h"
+#include "economy/host/LumoBuilderInterface.h"
+
+/// The hero draw: three face-down cards at three prices. A touch buys one, which turns over when the server has said
+/// what it holds; the next touch turns it back.
+class LumoBuildHeroOverturnCards : public LumoBuilderInterface<LumoBuildHeroOverturnCards> {
+public:
+    static constexpr char kLayoutClass[] = "LumoBuildMainMenu";
+
+    void setUp();
+    void onExit() override;
+    bool touchBegan(const engine::Touch& touch) override;
+
+    /// Turns the chosen card over to the manager's draw results, credits them and takes the price.
+    void OverturnCards();
+
+private:
+    enum class State { Spreading, Ready, Flipping, TurnedOver };
+    struct Card {
+        engine::Node* face = nullptr;
+        engine::Node* back = nullptr;
+    };
+
+    Bindings bindings() override { return {selector("OnMenuClicked", &LumoBuildHeroOverturnCards::OnMenuClicked)}; }
+
+    void InitBackground();
+    void InitCards();
+    Card dealCard(int price, float x);
+    engine::Action* enterState(State state);
+    void buyCard(int card);
+    void AddRewardText();
+    void AddReward();
+    void TryAgain();
+    void OnMenuClicked(engine::Node* sender);
+
+    engine::Node* background_ = nullptr;
+    engine::Node* chosenMarker_ = nullptr;
+    std::array<Card, rules::kHeroDrawPrices.size()> cards_;
+    State state_ = State::Spreading;
+    int chosen_ = 0;
+};

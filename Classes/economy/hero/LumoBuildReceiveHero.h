@@ -1,0 +1,40 @@
+#pragma once
+
+#include "economy/host/LumoBuilderInterface.h"
+
+namespace engine {
+class Json;
+}
+
+struct struct_message;
+
+/// The inbox row of a hero to collect, or of a text notice to dismiss.
+class LumoBuildReceiveHero : public LumoBuilderInterface<LumoBuildReceiveHero> {
+public:
+    static constexpr char kLayoutClass[] = "LumoBuildHeroGainMsg";
+
+    /// Asks the server for the hero of a message. It answers with skill books if that kind is already owned.
+    static void claimHero(const std::string& messageId);
+    /// Has the social window fetch the inbox again, which discards every row.
+    static void rebuildInbox();
+
+    void setUp(int inboxIndex) { UpDate(inboxIndex); }
+    void UpDate(int inboxIndex);
+
+    void onEnter() override;
+    void onExit() override;
+
+private:
+    Bindings bindings() override { return {selector("OnMenuClicked", &LumoBuildReceiveHero::OnMenuClicked)}; }
+
+    static void callbackServiceData(const engine::Json& reply);
+
+    /// Null when the inbox has shrunk since the row was built.
+    const struct_message* message() const;
+    void OnMenuClicked(engine::Node* sender);
+    void ReceiveCallback();
+    void SetoffTouch();
+    void SetonTouch();
+
+    int index_ = 0;
+};
