@@ -41,6 +41,7 @@ bool DataManager::getBuildLastTimeFormServer(long& endTime) const {
 
 void DataManager::changeScene(Scene* scene) {
     // TODO(SocketHelper): SocketHelper::getInstance()->stop();
+    isPackageUseBuild_ = isPackageUseBuildDecor_ = false;
     if (Scene* running = Director::runningScene()) running->removeAllChildren();
     Director::showScene(scene);
 }

@@ -7,6 +7,7 @@
 #include "data/GameConstants.h"
 #include "dialog/Widgets.h"
 #include "economy/host/LumoBuildLayer.h"
+#include "economy/rewards/DailySignDateManager.h"
 #include "economy/shop/Labels.h"
 
 using namespace engine;
@@ -83,8 +84,7 @@ void SetLayer::touchEnded(const Touch&) {
 void SetLayer::callbackClosed() {
     if (hub().getisLandedDailySign()) {
         hub().setIsShowNotes(true);
-        // TODO(DailySignDateManager): hub().requestServerData_DailySign with the singleton's sign-in information
-        // callback
+        signIn().askForCalendar();
     }
     panelHost().removeSetLayer();
 }

@@ -112,7 +112,8 @@ struct Kind {
     Node* (*make)(const Properties&);
 };
 
-constexpr std::string_view kCommonAttributes = "tag member at z anchor scale rotation visible color opacity";
+constexpr std::string_view kCommonAttributes =
+    "tag member at z anchor scale rotation visible color opacity repeat step";
 constexpr Kind kRoot{"Layout", "class sheets size", nullptr};
 constexpr Kind kKinds[] = {
     {"Node", "size", [](const Properties& p) -> Node* { return sized(make<Node>(), p); }},
@@ -170,9 +171,13 @@ public:
         applyCommon(node, properties);
         const Size ownSize = element.name == "Menu" ? parentSize : node.size();
         for (const XmlElement& entry : element.children) {
-            Node* child = kindOf(entry)->make({entry.attributes, ownSize});
-            fill(*child, entry, ownSize);
-            node.addChild(child);
+            const Properties entryProperties{entry.attributes, ownSize};
+            for (int copy = 0; copy < entry.attributes.integer("repeat", 1); ++copy) {
+                Node* child = kindOf(entry)->make(entryProperties);
+                fill(*child, entry, ownSize);
+                if (child->tag() != kNoTag) child->setTag(child->tag() + copy);
+                node.addAt(child, child->position() + entryProperties.pair("step") * copy);
+            }
         }
         bind(node, properties);
     }

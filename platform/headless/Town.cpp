@@ -64,7 +64,9 @@ bool await(HeadlessGame& game) {
 
 void closeNotice(HeadlessGame& game) {
     constexpr char kCloseButton[] = "button_exit_0.png";
-    if (Screen().showsPicture(kCloseButton)) game.tapOn(Screen::Kind::Picture, kCloseButton);
+    if (!Screen().showsPicture(kCloseButton)) return;
+    hub().setisLandedDailySign(false);
+    game.tapOn(Screen::Kind::Picture, kCloseButton);
 }
 
 Vec2 windowPoint(Tile tile) {

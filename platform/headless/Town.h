@@ -18,7 +18,7 @@ void rememberHints();
 bool isShown();
 /// Plays until it is; false if it does not come.
 bool await(HeadlessGame& game);
-/// Closes the notice board that greets each login, if it is open.
+/// Closes the notice board that greets each login, if it is open, and does without the sign-in that would follow.
 void closeNotice(HeadlessGame& game);
 
 /// Where the middle of a tile is in the window.

@@ -37,7 +37,7 @@ std::string Kind::text(const std::string& key) const { return value(key); }
 
 Config::Config(const std::string& folder) try {
     forGame_ = std::make_unique<Json>(readFiles(folder, {"buildings", "scenery", "army", "heroes", "shop", "general"}));
-    forServer_ = std::make_unique<Json>(readFiles(folder, {"draw", "goals", "towns", "missions"}));
+    forServer_ = std::make_unique<Json>(readFiles(folder, {"draw", "goals", "signin", "towns", "missions"}));
     expandTables(*forGame_);
     indexKinds();
     checkRules(*this);

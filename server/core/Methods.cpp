@@ -9,9 +9,11 @@ Methods friendMethods();
 Methods heroMethods();
 Methods inboxMethods();
 Methods missionMethods();
+Methods packageMethods();
 Methods produceMethods();
 Methods rankingMethods();
 Methods shopMethods();
+Methods signMethods();
 Methods taskMethods();
 Methods userMethods();
 
@@ -24,9 +26,11 @@ const Methods& allMethods() {
         methods.merge(heroMethods());
         methods.merge(inboxMethods());
         methods.merge(missionMethods());
+        methods.merge(packageMethods());
         methods.merge(produceMethods());
         methods.merge(rankingMethods());
         methods.merge(shopMethods());
+        methods.merge(signMethods());
         methods.merge(taskMethods());
         methods.merge(userMethods());
         return methods;

@@ -36,6 +36,10 @@ void countTimesFrom(Seconds now, Player& player) {
         if (hero.overTime) *hero.overTime += now;
     }
     for (Message& message : player.inbox) message.time += now;
+    for (Item& item : player.items) {
+        if (item.expiry) *item.expiry += now;
+    }
+    for (int& day : player.signIn.days) day += dayOf(now);
     player.progress.day = dayOf(now);
 }
 

@@ -52,6 +52,26 @@ struct Progress {
     SAVED_FIELDS(Progress, deeds, deedsToday, day, claimedTasks, claimedTiers, claimedMainTasks);
 };
 
+/// Days are numbered as by dayOf().
+struct SignIn {
+    /// Those signed lately.
+    std::vector<int> days;
+    /// By a milestone's length, the day on which it last paid.
+    std::map<std::string, int> milestonesPaid;
+
+    SAVED_FIELDS(SignIn, days, milestonesPaid);
+};
+
+/// A stack in the inventory.
+struct Item {
+    std::string name;
+    int count = 1;
+    bool isNew = false;
+    std::optional<Seconds> expiry;
+
+    SAVED_FIELDS(Item, name, count, isNew, expiry);
+};
+
 struct Membership {
     enum Role { kCommander = 0, kCaptain = 1, kMember = 2 };
 
@@ -97,6 +117,8 @@ struct Player {
     /// One for each level reached; the first is the tutorial's.
     std::vector<MissionRecord> missions;
     Progress progress;
+    SignIn signIn;
+    std::vector<Item> items;
 
     std::optional<Membership> clan;
     /// From when on the clan may be asked for troops again.
@@ -112,7 +134,7 @@ struct Player {
         oil, iron, gems, skillBooks, level, exp, cups, shieldEnd,
         town, tombs, theme, lastGrowth,
         troops, spells, research, clanTroops, heroes, heroesChanged,
-        attack, raids, unseenRaids, missions, progress,
+        attack, raids, unseenRaids, missions, progress, signIn, items,
         clan, clanRequestTime, friends, inbox, notices, usedInviteCode);
     // clang-format on
 };

@@ -1,19 +1,19 @@
 #include "economy/host/LumoBuildLayer.h"
 
 #include "data/DataManager.h"
+#include "economy/inventory/InventoryOffer.h"
+#include "economy/inventory/LumoBuildKnapsack.h"
+#include "economy/rewards/DailySign.h"
+#include "economy/rewards/LumoBuildDaily.h"
 #include "tutorial/GameScript.h"
 
 using namespace engine;
 
-void LumoBuildLayer::addDayTask() {
-    open(nullptr, kNoTag, Pop::Yes);  // TODO(LumoBuildDaily): make<LumoBuildDaily>(), with initLayer()
-}
+void LumoBuildLayer::addDayTask() { open(create<LumoBuildDaily>(), kNoTag, Pop::Yes); }
 
 void LumoBuildLayer::removeDayTask() { closeAll(); }
 
-void LumoBuildLayer::addDailySignLayer() {
-    open(nullptr, kNoTag, Pop::No);  // TODO(DailySign): create<DailySign>()
-}
+void LumoBuildLayer::addDailySignLayer() { open(create<DailySign>(), kNoTag, Pop::No); }
 
 void LumoBuildLayer::removeDailySignLayer() {
     closeAll(Textures::Keep);
@@ -24,7 +24,8 @@ void LumoBuildLayer::removeDailySignLayer() {
 }
 
 void LumoBuildLayer::addKnapsackLayer() {
-    open(nullptr, kNoTag, Pop::Yes);  // TODO(LumoBuildKnapsack): runThisNode("lmbResources/Ui_Knapsack.lmbi")
+    withdrawInventoryOffer();
+    open(LumoBuildKnapsack::runThisNode("lmbResources/Ui_Knapsack.lmbi"), kNoTag, Pop::Yes);
 }
 
 void LumoBuildLayer::removeKnapsackLayer() { closeAll(); }

@@ -3,6 +3,7 @@
 #include "Engine.h"
 #include "data/DataManager.h"
 #include "dialog/Widgets.h"
+#include "economy/inventory/InventoryOffer.h"
 #include "economy/shop/GameShopLayer.h"
 #include "economy/shop/Labels.h"
 #include "economy/shop/LumoBuildMainShop.h"
@@ -19,13 +20,6 @@ constexpr int kCampaignStars = 150;
 Node* makeShopPage(ShopTab tab) {
     if (tab == ShopTab::Chooser) return LumoBuildMainShop::runThisNode("lmbResources/Ui_MainShop.lmbi");
     return GameShopLayer::runThisNode("lmbResources/GameShopLayer.lmbi", tab);
-}
-
-/// What is bought next would take the place of a building offered from the inventory, and be free as well.
-void withdrawInventoryOffer() {
-    TileMapSprite* offered = hub().getTouchSprite();
-    const bool fromInventory = hub().getIsPackageUseBuild() || hub().getIsPackageUseBuildDecor();
-    if (fromInventory && offered && offered->isBeingPlaced()) offered->cancelBuiderBuild();
 }
 
 void addCampaignHalf(Node* screen, Node* half, std::string_view complaint) {

@@ -12,6 +12,7 @@
 #include "economy/host/LumoBuildLayer.h"
 #include "economy/hud/HomeHud.h"
 #include "economy/hud/MainTaskPanel.h"
+#include "economy/rewards/DailySignDateManager.h"
 #include "economy/shop/Labels.h"
 #include "economy/shop/resourceFunction.h"
 
@@ -45,14 +46,6 @@ void attack() {
 void openResourceShop() {
     WaitLayer::addWaitLayer();
     panelHost().addShopLayer(ShopTab::Resources);
-}
-
-void askForSignIn() {
-    // TODO(DailySignDateManager): hub().requestServerData_DailySign with its requestServerData_DailySign_Callback
-}
-
-bool isSignInDue() {
-    return false;  // TODO(DailySignDateManager): !getIsToDaySign() || getIsShowBuQian()
 }
 
 }  // namespace
@@ -143,7 +136,7 @@ void LumoBuildGameMenu::setPropterTime() {
 }
 
 void LumoBuildGameMenu::updateDailySignTipsShow() {
-    const bool due = isSignInDue();
+    const bool due = !signIn().getIsToDaySign() || signIn().getIsShowBuQian();
     if (due && !signBadge_) {
         signBadge_ = addPicture(button(kSignIn), "Public_pictures/yuan.png", 0.8f, 0.8f, 1);
         place(signBadge_, SystemLabel::create("1", 20), 0.5f, 0.5f);
@@ -194,7 +187,7 @@ void LumoBuildGameMenu::OnGameMenuClicked(Node* sender) {
         case kChat: return host.addTalkingLayer();
         case kMainTask: return btnMoveTo();
         case kNoticeBoard: return hub().openNoticeLayer();
-        case kSignIn: return askForSignIn();
+        case kSignIn: return signIn().askForCalendar();
     }
 }
 

@@ -14,10 +14,12 @@
 #include "economy/hud/LumoBuildGameFriend.h"
 #include "economy/hud/LumoBuildGameMenu.h"
 #include "economy/hud/LumoBuildGameTutorials.h"
+#include "economy/inventory/LumoBuildKnapsack.h"
 #include "economy/research/LumoBuildCorpsClassUpGrade.h"
 #include "economy/research/LumoBuildCorpsUpGradeIng.h"
 #include "economy/research/LumoBuildPotionsClassUpGrade.h"
 #include "economy/research/LumoBuildPotionsUpGradeIng.h"
+#include "economy/rewards/LumoBuildCheck.h"
 #include "economy/shop/GameShopLayer.h"
 #include "economy/shop/LumoBuildMainShop.h"
 #include "economy/shop/LumoBuildTollgateleft.h"
@@ -53,6 +55,7 @@ std::vector<Row> allLayouts() {
         layout<LumoBuildPotionsUpGradeIng>("lmbBuildupgrade/Ui_PotionsUpGradeIng.lmbi"),
         layout<GameShopLayer>("lmbResources/GameShopLayer.lmbi"),
         layout<LumoBuildTesbrin>("lmbResources/UI_Tesbrin.lmbi"),
+        layout<LumoBuildCheck>("lmbResources/Ui_Check.lmbi"),
         layout<LumoBuildCreatName>("lmbResources/Ui_CreatName.lmbi"),
         layout<LumoBuildFigheSettlement>("lmbResources/Ui_FigheSettlement.lmbi"),
         layout<LumoBuildFightVideo>("lmbResources/Ui_FightVideo.lmbi"),
@@ -65,6 +68,7 @@ std::vector<Row> allLayouts() {
         layout<LumoBuildReceiveHero>("lmbResources/Ui_HeroGainMsg.lmbi"),
         layout<LumoBuildHeroListNode>("lmbResources/Ui_HeroIist.lmbi"),
         layout<LumoBuildHeroUpGrade>("lmbResources/Ui_HeroUpGrade.lmbi"),
+        layout<LumoBuildKnapsack>("lmbResources/Ui_Knapsack.lmbi"),
         layout<LumoBuildHeroOverturnCards>("lmbResources/Ui_MainMenu.lmbi"),
         layout<LumoBuildMainShop>("lmbResources/Ui_MainShop.lmbi"),
         layout<LumoBuildOptions>("lmbResources/Ui_Options.lmbi"),

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "economy/host/LumoBuilderInterface.h"
+
+namespace engine {
+class MenuItem;
+}
+
+class SignCalendarWindow;
+
+/// The calendar panel of the sign-in window, with the buttons to sign, to make up for yesterday and to turn the page.
+class LumoBuildCheck : public LumoBuilderInterface<LumoBuildCheck> {
+public:
+    static constexpr char kLayoutClass[] = "LumoBuildCheck";
+
+    void setUp();
+
+private:
+    Bindings bindings() override { return {selector("OnMenuClicked", &LumoBuildCheck::OnMenuClicked)}; }
+
+    engine::MenuItem* button(int tag) const;
+    void CreatePageTurnButton();
+    void CreateBuQianButtonShielded();
+    void CreateSignRuleTips();
+    void CreateBuQianEnsureWindow();
+
+    void OnMenuClicked(engine::Node* sender);
+    void turnPage(bool toMonthBefore);
+    void YesButtonCallback();
+    void NoButtonCallback();
+
+    SignCalendarWindow* calendar_ = nullptr;
+    engine::Node* previousPage_ = nullptr;
+    engine::Node* nextPage_ = nullptr;
+    engine::Node* makeUpQuestion_ = nullptr;
+};
