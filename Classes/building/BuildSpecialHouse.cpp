@@ -37,7 +37,7 @@ const ProductionPanel::Design BuildSpecialHouse::kDesign = {
     .foot = {.currencyScale = 0.9f, .price = {0.3f, 0.092f}, .badgeX = 0.93f},
     .infoButtonX = 0.78f,
     .lockText = "需要特种工厂等级",
-    .lockY = 0.5f,
+    .lockY = 0.33f,  // clear of the info button
     .headX = 0.695f,
     .slotStep = 0.1f,
     .slotCount = {0.2f, 0.85f},

@@ -21,7 +21,6 @@ enum Tag { kQueueRow = 10, kTimerGroup = 50, kGlow = 1999 };
 constexpr int kRowZ = 10, kHeadTimerZ = 100, kGlowZ = 10000;
 constexpr int kMaxQueueSlots = 5;
 constexpr float kTimerColumn = 0.87f;
-constexpr Color kGreyedOut{128, 128, 128};
 
 SystemLabel* caption(std::string text, Color color = kBlack) {
     SystemLabel* label = getLable(std::move(text), getlableSize(25));
@@ -46,6 +45,7 @@ bool ProductionPanel::build() {
     producibleCount_ = design_.family->unlockedBy(building_->getSpriteLvDataFromUserData("can_produce"));
     for (int index = 0; index < design_.family->count(); ++index) addKind(index);
 
+    addPicture(panel_, "queue_ground.png", 0.41f, 0.755f);
     queueRow_ = panel_->addChild(make<Node>(), kRowZ, kQueueRow);
     queueRow_->setSize(panel_->size());
     headTimerLabel_ = place(panel_, getNameLable(""), design_.headX, 0.71f, kHeadTimerZ);
@@ -58,9 +58,9 @@ void ProductionPanel::addKind(int index) {
     Icon& icon = addIcon(kind, kind.iconPicture(), gridPlace(design_.firstIcon, design_.iconStep, index));
 
     if (index < producibleCount_) {
-        addFoot(icon, getNameLable(std::to_string(kind.current("produce_cost"))), design_.foot);
+        addFoot(icon, getNameLable(std::to_string(kind.productionPrice().amount)), design_.foot);
     } else {
-        icon.picture->setColor(kGreyedOut);
+        icon.picture->setColor(kDisabledTint);
         lockMessages_.push_back(addReason(icon, fmt::format("{}{}级", design_.lockText, index + 1), design_.lockY));
     }
 
@@ -109,8 +109,8 @@ void ProductionPanel::redraw() {
 void ProductionPanel::drawIcons(const Load& load) {
     for (Icon& icon : std::span(icons_).first(producibleCount_)) {
         icon.selectable = hasRoomFor(icon.kind, load);
-        icon.picture->setColor(icon.selectable ? kWhite : kGreyedOut);
-        icon.price->setColor(design_.family->canAfford(icon.kind.current("produce_cost")) ? kWhite : kRed);
+        icon.picture->setColor(icon.selectable ? kWhite : kDisabledTint);
+        icon.price->setColor(icon.kind.productionPrice().isAffordable() ? kWhite : kRed);
     }
 }
 
@@ -137,7 +137,7 @@ void ProductionPanel::drawTotal(const Load& load) {
 
 void ProductionPanel::enableQuickFinish(bool enabled) {
     quickEnabled_ = enabled;
-    quickButton_->setColor(enabled ? kWhite : kGreyedOut);
+    quickButton_->setColor(enabled ? kWhite : kDisabledTint);
     if (Node* glow = quickButton_->child(kGlow)) glow->setVisible(enabled);
 }
 
@@ -158,19 +158,19 @@ void ProductionPanel::update() {
 
 bool ProductionPanel::touchBegan(const Touch& touch) {
     UnitWindow::touchBegan(touch);
-    pressQuickButton(quickEnabled_ && isHit(quickButton_, touch));
+    pressQuickButton(quickEnabled_ && isOnUnscaled(*quickButton_, touch));
     return true;
 }
 
 void ProductionPanel::touchMoved(const Touch& touch) {
     UnitWindow::touchMoved(touch);
-    if (!isHit(quickButton_, touch)) pressQuickButton(false);
+    if (!isOnUnscaled(*quickButton_, touch)) pressQuickButton(false);
 }
 
 void ProductionPanel::touchEnded(const Touch& touch) {
     UnitWindow::touchEnded(touch);
     // The queue may have run out under the finger.
-    const bool finish = quickPressed_ && quickEnabled_ && isHit(quickButton_, touch);
+    const bool finish = quickPressed_ && quickEnabled_ && isOnUnscaled(*quickButton_, touch);
     pressQuickButton(false);
     if (finish && !dismissShortfallDialog()) quickFinish();
 }
@@ -188,8 +188,9 @@ void ProductionPanel::pressQuickButton(bool pressed) {
 // --- Buttons ---
 
 void ProductionPanel::buy(const UnitKind& kind) {
-    spending().executeCostResource(kind.current("produce_cost"), kind.family->currency, building_,
-                                   kind.family->produceAction, Json(kind.id(), 0));
+    const Price price = kind.productionPrice();
+    spending().executeCostResource(price.amount, price.currency, building_, kind.family->produceAction,
+                                   Json(kind.id(), 0));
 }
 
 void ProductionPanel::quickFinish() {

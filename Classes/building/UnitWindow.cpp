@@ -43,7 +43,7 @@ UnitWindow::Icon& UnitWindow::addIcon(UnitKind kind, const std::string& picture,
 void UnitWindow::addFoot(Icon& icon, Label* price, const Foot& foot) {
     addPicture(icon.picture, icon.kind.badgePicture(), foot.badgeX, 0.07f)->setAnchor({1, 0});
 
-    Sprite* currency = addPicture(icon.picture, icon.kind.family->currencyPicture, 0.02f, 0.04f);
+    Sprite* currency = addPicture(icon.picture, icon.kind.productionPrice().icon(), 0.02f, 0.04f);
     currency->setAnchor({0, 0});
     currency->setScale(foot.currencyScale);
 
@@ -67,14 +67,10 @@ void UnitWindow::deselectBuilding() {
     hub().setTouchSprite(nullptr);
 }
 
-bool UnitWindow::isHit(const Node* node, const Touch& touch) const {
-    return Rect(node->position() - node->size().center(), node->size()).contains(panel_->toNodeSpace(touch.location));
-}
-
 bool UnitWindow::touchBegan(const Touch& touch) {
     letGo();
     for (int index = 0; index < std::ssize(icons_); ++index) {
-        if (!icons_[index].selectable || !isHit(icons_[index].picture, touch)) continue;
+        if (!icons_[index].selectable || !isOnUnscaled(*icons_[index].picture, touch)) continue;
         press(index);
         break;
     }
@@ -82,11 +78,11 @@ bool UnitWindow::touchBegan(const Touch& touch) {
 }
 
 void UnitWindow::touchMoved(const Touch& touch) {
-    if (!isHit(icons_[selectedIndex_].picture, touch)) letGo();
+    if (!isOnUnscaled(*icons_[selectedIndex_].picture, touch)) letGo();
 }
 
 void UnitWindow::touchEnded(const Touch& touch) {
-    const bool chosen = holding_ && isHit(icons_[selectedIndex_].picture, touch);
+    const bool chosen = holding_ && isOnUnscaled(*icons_[selectedIndex_].picture, touch);
     letGo();
     if (chosen) choose(selectedIndex_);
 }

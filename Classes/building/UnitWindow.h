@@ -60,8 +60,6 @@ protected:
     std::string buildingName() const;
     static void deselectBuilding();
 
-    /// For a node that is centred on its place in the window. Its scale plays no part.
-    bool isHit(const engine::Node* node, const engine::Touch& touch) const;
     void letGo();
 
     virtual void press(int index);

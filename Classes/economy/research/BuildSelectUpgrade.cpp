@@ -46,12 +46,13 @@ void BuildSelectUpgrade::addOffer(UnitKind kind, Vec2 at) {
     icon.selectable = obstacle.empty();
     if (!icon.selectable) {
         icon.picture->setColor(kDimmed);
-        fitSmallScreen(addReason(icon, obstacle, 0.5f));
+        fitSmallScreen(addReason(icon, obstacle, 0.56f));
     }
 
-    const int price = kind.current("upgrade_cost");
-    addFoot(icon, getLabel5(std::to_string(price)), {.currencyScale = 0.8f, .price = {0.27f, 0.08f}, .badgeX = 0.93f});
-    if (!kind.family->canAfford(price)) icon.price->setColor(kRed);
+    const Price price = kind.researchPrice();
+    addFoot(icon, getLabel5(std::to_string(price.amount)),
+            {.currencyScale = 0.8f, .price = {0.27f, 0.08f}, .badgeX = 0.93f});
+    if (!price.isAffordable()) icon.price->setColor(kRed);
 }
 
 std::string BuildSelectUpgrade::obstacleTo(const UnitKind& kind) const {

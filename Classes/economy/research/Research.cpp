@@ -17,7 +17,7 @@ const GameTimer* countdownOf(const TileMapSprite* laboratory) { return laborator
 void payForResearch(TileMapSprite* laboratory, UnitKind kind) {
     if (!laboratory) return;
     const UnitFamily& family = *kind.family;
-    spending().executeCostResource(kind.current("upgrade_cost"), family.currency, laboratory, family.researchAction,
+    spending().executeCostResource(kind.researchPrice().amount, family.currency, laboratory, family.researchAction,
                                    Json(family.category, kind.id()));
 }
 

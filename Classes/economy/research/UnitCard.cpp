@@ -36,9 +36,9 @@ void UnitCard::showInfo() {
 void UnitCard::showOffer() {
     showKind(fmt::format("是否升级{}到{}级 ?", kind_.name(), kind_.level() + 1), Gains::Shown);
 
-    const int cost = kind_.current("upgrade_cost");
-    setText(foot(kResearchCost), cost);
-    if (isTroop() && !kind_.family->canAfford(cost)) foot(kResearchCost)->setColor(kRed);
+    const Price cost = kind_.researchPrice();
+    setText(foot(kResearchCost), cost.amount);
+    if (isTroop() && !cost.isAffordable()) foot(kResearchCost)->setColor(kRed);
     setText(foot(kResearchTime), getTimeString(kind_.current("upgrade_time")));
 
     for (int number = 0; number < kOfferFootSize; ++number) foot(number)->setVisible(number != descriptionBox());

@@ -54,7 +54,6 @@ const UnitFamily kTroopKinds = {
     .ids = TroopCodes,
     .names = TroopNames,
     .currency = ResourceType::Oil,
-    .currencyPicture = OilXPicture,
     .produceAction = Deed::TrainTroop,
     .finishAction = Deed::FinishTroops,
     .researchAction = Deed::Research,
@@ -72,7 +71,6 @@ const UnitFamily kSpellKinds = {
     .ids = SpellCodes,
     .names = SpellNames,
     .currency = ResourceType::Iron,
-    .currencyPicture = SteelXPicture,
     .produceAction = Deed::TrainSpell,
     .finishAction = Deed::FinishSpells,
     .researchAction = Deed::ResearchSpell,
@@ -91,10 +89,6 @@ int UnitFamily::indexOf(std::string_view id) const {
 }
 
 int UnitFamily::unlockedBy(const Json& canProduce) const { return std::min(canProduce.size(), count()); }
-
-bool UnitFamily::canAfford(int price) const {
-    return price <= (currency == ResourceType::Oil ? hub().getOil() : hub().getIron());
-}
 
 std::string UnitKind::description() const { return getDataInfo(value("sign").asInt()); }
 

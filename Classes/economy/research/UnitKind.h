@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/GameTypes.h"
+#include "economy/shop/Price.h"
 
 namespace engine {
 class Json;
@@ -33,7 +33,6 @@ struct UnitFamily {
 
     /// Both production and research are paid in it.
     ResourceType currency;
-    const char* currencyPicture;
     NorlmalResourceFunction produceAction, finishAction, researchAction;
 
     const char* iconStem;
@@ -50,7 +49,6 @@ struct UnitFamily {
     int indexOf(std::string_view id) const;
     /// How many kinds, from the first on, a building with that "can_produce" list makes.
     int unlockedBy(const engine::Json& canProduce) const;
-    bool canAfford(int price) const;
 };
 
 extern const UnitFamily kTroopKinds, kSpellKinds;
@@ -79,4 +77,8 @@ struct UnitKind {
     /// A whole number of the research level.
     int current(std::string_view key) const;
     int maxLevel() const;
+
+    /// Of one unit, and of the next level.
+    Price productionPrice() const { return {current("produce_cost"), family->currency}; }
+    Price researchPrice() const { return {current("upgrade_cost"), family->currency}; }
 };

@@ -83,7 +83,7 @@ void messageBoxLayer::callbackNotEnoghResourceButton() {
     // This dialog goes first, so that the worker dialog can take its place.
     removeFromParent();
     spending().executeCostWorker(request_);
-    if (!panelHost().popup(LumoBuildLayer::kShortfall)) panelHost().resumeGameTouch();
+    resumeIfNothingOpen();
 }
 
 void messageBoxLayer::callbackNotWorkerResourceButton() {
