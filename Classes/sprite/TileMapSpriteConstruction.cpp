@@ -73,6 +73,8 @@ int TileMapSprite::nextLevelPrice() const {
 }
 
 void TileMapSprite::checkResource() {
+    // The button still takes touches under the shop, which covers the whole map.
+    if (panelHost().popup(LumoBuildLayer::kShop)) return;
     if (plate_ && plate_->getState() == PlateState::Collision) return;
     if (hub().getIsPackageUseBuildDecor()) return startBuilderBuild();
     spending().executeCostResource(nextLevelPrice(), hub().getCostType(model_->type(), model_->name()), this,

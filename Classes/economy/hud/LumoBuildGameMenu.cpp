@@ -183,7 +183,10 @@ void LumoBuildGameMenu::OnGameMenuClicked(Node* sender) {
         case kInventory: return host.addKnapsackLayer();
         case kDailyTasks: return host.addDayTask();
         case kHeroDraw: return host.addLotteryLayer();
-        case kFold: return pressHideBtn();
+        case kFold:
+            // The column unfolds where the action menu stands.
+            hub().sendMsgPopBuilderMenu(nullptr);
+            return pressHideBtn();
         case kChat: return host.addTalkingLayer();
         case kMainTask: return btnMoveTo();
         case kNoticeBoard: return hub().openNoticeLayer();
