@@ -103,6 +103,23 @@ TEST_F(ActionMenu, AClearingEndsOnlyItsOwnSelection) {
     EXPECT_EQ(selected(), objectAt({27, 26}));
 }
 
+TEST_F(ActionMenu, ClanTroopsCanBeAskedForOnceTheCountdownHasRunOut) {
+    logIn("starter");
+    hub().setClan_auth(kClanMember);
+    hub().setclan_request(hub().getServerTime() + 10);
+    select({26, 15});
+    EXPECT_TRUE(shows("10s"));
+    tapPicture("requesttroops_0.png");
+    EXPECT_TRUE(shows("无法重复发送求援信息"));
+    EXPECT_FALSE(shows("求援信息已发出"));
+
+    game().wait(1);
+    select({26, 15});
+    game().wait(10);
+    tapPicture("requesttroops_0.png");
+    EXPECT_TRUE(shows("求援信息已发出"));
+}
+
 TEST_F(ActionMenu, TheTutorialLetsOnlyItsButtonThrough) {
     logIn("starter");
     select({27, 21});
