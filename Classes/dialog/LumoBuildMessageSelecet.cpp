@@ -69,6 +69,7 @@ void callBackLevelClan(const Json& reply) {
     if (!isAccepted(reply)) return showWarning(replyMessage(reply));
     hub().setClan_auth(reply["data"]["clan_auth"].asInt());
     hub().setClanId(kNoClan);
+    hub().setClanFlag(-1);
 }
 
 void callBackJoinClan(const Json& reply) {

@@ -9,6 +9,8 @@ namespace rules {
 /// The oil, and the iron, that the main base holds beside the stores.
 inline constexpr int kBaseStorage = 1000;
 inline constexpr int kOilPerTomb = 80;
+/// In iron.
+inline constexpr int kClanPrice = 5000;
 inline constexpr int kMaxPlayerLevel = 99;
 
 /// What an oil well or iron mine holds `elapsed` seconds after its last collection.

@@ -4,13 +4,14 @@
 #include "economy/hero/HeroScreens.h"
 #include "economy/hero/LumoBuildReceiveHero.h"
 #include "economy/host/LumoBuildLayer.h"
+#include "economy/social/lmlimitLayer.h"
 
 using namespace engine;
 
 namespace {
 
 void reopenSocialWindow() {
-    // TODO(lmlimitLayer): SetTouchOpen(true)
+    if (auto* window = socialWindow()) window->SetTouchOpen(true);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "economy/hero/HeroScreens.h"
 #include "economy/host/LumoBuildLayer.h"
 #include "economy/shop/resourceFunction.h"
+#include "economy/social/lmlimitLayer.h"
 #include "protocol/HttpProtocolTool.h"
 
 using namespace engine;
@@ -26,9 +27,7 @@ void LumoBuildReceiveHero::callbackServiceData(const Json& reply) {
     showWarning("领取成功");
 }
 
-void LumoBuildReceiveHero::rebuildInbox() {
-    // TODO(lmlimitLayer): upDataNode("消息盒子")
-}
+void LumoBuildReceiveHero::rebuildInbox() { refreshInbox(); }
 
 void LumoBuildReceiveHero::UpDate(int inboxIndex) {
     index_ = inboxIndex;

@@ -3,6 +3,7 @@
 #include "economy/hero/HeroConvertSkillPointLayer.h"
 #include "economy/hero/LumoBuildHeroAltar.h"
 #include "economy/hero/LumoBuildHeroOverturnCards.h"
+#include "economy/social/lmlimitLayer.h"
 
 using namespace engine;
 
@@ -19,7 +20,7 @@ void LumoBuildLayer::addLotteryLayer() {
 void LumoBuildLayer::removeLotteryLayer() { closeAll(Textures::Keep); }
 
 void LumoBuildLayer::addHeroConvertLayer(int index) {
-    // TODO(lmlimitLayer): popup<lmlimitLayer>(kSocialWindow)->SetTouchOpen(false), if it is there
+    if (auto* window = socialWindow()) window->SetTouchOpen(false);
     open(create<HeroConvertSkillPointLayer>(index), kNoTag, Pop::No);
 }
 

@@ -2,14 +2,19 @@
 
 #include "data/DataManager.h"
 #include "dialog/LoadingLayer.h"
+#include "economy/social/ClansMessageLayer.h"
+#include "economy/social/LumoBuildClanIcon.h"
+#include "economy/social/LumoBuildCompileClan.h"
 #include "economy/social/LumoBuildCreatName.h"
+#include "economy/social/childrenLayer.h"
+#include "economy/social/lmlimitLayer.h"
 #include "render/Texture.h"
 
 using namespace engine;
 
-void LumoBuildLayer::addlimitLayer(const std::string& /*title*/, const std::string& /*second*/,
-                                   const std::string& /*third*/, int /*number*/) {
-    open(nullptr, kSocialWindow, Pop::No);  // TODO(lmlimitLayer): make<lmlimitLayer>(title, second, third, number)
+void LumoBuildLayer::addlimitLayer(const std::string& title, const std::string& second, const std::string& third,
+                                   int number) {
+    open(make<lmlimitLayer>(title, second, third, number), kSocialWindow, Pop::No);
 }
 
 void LumoBuildLayer::removelimitLayer() {
@@ -21,25 +26,25 @@ void LumoBuildLayer::removelimitLayer() {
     LoadingLayer::removeLoadLayer();
 }
 
-void LumoBuildLayer::addchildLayer(Vec2 position, const std::string& /*title*/, int /*index*/) {
-    Node* actions = nullptr;  // TODO(childrenLayer): make<childrenLayer>(title, index)
-    popupContainer_->addAt(actions, position, 0, kPlayerActions);
+void LumoBuildLayer::addchildLayer(Vec2 position, const std::string& title, int index) {
+    popupContainer_->addAt(make<childrenLayer>(title, index), position, 0, kPlayerActions);
 }
 
 void LumoBuildLayer::removechildLayer() {
     if (popup(kPlayerActions)) discard(kPlayerActions);
 }
 
-void LumoBuildLayer::addCompleClanLayer(int /*flag*/) {
-    open(nullptr, kClanEditor,
-         Pop::Yes);  // TODO(LumoBuildCompileClan): runThisNode("lmbResources/Ui_CompileClan.lmbi", flag)
+void LumoBuildLayer::addCompleClanLayer(int flag) {
+    open(LumoBuildCompileClan::runThisNode("lmbResources/Ui_CompileClan.lmbi", flag), kClanEditor, Pop::Yes);
 }
 
-void LumoBuildLayer::showCompleClanLayer(int /*flag*/) {
+void LumoBuildLayer::showCompleClanLayer(int flag) {
     paushGameTouch();
-    // TODO(LumoBuildCompileClan): popup<LumoBuildCompileClan>(kClanEditor), with changeIcon(flag) before and
-    // AddTextField() after
-    if (Node* editor = popup(kClanEditor)) editor->setVisible(true);
+    auto* editor = popup<LumoBuildCompileClan>(kClanEditor);
+    if (!editor) return;
+    editor->changeIcon(flag);
+    editor->setVisible(true);
+    editor->AddTextField();
 }
 
 void LumoBuildLayer::removeCompleClanLayer() {
@@ -47,9 +52,9 @@ void LumoBuildLayer::removeCompleClanLayer() {
     Texture::dropUnused();
 }
 
-void LumoBuildLayer::addClanIconLayer(bool /*creating*/, LumoBuildCreateClan* /*creatingPanel*/) {
-    // TODO(LumoBuildClanIcon): runThisNode("lmbResources/Ui_ClanIcon.lmbi", creating, creatingPanel)
-    open(nullptr, kFlagPicker, Pop::Yes);
+void LumoBuildLayer::addClanIconLayer(bool creating, LumoBuildCreateClan* creatingPanel) {
+    open(LumoBuildClanIcon::runThisNode("lmbResources/Ui_ClanIcon.lmbi", creating, creatingPanel), kFlagPicker,
+         Pop::Yes);
 }
 
 void LumoBuildLayer::removeClanIconLayer() { discard(kFlagPicker); }
@@ -64,7 +69,7 @@ void LumoBuildLayer::getNotifyLayer(const Json& reply) {
         hub().clanInfo.clan_name = clan["clan_name"].asString();
         hub().clanInfo.total_cup = clan["clan_total_cup"].asInt();
     }
-    open(nullptr, kClanBoard, Pop::No);  // TODO(ClansMessageLayer): create<ClansMessageLayer>()
+    open(create<ClansMessageLayer>(), kClanBoard, Pop::No);
 }
 
 void LumoBuildLayer::removeNotifyLayer() { close(kClanBoard); }

@@ -25,7 +25,15 @@
 #include "economy/shop/LumoBuildTollgateleft.h"
 #include "economy/shop/LumoBuildTollgateright.h"
 #include "economy/shop/ShopTabPanels.h"
+#include "economy/social/ClanRows.h"
+#include "economy/social/LumoBuildClanIcon.h"
+#include "economy/social/LumoBuildCompileClan.h"
 #include "economy/social/LumoBuildCreatName.h"
+#include "economy/social/LumoBuildCreateClan.h"
+#include "economy/social/LumoBuildInBox.h"
+#include "economy/social/LumoBuildSearchClans.h"
+#include "economy/social/LumoBuildSearchFriend.h"
+#include "economy/social/PlayerRows.h"
 #include "settings/LumoBuildOptions.h"
 #include "settings/LumoBuildTesbrin.h"
 #include "storage/Files.h"
@@ -56,9 +64,17 @@ std::vector<Row> allLayouts() {
         layout<GameShopLayer>("lmbResources/GameShopLayer.lmbi"),
         layout<LumoBuildTesbrin>("lmbResources/UI_Tesbrin.lmbi"),
         layout<LumoBuildCheck>("lmbResources/Ui_Check.lmbi"),
+        layout<LumoBuildClan>("lmbResources/Ui_Clan.lmbi"),
+        layout<LumoBuildClanIcon>("lmbResources/Ui_ClanIcon.lmbi"),
+        layout<LumoBuildClanInfo>("lmbResources/Ui_ClanInfo.lmbi"),
+        layout<LumoBuildCompileClan>("lmbResources/Ui_CompileClan.lmbi"),
         layout<LumoBuildCreatName>("lmbResources/Ui_CreatName.lmbi"),
+        layout<LumoBuildCreateClan>("lmbResources/Ui_CreateClan.lmbi"),
+        layout<LumoBuildCreateClan>("lmbResources/Ui_CreateClanMini.lmbi"),
         layout<LumoBuildFigheSettlement>("lmbResources/Ui_FigheSettlement.lmbi"),
         layout<LumoBuildFightVideo>("lmbResources/Ui_FightVideo.lmbi"),
+        layout<LumoBuildFindClan>("lmbResources/Ui_FindClan.lmbi"),
+        layout<LumoBuildFriends>("lmbResources/Ui_Friend.lmbi"),
         layout<LumoBuildGameFight>("lmbResources/Ui_GameFight.lmbi"),
         layout<LumoBuildGameFriend>("lmbResources/Ui_GameFriend.lmbi"),
         layout<LumoBuildGameLandOne>("lmbResources/Ui_GameLand_One.lmbi"),
@@ -69,14 +85,23 @@ std::vector<Row> allLayouts() {
         layout<LumoBuildHeroListNode>("lmbResources/Ui_HeroIist.lmbi"),
         layout<LumoBuildHeroUpGrade>("lmbResources/Ui_HeroUpGrade.lmbi"),
         layout<LumoBuildKnapsack>("lmbResources/Ui_Knapsack.lmbi"),
+        layout<LumoBuildInBox>("lmbResources/Ui_InBox.lmbi"),
+        layout<LumoBuildJoinClan>("lmbResources/Ui_JoinClan.lmbi"),
         layout<LumoBuildHeroOverturnCards>("lmbResources/Ui_MainMenu.lmbi"),
         layout<LumoBuildMainShop>("lmbResources/Ui_MainShop.lmbi"),
         layout<LumoBuildOptions>("lmbResources/Ui_Options.lmbi"),
+        layout<LumoBuildSearchClans>("lmbResources/Ui_SearchClans.lmbi"),
+        layout<LumoBuildSearchClans>("lmbResources/Ui_SearchClans_Mini.lmbi"),
+        layout<LumoBuildSearchFriend>("lmbResources/Ui_SearchFriend.lmbi"),
+        layout<LumoBuildSearchFriend>("lmbResources/Ui_SearchFriend_Mini.lmbi"),
         layout<LumoBuildHeroAltar>("lmbResources/Ui_ShopLayer.lmbi"),
         layout<LumoBuildTollgateleft>("lmbResources/Ui_Tollgate_left.lmbi"),
         layout<LumoBuildTollgateleft>("lmbResources/Ui_Tollgate_left_Android.lmbi"),
         layout<LumoBuildTollgateright>("lmbResources/Ui_Tollgate_right.lmbi"),
         layout<LumoBuildTollgateright>("lmbResources/Ui_Tollgate_right_Andriod.lmbi"),
+        layout<LumoBuildTopClanInfo>("lmbResources/Ui_TopClanInfo.lmbi"),
+        layout<LumoBuildTopClans>("lmbResources/Ui_TopClans.lmbi"),
+        layout<LumoBuildTopPlayers>("lmbResources/Ui_TopPlayers.lmbi"),
         layout<LumoBuildShopArmy>("lmbShopTabs/Army.lmbi"),
         layout<LumoBuildShopDecorations>("lmbShopTabs/Decorations.lmbi"),
         layout<LumoBuildShopDefenses>("lmbShopTabs/Defenses.lmbi"),

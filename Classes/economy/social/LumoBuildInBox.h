@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "economy/host/LumoBuilderInterface.h"
+
+/// A friend request or a clan's invitation in the inbox. Accepting answers at once; refusing asks first.
+class LumoBuildInBox : public LumoBuilderInterface<LumoBuildInBox> {
+public:
+    static constexpr char kLayoutClass[] = "LumoBuildInBox";
+
+    void setUp(int index);
+
+private:
+    Bindings bindings() override { return {selector("OnMenuInviteClicked", &LumoBuildInBox::OnMenuInviteClicked)}; }
+
+    void OnMenuInviteClicked(engine::Node* sender);
+    void accept();
+
+    std::string senderId_, clanId_;
+    bool isFriendRequest_ = false;
+    bool answered_ = false;
+};

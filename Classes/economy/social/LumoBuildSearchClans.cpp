@@ -1,0 +1,38 @@
+#include "economy/social/LumoBuildSearchClans.h"
+
+#include "data/DataManager.h"
+#include "dialog/TextField.h"
+#include "economy/shop/resourceFunction.h"
+#include "economy/social/ClansUiLayer.h"
+#include "economy/social/SocialNames.h"
+#include "economy/social/SocialWidgets.h"
+
+using namespace engine;
+
+namespace {
+
+enum Tag { kInputHolder = 1, kFieldPlace = 0, kField = 99 };
+
+void showRefusal(const Json& reply) { spending().showNolmalMassageLayer(replyMessage(reply), true, kRed); }
+
+}  // namespace
+
+void LumoBuildSearchClans::setUp() {
+    Node* holder = child(kInputHolder);
+    field_ = holder->addChild(createSocialField(holder->child(kFieldPlace)->position(), kLongestClanName), 0, kField);
+}
+
+void LumoBuildSearchClans::OnMenuFindClicked() {
+    hub().requestServerData_checkClanNameAndInfo({this, &LumoBuildSearchClans::onNameChecked}, field_->getString(), "");
+}
+
+void LumoBuildSearchClans::onNameChecked(const Json& reply) {
+    if (!isAccepted(reply)) return showRefusal(reply);
+    hub().requestServerData_SearchClan({this, &LumoBuildSearchClans::onClansFound}, field_->getString());
+}
+
+void LumoBuildSearchClans::onClansFound(const Json& reply) {
+    if (!isAccepted(reply)) return showRefusal(reply);
+    hub().requestSearchClan(reply["data"]);
+    ClansUiLayer::showBehind(this, social::kFoundClans);
+}
