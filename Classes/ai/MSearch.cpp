@@ -143,7 +143,7 @@ MSearch::pointNode& MSearch::nodeAt(stCPoint cell) {
 
 MSearch::pointNode* MSearch::takeBest() {
     if (openList_.empty()) return nullptr;
-    std::ranges::pop_heap(openList_, compareAStarNode);
+    std::pop_heap(openList_.begin(), openList_.end(), compareAStarNode);
     pointNode* best = openList_.back();
     openList_.pop_back();
     best->closed = true;
@@ -157,7 +157,7 @@ void MSearch::open(pointNode& node, pointNode& from, int cost, int estimate) {
     node.F = cost + estimate;
     node.open = true;
     openList_.push_back(&node);
-    std::ranges::push_heap(openList_, compareAStarNode);
+    std::push_heap(openList_.begin(), openList_.end(), compareAStarNode);
 }
 
 void MSearch::shorten(pointNode& node, pointNode& from, int cost) {
@@ -165,7 +165,8 @@ void MSearch::shorten(pointNode& node, pointNode& from, int cost) {
     node.parent = &from;
     node.G = cost;
     node.F = cost + node.H;
-    std::ranges::make_heap(openList_, compareAStarNode);
+    // Lifting just this node would be quicker, but orders equal costs differently and so changes paths.
+    std::make_heap(openList_.begin(), openList_.end(), compareAStarNode);
 }
 
 MSearch::Path MSearch::pathTo(const pointNode* end) {

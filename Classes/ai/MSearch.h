@@ -41,7 +41,7 @@ private:
     /// The start, the nearest target and its cell: a unit that has walked on is not looked for where it was.
     using WayKey = std::tuple<int, const TileMapSprite*, int>;
 
-    static bool compareAStarNode(const pointNode* a, const pointNode* b) { return b->F < a->F; }
+    static constexpr auto compareAStarNode = [](const pointNode* a, const pointNode* b) { return b->F < a->F; };
 
     Path findWay(stCPoint start, const TileMapSprite& nearest, SpriteList targets, bool passAll);
     void begin(stCPoint start);

@@ -14,3 +14,7 @@ engine::Json benchmarkParticles(Sandbox& sandbox);
 
 /// The fullest town there is, all of it in view; and loading it with all, half and none of its walls.
 engine::Json benchmarkTown(Sandbox& sandbox);
+
+/// A whole attack on the fullest town, with 200 and with 400 mixed troops from four sides and all four spells.
+engine::Json benchmarkBattle(Sandbox& sandbox);
+engine::Json benchmarkBattle400(Sandbox& sandbox);

@@ -40,8 +40,11 @@ void FrameMeter::playFrames(int count) {
     while (count-- > 0) playFrame();
 }
 
-void FrameMeter::playFrame() {
-    const double update = millisecondsOn(CLOCK_THREAD_CPUTIME_ID, [&] { game_.step(Director::frameInterval()); });
+void FrameMeter::playFrame(const std::function<void()>& playerActs) {
+    const double update = millisecondsOn(CLOCK_THREAD_CPUTIME_ID, [&] {
+        playerActs();
+        game_.step(Director::frameInterval());
+    });
     ownMs_.push_back(update + millisecondsOn(CLOCK_THREAD_CPUTIME_ID, [] { Director::draw(false); }));
 
     if (const Renderer::Statistics drawn = Director::renderer().statistics(); drawn.quads >= quads_) {

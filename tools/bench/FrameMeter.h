@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "json/Json.h"
@@ -14,12 +15,12 @@ public:
     explicit FrameMeter(HeadlessGame& game);
 
     void playFrames(int count);
+    /// What the player does first counts as part of the frame.
+    void playFrame(const std::function<void()>& playerActs = [] {});
     /// own_ms_p50, own_ms_p99, own_ms_max and frame_ms_p99, and the quads and draw_calls of the fullest frame.
     engine::Json results() const;
 
 private:
-    void playFrame();
-
     HeadlessGame& game_;
     std::vector<double> ownMs_, wholeMs_;
     int quads_ = 0, drawCalls_ = 0;
