@@ -7,8 +7,8 @@
 #include "actions/Actions.h"
 #include "core/Random.h"
 #include "sprite/BuildingRequests.h"
+#include "sprite/MapMenu.h"
 #include "tutorial/GameScript.h"
-#include "widgets/Menu.h"
 
 using namespace engine;
 
@@ -99,7 +99,8 @@ void TileMapSprite::doGain() {
     if (hub().getGamePlace() != GamePlace::Home || getGainable() < 1) return;
     const char* badge = produceOf(*model_).badge;
     if (nameNode_->childCount() > 0) nameNode_->setY(overhead() + kBadgeHeight);
-    addInfoNode(Menu::create({ImageItem::create(badge, badge, {this, &TileMapSprite::gainResource})}));
+    addInfoNode(
+        make<MapMenu>(std::vector<MenuItem*>{ImageItem::create(badge, badge, {this, &TileMapSprite::gainResource})}));
     gainReady_ = true;
 }
 

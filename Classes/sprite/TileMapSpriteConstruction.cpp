@@ -6,9 +6,9 @@
 #include "economy/shop/resourceFunction.h"
 #include "scene/Sprite.h"
 #include "sprite/BuildingRequests.h"
+#include "sprite/MapMenu.h"
 #include "sprite/SpriteBackGround.h"
 #include "tutorial/GameScript.h"
-#include "widgets/Menu.h"
 
 using namespace engine;
 
@@ -47,7 +47,7 @@ void TileMapSprite::readyBuilderBuild() {
     auto* cancel = ImageItem::create("Ui_Wrong_0.png", "Ui_Wrong_1.png", {this, &TileMapSprite::cancelBuiderBuild});
     confirm->setX(kButtonReach);
     cancel->setX(-kButtonReach);
-    addInfoNode(Menu::create({confirm, cancel}));
+    addInfoNode(make<MapMenu>(std::vector<MenuItem*>{confirm, cancel}));
     if (hub().getIstutoral()) {
         cancel->setEnabled(false);
         confirm->addAt(Sprite::create("jc_2.png"), {20, 100})
