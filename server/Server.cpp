@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "chat/ChatFront.h"
 #include "config/DefaultFolder.h"
 #include "core/Game.h"
 #include "http/HttpFront.h"
@@ -33,9 +34,13 @@ bool attempt(std::string& error, const std::function<void()>& action) {
 }  // namespace
 
 struct Server::Running {
-    explicit Running(const Options& options) : game(options), http(game, options.bindAddress, options.port) {}
+    explicit Running(const Options& options)
+        : game(options),
+          chat(game, options.bindAddress, options.chatPort),
+          http(game, options.bindAddress, options.port, chat.port()) {}
 
     Game game;
+    ChatFront chat;
     HttpFront http;
 };
 
@@ -49,6 +54,7 @@ bool Server::start() {
     return running_ || attempt(error_, [this] {
                running_ = std::make_unique<Running>(options_);
                options_.port = running_->http.port();
+               options_.chatPort = running_->chat.port();
            });
 }
 

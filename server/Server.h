@@ -23,6 +23,8 @@ struct Options {
     std::string bindAddress = "127.0.0.1";
     /// 0 picks a free port.
     int port = 0;
+    /// The same for the chat. The game learns it from the status reply.
+    int chatPort = 0;
     /// Seconds since 1970, by default from the system. It is called on the server's own threads.
     std::function<std::int64_t()> clock;
     /// With a seed the server draws the same opponents and rewards every time.
@@ -62,14 +64,15 @@ struct PlayerSummary {
     bool operator==(const PlayerSummary&) const = default;
 };
 
-/// The stand-in for the passport, status and game servers, on one HTTP port and threads of its own. It runs alone as
-/// vantrel-server or inside a host. Nothing here throws: after a failure error() is one line for the user.
+/// The stand-in for the passport, status and game servers on one HTTP port, and for the chat server on another, with
+/// threads of its own. It runs alone as vantrel-server or inside a host.
+/// Nothing here throws: after a failure error() is one line for the user.
 class Server {
 public:
     explicit Server(Options options);
     ~Server();
 
-    /// Reads the configuration, opens the database and listens. After stop() it comes back on the same port.
+    /// Reads the configuration, opens the database and listens. After stop() it comes back on the same ports.
     bool start();
     void stop();
 

@@ -7,16 +7,19 @@
 
 int main(int argc, char** argv) {
     server::Options options{.dataFolder = "vantrel-server-data", .port = 8008};
-    CLI::App commandLine("Vantrel's passport and game server");
+    CLI::App commandLine("Vantrel's passport, game and chat server");
     commandLine.add_option("--data", options.dataFolder, "Folder of the database")->capture_default_str();
     commandLine.add_option("--config", options.configFolder, "Folder of the balance tables");
     commandLine.add_option("--port", options.port, "HTTP port; 0 picks a free one")
         ->check(CLI::Range(0, 65535))
         ->capture_default_str();
+    commandLine.add_option("--chat-port", options.chatPort, "Port of the chat; by default the one after the HTTP port")
+        ->check(CLI::Range(1, 65535));
     commandLine.add_option("--bind", options.bindAddress, "Address to listen on")->capture_default_str();
     commandLine.add_option("--channel-password", options.channelPassword, "Password of a distribution channel's users")
         ->envname("VANTREL_CHANNEL_PASSWORD");
     CLI11_PARSE(commandLine, argc, argv);
+    if (options.chatPort == 0 && options.port != 0) options.chatPort = options.port + 1;
 
     // Blocked before any thread exists, so that only sigwait() below sees them.
     sigset_t stopSignals;

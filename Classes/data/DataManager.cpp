@@ -5,6 +5,7 @@
 #include "ai/blackboard/AStar.h"
 #include "ai/blackboard/CSortMap.h"
 #include "app/LoadScene.h"
+#include "chat/SocketHelper.h"
 #include "core/Clock.h"
 #include "economy/host/LumoBuildLayer.h"
 #include "protocol/HttpProtocolTool.h"
@@ -40,8 +41,8 @@ bool DataManager::getBuildLastTimeFormServer(long& endTime) const {
 }
 
 void DataManager::changeScene(Scene* scene) {
-    // TODO(SocketHelper): SocketHelper::getInstance()->stop();
     isPackageUseBuild_ = isPackageUseBuildDecor_ = false;
+    SocketHelper::getInstance()->stop();
     if (Scene* running = Director::runningScene()) running->removeAllChildren();
     Director::showScene(scene);
 }

@@ -1,6 +1,7 @@
 #include "data/DataManager.h"
 
 #include "Economy.h"
+#include "chat/SocketHelper.h"
 #include "economy/host/LumoBuildLayer.h"
 #include "map/TileMapLayer.h"
 #include "protocol/HttpProtocolTool.h"
@@ -9,11 +10,9 @@ using namespace engine;
 
 namespace {
 
-enum ChatChannelAction { kJoinChannel = 1, kLeaveChannel = 2 };
-
 /// The clan's chat channel is changed at once, before the game server has answered.
-void tellChat([[maybe_unused]] ChatChannelAction action, [[maybe_unused]] std::string_view clanId) {
-    // TODO(SocketHelper): if the client is connected, SocketHelper::getInstance()->joinLegion(action, clanId);
+void tellChat(SocketHelper::LegionAction action, std::string_view clanId) {
+    if (SocketHelper* chat = SocketHelper::getInstance(); chat->isConnected()) chat->joinLegion(action, clanId);
 }
 
 }  // namespace
@@ -34,12 +33,12 @@ void DataManager::requestServerData_createClan(const ReplyHandler& onReply, std:
 void DataManager::requestServerData_JoinClan(const ReplyHandler& onReply, std::string_view clanId,
                                              std::string_view inviteId) {
     HttpProtocolTool::sendDataWithPost<HTTP_SEND_CLAN_JOIN>(onReply, clanId, inviteId);
-    tellChat(kJoinChannel, clanId);
+    tellChat(SocketHelper::kJoinLegion, clanId);
 }
 
 void DataManager::requestServerData_LeaveClan(const ReplyHandler& onReply) {
     HttpProtocolTool::sendDataWithPost<HTTP_SEND_CLAN_LEAVE>(onReply);
-    tellChat(kLeaveChannel, clanId_);
+    tellChat(SocketHelper::kLeaveLegion, clanId_);
 }
 
 void DataManager::requestServerData_askArmy(const ReplyHandler& onReply) {

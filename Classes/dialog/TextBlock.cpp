@@ -78,10 +78,15 @@ void addText(Node* parent, std::string_view text, Vec2 position, float width, Te
 
         if (!isMarkup) {
             typesetter.add(text.substr(0, length));
-        } else if (const int code = toInt(text.substr(1, 2)); code >= 0 && code < std::ssize(kMarkupColors)) {
-            typesetter.changeColor(kMarkupColors[code]);
+        } else if (const auto color = markupColor(toInt(text.substr(1, 2)))) {
+            typesetter.changeColor(*color);
         }
         text.remove_prefix(length);
     }
     typesetter.endLine();
+}
+
+std::optional<Color> markupColor(int code) {
+    if (code < 0 || code >= std::ssize(kMarkupColors)) return std::nullopt;
+    return kMarkupColors[code];
 }

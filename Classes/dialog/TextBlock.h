@@ -2,6 +2,7 @@
 
 // Running text in several colours, built from system-font labels.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,3 +25,6 @@ engine::SystemLabel* addShadowFont(engine::Node* parent, const std::string& text
 /// "#" and two digits choose the colour of what follows: 00 white, 01 yellow, 02 blue, 03 green, 04 red, 05 magenta,
 /// 06 black, 07 orange, 08 grey, 09 white.
 void addText(engine::Node* parent, std::string_view text, engine::Vec2 position, float width, TextStyle style);
+
+/// The colour that such a number stands for, if any.
+std::optional<engine::Color> markupColor(int code);

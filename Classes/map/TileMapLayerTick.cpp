@@ -1,6 +1,7 @@
 #include "actions/Actions.h"
 #include "ai/AIManager.h"
 #include "app/ShareClass.h"
+#include "chat/SocketHelper.h"
 #include "core/Random.h"
 #include "data/DataManager.h"
 #include "economy/hero/HeroDateManager.h"
@@ -42,7 +43,7 @@ void TileMapLayer::update() {
     if (isAttack()) tickDeployment();
     if (place == GamePlace::Replay) tickReplay();
     if (isAttack() || place == GamePlace::Replay) tickDefenders();
-    // TODO(SocketHelper): SocketHelper::getInstance()->recvMsgData()
+    SocketHelper::getInstance()->recvMsgData();
     if (hub().getIsFighting()) AIManager::getInstance()->update();
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <thread>
 
+#include "chat/socket/SocketManager.h"
 #include "core/Clock.h"
 #include "core/Log.h"
 #include "core/Random.h"
@@ -59,6 +60,7 @@ HeadlessGame::~HeadlessGame() {
 
 void HeadlessGame::step(float seconds) {
     Http::waitUntilIdle();
+    Socket::SocketManager::getInstance()->waitForAttempt();
     clock_.advance(seconds);
     Director::step(seconds);
 }

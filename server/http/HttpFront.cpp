@@ -48,8 +48,9 @@ void reportFailure(const Request&, Response& response, std::exception_ptr failur
 
 }  // namespace
 
-HttpFront::HttpFront(Game& game, const std::string& address, int port) : http_(std::make_unique<httplib::Server>()) {
-    addRoutes(game);
+HttpFront::HttpFront(Game& game, const std::string& address, int port, int chatPort)
+    : http_(std::make_unique<httplib::Server>()) {
+    addRoutes(game, chatPort);
     http_->new_task_queue = [] { return std::make_unique<httplib::ThreadPool>(kWorkers).release(); };
     http_->set_socket_options(allowQuickRestart);
     http_->set_exception_handler(reportFailure);
@@ -71,12 +72,15 @@ HttpFront::~HttpFront() {
 }
 
 // The POST handlers read their bodies themselves: the library would cap a form at 8 KB, less than a battle report.
-void HttpFront::addRoutes(Game& game) {
-    http_->Post("/login_status/", [](const Request& request, Response& response, const httplib::ContentReader&) {
-        // The name under which the client reached us is the one that works for it.
-        const Json status{{"return_code", 0}, {"host_ip", request.get_header_value("Host")}, {"data", Json::object()}};
-        reply(response, status.dump());
-    });
+void HttpFront::addRoutes(Game& game, int chatPort) {
+    http_->Post("/login_status/",
+                [chatPort](const Request& request, Response& response, const httplib::ContentReader&) {
+                    // The name under which the client reached us is the one that works for it.
+                    const std::string host = request.get_header_value("Host");
+                    const Json chat{{"host_ip", host.substr(0, host.rfind(':'))}, {"host_port", chatPort}};
+                    const Json status{{"return_code", 0}, {"host_ip", host}, {"chat", chat}, {"data", Json::object()}};
+                    reply(response, status.dump());
+                });
     http_->Post("/upgrade/", [](const Request&, Response& response, const httplib::ContentReader&) {
         reply(response, R"({"return_code":0,"data":{}})");
     });

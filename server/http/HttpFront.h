@@ -17,13 +17,13 @@ class Game;
 class HttpFront {
 public:
     /// Throws a one-line error if it cannot listen.
-    HttpFront(Game& game, const std::string& address, int port);
+    HttpFront(Game& game, const std::string& address, int port, int chatPort);
     ~HttpFront();
 
     int port() const { return port_; }
 
 private:
-    void addRoutes(Game& game);
+    void addRoutes(Game& game, int chatPort);
 
     std::unique_ptr<httplib::Server> http_;
     int port_;

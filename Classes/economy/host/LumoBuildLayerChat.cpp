@@ -5,12 +5,15 @@
 #include "core/Notifications.h"
 #include "data/DataManager.h"
 #include "economy/shop/Labels.h"
+#include "chat/LumoBuildTalkingWindow.h"
+#include "chat/SocketHelper.h"
 
 using namespace engine;
 
 namespace {
 
 void slideIn(Node* window) {
+    window->stopAllActions();
     window->setY(-window->height());
     window->runAction(act::sineOut(act::moveTo(0.5f, {0, 0})));
 }
@@ -19,7 +22,7 @@ void connectToChat() {
     const ShareClass& app = *ShareClass::getInstance();
     if (!app.getIsOpenDailog()) return;
     logDebug("chat server {}:{}", app.getDailogIP(), app.getDailogPort());
-    // TODO(SocketHelper): getInstance()->registAndConnetctSocket(app.getDailogIP(), app.getDailogPort())
+    SocketHelper::getInstance()->registAndConnetctSocket(app.getDailogIP(), app.getDailogPort());
 }
 
 }  // namespace
@@ -28,16 +31,17 @@ void LumoBuildLayer::addTalkingLayer() {
     hub().setisTalkingShaking(false);
     Notifications::post("StopTalkingButtonTip");
 
-    Node* window = nullptr;  // TODO(LumoBuildTalkingWindow): getInstance()
+    auto* window = LumoBuildTalkingWindow::getInstance();
     if (!window) return;
     paushGameTouch();
-    [[maybe_unused]] const Vec2 adaptation = isSmallScreen() ? Vec2(1, 1) : Vec2(width() / 960, height() / 640);
-    // TODO(LumoBuildTalkingWindow): setAdaptationX(adaptation.x), setAdaptationY(adaptation.y)
+    const Vec2 adaptation = isSmallScreen() ? Vec2(1, 1) : Vec2(width() / 960, height() / 640);
+    window->setAdaptationX(adaptation.x);
+window->setAdaptationY(adaptation.y);
     if (!window->parent()) {
-        // TODO(LumoBuildTalkingWindow): initlayer()
+        window->initlayer();
         popupContainer_->addChild(window, 0, kChatWindow);
     }
-    // TODO(LumoBuildTalkingWindow): ShowTalkingWindow()
+    window->ShowTalkingWindow();
     slideIn(window);
     connectToChat();
 }
@@ -45,5 +49,6 @@ void LumoBuildLayer::addTalkingLayer() {
 void LumoBuildLayer::removeTalkingLayer() { setGameTouchEnabled(true); }
 
 bool LumoBuildLayer::isChatShown() const {
-    return popup(kChatWindow) != nullptr;  // TODO(LumoBuildTalkingWindow): and its IsShow()
+    const auto* window = popup<LumoBuildTalkingWindow>(kChatWindow);
+return window && window->IsShow();
 }

@@ -37,6 +37,7 @@
 #include "settings/LumoBuildOptions.h"
 #include "settings/LumoBuildTesbrin.h"
 #include "storage/Files.h"
+#include "chat/LumoBuildTalkingWindow.h"
 
 using namespace engine;
 using namespace testing;
@@ -108,6 +109,7 @@ std::vector<Row> allLayouts() {
         layout<LumoBuildShopResources>("lmbShopTabs/Resources.lmbi"),
         layout<LumoBuildShopShield>("lmbShopTabs/Shield.lmbi"),
         layout<LumoBuildShopTreasure>("lmbShopTabs/Treasure.lmbi"),
+        layout<LumoBuildTalkingWindow>("lmbResources/Ui_TalkingWindow480800.lmbi"),
     };
 }
 

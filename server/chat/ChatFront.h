@@ -1,0 +1,27 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace server {
+
+class Game;
+
+/// Serves the chat on a TCP port and a thread of its own for as long as it lives. The game sends no keep-alive, so an
+/// idle connection stays open.
+class ChatFront {
+public:
+    /// Throws a one-line error if it cannot listen.
+    ChatFront(Game& game, const std::string& address, int port);
+    ~ChatFront();
+
+    int port() const { return port_; }
+
+private:
+    class Listener;
+
+    std::unique_ptr<Listener> listener_;
+    int port_;
+};
+
+}  // namespace server

@@ -1,0 +1,107 @@
+#include "chat/Room.h"
+
+#include "chat/Frames.h"
+#include "core/Game.h"
+#include "core/Refusal.h"
+
+namespace server::chat {
+namespace {
+
+enum Channel : std::uint8_t { kWorld = 1, kClan = 2, kWhisper = 3, kSystem = 4 };
+enum Result : std::uint8_t { kRefused = 0, kSent = 1 };
+
+/// In bytes. The game's input box holds 50 characters, but emoticons can be added beyond that.
+constexpr std::size_t kLongestText = 300;
+
+std::string messageFrame(const Player& sender, std::uint8_t channel, std::string_view text) {
+    return FrameWriter(FrameId::kMessage)
+        .text(sender.id)
+        .text(sender.nickname)
+        .byte(channel)
+        .text(text)
+        .text("")
+        .text(sender.clan ? sender.clan->clanId : "")
+        .frame();
+}
+
+}  // namespace
+
+struct Room::Post {
+    std::uint8_t channel;
+    std::string text, target;
+};
+
+void Room::receive(Peer& peer, std::string_view payload) {
+    FrameReader fields(payload);
+    switch (static_cast<FrameId>(fields.word())) {
+        case FrameId::kLogin: return logIn(peer, fields);
+        case FrameId::kSend: return post(peer, fields);
+        case FrameId::kJoinClan:  // the records say who is in which clan
+        default: return;
+    }
+}
+
+void Room::leave(const Peer& peer) {
+    const auto seat = present_.find(peer.playerId);
+    if (seat != present_.end() && seat->second == &peer) present_.erase(seat);
+}
+
+void Room::logIn(Peer& peer, FrameReader& fields) {
+    const std::string id = fields.text();
+    if (!fields.isIntact() || !peer.playerId.empty()) return;
+
+    game_.transact([&](Context& context) {
+        const Player* player = context.world.players.find(id);
+        if (!player || player->residentSeed) return peer.close();
+
+        // The game connects anew after each change of scene, perhaps before its old connection is seen to have gone.
+        if (const auto earlier = present_.extract(id)) earlier.mapped()->close();
+        announce(player->nickname + " 进入了聊天室");
+        peer.playerId = id;
+        present_[id] = &peer;
+    });
+}
+
+void Room::post(Peer& peer, FrameReader& fields) {
+    const Post post{fields.byte(), fields.text(), fields.text()};
+    if (!fields.isIntact()) return;
+
+    try {
+        require(!peer.playerId.empty(), "尚未进入聊天室，请重新发送");
+        require(!post.text.empty(), "不能发送空消息");
+        require(post.text.size() <= kLongestText, "消息太长了");
+        game_.transact([&](Context& context) {
+            const Player& sender = context.findPlayer(peer.playerId);
+            const std::string frame = messageFrame(sender, post.channel, post.text);
+            for (Peer* hearer : hearersOf(context.world, sender, post)) hearer->send(frame);
+        });
+        peer.send(FrameWriter(FrameId::kResult).byte(kSent).frame());
+    } catch (const Refusal& refusal) {
+        peer.send(FrameWriter(FrameId::kResult).byte(kRefused).text(refusal.what()).frame());
+    }
+}
+
+// The sender is always among them: the game shows its own message only when it comes back.
+std::vector<Peer*> Room::hearersOf(const World& world, const Player& sender, const Post& post) const {
+    const Clan* clan = world.clanOf(sender);
+    require(post.channel >= kWorld && post.channel <= kWhisper, "不能在这个频道发言");
+    require(post.channel != kClan || clan, "您还没有加入军团");
+    require(post.channel != kWhisper || present_.contains(post.target), "对方不在聊天室");
+
+    const auto hears = [&](const std::string& id) {
+        if (post.channel == kWhisper) return id == sender.id || id == post.target;
+        return post.channel == kWorld || world.clanOf(*world.players.find(id)) == clan;
+    };
+    std::vector<Peer*> hearers;
+    for (const auto& [id, peer] : present_) {
+        if (hears(id)) hearers.push_back(peer);
+    }
+    return hearers;
+}
+
+void Room::announce(const std::string& text) const {
+    const std::string frame = messageFrame(Player(), kSystem, text);
+    for (const auto& [id, peer] : present_) peer->send(frame);
+}
+
+}  // namespace server::chat

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace server {
+
+class Game;
+class World;
+struct Player;
+
+namespace chat {
+
+class FrameReader;
+
+/// One connection, as the room sees it. Neither call comes back into the room before it has returned.
+class Peer {
+public:
+    virtual void send(const std::string& frame) = 0;
+    virtual void close() = 0;
+
+    /// Empty until it has logged in.
+    std::string playerId;
+
+protected:
+    ~Peer() = default;
+};
+
+/// Who is in the chat, and who hears what. Names and clans come from the game's records at the moment of each message,
+/// whatever a client claims. For one thread.
+class Room {
+public:
+    explicit Room(Game& game) : game_(game) {}
+
+    /// A frame without its length. One that is damaged or unknown is ignored.
+    void receive(Peer& peer, std::string_view payload);
+    void leave(const Peer& peer);
+
+private:
+    struct Post;
+
+    void logIn(Peer& peer, FrameReader& fields);
+    void post(Peer& peer, FrameReader& fields);
+    /// Throws a Refusal if the message cannot go where it is meant to.
+    std::vector<Peer*> hearersOf(const World& world, const Player& sender, const Post& post) const;
+    void announce(const std::string& text) const;
+
+    Game& game_;
+    std::map<std::string, Peer*> present_;
+};
+
+}  // namespace chat
+}  // namespace server
