@@ -1,7 +1,5 @@
 #include "ai/AIManager.h"
 
-#include <unistd.h>
-
 #include "data/DataManager.h"
 #include "map/TileMapLayer.h"
 #include "sprite/TileMapSprite.h"
@@ -70,7 +68,7 @@ void AIManager::refreshMovers() {
 
 void AIManager::run() {
     while (!isStopped_) {
-        usleep(1000);
+        Sleep(1);
         update();
     }
 }

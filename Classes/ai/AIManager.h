@@ -8,6 +8,7 @@
 
 #include "ai/AIControler.h"
 #include "ai/MSearch.h"
+#include "chat/socket/Thread.h"
 #include "data/Singleton.h"
 #include "sprite/SpriteListeners.h"
 
@@ -17,10 +18,9 @@
 ///
 /// A base registers its defences, then calls `initMap`; units register as they enter. From `battleOver` to the next
 /// `initMap` the manager is stopped and ignores all reports. Any report may end the battle in the middle of a step.
-// TODO(Thread): derive from Thread, make run() its override and sleep with Thread::Sleep
-class AIManager : public NewBattleListenler, public Singleton<AIManager> {
+class AIManager : public Thread, public NewBattleListenler, public Singleton<AIManager> {
 public:
-    virtual ~AIManager();
+    ~AIManager() override;
 
     // --- The battle (AIManager.cpp) ---
 
@@ -30,7 +30,7 @@ public:
     /// One step, on the map's tick.
     void update();
     /// Steps by itself until the battle is over, for a thread of its own. The game uses the tick instead.
-    void run();
+    void run() override;
     void battleOver();
     void cleanData();
 

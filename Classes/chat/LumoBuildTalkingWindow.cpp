@@ -56,6 +56,7 @@ void LumoBuildTalkingWindow::initlayer() {
     SpriteFrame::loadSheet(GameConstants::ChatSheet);
     if (lists_) return;
     listenForTouches(kMenuPriority, Swallow::No);
+    schedule(&LumoBuildTalkingWindow::yieldToSocialWindow);
     CreateTalkingWindow();
     CreateTalkingExpression();
     CreateBlackLayer();
@@ -63,7 +64,8 @@ void LumoBuildTalkingWindow::initlayer() {
 }
 
 void LumoBuildTalkingWindow::CreateTalkingWindow() {
-    if (Node* title = area(kFrame)->child(kTitle); isSmallScreen()) title->setY(title->position().y + 2 / adaptation_.x);
+    if (Node* title = area(kFrame)->child(kTitle); isSmallScreen())
+        title->setY(title->position().y + 2 / adaptation_.x);
 
     Node *strip = area(kSystemStrip), *main = area(kListArea);
     strip->setScale(adaptation_.x, adaptation_.y);
@@ -75,7 +77,8 @@ void LumoBuildTalkingWindow::CreateTalkingExpression() {
     Node* holder = area(kExpressionArea);
     holder->setAnchor({0, 0});
     holder->setZOrder(99);
-    holder->addChild(create<TalkingExpression>(holder, MenuItem::Handler(this, &LumoBuildTalkingWindow::ExpressionCallback)));
+    holder->addChild(
+        create<TalkingExpression>(holder, MenuItem::Handler(this, &LumoBuildTalkingWindow::ExpressionCallback)));
 }
 
 // Twice as high as the window, so that it covers the town all through the slide.
@@ -85,7 +88,8 @@ void LumoBuildTalkingWindow::CreateBlackLayer() {
 
 void LumoBuildTalkingWindow::InitButtonVector() {
     for (const auto channel : {WorldChannel, ClansChannel, WhisperChannel}) {
-        if (!isSmallScreen()) channelButton(channel)->setScale(1 / hub().getAndroidscaleX(), 1 / hub().getAndroidscaleY());
+        if (!isSmallScreen())
+            channelButton(channel)->setScale(1 / hub().getAndroidscaleX(), 1 / hub().getAndroidscaleY());
     }
     MenuItem* world = channelButton(WorldChannel);
     world->setSelected(true);
@@ -102,8 +106,8 @@ void LumoBuildTalkingWindow::ShowTalkingWindow() {
 void LumoBuildTalkingWindow::HideTalkingWindow() {
     isShown_ = false;
     stopAllActions();
-    runAction(act::sequence({act::sineOut(act::moveTo(0.5f, {0, -height()})),
-                             act::call({this, &LumoBuildTalkingWindow::ColseCallback})}));
+    runAction(act::sequence(
+        {act::sineOut(act::moveTo(0.5f, {0, -height()})), act::call({this, &LumoBuildTalkingWindow::ColseCallback})}));
     fadeBackdropTo(0);
 }
 
@@ -127,6 +131,17 @@ void LumoBuildTalkingWindow::AddEditBox() {
 void LumoBuildTalkingWindow::RemoveEditBox() {
     if (input_) input_->removeFromParent();
     input_ = nullptr;
+}
+
+// The social window lets touches through, and has several ways of closing.
+void LumoBuildTalkingWindow::yieldToSocialWindow() {
+    const bool covered = parent()->child(LumoBuildLayer::kSocialWindow) != nullptr;
+    if (std::exchange(isCovered_, covered) == covered) return;
+    area(kListArea)->child<Menu>(kMenu)->setEnabled(!covered);
+    area(kExpressionArea)->setVisible(false);
+    lists_->SetAllChannelTouchEnable(!covered);
+    if (senderPopup_) senderPopup_->setEnabled(!covered);
+    if (!covered && isShown_ && !input_) AddEditBox();
 }
 
 void LumoBuildTalkingWindow::onEnter() {
@@ -226,7 +241,8 @@ void LumoBuildTalkingWindow::sendInput() {
 
 void LumoBuildTalkingWindow::sendToWorld(const std::string& text) {
     const int now = hub().getServerTime(), elapsed = now - lastWorldSend_;
-    if (lastWorldSend_ != 0 && elapsed < kWorldCoolDown) return lists_->SendWorldChannelCDPrompt(kWorldCoolDown - elapsed);
+    if (lastWorldSend_ != 0 && elapsed < kWorldCoolDown)
+        return lists_->SendWorldChannelCDPrompt(kWorldCoolDown - elapsed);
     lastWorldSend_ = now;
     client().sendMsgData(wireChannel(WorldChannel), text);
 }

@@ -61,6 +61,7 @@ private:
     void InitButtonVector();
     void fadeBackdropTo(int opacity);
     void ColseCallback();
+    void yieldToSocialWindow();
 
     void OnMenuChatClicked(engine::Node* sender);
     void UpdateChannelShow(TalkingChannelID channel);
@@ -77,7 +78,7 @@ private:
     void AddWhisperTipsAnimation();
 
     engine::Vec2 adaptation_{1, 1};
-    bool isShown_ = false, isScreenFixed_ = false;
+    bool isShown_ = false, isCovered_ = false, isScreenFixed_ = false;
     TalkingChannelID channel_ = WorldChannel;
     /// Server time; 0 before the first.
     int lastWorldSend_ = 0;

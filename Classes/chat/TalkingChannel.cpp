@@ -72,7 +72,9 @@ float TalkingChannel::newestOffset() const { return contentHeight_ - kFirstLine;
 
 float TalkingChannel::oldestOffset() const { return scrollView_->height() - kFirstLine; }
 
-bool TalkingChannel::touchBegan(const Touch& touch) { return isShown() && scrollView_->containsWindowPoint(touch.location); }
+bool TalkingChannel::touchBegan(const Touch& touch) {
+    return isShown() && scrollView_->containsWindowPoint(touch.location);
+}
 
 void TalkingChannel::touchMoved(const Touch& touch) {
     scrollView_->container()->stopAllActions();

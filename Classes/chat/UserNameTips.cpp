@@ -5,6 +5,7 @@
 #include "data/DataManager.h"
 #include "economy/host/LumoBuildLayer.h"
 #include "economy/shop/resourceFunction.h"
+#include "economy/social/SocialNames.h"
 
 using namespace engine;
 
@@ -76,7 +77,7 @@ void UserNameTips::AddFriendCallback() {
 }
 
 void UserNameTips::VisitClansCallback() {
-    // TODO(SocialNames): nowClanId = record_->clanId;
+    nowClanId = record_->clanId;
     panelHost().addlimitLayer("玩家军团", "none", "none", 0);
     chatWindow().RemoveEditBox();
 }

@@ -15,6 +15,8 @@ public:
 
     bool init(MessageInfo* record);
 
+    void setEnabled(bool enabled) { menu_->setEnabled(enabled); }
+
 private:
     void AddTips(TipsType type);
 

@@ -18,3 +18,6 @@ engine::Json benchmarkTown(Sandbox& sandbox);
 /// A whole attack on the fullest town, with 200 and with 400 mixed troops from four sides and all four spells.
 engine::Json benchmarkBattle(Sandbox& sandbox);
 engine::Json benchmarkBattle400(Sandbox& sandbox);
+
+/// The chat window open over a town, its four lists full and ten more messages arriving each second.
+engine::Json benchmarkChat(Sandbox& sandbox);

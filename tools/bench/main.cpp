@@ -18,8 +18,8 @@ struct Benchmark {
 };
 
 constexpr Benchmark kBenchmarks[] = {
-    {"sprites", benchmarkSprites}, {"town", benchmarkTown},           {"particles", benchmarkParticles},
-    {"battle", benchmarkBattle},   {"battle400", benchmarkBattle400},
+    {"sprites", benchmarkSprites}, {"town", benchmarkTown},     {"particles", benchmarkParticles},
+    {"chat", benchmarkChat},       {"battle", benchmarkBattle}, {"battle400", benchmarkBattle400},
 };
 
 long peakMegabytes() {

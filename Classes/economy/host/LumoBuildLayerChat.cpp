@@ -2,11 +2,11 @@
 
 #include "Engine.h"
 #include "app/ShareClass.h"
+#include "chat/LumoBuildTalkingWindow.h"
+#include "chat/SocketHelper.h"
 #include "core/Notifications.h"
 #include "data/DataManager.h"
 #include "economy/shop/Labels.h"
-#include "chat/LumoBuildTalkingWindow.h"
-#include "chat/SocketHelper.h"
 
 using namespace engine;
 
@@ -36,7 +36,7 @@ void LumoBuildLayer::addTalkingLayer() {
     paushGameTouch();
     const Vec2 adaptation = isSmallScreen() ? Vec2(1, 1) : Vec2(width() / 960, height() / 640);
     window->setAdaptationX(adaptation.x);
-window->setAdaptationY(adaptation.y);
+    window->setAdaptationY(adaptation.y);
     if (!window->parent()) {
         window->initlayer();
         popupContainer_->addChild(window, 0, kChatWindow);
@@ -50,5 +50,5 @@ void LumoBuildLayer::removeTalkingLayer() { setGameTouchEnabled(true); }
 
 bool LumoBuildLayer::isChatShown() const {
     const auto* window = popup<LumoBuildTalkingWindow>(kChatWindow);
-return window && window->IsShow();
+    return window && window->IsShow();
 }

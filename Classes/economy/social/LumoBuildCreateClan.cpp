@@ -1,6 +1,7 @@
 #include "economy/social/LumoBuildCreateClan.h"
 
 #include "Economy.h"
+#include "chat/SocketHelper.h"
 #include "core/Notifications.h"
 #include "core/Text.h"
 #include "data/DataManager.h"
@@ -84,7 +85,8 @@ void LumoBuildCreateClan::callBack(const Json& reply, int flag) {
     hub().setClanId(reply["data"]["clan_id"].asString());
     hub().setClan_auth(reply["data"]["clan_auth"].asInt());
     hub().setClanFlag(flag);
-    // TODO(SocketHelper): if the client is connected, joinLegion(1, hub().getClanId())
+    if (SocketHelper* chat = SocketHelper::getInstance(); chat->isConnected())
+        chat->joinLegion(SocketHelper::kJoinLegion, hub().getClanId());
 
     LumoBuildLayer& host = panelHost();
     host.removeClanIconLayer();

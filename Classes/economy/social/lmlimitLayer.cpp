@@ -2,6 +2,7 @@
 
 #include "Engine.h"
 #include "app/ShareClass.h"
+#include "chat/LumoBuildTalkingWindow.h"
 #include "core/Notifications.h"
 #include "data/DataManager.h"
 #include "data/GameConstants.h"
@@ -121,7 +122,8 @@ void lmlimitLayer::callbackColse() {
     if (tutorial().blocksClose()) return;
     ShareClass::getInstance()->hideKeybroad();
     panelHost().removelimitLayer();
-    // TODO(LumoBuildTalkingWindow): if it IsShow(), AddEditBox()
+    auto* chat = panelHost().popup<LumoBuildTalkingWindow>(LumoBuildLayer::kChatWindow);
+    if (chat && chat->IsShow()) chat->AddEditBox();
 }
 
 void lmlimitLayer::SetTouchOpen(bool on) {

@@ -2,6 +2,7 @@
 
 #include "Classes/support/PanelTest.h"
 #include "app/AccountPanel.h"
+#include "chat/LumoBuildTalkingWindow.h"
 #include "dialog/LumoBuildMessageSelecet.h"
 #include "economy/hero/LumoBuildHeroAltar.h"
 #include "economy/hero/LumoBuildHeroListNode.h"
@@ -37,7 +38,6 @@
 #include "settings/LumoBuildOptions.h"
 #include "settings/LumoBuildTesbrin.h"
 #include "storage/Files.h"
-#include "chat/LumoBuildTalkingWindow.h"
 
 using namespace engine;
 using namespace testing;

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <arpa/inet.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <string>
+
+/// The test's own end of a TCP connection on the loopback, or a port that waits for one. Nothing blocks for good.
+class Wire {
+public:
+    static Wire listening(int backlog = 256) {
+        Wire wire(socket(AF_INET, SOCK_STREAM, 0));
+        const sockaddr_in address = loopback(0);
+        bind(wire.socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        listen(wire.socket_, backlog);
+        return wire;
+    }
+    static Wire to(int port) {
+        Wire wire(socket(AF_INET, SOCK_STREAM, 0));
+        const sockaddr_in address = loopback(port);
+        connect(wire.socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        return wire;
+    }
+
+    Wire(Wire&& other) : socket_(other.socket_) { other.socket_ = -1; }
+    ~Wire() { hangUp(); }
+
+    int port() const {
+        sockaddr_in address{};
+        socklen_t size = sizeof address;
+        getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &size);
+        return ntohs(address.sin_port);
+    }
+    Wire accept() { return Wire(isReadable() ? ::accept(socket_, nullptr, nullptr) : -1); }
+
+    void write(const std::string& bytes) { send(socket_, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
+    /// Fewer if the connection ends or stays silent.
+    std::string read(size_t count) {
+        std::string bytes;
+        for (char byte; bytes.size() < count && isReadable() && recv(socket_, &byte, 1, 0) == 1;) bytes += byte;
+        return bytes;
+    }
+    /// Whether the other side ends the connection before it sends anything more.
+    bool ends() {
+        char byte;
+        return isReadable() && recv(socket_, &byte, 1, 0) <= 0;
+    }
+
+    void hangUp() {
+        if (socket_ >= 0) close(socket_);
+        socket_ = -1;
+    }
+    /// With a reset in place of an orderly close.
+    void vanish() {
+        const linger atOnce{1, 0};
+        setsockopt(socket_, SOL_SOCKET, SO_LINGER, &atOnce, sizeof atOnce);
+        hangUp();
+    }
+
+private:
+    static constexpr int kPatienceMs = 10000;
+
+    explicit Wire(int socket) : socket_(socket) {}
+
+    static sockaddr_in loopback(int port) { return {AF_INET, htons(port), {htonl(INADDR_LOOPBACK)}}; }
+    bool isReadable() const {
+        pollfd wanted{socket_, POLLIN};
+        return socket_ >= 0 && poll(&wanted, 1, kPatienceMs) == 1;
+    }
+
+    int socket_;
+};
