@@ -11,9 +11,6 @@
 namespace server {
 namespace {
 
-// Not 1, which in a login reply starts the tutorial.
-constexpr int kRefused = 2;
-
 Json carryOut(const Method& method, Request& request) {
     Json data = method.handler(request);
     if (data.is_null()) data = Json::object();

@@ -5,6 +5,8 @@ namespace server {
 // One for each file of modules/.
 Methods attackMethods();
 Methods buildMethods();
+Methods clanBoardMethods();
+Methods clanMethods();
 Methods friendMethods();
 Methods heroMethods();
 Methods inboxMethods();
@@ -22,6 +24,8 @@ const Methods& allMethods() {
         Methods methods;
         methods.merge(attackMethods());
         methods.merge(buildMethods());
+        methods.merge(clanBoardMethods());
+        methods.merge(clanMethods());
         methods.merge(friendMethods());
         methods.merge(heroMethods());
         methods.merge(inboxMethods());

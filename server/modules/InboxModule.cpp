@@ -65,6 +65,7 @@ Json collectGift(Request& request) {
 Methods inboxMethods() {
     return {
         {"invite.get_invite", {inbox}},
+        {"clan.invite_message", {inbox}},
         {"spread_code.award", {useInviteCode}},
         {"spread_code.award_inbox", {collectGift}},
     };

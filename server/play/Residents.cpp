@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "play/Clans.h"
 #include "play/Schedule.h"
 #include "play/Town.h"
 #include "play/TownGenerator.h"
@@ -10,7 +11,7 @@
 namespace server {
 namespace {
 
-constexpr int kFirstWithClanTroops = 4, kFirstWithHero = 6;
+constexpr int kFirstInClan = 3, kFirstWithClanTroops = 4, kFirstWithHero = 6;
 
 void stock(const Config& config, Player& resident, Chance& chance, Seconds now) {
     resident.oil = capacity(config, resident, "oil") / 100 * chance.between(40, 95);
@@ -23,6 +24,21 @@ void stock(const Config& config, Player& resident, Chance& chance, Seconds now) 
     if (base >= kFirstWithHero && chance.percent(50)) {
         resident.heroes[std::to_string(chance.between(100, 102))] = {.level = base - 4, .defends = true};
     }
+}
+
+/// A clan's residents share the beginning of their names. The strongest commands; beginners have not joined yet.
+void foundResidentClan(Context& context, const Json& description) {
+    Clan& clan = foundClan(
+        context.world,
+        {.name = description.at("name"), .description = description.at("desc"), .flag = description.at("flag")});
+    const std::string family = description.at("family");
+    for (const auto& [id, resident] : context.world.players.all()) {
+        if (resident.nickname.starts_with(family) && baseLevel(resident.town) >= kFirstInClan)
+            context.world.players.edit(id)->clan = {clan.id};
+    }
+    const std::vector<const Player*> members = rankedMembers(context.world, clan);
+    context.world.players.edit(members.at(0)->id)->clan->role = Membership::kCommander;
+    context.world.players.edit(members.at(1)->id)->clan->role = Membership::kCaptain;
 }
 
 }  // namespace
@@ -44,6 +60,7 @@ void settleResidents(Context& context) {
         const std::string id = context.world.nextPlayerId();
         context.world.players.put(id, makeResident(id, 1 + i % baseLevels, i)).nickname = names[i];
     }
+    for (const Json& clan : context.config.table("resident_clans")) foundResidentClan(context, clan);
 }
 
 Player furnished(const Context& context, const Player& player) {

@@ -6,7 +6,7 @@
 
 namespace server {
 
-/// Fills an empty world with a few of them for each base level.
+/// Fills an empty world with a few of them for each base level, and with their clans.
 void settleResidents(Context& context);
 
 Player makeResident(const std::string& id, int baseLevel, int seed);

@@ -76,7 +76,9 @@ void installRaid(const Context& present, const std::string& defenderId, const Js
 Credentials installSavedState(Context& context, Passport& passport, const std::string& file) try {
     const Json state = readState(file);
     for (const Json& description : state.value("clans", Json::array())) {
-        readValue(description, context.world.clans.put(description.at("id"), {}));
+        Clan& clan = context.world.clans.put(description.at("id"), {});
+        readValue(description, clan);
+        for (ClanPost& post : clan.board) post.time += context.now;
     }
     for (const Json& other : state.value("others", Json::array())) installPlayer(context, passport, other);
 
