@@ -104,6 +104,29 @@ void checkBuilding(const Kind& kind) {
            kind.name + " cannot be paid in " + resource);
 }
 
+/// The game shows six rewards, and can credit only some resources.
+void checkBox(const Config& config, const Kind& box) {
+    std::size_t rewards = 0;
+    for (const auto& [group, entries] : box.value("gifts").items()) {
+        rewards += entries.size();
+        for (const auto& [name, amount] : entries.items()) {
+            const bool isResource = name == "gem" || name == "iron" || name == "oil" || name == "exp";
+            expect(group == "common" ? isResource : config.kind(name).type == group, box.name + " cannot hold " + name);
+        }
+    }
+    expect(rewards <= 6, box.name + " holds more than six rewards");
+}
+
+void checkSignIn(const Config& config) {
+    expect(config.table("sign_week").size() == 7, "the sign-in needs gifts for seven weekdays");
+    expect(config.table("sign_cards").size() >= 3, "the sign-in needs three cards or more");
+    for (const Json& milestone : config.table("sign_milestones")) {
+        for (const auto& [name, count] : milestone.at("items").items()) {
+            expect(config.find(name), "the sign-in gives the unknown " + name);
+        }
+    }
+}
+
 void checkServerTables(const Config& config) {
     expect(config.forGame().at("attack").at("use_iron_find").size() == std::size_t(config.kind("base").maxLevel),
            "\"use_iron_find\" needs a price for each base level");
@@ -130,7 +153,9 @@ void checkRules(const Config& config) {
             if (concerns(rule, kind)) apply(rule, kind);
         }
         if (kind.isBuilding()) checkBuilding(kind);
+        if (kind.type == "box") checkBox(config, kind);
     }
+    checkSignIn(config);
     checkServerTables(config);
 }
 

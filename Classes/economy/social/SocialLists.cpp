@@ -4,6 +4,8 @@
 
 #include "data/DataManager.h"
 #include "economy/hero/LumoBuildReceiveHero.h"
+#include "economy/rewards/InboxRows.h"
+#include "economy/rewards/LumoBuildBattleLog.h"
 #include "economy/social/ClanRows.h"
 #include "economy/social/LumoBuildInBox.h"
 #include "economy/social/PlayerRows.h"
@@ -25,21 +27,15 @@ Node* friendRow(int index) {
     return LumoBuildFriends::runThisNode("lmbResources/Ui_Friend.lmbi", listedPlayers(listName)[index]);
 }
 
-Node* battleLogRow([[maybe_unused]] int index) {
-    return nullptr;  // TODO(LumoBuildBattleLog): runThisNode("lmbResources/Ui_BattleLog.lmbi", index)
-}
+Node* battleLogRow(int index) { return LumoBuildBattleLog::runThisNode("lmbResources/Ui_BattleLog.lmbi", index); }
 
 Node* inboxRow(int index) {
     const std::string& kind = hub().messageVector[index].type;
     if (kind == "friend" || kind == "clan") return LumoBuildInBox::runThisNode("lmbResources/Ui_InBox.lmbi", index);
-
-    // TODO(LumoBuildKnapsackMsg): runThisNode("lmbResources/Ui_KnapsackMsg.lmbi", index)
-    if (kind == "package") return nullptr;
+    if (kind == "package") return LumoBuildKnapsackMsg::runThisNode("lmbResources/Ui_KnapsackMsg.lmbi", index);
     if (kind == "hero" || kind == "msg")
         return LumoBuildReceiveHero::runThisNode("lmbResources/Ui_HeroGainMsg.lmbi", index);
-
-    // TODO(LumoBuildReward): runThisNode("lmbResources/Ui_Reward.lmbi", index)
-    return nullptr;
+    return LumoBuildReward::runThisNode("lmbResources/Ui_Reward.lmbi", index);
 }
 
 constexpr SocialList::Spacing kWholePage{0.72f, 0.127f, 6, 0.13f};

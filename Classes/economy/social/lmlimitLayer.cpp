@@ -9,6 +9,7 @@
 #include "dialog/LoadingLayer.h"
 #include "dialog/Widgets.h"
 #include "economy/host/LumoBuildLayer.h"
+#include "economy/rewards/LumoBuildArchivement.h"
 #include "economy/shop/Labels.h"
 #include "economy/social/ClansUiLayer.h"
 #include "economy/social/LumoBuildCreateClan.h"
@@ -90,8 +91,8 @@ void lmlimitLayer::addTabs(std::initializer_list<TabKind> kinds) {
 
 Node* lmlimitLayer::makeContent(const std::string& name) const {
     if (name == social::kFriends) return LumoBuildSearchFriend::runThisNode(layoutFile("Ui_SearchFriend"));
-    // TODO(LumoBuildArchivement): runThisNode(layoutFile("Ui_Archivement"), clipRect_)
-    if (name == social::kAchievements) return nullptr;
+    if (name == social::kAchievements)
+        return LumoBuildArchivement::runThisNode(layoutFile("Ui_Archivement"), clipRect_);
     if (name == social::kCreateClan)
         return LumoBuildCreateClan::runThisNode(layoutFile("Ui_CreateClan", "Mini"), flag_);
     if (name == social::kSearchClans) return LumoBuildSearchClans::runThisNode(layoutFile("Ui_SearchClans"));

@@ -20,6 +20,9 @@
 #include "economy/research/LumoBuildCorpsUpGradeIng.h"
 #include "economy/research/LumoBuildPotionsClassUpGrade.h"
 #include "economy/research/LumoBuildPotionsUpGradeIng.h"
+#include "economy/rewards/InboxRows.h"
+#include "economy/rewards/LumoBuildArchivement.h"
+#include "economy/rewards/LumoBuildBattleLog.h"
 #include "economy/rewards/LumoBuildCheck.h"
 #include "economy/shop/GameShopLayer.h"
 #include "economy/shop/LumoBuildMainShop.h"
@@ -64,6 +67,9 @@ std::vector<Row> allLayouts() {
         layout<LumoBuildPotionsUpGradeIng>("lmbBuildupgrade/Ui_PotionsUpGradeIng.lmbi"),
         layout<GameShopLayer>("lmbResources/GameShopLayer.lmbi"),
         layout<LumoBuildTesbrin>("lmbResources/UI_Tesbrin.lmbi"),
+        layout<LumoBuildArchivement>("lmbResources/Ui_Archivement.lmbi"),
+        layout<LumoBuildArchivement>("lmbResources/Ui_Archivement_Mini.lmbi"),
+        layout<LumoBuildBattleLog>("lmbResources/Ui_BattleLog.lmbi"),
         layout<LumoBuildCheck>("lmbResources/Ui_Check.lmbi"),
         layout<LumoBuildClan>("lmbResources/Ui_Clan.lmbi"),
         layout<LumoBuildClanIcon>("lmbResources/Ui_ClanIcon.lmbi"),
@@ -88,9 +94,11 @@ std::vector<Row> allLayouts() {
         layout<LumoBuildKnapsack>("lmbResources/Ui_Knapsack.lmbi"),
         layout<LumoBuildInBox>("lmbResources/Ui_InBox.lmbi"),
         layout<LumoBuildJoinClan>("lmbResources/Ui_JoinClan.lmbi"),
+        layout<LumoBuildKnapsackMsg>("lmbResources/Ui_KnapsackMsg.lmbi"),
         layout<LumoBuildHeroOverturnCards>("lmbResources/Ui_MainMenu.lmbi"),
         layout<LumoBuildMainShop>("lmbResources/Ui_MainShop.lmbi"),
         layout<LumoBuildOptions>("lmbResources/Ui_Options.lmbi"),
+        layout<LumoBuildReward>("lmbResources/Ui_Reward.lmbi"),
         layout<LumoBuildSearchClans>("lmbResources/Ui_SearchClans.lmbi"),
         layout<LumoBuildSearchClans>("lmbResources/Ui_SearchClans_Mini.lmbi"),
         layout<LumoBuildSearchFriend>("lmbResources/Ui_SearchFriend.lmbi"),
