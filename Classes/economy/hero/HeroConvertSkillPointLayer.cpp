@@ -3,7 +3,6 @@
 #include "data/DataManager.h"
 #include "economy/hero/HeroScreens.h"
 #include "economy/hero/LumoBuildReceiveHero.h"
-#include "economy/host/LumoBuildLayer.h"
 #include "economy/social/lmlimitLayer.h"
 
 using namespace engine;
@@ -33,7 +32,7 @@ void HeroConvertSkillPointLayer::EnsureCallback(Node*) {
     hub().AddSkillPoint(skillBooks_);
     LumoBuildReceiveHero::claimHero(messageId_);
     reopenSocialWindow();
-    LumoBuildReceiveHero::rebuildInbox();
+    refreshInbox();
     removeFromParent();
 }
 

@@ -1,6 +1,5 @@
 #include "economy/hero/LumoBuildReceiveHero.h"
 
-#include "core/Notifications.h"
 #include "data/DataManager.h"
 #include "dialog/Widgets.h"
 #include "economy/hero/HeroScreens.h"
@@ -27,22 +26,14 @@ void LumoBuildReceiveHero::callbackServiceData(const Json& reply) {
     showWarning("领取成功");
 }
 
-void LumoBuildReceiveHero::rebuildInbox() { refreshInbox(); }
+void LumoBuildReceiveHero::setUp(int inboxIndex) {
+    observeInboxTouch(this, find<Menu>({kBody, kMenu}));
+    UpDate(inboxIndex);
+}
 
 void LumoBuildReceiveHero::UpDate(int inboxIndex) {
     index_ = inboxIndex;
     setText(find({kBody, kText}), message() ? message()->message : "");
-}
-
-void LumoBuildReceiveHero::onEnter() {
-    LayoutPanel::onEnter();
-    Notifications::observe("SetOffTouchMessageListNode", {this, &LumoBuildReceiveHero::SetoffTouch});
-    Notifications::observe("SetOnTouchMessageListNode", {this, &LumoBuildReceiveHero::SetonTouch});
-}
-
-void LumoBuildReceiveHero::onExit() {
-    Notifications::removeObserver(this);
-    LayoutPanel::onExit();
 }
 
 const struct_message* LumoBuildReceiveHero::message() const {
@@ -62,9 +53,5 @@ void LumoBuildReceiveHero::ReceiveCallback() {
     } else {
         claimHero(message()->uid);
     }
-    rebuildInbox();
+    refreshInbox();
 }
-
-void LumoBuildReceiveHero::SetoffTouch() { find<Menu>({kBody, kMenu})->setEnabled(false); }
-
-void LumoBuildReceiveHero::SetonTouch() { find<Menu>({kBody, kMenu})->setEnabled(true); }

@@ -15,14 +15,9 @@ public:
 
     /// Asks the server for the hero of a message. It answers with skill books if that kind is already owned.
     static void claimHero(const std::string& messageId);
-    /// Has the social window fetch the inbox again, which discards every row.
-    static void rebuildInbox();
 
-    void setUp(int inboxIndex) { UpDate(inboxIndex); }
+    void setUp(int inboxIndex);
     void UpDate(int inboxIndex);
-
-    void onEnter() override;
-    void onExit() override;
 
 private:
     Bindings bindings() override { return {selector("OnMenuClicked", &LumoBuildReceiveHero::OnMenuClicked)}; }
@@ -33,8 +28,6 @@ private:
     const struct_message* message() const;
     void OnMenuClicked(engine::Node* sender);
     void ReceiveCallback();
-    void SetoffTouch();
-    void SetonTouch();
 
     int index_ = 0;
 };
