@@ -45,7 +45,8 @@ int TileMapSprite::getAttackGain() const {
 void TileMapSprite::playAttackEffect() { hub().playEffect(model_->name() + "_attack"); }
 
 void TileMapSprite::attack(TileMapSprite* target) {
-    stopAllActions();
+    // Both stop all actions. A clip that lasts must start again, or a unit dropped within reach would show nothing yet.
+    model_->state() == "atk" ? stopAllActions() : showState();
     setTarget(target);
     if (target && target->isCanAttack()) scheduleHit(attackPeriod() / 2);
 }

@@ -103,8 +103,9 @@ TEST_F(Fighting, ABalloonHealsThoseAroundItsTargetUpToTheirMaximum) {
     const auto target = dropDummy("tank", {10, 10}), beside = dropDummy("tank", {11, 10});
     const auto away = dropDummy("tank", {14, 10});
     for (TileMapSprite* tank : {target.get(), beside.get(), away.get()}) tank->attacked(50);
-    drop("medicalballoon", {8, 10});
+    const auto balloon = drop("medicalballoon", {8, 10});
     game().wait(2);
+    EXPECT_NE(balloon->displayedFrame(), nullptr) << "dropped within reach, it has never moved";
     EXPECT_EQ(damageTo(target), 20);
     game().wait(3);
     EXPECT_THAT((std::tuple{damageTo(target), damageTo(beside), damageTo(away)}), FieldsAre(0, 0, 50));
