@@ -26,7 +26,7 @@ constexpr int kCountdownTag = 1;
 
 // In fractions of the window. The first button's place goes by the length of the row.
 constexpr float kFirstButtonX[] = {0.5f, 0.444f, 0.389f, 0.333f};
-constexpr float kPitch = 0.111f, kRowY = 0.08f;
+constexpr float kPitch = 0.111f, kRowY = 0.08f, kArrowY = 0.225f;
 
 Price upgradePrice(const TileMapSprite& building) {
     const bool oil = building.getSpriteDataFromUserData("build_resource").asString() == "oil";
@@ -91,6 +91,13 @@ void openClanWindow() {
 /// The HUD can open a panel over the row. The tutorial's arrow counts as a panel too, but covers nothing.
 bool isCovered() { return panelHost().hasOpenPanel() && !panelHost().popup(LumoBuildLayer::kArrow); }
 
+/// Only the row knows where a button stands, so its arrow replaces the script's.
+void pointAtIfAwaited(BuildMenuAction action, float x) {
+    if (!tutorial().pointsAt(GameScript::kActionMenu) || static_cast<int>(action) != tutorial().shiledIndex) return;
+    panelHost().removeIndicatorLayer();
+    panelHost().addIndicatorLayer({.x = x, .y = kArrowY});
+}
+
 }  // namespace
 
 void BuildHandleLayer::setMenuObject(TileMapSprite* object) { menuObject_ = object; }
@@ -127,6 +134,7 @@ void BuildHandleLayer::bringRowIn() {
         button.sprite->runAction(act::sequence(
             {act::moveTo(kSlideTime, size().at(x, kRowY)), act::thereAndBack(act::moveBy(0.1f, {0, -2}))}));
         fade(button.sprite, act::fadeIn);
+        pointAtIfAwaited(button.action, x);
         x += kPitch;
     }
 }

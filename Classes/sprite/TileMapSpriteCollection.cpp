@@ -71,8 +71,11 @@ void TileMapSprite::credit(ResourceType type, int amount) {
 
 int TileMapSprite::getGainable() const {
     if (model_->level() <= 0) return 0;
-    return rules::producedAmount(hub().getServerTime() - gainTime_,
-                                 getSpriteLvDataFromUserData("time_per_resource").asDouble(),
+    const int elapsed = hub().getServerTime() - gainTime_;
+    // Production stands still in the tutorial, like the countdowns. The server would never hear of a collection, and
+    // one made in place of a selection would leave the script pointing at an action menu that is not there.
+    if (hub().getIstutoral() && (model_->name() != "oil_field" || elapsed < GameScript::kHeadStart)) return 0;
+    return rules::producedAmount(elapsed, getSpriteLvDataFromUserData("time_per_resource").asDouble(),
                                  getSpriteLvDataFromUserData("resource_max").asInt());
 }
 

@@ -15,8 +15,6 @@ using namespace engine;
 namespace {
 
 constexpr float kButtonReach = 42;
-/// Long enough ago for the tutorial's oil well to be full.
-constexpr int kTutorialHeadStart = 100000;
 
 /// The wall's "direct": which of its two upper neighbours are walls.
 enum WallJoints { kNoJoint = 0, kJoinedAlongM = 15, kJoinedAlongN = 240 };
@@ -191,7 +189,7 @@ void TileMapSprite::quickDoneBuilder() {
     raiseLevel();
     if (!hub().getIstutoral()) return report<HTTP_SEND_BUILDER_QUICK_DONE>();
 
-    if (model_->name() == "oil_field") updateGainTime(hub().getServerTime() - kTutorialHeadStart);
+    if (model_->name() == "oil_field") updateGainTime(hub().getServerTime() - GameScript::kHeadStart);
     tutorial().advanceWith(this);
     hub().setTouchSprite(nullptr);
 }

@@ -21,6 +21,8 @@ class GameScript : public engine::Object, public Singleton<GameScript> {
 public:
     /// The groups of controls that an arrow step can point at, as "shiledType" numbers them.
     enum GateGroup { kHudButtons = 0, kShopChooser = 1, kActionMenu = 5 };
+    /// The seconds that the tutorial's oil well counts as having run when it is finished: enough to be full.
+    static constexpr int kHeadStart = 100000;
 
     /// Starts the main script or, in a later scene, goes on with its next step.
     void enterScript();

@@ -63,7 +63,7 @@ void Screen::collect(Node& node, const Transform& parentToWindow, Rect clip) {
 void Screen::collectOwn(Node& node, const Rect& box) {
     if (auto* sprite = dynamic_cast<Sprite*>(&node)) {
         if (SpriteFrame* frame = sprite->frame(); frame && !frame->name.empty()) {
-            items_.push_back({Kind::Picture, frame->name, box});
+            items_.push_back({Kind::Picture, frame->name, box, sprite});
         }
     } else if (auto* label = dynamic_cast<Label*>(&node); label && !label->text().empty()) {
         items_.push_back({Kind::Text, readable(label->text()), box});

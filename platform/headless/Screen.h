@@ -23,6 +23,8 @@ public:
         std::string name;
         /// The part that is in view, in design points.
         engine::Rect box;
+        /// Of a sprite; good until the next frame.
+        const engine::Node* node = nullptr;
     };
 
     Screen();

@@ -2,6 +2,7 @@
 #include "data/DataManager.h"
 #include "headless/Failure.h"
 #include "headless/Town.h"
+#include "headless/TutorialArrow.h"
 
 using namespace engine;
 using enum Screen::Kind;
@@ -54,6 +55,8 @@ constexpr Command<Player> kCommands[] = {
     {"tap-tile M N",             [](Player& p, const Line& l) { p.game.tap(town::reach(p.game, tileAt(l, 1))); }},
     {"hold-tile M N SECONDS",    [](Player& p, const Line& l) { p.game.hold(town::reach(p.game, tileAt(l, 1)), l.seconds(3)); }},
     {"drag-tile M1 N1 M2 N2",    dragTile},
+    {"tap-arrow",                [](Player& p, const Line&) { p.game.tap(whereTheArrowPoints(p.game)); }},
+    {"hold-arrow SECONDS",       [](Player& p, const Line& l) { p.game.hold(whereTheArrowPoints(p.game), l.seconds(1)); }},
     {"close-notice",             [](Player& p, const Line&) { town::closeNotice(p.game); }},
     {"monkey COUNT",             [](Player& p, const Line& l) { playLikeAMonkey(p, l.integer(1)); }},
 
