@@ -6,6 +6,7 @@
 #include <span>
 
 #include "data/DataManager.h"
+#include "data/GameConstants.h"
 #include "dialog/Widgets.h"
 #include "economy/shop/Labels.h"
 
@@ -16,21 +17,17 @@ namespace {
 constexpr int kCountLabel = 1;
 constexpr int kHighestBadge = 5;
 
-/// In the order of their pictures.
-constexpr std::string_view kTroops[] = {"swordman", "rifleman",     "engineer",       "tank",    "bomber",
-                                        "airship",  "flamethrower", "medicalballoon", "airplane"};
-constexpr std::string_view kSpells[] = {"skill_1", "skill_2", "skill_3", "skill_4"};
-
-Sprite* pictureAmong(std::span<const std::string_view> kinds, const char* stem, std::string_view name) {
-    const auto kind = std::ranges::find(kinds, name);
+/// The pictures are numbered in the order of the kinds.
+Sprite* pictureAmong(std::span<const char* const> kinds, const char* stem, const std::string& name) {
+    const auto kind = std::find(kinds.begin(), kinds.end(), name);
     return kind != kinds.end() ? Sprite::create(fmt::format("{}_{}.png", stem, kind - kinds.begin())) : nullptr;
 }
 
 }  // namespace
 
 Sprite* createUnitCard(const struct_TrainingSomeType& entry) {
-    Sprite* card = entry.category == "soldiers"  ? pictureAmong(kTroops, "lm", entry.name)
-                   : entry.category == "special" ? pictureAmong(kSpells, "mm", entry.name)
+    Sprite* card = entry.category == "soldiers"  ? pictureAmong(GameConstants::TroopCodes, "lm", entry.name)
+                   : entry.category == "special" ? pictureAmong(GameConstants::SpellCodes, "mm", entry.name)
                                                  : nullptr;
     if (!card) return nullptr;
 
