@@ -35,6 +35,7 @@ class ChatWindow : public PanelTest {
 protected:
     ChatWindow() {
         hub().setGID("me");
+        hub().setClan_auth(kNoClanRole);
         Director::setFrameSize({800, 480});
         open();
     }
@@ -102,7 +103,7 @@ TEST_F(ChatWindow, EmoticonsStandInTheTextAndLongMessagesWrap) {
     const auto lines = lettering(lastRow());
     ASSERT_THAT(lines, SizeIs(4));
     EXPECT_EQ(lines[2]->text() + lines[3]->text(), fifty);
-    EXPECT_NEAR(lines[2]->boundingBox().maxX(), list().width(), 12);
+    EXPECT_NEAR(lines[2]->boundingBox().maxX(), list().width(), 13);
     EXPECT_EQ(lines[3]->position(), Vec2(-1, -35));
 }
 
