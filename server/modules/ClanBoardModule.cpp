@@ -11,8 +11,8 @@ namespace {
 
 constexpr int kMostFromOneDonor = 5;
 constexpr Seconds kPauseBetweenRequests = 10 * kMinute;
-/// The game may hold the end of that pause in single precision.
-constexpr Seconds kClockSlack = 128;
+/// The game counts that pause down by its own clock.
+constexpr Seconds kClockSlack = 3;
 
 int countOf(const Counts& counts, const std::string& key) { return counts.contains(key) ? counts.at(key) : 0; }
 

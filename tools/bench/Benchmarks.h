@@ -21,3 +21,6 @@ engine::Json benchmarkBattle400(Sandbox& sandbox);
 
 /// The chat window open over a town, its four lists full and ten more messages arriving each second.
 engine::Json benchmarkChat(Sandbox& sandbox);
+
+/// Opening the social window for the first time, on a list of 100 rows.
+engine::Json benchmarkSocialList(Sandbox& sandbox);

@@ -1,0 +1,163 @@
+#include <gmock/gmock.h>
+
+#include "ServerTest.h"
+
+using namespace testing;
+
+namespace {
+
+/// In the clan 铁军 the own player commands, 30001 is a captain and 30002 a member; 30003 has no clan.
+class Social : public ServerTest {
+protected:
+    /// Adds a player like the own one and plays on as that player.
+    server::Credentials become(const std::string& id, const Json& clan = nullptr) {
+        Json player{{"id", id}, {"account", "player" + id}, {"nickname", "玩家" + id}};
+        if (!clan.is_null()) player["clan"] = clan;
+        return given("developed", Json{{"player", player}}.dump());
+    }
+
+    std::vector<std::string> membersWithRoles() {
+        const Json clan = call("clan.info", "clan=1");
+        std::vector<std::string> members;
+        for (const Json& row : clan["members"])
+            members.push_back(row["uid"].get<std::string>() + ":" + row["auth"].dump());
+        return members;
+    }
+
+    const server::Credentials commander_ = given("clan");
+};
+
+TEST_F(Social, EachRoleCanDoOnlyWhatItMay) {
+    const auto captain = become("40001", {{"clanId", "1"}, {"role", 1}});
+    const auto member = become("40002", {{"clanId", "1"}});
+    const auto stranger = become("40003", {{"clanId", "101"}, {"role", 0}});
+    const struct {
+        const server::Credentials& who;
+        const char *method, *parameters;
+    } forbidden[] = {
+        {member, "clan.invite", "invite_id=30003"},       {member, "clan.remove_member", "member=30002"},
+        {member, "clan.add_admin", "member=40002"},       {captain, "clan.add_admin", "member=30002"},
+        {captain, "clan.remove_admin", "member=30001"},   {captain, "clan.remove_member", "member=30001"},
+        {captain, "clan.remove_member", "member=20000"},  {captain, "clan.edit", "flag=1&desc=x"},
+        {stranger, "clan.remove_member", "member=30002"}, {commander_, "clan.remove_member", "member=20000"},
+        {commander_, "clan.edit", "flag=16&desc=x"},      {commander_, "clan.invite", "invite_id=40003"},
+    };
+    const auto before = membersWithRoles();
+    for (const auto& [who, method, parameters] : forbidden) {
+        account_ = who;
+        EXPECT_NE(send(method, parameters)["return_code"], 0) << method << " " << parameters;
+    }
+    EXPECT_EQ(membersWithRoles(), before);
+
+    account_ = captain;
+    call("clan.remove_member", "member=30002");
+    account_ = commander_;
+    call("clan.remove_admin", "member=40001");
+    call("clan.add_admin", "member=40002");
+    EXPECT_THAT(membersWithRoles(), UnorderedElementsAre("20000:0", "30001:1", "40002:1", "40001:2"));
+}
+
+TEST_F(Social, ACaptainFollowsTheCommanderAndAClanEndsWithItsLastMember) {
+    EXPECT_EQ(call("clan.leave")["clan_auth"], -1);
+    EXPECT_THAT(membersWithRoles(), ElementsAre("30001:0", "30002:2"));
+    EXPECT_THAT(call("clan.refresh")["message"], IsEmpty());
+
+    const std::string id = call("clan.create", "flag=3&name=a&desc=")["clan_id"];
+    call("clan.leave");
+    refused("clan.info", "clan=" + id);
+    refused("clan.join", "clan=" + id + "&invite_id=");
+}
+
+TEST_F(Social, FoundingCostsIronAndNumbersANameThatIsTaken) {
+    const std::string name = "一二三四五六七八九十";
+    call("clan.check_clan", "name=铁军&desc=");
+    refused("clan.check_clan", "name=" + name + "零&desc=");
+    refused("clan.create", "flag=0&name=x&desc=");
+
+    for (const char* id : {"40001", "40002"}) {
+        become(id);
+        const int iron = me().iron;
+        EXPECT_EQ(call("clan.create", "flag=3&name=" + name + "&desc=旧")["clan_auth"], 0);
+        EXPECT_EQ(me().iron, iron - 5000);
+    }
+    EXPECT_TRUE(call("clan.edit", "flag=4&desc=").is_string());
+    const Json found = call("clan.search", "clan_name=九2")["clans"];
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0]["clan_name"], "一二三四五六七八九2");
+    EXPECT_EQ(found[0]["desc"], "旧");
+    EXPECT_EQ(found[0]["flag"], 4);
+}
+
+TEST_F(Social, AFullClanTurnsAnInvitedPlayerAwayAndTheInvitationGoes) {
+    const auto invited = become("40001");
+    account_ = commander_;
+    call("clan.invite", "invite_id=40001");
+    refused("clan.invite", "invite_id=40001");
+    Json others = Json::array();
+    for (int i = 0; i < 47; ++i)
+        others.push_back({{"id", std::to_string(50000 + i)}, {"resident", 1}, {"clan", {{"clanId", "1"}}}});
+    given("starter", Json{{"others", others}, {"player", {{"id", "40002"}, {"account", "bystander"}}}}.dump());
+
+    account_ = invited;
+    EXPECT_EQ(call("invite.get_invite")[0]["clan_id"], "1");
+    const Json reply = send("clan.join", "clan=1&invite_id=20000");
+    EXPECT_NE(reply["return_code"], 0);
+    EXPECT_EQ(reply["data"]["msg"], "该军团人数已满");
+    EXPECT_THAT(call("invite.get_invite"), IsEmpty());
+}
+
+TEST_F(Social, DonationsMoveOneTroopEachUpToTheLimits) {
+    const auto receiver = become("40001", {{"clanId", "1"}});
+    call("clan.ask_soldier");
+    refused("clan.ask_soldier");
+    refused("clan.send_soldier", "member=40001&soldier=swordman");
+
+    account_ = commander_;
+    refused("clan.send_soldier", "member=30002&soldier=tank");
+    refused("clan.send_soldier", "member=30003&soldier=swordman");
+    refused("clan.send_soldier", "member=40001&soldier=airplane");
+    refused("clan.send_soldier", "member=40001&soldier=skill_1");
+    Json record;
+    for (int i = 0; i < 5; ++i) record = call("clan.send_soldier", "member=40001&soldier=rifleman")["record"];
+    refused("clan.send_soldier", "member=40001&soldier=rifleman");
+    EXPECT_EQ(record["soldier_record"], Json({0, 5, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(call("map.get_map", "fid=")["storage"]["soldiers"]["rifleman"], 10);
+
+    // They keep the donor's level, and the next request counts them and replaces the last.
+    account_ = receiver;
+    EXPECT_EQ(call("map.get_map", "fid=")["storage"]["other"], Json({{"rifleman", {{"2", 5}}}}));
+    wait(600);
+    call("clan.ask_soldier");
+    const Json board = call("clan.refresh")["message"];
+    EXPECT_EQ(board[0]["cur_housing_space"], record["cur_housing_space"]);
+    EXPECT_EQ(std::ranges::count_if(board, [](const Json& post) { return post["uid"] == "40001"; }), 1);
+}
+
+TEST_F(Social, FriendshipNeedsARequestAndBindsBothSides) {
+    const auto other = become("40001");
+    EXPECT_TRUE(send("friend.accept_invite", "fid=20000&accept=1")["data"].is_string());
+    for (const char* number : {"", "abc", "99999"})
+        EXPECT_TRUE(send("friend.find_friend", std::string("sid=") + number)["data"].is_string()) << number;
+    refused("friend.send_invite", "fid=40001");
+    call("friend.send_invite", "fid=20000");
+
+    account_ = commander_;
+    call("friend.accept_invite", "fid=40001&accept=0");
+    EXPECT_THAT(call("invite.get_invite"), IsEmpty());
+    EXPECT_EQ(call("friend.get")["friends"].size(), 1u);
+
+    // Requests that cross are settled by one answer.
+    call("friend.send_invite", "fid=40001");
+    account_ = other;
+    call("friend.send_invite", "fid=20000");
+    EXPECT_EQ(call("friend.accept_invite", "fid=20000&accept=1")["friend"][0]["fid"], "20000");
+    account_ = commander_;
+    EXPECT_THAT(call("invite.get_invite"), IsEmpty());
+    EXPECT_EQ(call("friend.get")["friends"].size(), 2u);
+
+    EXPECT_EQ(call("friend.del_friend", "fid=40001")["friend"].size(), 1u);
+    account_ = other;
+    EXPECT_THAT(call("friend.get")["friends"], IsEmpty());
+}
+
+}  // namespace
