@@ -36,8 +36,8 @@ std::string nicknameOf(const Request& request) {
     const std::string& name = request.parameters.text("nickname");
     require(name.find_first_not_of(' ') != name.npos, "昵称不能为空");
     require(characterCount(name) <= kLongestNickname, "您输入的昵称过长");
-    // The game reads "#" as colour markup and a backslash as an escape.
-    require(name.find_first_of("#\\") == name.npos, "您输入的昵称有非法字符");
+    // The game reads "#" as colour markup.
+    require(name.find('#') == name.npos, "您输入的昵称有非法字符");
     return name;
 }
 

@@ -156,6 +156,7 @@ TEST_F(Accounts, RegisteringLeavesTheTownOfTheTutorialOnce) {
     EXPECT_EQ(send("user.login")["return_code"], 1);
     EXPECT_TRUE(call("mission.get_attack_before_info", "mid=0")["self_storage"]["soldiers"].is_object());
     const auto before = me();
+    call("user.check_nickname", "nickname=a%5Cu0022%26%3D%22");
     call("user.register", "nickname=%E9%98%BF%E7%94%B2");
     EXPECT_EQ(call("user.login")["nick_name"], "阿甲");
     EXPECT_GT(me().objects.size(), before.objects.size());
