@@ -16,6 +16,9 @@ public:
     static constexpr char kLoginSubmitted[] = "callbackRegist_Login";
     static constexpr char kRegistrationSubmitted[] = "callbackRegist_Rigest";
 
+    /// The fields are the panel's children and go with it.
+    void removeTextField() {}
+
 protected:
     /// On the small screen the fields stand at these fractions of their place-holders' x.
     void addFields(engine::Node& panel, float smallAccountX, float smallPasswordX);
@@ -26,7 +29,7 @@ protected:
 };
 
 /// The login panel, filled in with the saved account.
-class LumoBuildGameLandOne : public LumoBuilderInterface<LumoBuildGameLandOne>, private AccountPanel {
+class LumoBuildGameLandOne : public LumoBuilderInterface<LumoBuildGameLandOne>, public AccountPanel {
 public:
     static constexpr char kLayoutClass[] = "LumoBuildGameLandOne";
 
@@ -41,7 +44,7 @@ private:
 };
 
 /// The registration panel.
-class LumoBuildGameLandTwo : public LumoBuilderInterface<LumoBuildGameLandTwo>, private AccountPanel {
+class LumoBuildGameLandTwo : public LumoBuilderInterface<LumoBuildGameLandTwo>, public AccountPanel {
 public:
     static constexpr char kLayoutClass[] = "LumoBuildGameLandTwo";
 

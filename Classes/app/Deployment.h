@@ -3,7 +3,7 @@
 #include <string>
 
 /// Where the game finds its services, and the few texts that it must share with them. The host sets these before the
-/// launch; the defaults suit a local server. An address is "host:port".
+/// launch. An address is "host:port".
 struct Deployment {
     std::string statusServer = "127.0.0.1:8008";
     std::string smallScreenStatusServer = "127.0.0.1:8008";

@@ -82,7 +82,9 @@ void LoadLayer::ShowNode(NodeName panel) {
 
 void LoadLayer::HideNode(NodeName panel) {
     const auto close = [](auto& open) {
-        if (open) open->removeFromParent();
+        if (!open) return;
+        open->removeTextField();
+        open->removeFromParent();
         open = nullptr;
     };
     panel == NodeName::Login ? close(bridge().loginPanel) : close(bridge().registrationPanel);

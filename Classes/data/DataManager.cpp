@@ -12,6 +12,7 @@
 #include "protocol/NetDataLoader.h"
 #include "render/Texture.h"
 #include "scene/Director.h"
+#include "settings/SetLayer.h"
 
 using namespace engine;
 
@@ -71,10 +72,7 @@ void DataManager::cleanLumoBuildLayer() {
 
 void DataManager::UpdatePlayInfo() { panelHost().UpdatePlayInfo(); }
 
-void DataManager::openNoticeLayer() {
-    constexpr int kAnnouncement = -1;
-    panelHost().addSetLayer(kAnnouncement);
-}
+void DataManager::openNoticeLayer() { panelHost().addSetLayer(SetLayer::kAnnouncement); }
 
 void DataManager::openUINode(Node* node) {
     if (node->childCount() == 1) node->runAction(act::sequence({act::scaleTo(0.1f, 1.2f), act::scaleTo(0.1f, 1)}));

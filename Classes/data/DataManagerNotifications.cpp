@@ -58,6 +58,13 @@ void DataManager::sendMsgBuild(const std::string& type, const std::string& name)
 void DataManager::sendMsgCreateClan(const Json& clan) { post("create_clan", clan); }
 
 void DataManager::vistFirendMap(std::string friendUid) {
+    // The visit's HUD shows the player's own stock, which has changed since the login stated it.
+    if (gamePlace_ == GamePlace::Home) {
+        selfOil_ = oil_;
+        selfIron_ = iron_;
+        selfMaxOil_ = getMax_oil();
+        selfMaxIron_ = getMax_iron();
+    }
     setVistFirendUid(std::move(friendUid));
     sendMsgChangeMap(GamePlace::Friend);
 }

@@ -1,6 +1,7 @@
 #include "settings/ChangeLayer.h"
 
 #include "Engine.h"
+#include "core/Log.h"
 #include "data/DataManager.h"
 #include "data/GameConstants.h"
 #include "dialog/Widgets.h"
@@ -13,6 +14,7 @@ namespace {
 
 enum Button { kClose, kUse, kLeft, kRight };
 constexpr int kFrameZ = 11, kMenuZ = 100, kNameZ = 101;
+constexpr int kMenuTag = 100;
 constexpr float kTurnSeconds = 0.1f;
 
 /// The middle, the left and the right.
@@ -53,7 +55,7 @@ void ChangeLayer::addButtons() {
                    {kLeft, "Public_pictures/bj_jt_2.png", "Public_pictures/bj_jt_3.png", 0.188f, 0.44f},
                    {kRight, "Public_pictures/bj_jt_0.png", "Public_pictures/bj_jt_1.png", 0.825f, 0.44f}};
 
-    Menu* menu = panel_->addChild(Menu::create(), kMenuZ);
+    Menu* menu = panel_->addChild(Menu::create(), kMenuZ, kMenuTag);
     for (const auto& b : buttons) {
         menu->addAt(ImageItem::create(b.normal, b.pressed, {this, &ChangeLayer::callbackClosed}),
                     panel_->size().at(b.x, b.y), 0, b.tag);
@@ -68,6 +70,11 @@ void ChangeLayer::callbackClosed(Node* sender) {
         case kLeft: runReplaceLeft(); break;
         case kRight: runReplaceRight(); break;
     }
+}
+
+void ChangeLayer::runReplaceLeft() {
+    turnTo((theme_ + kThemes - 1) % kThemes);
+    for (int i = 0; i < kThemes; ++i) logDebug("{},{},{}", theme_, slotOf(0), slotOf(i));
 }
 
 void ChangeLayer::turnTo(int theme) {

@@ -21,7 +21,7 @@ private:
 
     void addButtons();
     void callbackClosed(engine::Node* sender);
-    void runReplaceLeft() { turnTo((theme_ + kThemes - 1) % kThemes); }
+    void runReplaceLeft();
     void runReplaceRight() { turnTo((theme_ + 1) % kThemes); }
     void turnTo(int theme);
     void updateVector();

@@ -110,6 +110,8 @@ void LumoBuildOptions::OnMenuGetAward(const Json& reply) {
 }
 
 void LumoBuildOptions::openText(int mode) {
+    // The screen's tabs stay under the text panel, where they would still take touches.
+    settingsScreen()->setVisible(false);
     removeFromParent();
     panelHost().addSetLayer(mode);
 }
@@ -118,7 +120,7 @@ void LumoBuildOptions::openAccount() {
     ShareClass& bridge = *ShareClass::getInstance();
     if (bridge.channelKind() == ChannelKind::Carrier) {
         removeTextFiel();
-        parent()->parent()->addChild(create<SwitchingAccount>(this), 2);
+        settingsScreen()->addChild(create<SwitchingAccount>(this), 2);
     } else if (bridge.channelKind() == ChannelKind::JF) {
         HeroDateManager::destroyInstance();
         bridge.switchAccount();

@@ -20,6 +20,7 @@ public:
 private:
     Bindings bindings() override { return {selector("OnMenuOptionsClicked", &LumoBuildOptions::OnMenuOptionsClicked)}; }
 
+    engine::Node* settingsScreen() const { return parent()->parent(); }
     engine::Node* button(int tag) const;
     void showInviteCode();
     void showAccountButtons();

@@ -11,8 +11,8 @@ using namespace engine;
 
 namespace {
 
-enum Layers { kOptionsLayer = 1, kTextLayer = 2, kShield = 100 };
-enum Parts { kWindow = 0, kOptionsMenu = 0, kTitle = 0, kBody = 1, kTextMenu = 2 };
+enum PanelTag { kOptionsLayer = 1, kTextLayer = 2, kShield = 100 };
+enum WindowTag { kWindow = 0, kOptionsMenu = 0, kTitle = 0, kBody = 1, kTextMenu = 2 };
 enum Button { kHelp, kAbout, kOptions, kMusic, kEffects, kCloseOptions, kCloseText, kMoreGames, kExit };
 constexpr int kAboveShield = -200, kPanelZ = 2000;
 
@@ -89,7 +89,9 @@ void DataManager::createTB_UI(Node* parent) {
     if (ShareClass::getInstance()->channelKind() != ChannelKind::Carrier) return;
     // On a reload the new screen is built while the old one, with its panel, is still up.
     if (tbUiLayer_ && tbUiLayer_->parent() == parent) return;
-    tbUiLayer_ = parent->addChild(LumoBuildTesbrin::runThisNode("lmbResources/UI_Tesbrin.lmbi"), kPanelZ);
+    LumoBuildTesbrin* panel = LumoBuildTesbrin::runThisNode("lmbResources/UI_Tesbrin.lmbi");
+    if (panel) panel->Init();
+    tbUiLayer_ = parent->addChild(panel, kPanelZ);
 }
 
 void DataManager::ShowTB_UI() {

@@ -7,6 +7,7 @@ class LumoBuildTesbrin : public LumoBuilderInterface<LumoBuildTesbrin> {
 public:
     static constexpr char kLayoutClass[] = "LumoBuildTesbrin";
 
+    void Init() {}
     void onEnter() override;
 
 private:

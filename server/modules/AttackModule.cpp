@@ -16,6 +16,15 @@ bool isOnline(const Request& request, const Player& player) { return request.now
 
 bool isShielded(const Request& request, const Player& player) { return player.shieldEnd > request.now; }
 
+/// A second attacker would be promised the same loot. One whose game has gone silent no longer counts.
+bool isUnderAttack(const Request& request, const Player& player) {
+    return !player.residentSeed && std::ranges::any_of(request.world.players.all(), [&](const auto& entry) {
+        const Player& other = entry.second;
+        return other.id != request.player.id && other.attack && other.attack->defenderId == player.id &&
+               isOnline(request, other);
+    });
+}
+
 /// Real players come first, but nobody twice running; then the residents nearest to the wanted base level.
 const Player& findOpponent(Request& request) {
     const Player& attacker = request.player;
@@ -25,7 +34,7 @@ const Player& findOpponent(Request& request) {
     for (const auto& [id, player] : request.world.players.all()) {
         const bool wasJustShown = attacker.attack && attacker.attack->defenderId == id;
         if (id == attacker.id || wasJustShown || !player.registered) continue;
-        if (isOnline(request, player) || isShielded(request, player)) continue;
+        if (isOnline(request, player) || isShielded(request, player) || isUnderAttack(request, player)) continue;
         const int level = baseLevel(player.town);
         if (player.residentSeed) {
             byRank[1 + std::abs(level - wantedLevel)].push_back(&player);
@@ -55,6 +64,7 @@ const Player& revengeTarget(const Request& request, const std::string& id) {
     const Player& target = request.findPlayer(id);
     require(!isOnline(request, target), "对方正在线上，不能攻击");
     require(!isShielded(request, target), "对方有保护盾，不能攻击");
+    require(!isUnderAttack(request, target), "对方正在被攻击，请稍后再试");
     return target;
 }
 

@@ -103,6 +103,19 @@ TEST_F(Battles, EachSearchCostsIronEndsTheShieldAndShowsSomeoneElse) {
     EXPECT_EQ(player["protect_time"], 0);
 }
 
+TEST_F(Battles, ATownHasOneAttackerAtATime) {
+    const auto opponent = [this] { return call("attack.get_attack_before_info", "oid=")["user_data"]["other_uid"]; };
+    given("starter", R"({"player": {"id": "30000", "account": "victim"}})");
+    given("starter", R"({"player": {"id": "30001", "account": "first"}})");
+    EXPECT_EQ(opponent(), "30000");
+    given("starter");
+    EXPECT_NE(opponent(), "30000");
+
+    // The first attacker has gone silent. Both may now be found, but nobody twice running.
+    wait(600);
+    EXPECT_TRUE((opponent() == "30000") != (opponent() == "30000"));
+}
+
 TEST_F(Battles, ARaidIsFeltLoggedReplayedAndAvenged) {
     const auto defender = given("starter", R"({"player": {"id": "30000", "account": "victim"}})");
     given("starter", R"({"player": {"oil": 0, "research": {"swordman": 3}}})");

@@ -51,9 +51,6 @@ TEST_F(Loading, TheFirstTimeAlsoFetchesTheConfigurationAndTheBattleLog) {
     EXPECT_THAT(hub().taskVector, ElementsAre(Field(&struct_task::key, "b"), Field(&struct_task::key, "a")));
     EXPECT_THAT(hub().achievementVector,
                 ElementsAre(Field(&struct_achievement::info, "first"), Field(&struct_achievement::info, "second")));
-
-    // The story task made a panel host that no scene kept, and the hand-over asks for one again.
-    hub().cleanLumoBuildLayer();
 }
 
 TEST_F(Loading, AsksForWhatEachPlaceNeeds) {
