@@ -1,5 +1,6 @@
 #include "data/DataManager.h"
 
+#include "ai/blackboard/AIBlackBoard.h"
 #include "ai/blackboard/AStar.h"
 #include "sprite/TileMapSprite.h"
 
@@ -40,7 +41,7 @@ void DataManager::setAstarCollision() {
             continue;
         }
         model->setStarMapWithPoint(centre);
-        // TODO(AttackPoint): model->setPointWithPoint();
+        model->setPointWithPoint();
         addAttackVectorWithSprite(sprite);
         setMap_pData(model->getStarMap(), sprite);
         if (model->type() == "wall") {
@@ -92,11 +93,11 @@ void DataManager::addAttackVectorWithSprite(TileMapSprite* sprite) {
     } kAttackers[] = {
         {"swordman", 6, 5}, {"engineer", 6, 5}, {"tank", 9, 7}, {"rifleman", 6, 5}, {"flamethrower", 6, 5}};
 
-    [[maybe_unused]] SpriteModel* model = sprite->getSpriteModel();
-    // TODO(AttackPoint): model->setAttackPointWithLength(0, 0, 0);
+    SpriteModel* model = sprite->getSpriteModel();
+    model->setAttackPointWithLength(0, 0, 0);
     for (const auto& [troop, alongStep, acrossStep] : kAttackers) {
-        [[maybe_unused]] const float range = getSpritePropertyInt("soldiers", troop, "attack_range");
-        // TODO(AttackPoint): model->setAttackPointWithLength(range, alongStep, acrossStep);
+        const float range = getSpritePropertyInt("soldiers", troop, "attack_range");
+        model->setAttackPointWithLength(range, alongStep, acrossStep);
     }
 }
 
@@ -107,8 +108,8 @@ TileMapSprite* DataManager::getAICollision(int m, int n) const {
 void DataManager::getAICollisionVector() {
     for (TileMapSprite* building : buildingVector) {
         const auto [m, n] = building->getSpriteModel()->getAI_MN();
-        [[maybe_unused]] const int bucket = getIndexFromObstacle(m, n);
-        // TODO(AIBlackBoard): AIBlackBoard::getInstance()->addObstacleToVector(building, bucket);
+        const int bucket = getIndexFromObstacle(m, n);
+        AIBlackBoard::getInstance()->addObstacleToVector(building, bucket);
     }
 }
 

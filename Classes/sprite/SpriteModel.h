@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <map>
 #include <string>
 #include <string_view>
@@ -7,8 +8,10 @@
 
 #include "core/Object.h"
 #include "json/Json.h"
+#include "sprite/AttackPoint.h"
 #include "sprite/TileGeometry.h"
 
+class AIControlerData;
 class TileMapSprite;
 
 /// Hears every write to a model, inside the write.
@@ -139,6 +142,47 @@ public:
     void setStarMapWithPoint(stCPoint centre);
     const std::vector<stCPoint>& getStarMap() const { return starMap_; }
 
+    // Attack points: what the blackboard AI asks of a target (SpriteModelAttackPoints.cpp).
+
+    /// How far a walking troop looks for buildings, in cells, and for defending units, in pixels.
+    static int getVision() { return 15; }
+    static int getEyeArea() { return 8000; }
+    /// Within this distance of a fallen wall, those who attack other walls think again.
+    static int getWallAreaLenght() { return 400; }
+    /// A cannon cannot fire at anything this near.
+    static float getAttackMinArea() { return 160; }
+    /// The extra reach against a building of that size.
+    static int getAttackGainWithLength(int space);
+
+    /// The 16 spots at about `length` from a footprint of that size, counted from its centre.
+    static std::vector<AttackPoint> getAttackPointWithType(int space, int length, float alongStep, float acrossStep);
+    /// Fills the next ring: first the contact ring, then those of swordman, engineer, tank, rifleman and flamethrower.
+    void setAttackPointWithLength(float length, float alongStep, float acrossStep);
+    /// A place for one more unit that comes from the point; each call gives another, so that a crowd spreads.
+    AttackPlace getAttackPointFromPoint(engine::Vec2 from, std::string_view unitName);
+    AttackPlace getAttackPointFromPoint(engine::Vec2 from, size_t ring);
+    /// The nearest spot of the contact ring.
+    engine::Vec2 getNestPointToAttack(engine::Vec2 from) const;
+    /// The point at that distance from `from` on the line toward `toward`; straight up when the two are one.
+    static engine::Vec2 stepAttackPoint(float distance, engine::Vec2 from, engine::Vec2 toward);
+
+    /// The border cells of the block of a building of that size, counted from its centre.
+    static std::vector<SubPoint> getPointWithType(int space);
+    void setPointWithPoint();
+    const std::vector<SubPoint>& getPointWithPoint() const { return subPoints_; }
+    void addSubPointCountWithIndex(int index) { ++subPoints_[index].count; }
+    /// The least used of the `getSumForPointLength` border cells nearest to the point.
+    SubPoint getAttackFormPoint(engine::Vec2 from) const;
+    int getSumForPointLength() const;
+    /// Adds the bottom spot of the contact ring and its two neighbours to the work points.
+    void setWorkPoint();
+    const std::vector<engine::Vec2>& getWorkPoints() const { return workPoints_; }
+
+    void addAttackToVector(AIControlerData* attacker);
+    void removeAttackSprite(const AIControlerData* attacker);
+    /// The object has fallen: its attackers think again.
+    void updateAttackStatus();
+
     /// Set until the blackboard AI takes the unit over.
     bool isFresh = true;
     /// Set while a spell holds the object.
@@ -160,4 +204,8 @@ private:
     stCPoint oldCell_ = kNoCell;
     std::vector<stCPoint> starMap_;
     engine::Weak<TileMapSprite> moveSubSprite_;
+    std::array<std::vector<AttackPoint>, 6> attackRings_;
+    std::vector<SubPoint> subPoints_;
+    std::vector<engine::Weak<AIControlerData>> attackers_;
+    std::vector<engine::Vec2> workPoints_;
 };

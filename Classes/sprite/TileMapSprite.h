@@ -15,6 +15,7 @@
 namespace engine {
 class ProgressBar;
 }
+struct AStarNode;
 class GameTimer;
 class SpriteBackGround;
 enum class PlateState;
@@ -252,6 +253,8 @@ public:
     const std::vector<stCPoint>& getMovedPath() const { return movedPath_; }
     void setMovedPathAndMoveByPath(std::vector<stCPoint> path);
     void sprite_move_ByPath();
+    /// The blackboard AI's two orders, which map objects do not act on.
+    void setMovedPathAndMoveByPath(const std::vector<AStarNode>&) {}
     void lockAttackTarget(TileMapSprite*) {}
 
     // --- Fighting (TileMapSpriteAttack.cpp) ---

@@ -57,6 +57,42 @@ TEST(AStar, FindsALegalPathExactlyWhenAFloodGetsThrough) {
     EXPECT_THAT(found, testing::AllOf(testing::Gt(40), testing::Lt(160)));
 }
 
+TEST(AStar, TakesThePathThatItsEstimateLeadsTo) {
+    const struct {
+        std::vector<int> map;
+        AStarNode goal;
+        const char* path;
+        int cost;
+    } cases[] = {
+        // The estimate counts a diagonal step as two, so those come first.
+        {{0, 0, 0, 0, 0,  //
+          0, 0, 0, 0, 0,  //
+          0, 0, 0, 0, 0},
+         {2, 4},
+         "00 11 22 23 24",
+         48},
+        // Corners may be cut, even between two buildings.
+        {{0, 1, 0, 1, 0,  //
+          1, 0, 1, 0, 1,  //
+          1, 1, 1, 1, 1},
+         {0, 4},
+         "00 11 02 13 04",
+         56},
+        // Out of a dead end, and into a goal that would block anyone else's way.
+        {{0, 0, 0, 9, 1,  //
+          0, 9, 9, 9, 0,  //
+          0, 0, 0, 0, 0},
+         {0, 4},
+         "00 10 21 22 23 14 04",
+         58},
+    };
+    for (const auto& c : cases) {
+        AStar finder(c.map, 5, 3);
+        EXPECT_EQ(cellsOf(finder.findPath(0, 0, c.goal.m, c.goal.n)), c.path);
+        EXPECT_EQ(finder.getpath_F(), c.cost) << c.path;
+    }
+}
+
 TEST(AStar, WallsAreFreeUntilTheyHaveACost) {
     AStar finder({0, 2, 0,  //
                   1, 0, 1},
