@@ -28,6 +28,9 @@ void ZornClipAnimateCache::addClipAnimate(const std::string& file) {
 }
 
 void ZornClipAnimateCache::buildAnimations(const std::string& file, const ZornClipAnimationSaxDelegator& content) {
+    std::vector<ZornClipFrame*> frames;
+    for (const ZornFrameData& data : content.frames) frames.push_back(make<ZornClipFrame>(data));
+
     auto& animations = m_animationsByFile[file];
     for (const ZornAnimationData& data : content.animations) {
         ZornClipAnimation* animation = ZornClipAnimation::clipAnimation();
@@ -35,7 +38,7 @@ void ZornClipAnimateCache::buildAnimations(const std::string& file, const ZornCl
         animation->key = file + data.name;
         animation->delay = m_frameDelay;
         for (const int index : data.frameIndexes)
-            if (index >= 0 && index < std::ssize(content.frames)) animation->addClipFrame(content.frames[index]);
+            if (index >= 0 && index < std::ssize(frames)) animation->addClipFrame(frames[index]);
         m_animationsByKey[animation->key] = animation;
         animations.emplace_back(animation);
     }

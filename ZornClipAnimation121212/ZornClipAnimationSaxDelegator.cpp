@@ -39,9 +39,9 @@ void ZornClipAnimationSaxDelegator::startElement(const std::string& name, const 
 
     m_tag = tagNamed(name);
     m_hadText = false;
-    if (m_tag == Tag::Frame) frames.emplace_back(ZornClipFrame::clipFrame());
+    if (m_tag == Tag::Frame) frames.emplace_back();
     if (m_tag == Tag::Action) animations.emplace_back();
-    if (m_tag == Tag::Sprite && getCurrentFrame()) frames.back()->addClipModule({});
+    if (m_tag == Tag::Sprite && getCurrentFrame()) frames.back().modules.emplace_back();
 }
 
 void ZornClipAnimationSaxDelegator::endElement(const std::string&) {
@@ -72,12 +72,12 @@ void ZornClipAnimationSaxDelegator::textHandler(const std::string& text) {
 }
 
 void ZornClipAnimationSaxDelegator::storeName(const std::string& text) {
-    if (m_section == Section::Frames && getCurrentFrame()) frames.back()->name = text;
+    if (m_section == Section::Frames && getCurrentFrame()) frames.back().name = text;
     if (m_section == Section::Animations && getCurrentAction()) animations.back().name = text;
 }
 
 void ZornClipAnimationSaxDelegator::storeModuleValue(const std::string& text) {
-    ZornClipModule* module = getCurrentSprite();
+    ZornModuleData* module = getCurrentSprite();
     if (!module) return;
     if (m_tag == Tag::Texture) module->spriteFrameName = text;
     if (m_tag == Tag::Position) module->position = parsePoint(text);
@@ -85,12 +85,12 @@ void ZornClipAnimationSaxDelegator::storeModuleValue(const std::string& text) {
     if (m_tag == Tag::Rotated) module->rotation = static_cast<float>(truncatedNumber(text));
 }
 
-ZornClipFrame* ZornClipAnimationSaxDelegator::getCurrentFrame() {
-    return verify(!frames.empty()) ? frames.back().get() : nullptr;
+ZornFrameData* ZornClipAnimationSaxDelegator::getCurrentFrame() {
+    return verify(!frames.empty()) ? &frames.back() : nullptr;
 }
 
-ZornClipModule* ZornClipAnimationSaxDelegator::getCurrentSprite() {
-    ZornClipFrame* frame = getCurrentFrame();
+ZornModuleData* ZornClipAnimationSaxDelegator::getCurrentSprite() {
+    ZornFrameData* frame = getCurrentFrame();
     return frame && verify(!frame->modules.empty()) ? &frame->modules.back() : nullptr;
 }
 

@@ -31,7 +31,7 @@ public:
 
     /// Relative to the clip file's folder.
     std::vector<std::string> sheets;
-    std::vector<engine::Ref<ZornClipFrame>> frames;
+    std::vector<ZornFrameData> frames;
     std::vector<ZornAnimationData> animations;
 
 private:
@@ -57,8 +57,8 @@ private:
     void storeModuleValue(const std::string& text);
 
     // Null, after an assertion box, when there is none yet.
-    ZornClipFrame* getCurrentFrame();
-    ZornClipModule* getCurrentSprite();
+    ZornFrameData* getCurrentFrame();
+    ZornModuleData* getCurrentSprite();
     ZornAnimationData* getCurrentAction();
 
     Section m_section = Section::None;

@@ -22,24 +22,28 @@ struct ZornClipModule {
     /// Degrees, clockwise.
     float rotation = 0;
 };
+/// A file lists a module just as it is kept.
+using ZornModuleData = ZornClipModule;
 
-/// One picture of a clip. Animations of the same file may share it.
-class ZornClipFrame : public engine::Object {
-public:
-    static ZornClipFrame* clipFrame() { return engine::make<ZornClipFrame>(); }
-    static ZornClipFrame* clipFrameWithClipSprites(std::vector<ZornClipModule> modules) {
-        ZornClipFrame* frame = clipFrame();
-        frame->modules = std::move(modules);
-        return frame;
-    }
-
-    void addClipModule(ZornClipModule module) { modules.push_back(std::move(module)); }
-
+/// A frame as its file lists it.
+struct ZornFrameData {
     std::string name;
     /// In the space of the node that shows the frame; all zero when the frame has none.
     engine::Rect attackRect, collisionRect;
     /// Later ones are drawn on top.
-    std::vector<ZornClipModule> modules;
+    std::vector<ZornModuleData> modules;
+};
+
+/// One picture of a clip. Animations of the same file may share it.
+class ZornClipFrame : public engine::Object, public ZornFrameData {
+public:
+    static ZornClipFrame* clipFrame() { return engine::make<ZornClipFrame>(); }
+    static ZornClipFrame* clipFrameWithClipSprites(std::vector<ZornClipModule> modules) {
+        return engine::make<ZornClipFrame>(ZornFrameData{.modules = std::move(modules)});
+    }
+    explicit ZornClipFrame(ZornFrameData data = {}) : ZornFrameData(std::move(data)) {}
+
+    void addClipModule(ZornClipModule module) { modules.push_back(std::move(module)); }
 };
 
 }  // namespace zorn

@@ -32,7 +32,11 @@ Action* ZornClipSprite::playClip(const std::string& file, const std::string& ani
 
 Action* ZornClipSprite::loopClip(const std::string& file, const std::string& animation) {
     Action* once = zorn::clip(file, animation);
-    return once ? runAction(act::forever(once)) : nullptr;
+    if (!once) return nullptr;
+    Action* loop = runAction(act::forever(once));
+    // A node may be drawn before its actions get their first step.
+    if (!m_frame) loop->advance(0);
+    return loop;
 }
 
 void ZornClipSprite::setDisplayFrame(ZornClipFrame* frame, const std::string& name) {

@@ -25,6 +25,7 @@ public:
     static ZornClipSprite* clipSprite() { return engine::make<ZornClipSprite>(); }
 
     /// These run `clip(file, animation)` once and for ever. They leave other actions running.
+    /// On a node that shows nothing yet, a loop shows its first frame at once.
     engine::Action* playClip(const std::string& file, const std::string& animation);
     engine::Action* loopClip(const std::string& file, const std::string& animation);
 

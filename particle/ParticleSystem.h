@@ -38,6 +38,7 @@ public:
 
     void update(float dt);
     void draw(engine::Renderer& renderer) override;
+    void OnRender() {}
 
     const std::string& GetName() const { return m_name; }
     float GetCycleLength() const { return m_cycle.length; }

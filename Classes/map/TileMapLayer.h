@@ -212,8 +212,11 @@ private:
     engine::Vec2 groundPoint(engine::Vec2 onScreen) const { return groundNode_->toNodeSpace(onScreen); }
     void TouchesBeganAtHome(const engine::Touch& touch);
     void TouchesMovedAtHome(const engine::Touch& touch);
-    void TouchesMovedAtFriend(const engine::Touch& touch);
     void TouchesEndedAtHome(const engine::Touch& touch);
+    // On a visit a touch begins and ends as it does at home.
+    void TouchesBeganAtFriend(const engine::Touch&) {}
+    void TouchesMovedAtFriend(const engine::Touch& touch);
+    void TouchesEndedAtFriend(const engine::Touch&) {}
     void TouchesBeganAtEnemy(const engine::Touch& touch);
     void TouchesMovedAtEnemy(const engine::Touch& touch);
     void TouchesEndedAtEnemy(const engine::Touch& touch);
@@ -227,6 +230,8 @@ private:
     void onMsgReceive_Army(engine::Object* payload);
     void offerBuilding(const engine::Json& kind, engine::Vec2 point);
     void cleanTomb();
+    static void callback_addNumEffect(engine::Node* label) { label->setVisible(true); }
+    static void callback_removeEffect(engine::Node* effect) { effect->removeFromParent(); }
 
     bool isCouldTouchMap_ = false, isCouldTouchSprite_ = false, isCouldMoveSprite_ = false, isCouldSendArmy_ = false;
 
@@ -262,3 +267,6 @@ private:
     engine::Vec2 holdPoint_;
     int touchPointY1_ = kCardStripBottom, touchPointY2_ = kCardStripTop;
 };
+
+/// A heartbeat whose reply nobody reads. The request has no place for the text.
+void sendData(const std::string& text);

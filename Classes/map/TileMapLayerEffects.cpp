@@ -22,6 +22,8 @@ constexpr const char* kWeather[] = {nullptr, "changjing_guang", "changjing_huo",
 constexpr int kLowMemoryPlatform = 4;
 constexpr float kSmallPictureScale = 4, kSmallPictureSeam = 2048;
 constexpr int kEffectZ = 1000, kWeatherZ = 10000;
+/// Beyond the upper left corner, where the level is shown.
+constexpr Vec2 kStarGoal{34, 592};
 constexpr float kFloatSeconds = 2, kFloatHeight = 120;
 
 Sprite* backgroundHalf(int theme, const std::string& side) {
@@ -60,7 +62,8 @@ void TileMapLayer::addNumEffect(int number, const std::string& font, Vec2 point,
         groundNode_->addAt(BitmapLabel::create(std::to_string(number), "fonts/" + font + ".fnt"), point, kEffectZ);
     label->setVisible(delay <= 0);
     Action* rise = act::together({act::moveBy(kFloatSeconds, {0, kFloatHeight}), act::fadeOut(kFloatSeconds)});
-    label->runAction(act::sequence({act::delay(delay), act::show(), rise, act::removeSelf()}));
+    label->runAction(
+        act::sequence({act::delay(delay), act::call(&callback_addNumEffect), rise, act::call(&callback_removeEffect)}));
 }
 
 void TileMapLayer::shakeScreen(float duration, float amplitude) {
@@ -71,8 +74,9 @@ void TileMapLayer::shakeScreen(float duration, float amplitude) {
 void TileMapLayer::addLvUpEffect() {
     Node* star = addAt(Sprite::create("Common/levelup_star.png"), windowSize().center(), kEffectZ);
     star->setScale(0.5f);
-    Action* leave = act::together({act::moveTo(0.5f, {34, 592}), act::scaleTo(0.8f, 0.2f), act::fadeOut(0.8f)});
-    star->runAction(act::sequence({act::backInOut(act::scaleTo(0.3f, 1)), act::delay(0.7f), leave, act::removeSelf()}));
+    Action* leave = act::together({act::moveTo(0.5f, kStarGoal), act::scaleTo(0.8f, 0.2f), act::fadeOut(0.8f)});
+    star->runAction(act::sequence(
+        {act::backInOut(act::scaleTo(0.3f, 1)), act::delay(0.7f), leave, act::call(&callback_removeEffect)}));
 }
 
 void TileMapLayer::updateItemEffect() {

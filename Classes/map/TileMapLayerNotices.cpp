@@ -27,6 +27,8 @@ void showInvitation(const Json& text) {
 
 }  // namespace
 
+void sendData(const std::string&) { HttpProtocolTool::sendDataWithPost<HTTP_SEND_ATTACK_REFRESH>({}); }
+
 void TileMapLayer::sendHeartbeat() {
     heartbeatTicks_ = 0;
     HttpProtocolTool::sendDataWithPost<HTTP_SEND_ATTACK_REFRESH>({this, &TileMapLayer::call_breakHeart});

@@ -18,6 +18,13 @@ void LmMoveTk1::update(float progress) {
     if (model_) model_->setPosition(target()->position());
 }
 
+bool LmFollowToLenth::initWithDuration(float duration, float length, float speed) {
+    setDuration(duration);
+    length_ = length;
+    speed_ = speed;
+    return true;
+}
+
 void LmFollowToLenth::onStart() {
     lastElapsed_ = 0;
     countFirstFrame();

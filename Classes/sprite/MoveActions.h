@@ -24,12 +24,17 @@ private:
 /// The base of a chase at `speed` pixels a second that ends `length` pixels from its quarry.
 class LmFollowToLenth : public engine::Action {
 public:
-    LmFollowToLenth(float duration, float length, float speed) : Action(duration), length_(length), speed_(speed) {}
+    static LmFollowToLenth* create(float duration, float length, float speed) {
+        return engine::make<LmFollowToLenth>(duration, length, speed);
+    }
+    static constexpr auto actionWithDuration = create;
+    LmFollowToLenth(float duration, float length, float speed) { initWithDuration(duration, length, speed); }
+    bool initWithDuration(float duration, float length, float speed);
 
 protected:
     void onStart() override;
 
-    float length_, speed_;
+    float length_ = 0, speed_ = 0;
     float lastElapsed_ = 0;
 };
 

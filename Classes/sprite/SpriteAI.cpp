@@ -4,7 +4,7 @@ using namespace engine;
 
 void SpriteAI::addSpriteWithCommand(TileMapSprite* sprite, SpriteAiCommand command) {
     std::erase_if(controlers_, [](const auto& controler) { return !controler->hasSprite(); });
-    SpriteAiControler* controler = controlers_.emplace_back(make<SpriteAiControler>(sprite));
+    SpriteAiControler* controler = controlers_.emplace_back(SpriteAiControler::createWithSpriteModel(sprite));
     controler->sendCommand(std::move(command));
     controler->RunAi();
 }

@@ -16,6 +16,10 @@ public:
     /// Drops every controller, whether its object is still there or not.
     void cleanAI() { controlers_.clear(); }
 
+    // These have no effect.
+    void clear() {}
+    void addSpriteRunNewAi(TileMapSprite*) {}
+
 private:
     std::vector<engine::Ref<SpriteAiControler>> controlers_;
 };

@@ -19,12 +19,12 @@ enum class SpriteAiType {
 };
 
 /// Names an idle behaviour and, where it needs one, the camp or the building that it happens at.
-struct SpriteAiCommand {
+class SpriteAiCommand {
+public:
     using Target = engine::Weak<TileMapSprite>;
 
-    SpriteAiType type = SpriteAiType::FreeInCamp;
-    Target target;
-    engine::Vec2 toMovePoint;
+    SpriteAiCommand(SpriteAiType type = SpriteAiType::FreeInCamp, Target target = {}, engine::Vec2 point = {})
+        : type_(type), target_(std::move(target)), toMovePoint_(point) {}
 
     static SpriteAiCommand create(SpriteAiType type) { return {type}; }
     static SpriteAiCommand createFreeInCamp(Target camp) { return {SpriteAiType::FreeInCamp, camp}; }
@@ -34,4 +34,17 @@ struct SpriteAiCommand {
     static SpriteAiCommand createAttackCommand(const Target&) { return {SpriteAiType::Attack}; }
     static SpriteAiCommand createWorker(Target building) { return {SpriteAiType::Worker, building}; }
     static SpriteAiCommand createFrog(Target object) { return {SpriteAiType::Frog, object}; }
+
+    SpriteAiType getSpriteAiType() const { return type_; }
+    void setSpriteAiType(SpriteAiType type) { type_ = type; }
+    void updateCommand(SpriteAiType type) { setSpriteAiType(type); }
+    engine::Vec2 gettoMovePoint() const { return toMovePoint_; }
+    void settoMovePoint(engine::Vec2 point) { toMovePoint_ = point; }
+    const Target& getTarget() const { return target_; }
+    void setTarget(Target target) { target_ = std::move(target); }
+
+private:
+    SpriteAiType type_;
+    Target target_;
+    engine::Vec2 toMovePoint_;
 };

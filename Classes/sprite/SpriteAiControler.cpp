@@ -35,16 +35,21 @@ const char* directionToCentre(Vec2 from) {
 
 }  // namespace
 
+SpriteAiControler* SpriteAiControler::createWithSpriteModel(TileMapSprite* sprite) {
+    return make<SpriteAiControler>(sprite);
+}
+
 SpriteAiControler::SpriteAiControler(TileMapSprite* sprite) : sprite_(sprite) {}
 
 void SpriteAiControler::RunAi() {
     if (isRunning_) return;
-    if (command_.type == SpriteAiType::Dead) return SpriteAI::shareAI()->removeElment(this);
+    if (command_.getSpriteAiType() == SpriteAiType::Dead) return ArmyDead();
     if (!sprite_) return;
-    switch (command_.type) {
+    switch (command_.getSpriteAiType()) {
         case SpriteAiType::FreeInCamp: return FreeInCamp();
         case SpriteAiType::TurretStandBy: return MachineGunStandBy();
         case SpriteAiType::Worker: return worker();
+        case SpriteAiType::Attack: return ArmyAttack();
         default: return;
     }
 }
@@ -56,10 +61,12 @@ void SpriteAiControler::stopRunAI() {
 }
 
 void SpriteAiControler::updateCommand() {
-    command_.type = SpriteAiType::Dead;
+    command_.updateCommand(SpriteAiType::Dead);
     isRunning_ = false;
     RunAi();
 }
+
+void SpriteAiControler::ArmyDead() { SpriteAI::shareAI()->removeElment(this); }
 
 void SpriteAiControler::after(float seconds, Callback<void()> step) {
     sprite_->runAction(act::sequence({act::delay(seconds), act::call(std::move(step))}), kIdleAction);
@@ -74,9 +81,9 @@ void SpriteAiControler::FreeInCamp() {
 }
 
 void SpriteAiControler::callbackk_FreeInCamp() {
-    if (!command_.target) return;
-    sprite_->sprite_move_to(command_.target->getSpriteModel()->randomPointInside(),
-                            {this, &SpriteAiControler::FreeInCamp});
+    const TileMapSprite* camp = command_.getTarget();
+    if (!camp) return;
+    sprite_->sprite_move_to(camp->getSpriteModel()->randomPointInside(), {this, &SpriteAiControler::FreeInCamp});
 }
 
 // --- A worker paces around his building and hammers ---
@@ -101,7 +108,7 @@ void SpriteAiControler::MachineGunStandBy() {
     isRunning_ = true;
     const float rest = kLongestTurretRest * Random::fraction();
     const int goal = Random::below(kTurretGoals) * (360 / kTurretGoals);
-    after(rest, {this, [=, this] { callbackk_MachineGun_RotateTo(goal); }});
+    after(rest, {this, [=, this] { callbackk_MachineGunStandBy(goal); }});
 }
 
 void SpriteAiControler::callbackk_MachineGun_RotateTo(int goal) {

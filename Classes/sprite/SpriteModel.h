@@ -127,10 +127,14 @@ public:
     /// One more on both axes than the cell that holds the point.
     static stCPoint AIGetMNFormXY(engine::Vec2 point);
     stCPoint AIarmy_clacMN() const { return tiles::cellAt(position()); }
+    static engine::Vec2 AiGetXYFormMN(stCPoint cell) { return AIGetXYFormMN(cell); }
+    static stCPoint AiGetMNFormXY(engine::Vec2 point) { return AIGetMNFormXY(point); }
+    stCPoint AiArmy_clacMN() const { return AIarmy_clacMN(); }
     stCPoint AIbuilder_clacCenterMN() const { return AIarmy_clacMN(); }
     void setAI_MN(stCPoint cell) { aiCell_ = cell; }
     stCPoint getAI_MN() const { return aiCell_; }
     bool checkAI_MN(stCPoint cell) const { return aiCell_ == cell; }
+    void cleanMNVector() {}
     void upDateOldPoint() { oldCell_ = AIarmy_clacMN(); }
     void reSetOldPoint() { oldCell_ = kNoCell; }
     bool StayOldPoint() const;

@@ -95,6 +95,7 @@ public:
     bool getisHero() const { return isHero_; }
     void setisHero(bool isHero) { isHero_ = isHero; }
     engine::ProgressBar* getHpBar() const { return hpBar_; }
+    void setHpBar(engine::ProgressBar* bar);
     /// One healing step after a raid; a building that is whole again resumes its work.
     void relive();
 
@@ -169,6 +170,8 @@ public:
     GameTimer* getUpgradeTimer() const { return upgradeTimer_; }
     /// Of training or research.
     GameTimer* getTimer() const { return timer_; }
+    void setUpgradeTimer(GameTimer* timer);
+    void setTimer(GameTimer* timer);
     void setUpgradeTimerAndStart(GameTimer* timer);
     void setTimerAndStart(GameTimer* timer);
     void removeUpgradeTimer();
@@ -256,6 +259,8 @@ public:
     /// The blackboard AI's two orders, which map objects do not act on.
     void setMovedPathAndMoveByPath(const std::vector<AStarNode>&) {}
     void lockAttackTarget(TileMapSprite*) {}
+    /// Has no effect either.
+    void sprite_move_to(engine::Vec2, bool, const engine::Callback<void()>&) {}
 
     // --- Fighting (TileMapSpriteAttack.cpp) ---
 
@@ -339,6 +344,7 @@ private:
     bool showFigureState();
     void addHpBar();
     void showHitpoints();
+    static void callback_hpBar(engine::Node* bar) { bar->setVisible(false); }
     void copyCombatValues();
 
     void showRangeRing();
@@ -351,6 +357,11 @@ private:
     void grantExperience(const engine::Json& gifts);
     void destroyTroop();
     void destroyBuilding();
+    // The ends of effects: the first two remove the effect, the third the object, and the last both.
+    static void callback_destroy(engine::Node* effect) { effect->removeFromParent(); }
+    static void removeEffectSprite(engine::Node* effect) { effect->removeFromParent(); }
+    void callback_destroy_particle() { removeSelf(); }
+    void callback_destroyAntDelete(engine::Node* effect);
 
     void collect();
     /// Gems are never paid back.
@@ -368,7 +379,7 @@ private:
     void report(const auto&... parameters) const;
     void startWorkerJob(WorkerCommand command, float total, float remaining, engine::Callback<void()> onDone);
     GameTimer* startProduction(float seconds, engine::Callback<void()> onDone);
-    void showCountdown(engine::Weak<GameTimer>& slot, GameTimer* timer);
+    void showCountdown(GameTimer* timer);
     void removeCountdown(engine::Weak<GameTimer>& slot);
     void resumeWorkerJob();
     void resumeQueue(Queue& queue, const char* recordKey, const char* category);

@@ -144,7 +144,7 @@ void TileMapSprite::getResourceEffect(int count, ResourceType kind) {
         auto* coin = addAt(make<ZornClipSprite>(), {0, height}, kCoinZ);
         coin->loopClip("Animation/effect/effect_resources.xml",
                        fmt::format("{}{}", produce.coinClip, randomBelow(10) % produce.coinClipCount));
-        coin->runAction(act::sequence({coinFlight(height), act::removeSelf()}));
+        coin->runAction(act::sequence({coinFlight(height), act::call(&TileMapSprite::removeEffectSprite)}));
     }
 }
 

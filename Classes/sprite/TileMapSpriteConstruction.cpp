@@ -166,7 +166,8 @@ void TileMapSprite::startBuilderUpgrade() {
     infoNode_->removeAllChildren();
     if (!inTutorial) report<HTTP_SEND_BUILDER_LEVEL_UP>();
     hub().playEffect("building_explosion");
-    if (isProducer()) collect();
+    // A ruin's clock has not been set yet.
+    if (isProducer() && model_->state() == "normal") collect();
     startTimer_UpgradeCompleted(buildTime());
 }
 

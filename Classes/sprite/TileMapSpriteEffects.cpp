@@ -130,16 +130,21 @@ void TileMapSprite::destroyTroop() {
     setState("die");
     const std::string& name = model_->name();
     if (name == "tank" || name == "airplane" || name == "airship") {
-        addEffect(this, "jixiezha", {}, kFigureZ, {this, &TileMapSprite::removeSelf});
+        addEffect(this, "jixiezha", {}, kFigureZ, {this, &TileMapSprite::callback_destroy_particle});
         return;
     }
     addChild(make<ZornClipSprite>(), kFigureZ)
         ->runAction(act::sequence({zorn::clip("Animation/effect/die.xml", "die"),
-                                   act::call({this, &TileMapSprite::removeSelf}), act::removeSelf()}));
+                                   act::call({this, &TileMapSprite::callback_destroyAntDelete})}));
+}
+
+void TileMapSprite::callback_destroyAntDelete(Node* effect) {
+    callback_destroy(effect);
+    removeSelf();
 }
 
 void TileMapSprite::destroyBuilding() {
-    addEffect(this, "jianzhuzha", {}, kInFrontZ, {this, &TileMapSprite::removeSelf});
+    addEffect(this, "jianzhuzha", {}, kInFrontZ, {this, &TileMapSprite::callback_destroy_particle});
     addEffect(this, "jianzhuzha_di", {}, 0);
     setState("destroyed");
     hub().getMap_layer()->shakeScreen(0.1f, 4);

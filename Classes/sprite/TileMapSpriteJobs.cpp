@@ -22,7 +22,12 @@ void TileMapSprite::startWorkerJob(WorkerCommand command, float total, float rem
     setState("building");
     if (!isAtHome()) return;
     if (total <= 0) return onDone();
-    GameTimer* timer = startCountdown(total, std::move(onDone));
+    const auto finish = [this, onDone] {
+        // An open action menu would go on offering to cancel or hurry the work.
+        if (isSelected()) hub().sendMsgPopBuilderMenu(nullptr);
+        onDone();
+    };
+    GameTimer* timer = startCountdown(total, {this, finish});
     timer->setTime(remaining);
     hub().setWorkerWork(this, command, timer);
     setUpgradeTimerAndStart(timer);
@@ -35,18 +40,30 @@ GameTimer* TileMapSprite::startProduction(float seconds, Callback<void()> onDone
     return timer;
 }
 
-void TileMapSprite::setUpgradeTimerAndStart(GameTimer* timer) { showCountdown(upgradeTimer_, timer); }
+void TileMapSprite::setUpgradeTimer(GameTimer* timer) { upgradeTimer_ = timer; }
 
-void TileMapSprite::setTimerAndStart(GameTimer* timer) { showCountdown(timer_, timer); }
+void TileMapSprite::setTimer(GameTimer* timer) { timer_ = timer; }
+
+void TileMapSprite::setUpgradeTimerAndStart(GameTimer* timer) {
+    if (!isAtHome()) return;
+    removeUpgradeTimer();
+    setUpgradeTimer(timer);
+    showCountdown(timer);
+}
+
+void TileMapSprite::setTimerAndStart(GameTimer* timer) {
+    if (!isAtHome()) return;
+    removeTimer();
+    setTimer(timer);
+    showCountdown(timer);
+}
 
 void TileMapSprite::removeUpgradeTimer() { removeCountdown(upgradeTimer_); }
 
 void TileMapSprite::removeTimer() { removeCountdown(timer_); }
 
-void TileMapSprite::showCountdown(Weak<GameTimer>& slot, GameTimer* timer) {
-    if (!isAtHome()) return;
-    timerNode_->removeChild(slot);
-    slot = timerNode_->addAt(timer, {0, overhead()});
+void TileMapSprite::showCountdown(GameTimer* timer) {
+    timerNode_->addAt(timer, {0, overhead()});
     nameNode_->removeAllChildren();
     if (timer_) timer_->setVisible(!upgradeTimer_);
 }

@@ -138,9 +138,11 @@ bool TileMapSprite::showFigureState() {
 
 // --- Health ---
 
+void TileMapSprite::setHpBar(ProgressBar* bar) { hpBar_ = bar; }
+
 void TileMapSprite::addHpBar() {
     const bool isDefender = model_->getPropertyForStr("isclan") == "yes";
-    hpBar_ = hpBarNode_->addAt(ProgressBar::create(isDefender ? "line_hp_2.png" : "line_hp_0.png"), {0, overhead()});
+    setHpBar(hpBarNode_->addAt(ProgressBar::create(isDefender ? "line_hp_2.png" : "line_hp_0.png"), {0, overhead()}));
     hpBar_->addChild(Sprite::create("line_hp_1.png"), -1)->setAnchor({0, 0});
 
     const int maximum = getSpriteMaxHp();
@@ -157,7 +159,7 @@ void TileMapSprite::showHitpoints() {
     if (!hpBar_->isVisible() || hub().getGamePlace() == GamePlace::Home) return;
 
     hpBar_->stopAllActions();
-    hpBar_->runAction(act::sequence({act::delay(kHpBarLingerSeconds), act::hide()}));
+    hpBar_->runAction(act::sequence({act::delay(kHpBarLingerSeconds), act::call(&TileMapSprite::callback_hpBar)}));
 }
 
 void TileMapSprite::relive() {

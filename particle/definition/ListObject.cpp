@@ -1,6 +1,7 @@
 #include "definition/ListObject.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "definition/EffectFields.h"
 
@@ -8,15 +9,24 @@ namespace particle {
 namespace {
 
 // The value `time` into the `span` from a to b. Floats and triples round differently.
-float CalculateResult(float a, float b, float time, float span) { return a + (b - a) / span * time; }
-
-template <class Triple>
-Triple CalculateResult(const Triple& a, const Triple& b, float time, float span) {
-    const auto between = [=](float from, float to) { return (to - from) * time / span + from; };
-    const auto [a0, a1, a2] = a;
-    const auto [b0, b1, b2] = b;
-    return {between(a0, b0), between(a1, b1), between(a2, b2)};
+FloatValue CalculateFloatResult(const FloatValue& a, const FloatValue& b, float time, float span) {
+    return a + (b - a) / span * time;
 }
+
+Vector3f CalculateVector3fResult(const Vector3f& a, const Vector3f& b, float time, float span) {
+    const auto between = [=](float from, float to) { return (to - from) * time / span + from; };
+    return {between(a.x, b.x), between(a.y, b.y), between(a.z, b.z)};
+}
+
+ColorValue CalculateColorResult(const ColorValue& a, const ColorValue& b, float time, float span) {
+    const auto [red, green, blue] =
+        CalculateVector3fResult({a.red, a.green, a.blue}, {b.red, b.green, b.blue}, time, span);
+    return {red, green, blue};
+}
+
+template <class Value>
+using Interpolation = Value (*)(const Value&, const Value&, float, float);
+constexpr std::tuple kInterpolations{&CalculateFloatResult, &CalculateVector3fResult, &CalculateColorResult};
 
 }  // namespace
 
@@ -45,11 +55,12 @@ void ListObject<Value>::CreateArrayElements(const ValueObject<Value>& key, const
     const auto rate = static_cast<float>(resolution);
     const float span = next.time - key.time;
     const int count = std::min(ParticleUtil::Truncate(rate * span), kMaxSamples - static_cast<int>(samples.size()));
+    const auto interpolate = std::get<Interpolation<Value>>(kInterpolations);
     for (int i = 0; i < count; ++i)
-        samples.push_back(CalculateResult(key.value, next.value, static_cast<float>(i) / rate, span));
+        samples.push_back(interpolate(key.value, next.value, static_cast<float>(i) / rate, span));
 }
 
-template struct ListObject<float>;
+template struct ListObject<FloatValue>;
 template struct ListObject<ColorValue>;
 template struct ListObject<Vector3f>;
 

@@ -14,7 +14,7 @@ constexpr int kStepsPerSecond = 30;
 /// No table grows beyond ten minutes, however far apart a damaged file puts its keys.
 constexpr int kMaxSamples = 600 * kStepsPerSecond;
 
-/// One key of a curve. `Value` is float, `ColorValue` or `Vector3f`.
+/// One key of a curve. `Value` is `FloatValue`, `ColorValue` or `Vector3f`.
 template <class Value>
 struct ValueObject {
     float time = 0;

@@ -10,6 +10,8 @@ class InputStream;
 /// How a generator's particles are drawn: picture, blending, frame grid and texture movement.
 struct ParticleRender {
     void Load(InputStream& stream);
+    /// The generator draws, with these settings.
+    void OnRender() {}
 
     std::string imagePath;
     /// OpenGL ES blend factors.

@@ -5,15 +5,18 @@
 namespace particle {
 namespace {
 
-float MixValue(float value, float spread) {
-    return static_cast<float>((value + ParticleUtil::RandFloat(spread)) + -0.5 * spread);
+void SetMixValue(FloatValue& out, FloatValue value, FloatValue spread) {
+    out = static_cast<float>((value + ParticleUtil::RandFloat(spread)) + -0.5 * spread);
 }
 
 template <class Triple>
-Triple MixValue(const Triple& value, const Triple& spread) {
-    const auto [v0, v1, v2] = value;
-    const auto [s0, s1, s2] = spread;
-    return {MixValue(v0, s0), MixValue(v1, s1), MixValue(v2, s2)};
+void SetMixValue(Triple& out, const Triple& value, const Triple& spread) {
+    auto& [out0, out1, out2] = out;
+    const auto [value0, value1, value2] = value;
+    const auto [spread0, spread1, spread2] = spread;
+    SetMixValue(out0, value0, spread0);
+    SetMixValue(out1, value1, spread1);
+    SetMixValue(out2, value2, spread2);
 }
 
 }  // namespace
@@ -35,10 +38,12 @@ void ValueList<Value>::ReadList(InputStream& stream) {
 
 template <class Value>
 Value ValueList<Value>::MixValueAt(float time) const {
-    return MixValue(m_values.GetValueAt(time), m_range.GetValueAt(time));
+    Value mixed{};
+    SetMixValue(mixed, m_values.GetValueAt(time), m_range.GetValueAt(time));
+    return mixed;
 }
 
-template class ValueList<float>;
+template class ValueList<FloatValue>;
 template class ValueList<ColorValue>;
 template class ValueList<Vector3f>;
 

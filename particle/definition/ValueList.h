@@ -39,7 +39,7 @@ private:
     bool m_random = false;
 };
 
-using FloatList = ValueList<float>;
+using FloatList = ValueList<FloatValue>;
 using ColorList = ValueList<ColorValue>;
 using Vector3fList = ValueList<Vector3f>;
 

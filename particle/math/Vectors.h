@@ -2,6 +2,8 @@
 
 namespace particle {
 
+using FloatValue = float;
+
 struct Vector2f {
     float x = 0;
     float y = 0;

@@ -16,6 +16,8 @@ struct Particle {
     void OnUpdate(const ParticleBehaviour& behaviour);
     /// Moves and ages the particle.
     void OnUpdate(float dt);
+    /// Its generator draws it.
+    void OnRender() {}
 
     int16_t poolIndex = 0;
     float age = 0;

@@ -169,7 +169,7 @@ TEST(MapContent, EveryEffectIsThere) {
                 "penhuo",   "dianta",     "dianji",          "relly",         "ljx_relly",     "ljx_relly_bao",
                 "fushi",    "fushiqiang", "changjing_guang", "changjing_huo", "changjing_xue", "changjing_hai"};
     for (std::string withGround : {"guanghuangong", "guanghuanbao", "guanghuanjin", "shengji", "shengjiqiang",
-                                   "jianzhuzha", "ls_relly", "hebao"}) {
+                                   "jianzhuzha", "ls_relly", "hebao", "zhiyu", "jiaxue"}) {
         names.insert({withGround, withGround + "_di"});
     }
     for (std::string way : kWays) names.insert("bfx_relly_" + way + "_di");

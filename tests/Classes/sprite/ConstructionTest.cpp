@@ -52,12 +52,13 @@ TEST_F(Construction, AnOfferSurvivesInterruptionsUntilItIsReplacedOrCancelled) {
     EXPECT_EQ(selected(), first);
     EXPECT_EQ(cornerOf(first), place);
 
-    hub().setIsPackageUseBuild(true);
     offer("military", "barracks");
+    hub().setIsPackageUseBuild(true);
+    hub().setIsPackageUseBuildDecor(true);
     EXPECT_EQ(hub().allSpriteVector.size(), objects + 1);
     tapPicture(kCancel);
     EXPECT_EQ(hub().allSpriteVector.size(), objects);
-    EXPECT_FALSE(hub().getIsPackageUseBuild());
+    EXPECT_FALSE(hub().getIsPackageUseBuild() || hub().getIsPackageUseBuildDecor());
 }
 
 TEST_F(Construction, WallsLineUpUntilTheAllowanceIsReached) {
@@ -127,7 +128,11 @@ TEST_F(Construction, AnUpgradeCollectsFirstAndEndsWellUnderADraggingFinger) {
     touch(Phase::Began, kOilWell);
     touch(Phase::Moved, {22, 30});
     ASSERT_EQ(cornerOf(well), (Tile{22, 30}));
-    game().wait(20.1);
+    // It ends just before the server's own countdown, so only the request can have told the server.
+    game().wait(17);
+    well->getUpgradeTimer()->setTime(1);
+    game().wait(1.1);
+    EXPECT_EQ(differencesFromServer(), "");
     touch(Phase::Ended, {22, 30});
     EXPECT_EQ(cornerOf(well), kOilWell);
     EXPECT_EQ(levelOf(well), 2);

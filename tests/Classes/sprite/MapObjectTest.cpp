@@ -3,15 +3,20 @@
 
 #include "Classes/support/TownTest.h"
 #include "ZornClipAnimateCache.h"
+#include "ZornClipFrame.h"
 #include "scene/Label.h"
 #include "scene/Sprite.h"
 #include "sprite/SpriteAI.h"
+#include "storage/Files.h"
 
 using namespace engine;
 
 class MapObject : public TownTest {
 protected:
-    MapObject() { logIn("starter"); }
+    MapObject() {
+        logIn("starter");
+        zorn::ZornClipAnimateCache::sharedClipAnimateCache()->setIsAnimateName(true);
+    }
     ~MapObject() override { zorn::ZornClipAnimateCache::sharedClipAnimateCache()->setIsAnimateName(false); }
 
     static TileMapSprite* add(const char* clips, SpriteModel* model) {
@@ -33,7 +38,8 @@ protected:
     }
 
     std::string animationOf(TileMapSprite* object) {
-        zorn::ZornClipAnimateCache::sharedClipAnimateCache()->setIsAnimateName(true);
+        // The name is shown with a change of frame, and animations share frames.
+        object->setDisplayFrame(zorn::ZornClipFrame::clipFrame(), "");
         game().wait(0.05);
         return object->getAnimationNameLabel()->text();
     }
@@ -61,6 +67,28 @@ TEST_F(MapObject, PicksItsAnimationFromItsKindLevelAndState) {
         if (c.then) object->getSpriteModel()->setProperty("state", c.then);
         EXPECT_THAT(animationOf(object), testing::EndsWith(c.animation));
     }
+}
+
+TEST_F(MapObject, IsSeenFromItsVeryFirstFrame) {
+    EXPECT_NE(addBuilding("military", "barracks", 1, "normal")->displayedFrame(), nullptr);
+    EXPECT_NE(addTroop("tank")->displayedFrame(), nullptr);
+}
+
+TEST_F(MapObject, AHutBringsItsWorkerWithItsFirstLevelOnly) {
+    TileMapSprite* hut = addBuilding("worker", "builder", 0, "building");
+    hut->quickDoneBuilder();
+    EXPECT_EQ(hub().getMax_worker(), 3);
+    // A resumed upgrade ends as a construction does.
+    hut->onCallback_BuildCompleted();
+    EXPECT_EQ(hub().getMax_worker(), 3);
+    game().takeAssertions();  // our huts have no second level, nor its clip
+    Files::takeMissing();
+}
+
+TEST_F(MapObject, ARuinedWellPaysNothingWhenItsUpgradeStarts) {
+    const int oil = hub().getOil();
+    addBuilding("resources", "oil_field", 1, "destroyed")->startBuilderUpgrade();
+    EXPECT_EQ(hub().getOil(), oil);
 }
 
 TEST_F(MapObject, LoadsNoClipForANameThatLeadsElsewhere) {
@@ -140,14 +168,18 @@ TEST_F(MapObject, IdlersKeepToTheirCampTheirBuildingAndTheirAngles) {
         return std::abs(figure->position().x) / tiles::kHalfWidth + std::abs(figure->position().y) / tiles::kHalfHeight;
     };
     std::set<int> angles, workerPlaces;
+    std::set<std::string> troopPoses;
     for (int second = 0; second < 60; ++second) {
         game().skip(1);
         ASSERT_NEAR(tilesFromCentre(worker), 3, 0.01);
         for (const TileMapSprite* troop : hub().armySpriteVector) ASSERT_LE(tilesFromCentre(troop), 4.1);
+        for (TileMapSprite* troop : hub().armySpriteVector)
+            troopPoses.insert(troop->getSpriteModel()->state() + troop->getSpriteModel()->getPropertyForStr("direct"));
         angles.insert(gun->getPropertyForInt("machinegunrotation"));
         workerPlaces.insert(worker->position().x);
     }
     EXPECT_GT(workerPlaces.size(), 3u);
+    EXPECT_EQ(troopPoses.size(), 16u) << "standing and walking, each in eight directions";
     EXPECT_GT(angles.size(), 3u);
     for (const int angle : angles) EXPECT_TRUE(angle >= 0 && angle <= 340 && angle % 20 == 0) << angle;
 
