@@ -22,12 +22,7 @@ void TileMapSprite::startWorkerJob(WorkerCommand command, float total, float rem
     setState("building");
     if (!isAtHome()) return;
     if (total <= 0) return onDone();
-    const auto finish = [this, onDone] {
-        // An open action menu would go on offering to cancel or hurry the work.
-        if (isSelected()) hub().sendMsgPopBuilderMenu(nullptr);
-        onDone();
-    };
-    GameTimer* timer = startCountdown(total, {this, finish});
+    GameTimer* timer = startCountdown(total, std::move(onDone));
     timer->setTime(remaining);
     hub().setWorkerWork(this, command, timer);
     setUpgradeTimerAndStart(timer);

@@ -125,6 +125,8 @@ TEST_F(Spending, GoingShoppingEndsAnInventoryPlacement) {
     hub().setIsPackageUseBuild(true);
     offerMine();
     panelHost().addShopLayer(ShopTab::Chooser);
+    // The shop covers the map, so the next building is confirmed once it has closed.
+    panelHost().removerShopLayer();
     offerMine()->checkResource();
     EXPECT_LT(hub().getOil() + hub().getIron(), 5000);
 }
