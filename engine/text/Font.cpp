@@ -19,7 +19,8 @@ namespace {
 constexpr int kLargestPixelSize = 400, kWidestOutline = 32;
 constexpr int kSubpixels = 64;
 
-/// The font file, with measures as fractions of the font size. Without the file every character is a blank.
+/// The font file, with measures as fractions of the font size. Without the file every character is a blank. A
+/// character that it lacks, such as an emoji in a clan's name, is taken from the fallback font where that has it.
 class Face {
 public:
     Face() {
@@ -28,18 +29,20 @@ public:
         if (FT_Init_FreeType(&library_) || FT_Stroker_New(library_, &stroker_) ||
             FT_New_Face(library_, path, 0, &face_)) {
             logWarning("Cannot read the font {}; text will not show. VANTREL_FONT can name another.", path);
+            face_ = nullptr;
             return;
         }
-        ascent = inEms(face_->ascender);
-        lineHeight = inEms(face_->height);
+        if (FT_New_Face(library_, VANTREL_FALLBACK_FONT, 0, &fallback_)) fallback_ = nullptr;
+        ascent = inEms(face_, face_->ascender);
+        lineHeight = inEms(face_, face_->height);
     }
 
     float advance(char32_t character) {
         auto [known, isNew] = advances_.try_emplace(character, 0);
         FT_Fixed units = 0;
-        if (isNew && shows(character) &&
-            !FT_Get_Advance(face_, FT_Get_Char_Index(face_, character), FT_LOAD_NO_SCALE, &units)) {
-            known->second = inEms(units);
+        if (FT_Face face = faceFor(character);
+            isNew && face && !FT_Get_Advance(face, FT_Get_Char_Index(face, character), FT_LOAD_NO_SCALE, &units)) {
+            known->second = inEms(face, units);
         }
         return known->second;
     }
@@ -50,21 +53,30 @@ public:
             sheets_ = {};
         }
         auto [known, isNew] = glyphs_.try_emplace(uint64_t{character} << 32 | pixelSize << 8 | outlinePixels);
-        if (isNew && shows(character)) known->second = render(character, pixelSize, outlinePixels);
+        if (FT_Face face = faceFor(character); isNew && face) {
+            known->second = render(face, character, pixelSize, outlinePixels);
+        }
         return known->second;
     }
 
     float ascent = 1, lineHeight = 1;
 
 private:
-    bool shows(char32_t character) const { return face_ && character >= U' '; }
-    float inEms(long units) const { return static_cast<float>(units) / face_->units_per_EM; }
+    /// None for a blank; the main font also for what neither font has, so that it shows as the main font's box.
+    FT_Face faceFor(char32_t character) const {
+        if (!face_ || character < U' ') return nullptr;
+        if (fallback_ && !FT_Get_Char_Index(face_, character) && FT_Get_Char_Index(fallback_, character))
+            return fallback_;
+        return face_;
+    }
 
-    Glyph render(char32_t character, int pixelSize, int outlinePixels) {
+    static float inEms(FT_Face face, long units) { return static_cast<float>(units) / face->units_per_EM; }
+
+    Glyph render(FT_Face face, char32_t character, int pixelSize, int outlinePixels) {
         FT_Glyph shape = nullptr;
-        if (FT_Set_Pixel_Sizes(face_, 0, pixelSize) ||
-            FT_Load_Char(face_, character, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT) ||
-            FT_Get_Glyph(face_->glyph, &shape)) {
+        if (FT_Set_Pixel_Sizes(face, 0, pixelSize) ||
+            FT_Load_Char(face, character, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT) ||
+            FT_Get_Glyph(face->glyph, &shape)) {
             return {};
         }
         if (outlinePixels > 0) {
@@ -85,7 +97,7 @@ private:
 
     FT_Library library_ = nullptr;
     FT_Stroker stroker_ = nullptr;
-    FT_Face face_ = nullptr;
+    FT_Face face_ = nullptr, fallback_ = nullptr;
     std::unordered_map<char32_t, float> advances_;
     std::unordered_map<uint64_t, Glyph> glyphs_;
     GlyphSheets sheets_;

@@ -128,3 +128,12 @@ TEST_F(Drawing, GlyphsStayRightWhileTheCacheOverflows) {
     Object::collectUnowned();
     EXPECT_TRUE(firstSheet.expired());
 }
+
+TEST_F(Drawing, AnEmojiIsDrawnAndNotTheBoxOfAMissingCharacter) {
+    constexpr char32_t kUnassigned = 0x10FFFD;
+    const Font::Glyph missing = Font::glyph(kUnassigned, 48), emoji = Font::glyph(U'😀', 48);
+    ASSERT_NE(emoji.texture, nullptr);
+    EXPECT_NE(std::pair(emoji.pixels.width, emoji.pixels.height),
+              std::pair(missing.pixels.width, missing.pixels.height));
+    EXPECT_GT(Font::advance(U'😀', 48), 0);
+}
