@@ -32,6 +32,9 @@ std::span<const Command<Journey>> Journey::commands() {
         {"channel TYPE [USER]", [](Journey& j, const Line& l) { j.chooseChannel(l); }},
         {"server stop|start",   [](Journey& j, const Line& l) { j.switchServer(l); }},
         {"expect-synced",       [](Journey& j, const Line&) { j.expectSynced(); }},
+        {"remember-town",       [](Journey& j, const Line&) { j.rememberTown(); }},
+        {"expect-remembered-town [NAME=VALUE] [NAME=VALUE] [NAME=VALUE]",
+                                [](Journey& j, const Line& l) { j.expectRememberedTown(l); }},
         {"allow TEXT",          [](Journey& j, const Line& l) { j.allowed_.push_back(l.text(1)); }},
     };
     // clang-format on
@@ -171,10 +174,37 @@ void Journey::expectSynced() {
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         ask({"wait", attempt == 0 ? "0.05" : "0.5"});
         const Json inGame = ask({"figures"});
-        const auto onServer = world().server().summary(inGame["uid"].asString());
-        if (!onServer) fail("the server does not know the player: {}", world().server().error());
-        differences = town::differences(inGame["figures"], town::serverFigures(*onServer));
+        differences = town::differences(inGame["figures"], figuresOnServer(inGame["uid"].asString()));
         if (differences.empty()) return;
     }
     fail("the game and the server disagree:{}", differences);
+}
+
+Json Journey::figuresOnServer(const std::string& uid) {
+    const auto onServer = world().server().summary(uid);
+    if (!onServer) fail("the server does not know the player: {}", world().server().error());
+    return town::serverFigures(*onServer);
+}
+
+void Journey::rememberTown() {
+    const Json inGame = ask({"figures"});
+    if (!inGame["atHome"].asBool()) fail("only the own town can be remembered");
+    remembered_ = inGame["figures"];
+}
+
+// For what the server must work out by itself, such as the town that a tutorial has led to.
+void Journey::expectRememberedTown(const Line& line) {
+    if (remembered_.isNull()) fail("no town has been remembered");
+    Json expected = remembered_;
+    for (size_t index = 1; !line.text(index).empty(); ++index) {
+        const std::string change = line.text(index);
+        const size_t equals = change.rfind('=');
+        if (equals == change.npos) fail("\"{}\" is not NAME=VALUE", change);
+        expected.set(change.substr(0, equals), Line({"", change.substr(equals + 1)}).integer(1));
+    }
+    ask({"expect-town"});
+    const std::string differences = town::differences(expected, figuresOnServer(ask({"figures"})["uid"].asString()));
+    if (!differences.empty()) {
+        fail("the server's town is not the one remembered:{}", differences);
+    }
 }

@@ -59,6 +59,9 @@ private:
     void chooseChannel(const Line& line);
     void switchServer(const Line& line);
     void expectSynced();
+    engine::Json figuresOnServer(const std::string& uid);
+    void rememberTown();
+    void expectRememberedTown(const Line& line);
 
     Options options_;
     engine::TemporaryFolder scratch_;
@@ -66,6 +69,7 @@ private:
     VirtualClock clock_;
     std::optional<LocalWorld> world_;
     bool serverStopped_ = false;
+    engine::Json remembered_;
 
     std::map<std::string, Device> devices_;
     std::string player_;
