@@ -59,6 +59,8 @@ bool Menu::touchBegan(const Touch& touch) {
 void Menu::touchMoved(const Touch& touch) { select(itemAt(touch)); }
 
 void Menu::touchEnded(const Touch& touch) {
+    // A finger may lift somewhere else without having been seen to move there.
+    select(itemAt(touch));
     MenuItem* item = selectedItem_;
     Menu::touchCancelled(touch);
     if (item) item->activate();

@@ -1,7 +1,10 @@
 #include "desktop/MixerOutput.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
+#include <cstdarg>
+#include <cstdio>
 #include <utility>
 
 #include "core/Log.h"
@@ -20,9 +23,31 @@ SDL_RWops* streamOver(const std::string& bytes) {
     return SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
 }
 
+void logSoundLibraryNote(const char* file, int line, const char*, int, const char* format, ...) {
+    char note[512];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(note, sizeof note, format, arguments);
+    va_end(arguments);
+    logDebug("sound library, {}:{}: {}", file, line, note);
+}
+
+/// The sound library writes its own complaints to the terminal when a machine has no sound card. We say that once, in
+/// our own words, and keep its lines for the debug log. The library stays loaded, for the mixer to use.
+void sendSoundLibraryNotesToLog() {
+    using Handler = decltype(&logSoundLibraryNote);
+    void* library = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
+    if (!library) library = dlopen("libasound.so.2", RTLD_LAZY);
+    if (!library) return;
+    auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(library, "snd_lib_error_set_handler"));
+    if (!setHandler) return;
+    setHandler(logSoundLibraryNote);
+}
+
 }  // namespace
 
 MixerOutput::MixerOutput() {
+    sendSoundLibraryNotesToLog();
     open_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(kSampleRate, AUDIO_S16SYS, 2, kBufferSamples) == 0;
     if (!open_) {
         logWarning("No sound device; playing in silence.");

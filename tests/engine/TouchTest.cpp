@@ -90,6 +90,9 @@ TEST_F(TouchTest, AButtonActsOnReleaseInsideWhileShownAndMayCloseItsPanel) {
     EXPECT_TRUE(item->isSelected());
     finger(Phase::Moved, {200, 100});
     finger(Phase::Ended, {200, 100});
+    // A finger may also lift far away without a movement in between.
+    finger(Phase::Began, {100, 100});
+    finger(Phase::Ended, {300, 300});
     panel->setVisible(false);
     tap({100, 100});
     panel->setVisible(true);
