@@ -20,6 +20,7 @@ public final class Vantrel {
             String address = "127.0.0.1:" + server.getLocalPort();
             String data = Files.createTempDirectory(Path.of("."), "data").toString();
             GameRenderer.nativeConfigure(arguments[1], data, address, address);
+            // The activity has no getisHasLogo: had its lookup left an exception behind, nativeInit would throw.
             GameRenderer.nativeInit(1280, 720);
             GameRenderer.nativeInit(1, 1);
             GameRenderer.nativeTouches(0, new float[] {0, 10, 10});
