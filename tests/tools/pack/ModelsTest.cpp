@@ -53,6 +53,20 @@ TEST(Models, FaultsNameTheirLine) {
     }
 }
 
+TEST(Models, AFaultInAPartNamesTheLinesThatUsedIt) {
+    const auto faultOf = [](const std::string& body) -> std::string {
+        try {
+            sceneOf(body);
+        } catch (const Error& fault) {
+            return fault.what();
+        }
+        return "";
+    };
+    EXPECT_EQ(faultOf("  inner\npart inner\n  bowl 1"),
+              "test.model:4: error: 'bowl' is no shape or part\ntest.model:2: note: used here");
+    EXPECT_EQ(faultOf("  it"), "test.model:2: error: 'it' uses itself without end\ntest.model:2: note: used here");
+}
+
 TEST(Models, FingerprintFollowsWhatAPartUses) {
     const auto print = [](const std::string& wheel, const std::string& tree) {
         return libraryOf("part cart\n  pick(0,wheel)\npart wheel\n  " + wheel + "\npart tree\n  " + tree)

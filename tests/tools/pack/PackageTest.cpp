@@ -82,6 +82,8 @@ TEST(Package, AFaultStopsTheBuildAtItsLineAndLeavesTheOldPackage) {
         {"pictures/c.pic", "folder /\nx 4x4 | text \"open", ":2: error: a quotation mark is not closed"},
         {"pictures/c.pic", "for a=1..3 b=x,y\n  $a 4x4", ":1: error: the lists differ in length"},
         {"pictures/c.pic", "define a | a\nfolder /\nx 4x4 | a", ":1: error: a definition uses itself"},
+        {"pictures/c.pic", "define a c | fill $c\nfolder /\nx 4x4 | a mauve",
+         ":1: error: 'mauve' is not a colour\npictures/c.pic:3: note: used here"},
         {"sounds/b.sound", "instrument i\n  sine\nsound s\n  i H4", ":4: error: 'H4' is not a note"},
         {"sounds/b.sound", "sound s\n  sine 440 gain=0", ":1: error: 's' is silent"},
         {"layouts/B.lmbi", "<Layout>\n<Sprite picture='no.png'/></Layout>",

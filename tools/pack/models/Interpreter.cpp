@@ -206,10 +206,15 @@ void Interpreter::callPart(const Line& part, const Statement& statement, Context
         statement.line.fail(fmt::format("'{}' takes {} values", part.word(1), parameters.size()));
     }
     if (++context.depth > kDeepest) statement.line.fail("'" + part.word(1) + "' uses itself without end");
-    scope_.nested([&] {
-        for (size_t i = 0; i < values.size(); ++i) scope_.set(parameters[i], values[i]);
-        runAll(part.children, context);
-    });
+    try {
+        scope_.nested([&] {
+            for (size_t i = 0; i < values.size(); ++i) scope_.set(parameters[i], values[i]);
+            runAll(part.children, context);
+        });
+    } catch (const Error& fault) {
+        if (fault.notes() >= kUsesNamed) throw;
+        throw Error(fault, statement.line.where);
+    }
 }
 
 void Interpreter::addLayer(const Line& line, Context context) {

@@ -83,6 +83,14 @@ std::vector<std::string> segmentsOf(const std::string& row) {
     return segments;
 }
 
+/// Lets the faults of lines that a definition gave name the line that used it.
+void markUse(std::vector<Line>& lines, const std::string& note) {
+    for (Line& line : lines) {
+        line.where.uses = note + line.where.uses;
+        markUse(line.children, note);
+    }
+}
+
 void addInlineLayers(std::vector<Line>& lines, const std::vector<std::vector<std::string>>& rows) {
     for (Line& line : lines) {
         addInlineLayers(line.children, rows);
@@ -106,7 +114,7 @@ std::vector<Line> readScript(const std::string& path) {
 void Definitions::add(const Line& definition) { definitions_.insert_or_assign(definition.word(1), definition); }
 
 void Definitions::expand(Line& line, int depth) const {
-    if (depth > kDeepestNesting) line.fail("a definition uses itself");
+    if (depth > kDeepestNesting) throw Error({line.where.file, line.where.line}, "a definition uses itself");
     for (Line& use : line.children) {
         if (const auto found = definitions_.find(use.word(0)); found != definitions_.end()) {
             const Line& definition = found->second;
@@ -116,7 +124,8 @@ void Definitions::expand(Line& line, int depth) const {
                 use.attributes.erase(option);
             }
             for (size_t i = 2; i < definition.words.size(); ++i) values[definition.words[i]] = use.word(i - 1);
-            const std::vector<Line> layers = substituted(definition, values).children;
+            std::vector<Line> layers = substituted(definition, values).children;
+            if (depth < kUsesNamed) markUse(layers, use.where.usedHere());
             use.words = {"group"};
             use.children.insert(use.children.begin(), layers.begin(), layers.end());
         }
