@@ -15,6 +15,7 @@ namespace {
 
 constexpr long kConnectSeconds = 30, kTotalSeconds = 60;
 constexpr size_t kLargestReply = 64 << 20;
+constexpr int kSucceeded = 200;
 
 /// What the worker gets of a request; counted objects stay on the main thread.
 struct Transfer {
@@ -25,6 +26,8 @@ struct Transfer {
 struct Outcome {
     int status = 0;
     std::string body, error;
+    /// The transfers after it wait until its handler has run, which may send it again.
+    bool holdsTheQueue = false;
 };
 
 /// Escapes only what cannot stand in a request line, and leaves the caller's own escapes alone.
@@ -73,27 +76,39 @@ public:
     }
 
     void send(HttpRequest* request) {
-        unanswered_.emplace_back(request);
+        Transfer transfer{request->method == HttpRequest::Method::Post, request->url, request->body};
         const std::lock_guard lock(mutex_);
-        transfers_.push_back({request->method == HttpRequest::Method::Post, request->url, request->body});
+        // The game pays first and tells the server afterwards, so a failed request that its handler sends again must
+        // still reach the server before the ones that were sent after it.
+        if (isHeld_ && request == answering_) {
+            unanswered_.emplace_front(request);
+            transfers_.push_front(std::move(transfer));
+        } else {
+            unanswered_.emplace_back(request);
+            transfers_.push_back(std::move(transfer));
+        }
         changed_.notify_all();
     }
 
+    /// A queue held back after a failure is idle too: only the main thread can move it on.
     bool waitUntilIdle(float seconds) {
         std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return transfers_.empty(); });
+        return changed_.wait_for(lock, std::chrono::duration<double>(seconds),
+                                 [this] { return transfers_.empty() || isHeld_; });
     }
 
 private:
     void work() {
         std::unique_lock lock(mutex_);
         while (true) {
-            changed_.wait(lock, [this] { return !transfers_.empty(); });
-            const Transfer transfer = std::move(transfers_.front());
+            changed_.wait(lock, [this] { return !transfers_.empty() && !isHeld_; });
+            const Transfer transfer = transfers_.front();
             lock.unlock();
-            postToMainThread([this, outcome = perform(transfer)]() mutable { answerOldest(std::move(outcome)); });
+            Outcome outcome = perform(transfer);
             lock.lock();
             transfers_.pop_front();
+            isHeld_ = outcome.holdsTheQueue = outcome.status != kSucceeded;
+            postToMainThread([this, outcome = std::move(outcome)]() mutable { answerOldest(std::move(outcome)); });
             changed_.notify_all();
         }
     }
@@ -101,16 +116,25 @@ private:
     void answerOldest(Outcome outcome) {
         HttpResponse response{unanswered_.front(), outcome.status, std::move(outcome.body), std::move(outcome.error)};
         unanswered_.pop_front();
+        answering_ = response.request.get();
         response.request->onResponse(response);
+        answering_ = nullptr;
+        if (outcome.holdsTheQueue) {
+            const std::lock_guard lock(mutex_);
+            isHeld_ = false;
+            changed_.notify_all();
+        }
     }
 
     /// Main thread only.
     std::deque<Ref<HttpRequest>> unanswered_;
+    const HttpRequest* answering_ = nullptr;
 
     std::mutex mutex_;
     std::condition_variable changed_;
     /// The one under way stays at the front until its reply is posted.
     std::deque<Transfer> transfers_;
+    bool isHeld_ = false;
 };
 
 }  // namespace

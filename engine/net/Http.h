@@ -32,6 +32,7 @@ struct HttpResponse {
 namespace Http {
 
 /// Keeps the request until it is answered. The handler runs on the main thread in a later frame, never in this call.
+/// After a failure the requests behind it wait for that handler, and if it sends the request again, it goes first.
 void send(HttpRequest* request);
 
 /// Waits until every request sent so far has its reply posted to the main thread; false if that takes longer than

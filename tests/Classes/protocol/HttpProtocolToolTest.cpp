@@ -71,6 +71,15 @@ TEST_F(Requests, AreTriedThreeTimesUnlessTheServerSaysNo) {
     }
 }
 
+TEST_F(Requests, TriedAgainReachTheServerBeforeTheOnesSentAfterThem) {
+    server.script("attack.rank", {{"", 503}, {kAccepted}});
+    hub().requestServerData_playerRank(recorder());
+    hub().requestServerData_TopclanRank(recorder());
+    settle();
+    EXPECT_THAT(server.takeNames(), ElementsAre("attack.rank", "attack.rank", "attack.clan_rank"));
+    EXPECT_THAT(replies, SizeIs(2));
+}
+
 TEST_F(Requests, SentBeforeAFailureAreNotAnswered) {
     server.script("attack.rank", {{"", 500}});
     hub().requestServerData_playerRank(recorder());

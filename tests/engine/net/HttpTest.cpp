@@ -75,8 +75,23 @@ TEST_F(HttpTest, OnlyStatus200OverPlainHttpSucceeds) {
                                    std::string("file:///etc/passwd"), std::string()}) {
         Http::send(request(url));
     }
-    nextFrame();
+    // Each failure holds the rest back until its handler has run.
+    for (int frame = 0; frame < 5; ++frame) nextFrame();
     EXPECT_THAT(replies, ElementsAre("failed 204", "failed 403", "failed 0", "failed 0", "failed 0"));
+}
+
+TEST_F(HttpTest, AFailedRequestSentAgainGoesBeforeTheOnesSentAfterIt) {
+    HttpRequest* first = request(address + "say=first&status=503");
+    first->onResponse = [this](HttpResponse& response) {
+        replies.push_back(response.succeeded() ? response.body : "failed " + std::to_string(response.status));
+        if (response.succeeded()) return;
+        response.request->url = address + "say=again";
+        Http::send(response.request);
+    };
+    Http::send(first);
+    Http::send(request(address + "say=second"));
+    for (int frame = 0; frame < 3; ++frame) nextFrame();
+    EXPECT_THAT(replies, ElementsAre("failed 503", "GET again", "GET second"));
 }
 
 TEST_F(HttpTest, ARequestCanResendItselfAndIsFreedAfterItsLastReply) {
