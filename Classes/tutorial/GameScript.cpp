@@ -97,8 +97,7 @@ void GameScript::exctrueScript(const std::string& name, TileMapSprite* building)
     seen.flush();
 
     targetSprite = building;
-    loadScript("tutorial/" + name + ".plist");
-    isSoftRunning = true;
+    loadSoftScript("tutorial/" + name + ".plist");
     runSoftScript();
 }
 
@@ -123,10 +122,17 @@ void GameScript::onCameraMove() {
     if (isCameraStep) nextScript();
 }
 
+// Only ever called with no step pending.
 void GameScript::loadScript(const std::string& path) {
     const Json script = readPropertyList(path);
-    steps_.assign(script.begin(), script.end());
-    std::reverse(steps_.begin(), steps_.end());
+    const auto first = steps_.insert(steps_.end(), script.begin(), script.end());
+    std::reverse(first, steps_.end());
+}
+
+void GameScript::loadSoftScript(const std::string& path) {
+    steps_.clear();
+    loadScript(path);
+    isSoftRunning = true;
 }
 
 void GameScript::runScript() {
@@ -186,7 +192,7 @@ void GameScript::pointAtControl(const Json& step) {
     moveScreen = step["moveScreen"].asFloat();
     buildpoint = {step["buildpointX"].asInt(), step["buildpointY"].asInt()};
     isWaitArrowTap = true;
-    panelHost().addIndicatorLayer(arrowOf(step));
+    createIndicat(arrowOf(step), IndicatorMode::Control);
     map().setTouchEnabled(false);
     holdMapStill(false);
 }
@@ -203,7 +209,7 @@ void GameScript::pointAtTarget() {
 }
 
 void GameScript::pointAtDropZone(const Json& step) {
-    panelHost().addIndicatorLayer(arrowOf(step), true);
+    createIndicat(arrowOf(step), IndicatorMode::DropZone);
     holdMapStill(true);
     isWaitDrop = true;
     map().setTouchEnabled(true);
@@ -227,7 +233,15 @@ void GameScript::wait(float seconds) {
     map().runAction(act::sequence({act::delay(seconds), act::call({this, &GameScript::nextScript})}));
 }
 
+void GameScript::createIndicat(const ArrowRecord& arrow, IndicatorMode mode) {
+    panelHost().addIndicatorLayer(arrow, mode == IndicatorMode::DropZone);
+}
+
 void GameScript::finish() {
-    HttpProtocolTool::sendDataWithPost<HTTP_SEND_USER_REGISTER>({this, &GameScript::leaveScript}, hub().getNick_name());
+    HttpProtocolTool::sendDataWithPost<HTTP_SEND_USER_REGISTER>({this, &GameScript::callback_finshScript},
+                                                                hub().getNick_name());
     steps_.clear();
 }
+
+// Whatever the server says: a refusal has already met the network check.
+void GameScript::callback_finshScript() { leaveScript(); }

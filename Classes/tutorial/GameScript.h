@@ -13,6 +13,7 @@ class Node;
 }
 
 class TileMapSprite;
+struct ArrowRecord;
 
 /// Runs the tutorial: the main script that a new account plays first, and the soft scripts, short hints that run once
 /// on a device when a feature is first opened. A step runs and then waits; whoever sees the awaited event calls
@@ -75,7 +76,11 @@ public:
     engine::Weak<TileMapSprite> savedSprite;
 
 private:
+    /// An arrow at a control bounces further than one over the ground where troops are to be dropped.
+    enum class IndicatorMode { Control = 0, DropZone = 1 };
+
     void loadScript(const std::string& path);
+    void loadSoftScript(const std::string& path);
     void runScript();
     void runSoftScript();
     /// The steps that both kinds of script run alike.
@@ -86,7 +91,9 @@ private:
     void lookAtTarget();
     void lookAtTile(const engine::Json& step);
     void wait(float seconds);
+    void createIndicat(const ArrowRecord& arrow, IndicatorMode mode);
     void finish();
+    void callback_finshScript();
 
     /// What is still to do, last step first, so that the current one is at the back.
     std::vector<engine::Json> steps_;
