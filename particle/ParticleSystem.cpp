@@ -27,6 +27,8 @@ void ParticleSystem::Init(const std::string& name) {
         return;
     }
     m_name = m_definition->name;
+    m_reservedValue = m_definition->reservedValue;
+    m_origin = m_definition->origin;
     m_loop = m_definition->loop;
     m_cycle.length = 0;
     m_generators.reserve(m_definition->generators.size());
@@ -39,6 +41,8 @@ void ParticleSystem::Init(const std::string& name) {
 void ParticleSystem::Reset(const std::string& name) {
     m_cycle = {};
     m_listener = nullptr;
+    m_reservedValue = 1;
+    m_origin = {};
     Init(name);
 }
 
@@ -63,7 +67,11 @@ void ParticleSystem::Step() {
     m_cycle.time += kStep;
     if (m_cycle.time > m_cycle.length) EndCycle();
     if (!m_cycle.playing) return;
-    for (Generator& generator : m_generators) generator.OnUpdate(kStep);
+    const Vector3f emitter{m_emitterOffset.x * m_emitterScale.x, m_emitterOffset.y * m_emitterScale.y, 0};
+    for (Generator& generator : m_generators) {
+        generator.offset = generator.data.worldSpace ? emitter : Vector3f{};
+        generator.OnUpdate(kStep);
+    }
 }
 
 void ParticleSystem::EndCycle() {
@@ -92,8 +100,12 @@ void ParticleSystem::Finish() {
 void ParticleSystem::draw(Renderer& renderer) {
     if (!m_cycle.playing) return;
     const Transform own = renderer.transform();
-    renderer.setTransform(own * Transform::scaling(1, -1));  // In an effect, y grows downwards.
-    for (Generator& generator : m_generators)
-        generator.OnRender(renderer, -m_definition->origin.x, -m_definition->origin.y);
+    const Transform emitter =
+        Transform::translation(m_emitterOffset) * Transform::scaling(m_emitterScale.x, m_emitterScale.y);
+    for (Generator& generator : m_generators) {
+        // In an effect, y grows downwards.
+        renderer.setTransform((generator.data.worldSpace ? own : own * emitter) * Transform::scaling(1, -1));
+        generator.OnRender(renderer, -m_origin.x, -m_origin.y);
+    }
     renderer.setTransform(own);
 }

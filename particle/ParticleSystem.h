@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/Callback.h"
+#include "math/Vectors.h"
 #include "scene/Node.h"
 
 namespace particle {
@@ -41,6 +42,7 @@ public:
     void OnRender() {}
 
     const std::string& GetName() const { return m_name; }
+    int32_t GetReservedValue() const { return m_reservedValue; }
     float GetCycleLength() const { return m_cycle.length; }
     bool IsPlaying() const { return m_cycle.playing; }
     void SetLoop(bool loop) { m_loop = loop; }
@@ -65,12 +67,18 @@ private:
     void RestartSinglePasses();
     void Finish();
 
+    /// Where and how large the emission lies within the effect. Nothing changes them, so particles always move with the
+    /// node, whether their generator works in world space (the offset applies at birth) or not (it applies in drawing).
+    engine::Vec2 m_emitterOffset{0, 0};
+    engine::Vec2 m_emitterScale{1, 1};
     EndCallback m_onEnd;
     PSListener* m_listener = nullptr;
     /// Kept here too, since loading the file again replaces the manager's.
     std::shared_ptr<particle::ParticleSystemData> m_definition;
     std::vector<particle::Generator> m_generators;
     std::string m_name;
+    int32_t m_reservedValue = 1;
+    particle::Vector3f m_origin;
     bool m_loop = false;
     Cycle m_cycle;
 };

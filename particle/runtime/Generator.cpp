@@ -57,6 +57,7 @@ void Generator::Emit(const GeneratorSpace& shape, ParticleSpace& space, int coun
         space.particles.push_back(particle);
         if (emitted < INT32_MAX) ++emitted;
         shape.InitParticle(*particle, space);
+        particle->position = particle->position + offset;
         data.behaviour.InitParticle(*this, *particle, time);
         if (IsSpent()) return;
     }

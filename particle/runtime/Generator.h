@@ -27,6 +27,8 @@ public:
     GeneratorData& data;
     /// One for each space of the definition.
     std::vector<ParticleSpace> spaces;
+    /// Added to the position of every particle born; its effect sets it before each step.
+    Vector3f offset;
     /// Seconds since the pass began.
     float age = 0;
     int emitted = 0;

@@ -106,6 +106,7 @@ TEST_F(ParticleSystemTest, ReadsEveryRecordOfTheFile) {
     EXPECT_TRUE(data.noColour);
     load(fountain("fountain", 0.99f));
     EXPECT_FALSE(manager.FindDefinition("fountain")->generators[0].noColour);
+    EXPECT_EQ(addEffect(scene, "fountain", {}, 0)->GetReservedValue(), 7);
 }
 
 TEST_F(ParticleSystemTest, CallsBackOnceAndThenLeavesThoughNeverDrawn) {
