@@ -11,6 +11,7 @@
 #include "economy/social/ClanRows.h"
 #include "economy/social/SocialLists.h"
 #include "economy/social/SocialNames.h"
+#include "economy/social/childrenLayer.h"
 #include "economy/social/lmlimitLayer.h"
 
 using namespace engine;
@@ -200,7 +201,8 @@ void ClansUiLayer::OnMenuSetClicked(Node* sender) {
 void ClansUiLayer::showPlayerActions(const Node* button) {
     const auto players = listedPlayers(name_);
     const auto player = std::ranges::find(players, playerIds_[button->tag()], &struct_playerInfo::uid);
-    if (player == players.end() || (name_ == kOwnClan && player->self)) return;
+    // The own row of a list may offer nothing at all, and then an empty popup would only be in the way.
+    if (player == players.end() || childrenLayer::actionsFor(name_, *player).empty()) return;
     panelHost().addchildLayer(button->position() + position(), name_, static_cast<int>(player - players.begin()));
 }
 

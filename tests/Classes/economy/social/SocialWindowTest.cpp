@@ -136,6 +136,20 @@ TEST_F(SocialWindow, AFriendsButtonKeepsToItsPlayerWhenTheListIsReplaced) {
     EXPECT_EQ(server.takeRequests().back().parameters["fid"], "102");
 }
 
+TEST_F(SocialWindow, ARowThatOffersNothingOpensNoPopup) {
+    belongAs(kNoClanRole);
+    server.accept("attack.clan_rank", R"({"top_clans": []})");
+    server.accept("attack.rank", R"({"top_players": [{"uid": "1", "clan_flag": -1, "self": true},
+                                                     {"uid": "2", "clan_flag": -1}]})");
+    open(social::kClanRanking, social::kPlayerRanking, social::kSearchClans);
+    tapPicture("topplayers_0.png");
+    settle();
+    tap(rowButton(0));
+    EXPECT_EQ(playerPopup(), nullptr);
+    tap(rowButton(1));
+    EXPECT_NE(playerPopup(), nullptr);
+}
+
 TEST_F(SocialWindow, LeavingAListBeforeItsReplyTakesTheSpinnerDown) {
     panelHost().addlimitLayer(social::kClanRanking, social::kPlayerRanking, social::kSearchClans);
     EXPECT_NE(scene().child(LoadingLayer::kTag), nullptr);
