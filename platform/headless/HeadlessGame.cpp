@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <thread>
 
@@ -148,15 +149,27 @@ void HeadlessGame::type(std::string_view text) {
     }
 }
 
+void HeadlessGame::setFramePixels(Size pixels) {
+    framePixels_ = pixels;
+    Director::setFrameSize(pixels);
+}
+
+std::optional<Size> HeadlessGame::readFramePixels(const std::string& text) {
+    int width = 0, height = 0;
+    char rest = 0;
+    if (std::sscanf(text.c_str(), "%dx%d%c", &width, &height, &rest) != 2 || width <= 0 || height <= 0) return {};
+    return Size{static_cast<float>(width), static_cast<float>(height)};
+}
+
 void HeadlessGame::rasterise() {
-    openOffscreenSurface(kFramePixels);
+    openOffscreenSurface(framePixels_);
     Director::draw(true);
     finishRasterising();
 }
 
 void HeadlessGame::saveScreenshot(const std::string& path) {
     rasterise();
-    const Image image{static_cast<int>(kFramePixels.width), static_cast<int>(kFramePixels.height),
+    const Image image{static_cast<int>(framePixels_.width), static_cast<int>(framePixels_.height),
                       Director::renderer().readPixels()};
     if (!replaceDiskFile(path, image.encodePng())) fail("cannot write {}: {}", path, std::strerror(errno));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "common/StandInHost.h"
@@ -13,6 +14,7 @@
 /// What cannot be done throws a Failure. Points are design points from the lower left.
 class HeadlessGame : public StandInHost {
 public:
+    /// The frame size unless `setFramePixels` changes it. The design size is stretched to fit either way.
     static constexpr engine::Size kFramePixels{1200, 720};
     /// How long, in game time, anything waits for what it is looking for.
     static constexpr float kPatience = 10;
@@ -48,6 +50,11 @@ public:
 
     // --- Looking ---
 
+    /// Draws and takes screenshots at this size from now on, as a phone with that screen would.
+    void setFramePixels(engine::Size pixels);
+    /// "1920x1080" as a size; nothing unless both are whole numbers above 0.
+    static std::optional<engine::Size> readFramePixels(const std::string& text);
+
     /// Rasterises the present frame.
     void rasterise();
     void saveScreenshot(const std::string& path);
@@ -62,5 +69,6 @@ private:
     void stroke(const Fingers& from, const Fingers& to, float seconds, bool rest);
 
     VirtualClock& clock_;
+    engine::Size framePixels_ = kFramePixels;
     std::vector<std::string> assertions_;
 };

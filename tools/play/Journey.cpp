@@ -82,6 +82,7 @@ GameProcess& Journey::game() {
         .set("clock", clockFile_)
         .set("out", options_.shotFolder)
         .set("seed", options_.seed)
+        .set("size", options_.size)
         .set("verbose", options_.verbose);
     // From here on the account is the game's to keep or change.
     device().setup.erase("account");

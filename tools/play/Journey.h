@@ -17,6 +17,8 @@ public:
         std::string dataFolder, server;
         std::string shotFolder = ".";
         uint32_t seed = 1;
+        /// The frame in pixels, as "WIDTHxHEIGHT"; empty for the host's own.
+        std::string size;
         bool verbose = false;
     };
 

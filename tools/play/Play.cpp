@@ -8,6 +8,7 @@
 #include "Journey.h"
 #include "Player.h"
 #include "headless/Failure.h"
+#include "headless/HeadlessGame.h"
 
 namespace {
 
@@ -87,6 +88,11 @@ int runPlay(int argc, char** argv, const Program& program) {
     app.add_option("--out", options.shotFolder, "Where screenshots go (default: here)")->type_name("DIR");
     app.add_option("--seed", options.seed, "For the game, the server and the monkey (default: 1)")->type_name("N");
     app.add_option("--server", options.server, "Play on this server, not the embedded one")->type_name("HOST:PORT");
+    app.add_option("--size", options.size, "Draw at this many pixels (default: 1200x720)")
+        ->type_name("WIDTHxHEIGHT")
+        ->check([](const std::string& text) {
+            return HeadlessGame::readFramePixels(text) ? "" : "give the size as WIDTHxHEIGHT, such as 1920x1080";
+        });
     app.add_flag("--verbose", options.verbose, "Write the game's debug log to standard error");
     app.footer("Commands (see docs/journeys.md):\n" + Journey::usage());
     CLI11_PARSE(app, argc, argv);

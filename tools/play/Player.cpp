@@ -61,6 +61,7 @@ int Player::serve(const Program& program) {
     const auto seed = static_cast<uint32_t>(setup["seed"].asInt64());
     VirtualClock clock(setup["clock"].asString());
     HeadlessGame game(clock, setup["data"].asString(), channel, seed);
+    if (const auto pixels = HeadlessGame::readFramePixels(setup["size"].asString())) game.setFramePixels(*pixels);
     Player player{game, setup["out"].asString(), std::mt19937(seed)};
     prepareStores(setup);
     game.launch(program);
