@@ -86,6 +86,8 @@ TEST(Package, AFaultStopsTheBuildAtItsLineAndLeavesTheOldPackage) {
          ":1: error: 'mauve' is not a colour\npictures/c.pic:3: note: used here"},
         {"sounds/b.sound", "instrument i\n  sine\nsound s\n  i H4", ":4: error: 'H4' is not a note"},
         {"sounds/b.sound", "sound s\n  sine 440 gain=0", ":1: error: 's' is silent"},
+        {"sounds/b.sound", "instrument i\n  sine 1 at=-1\nsound s\n  i C4",
+         ":2: error: this starts before the sound does\nsounds/b.sound:4: note: used here"},
         {"layouts/B.lmbi", "<Layout>\n<Sprite picture='no.png'/></Layout>",
          ":2: error: there is no frame or file 'no.png'"},
         {"layouts/B.lmbi", "<Layout>\n\n</Sprite>", ":3: error: mismatched tag"},

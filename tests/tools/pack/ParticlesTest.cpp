@@ -16,6 +16,8 @@ TEST(Particles, AFaultySourceNamesItsLine) {
         {"effect a\n  dot life=9 size=4 rate=500", "between 1 and 1000 particles"},
         {"effect a\neffect a", "'a' is defined twice"},
         {"part p\n  p\neffect a\n  p", "'p' contains itself"},
+        {"part p\n  dot life=1 size=4\neffect a\n  p colour=red",
+         "'red' is no colour\nparticles/a.fx:4: note: used here"},
     };
     for (const auto& c : cases) {
         const Workshop workshop({{"particles/textures/dot.svg", dot}, {"particles/a.fx", c.source}});

@@ -33,8 +33,9 @@ void EffectLibrary::expand(const Line& line, std::vector<Line>& layers, int dept
 
     const auto part = parts_.find(name);
     if (part == parts_.end()) line.fail("there is no texture or part '" + name + "'");
-    if (depth > kDeepest) line.fail("'" + name + "' contains itself");
+    if (depth > kDeepest) throw Error({line.where.file, line.where.line}, "'" + name + "' contains itself");
     for (Line inner : part->second.children) {
+        inner.where.uses = line.where.usedHere();  // A fault in what the use says names the use.
         inner.words.insert(inner.words.end(), line.words.begin() + 1, line.words.end());
         for (const auto& [key, value] : line.attributes) inner.attributes[key] = value;
         expand(inner, layers, depth + 1);

@@ -68,9 +68,14 @@ public:
         for (const Event& event : eventsOf(part, part.number("bar", barSeconds))) {
             for (const auto& name : split(event.chord, '+')) {
                 const Note note{hertzOf(name, part), event.seconds * kHeldShare};
-                for (const Line& voice : instrument.children)
-                    playVoice(voice, note, part.number("at", 0) + event.start, part.number("gain", 1),
-                              part.number("pan", 0));
+                for (const Line& voice : instrument.children) {
+                    try {
+                        playVoice(voice, note, part.number("at", 0) + event.start, part.number("gain", 1),
+                                  part.number("pan", 0));
+                    } catch (const Error& fault) {
+                        throw Error(fault, part.where);
+                    }
+                }
             }
         }
     }
