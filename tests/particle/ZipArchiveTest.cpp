@@ -71,6 +71,15 @@ TEST_F(ZipArchiveTest, CopiesFilesAndViewsPictures) {
     EXPECT_EQ(archive.Find("Aa")->name, "BB");
 }
 
+TEST_F(ZipArchiveTest, ReadsAnArchiveWrittenToAPipe) {
+    // Without seeking, `zip` leaves the sizes out of the local headers and puts them behind the data.
+    const auto command = "cd " + folder + " && zip -qr -n .PNG - assets | cat > piped.zip";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const ZipArchive archive = open(read("piped.zip"));
+    EXPECT_EQ(contentOf(ResourceInputStream(archive, "fx/long.bin", Endian::Big)), longText);
+    EXPECT_EQ(contentOf(ResourceInputStream(archive, "pic.PNG", Endian::Big)), std::string(100, 'p'));
+}
+
 TEST_F(ZipArchiveTest, ADamagedEntryGivesAnEmptyStream) {
     const struct {
         const char *what, *name;
