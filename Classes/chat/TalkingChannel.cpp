@@ -73,7 +73,10 @@ float TalkingChannel::newestOffset() const { return contentHeight_ - kFirstLine;
 float TalkingChannel::oldestOffset() const { return scrollView_->height() - kFirstLine; }
 
 bool TalkingChannel::touchBegan(const Touch& touch) {
-    return isShown() && scrollView_->containsWindowPoint(touch.location);
+    if (!isShown() || !scrollView_->containsWindowPoint(touch.location)) return false;
+    // Otherwise a tap on a sender's name would throw the list again as the last drag did.
+    flingVelocity_ = 0;
+    return true;
 }
 
 void TalkingChannel::touchMoved(const Touch& touch) {

@@ -171,6 +171,13 @@ TEST_F(ChatWindow, AListIsDraggedAndFlungWithinItsEnds) {
     }
     const BlockScorlling* thumb = all<BlockScorlling>().at(0);
     EXPECT_EQ(thumb->position().y, thumb->getLowerBoundary());
+
+    // A tap, on a sender's name say, is no fling, however the last drag ended.
+    drag({500, 200}, {0, -100}, false);
+    drag({500, 200}, {0, -10}, true);
+    tap({500, 200});
+    runSeconds(0.8f);
+    EXPECT_NEAR(list().offset().y, newest - 190, 0.01f);
 }
 
 TEST_F(ChatWindow, OnlyNamesThatCanBeSeenTakeTouches) {
