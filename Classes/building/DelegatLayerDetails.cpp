@@ -57,11 +57,14 @@ void DelegatLayer::showAttackRows() {
 
 void DelegatLayer::showUnlockedUnit() {
     using namespace GameConstants;
-    const Json kinds = building_->getSpriteNextLvDataFromUserData("can_produce").asArray();
+    const Json& kinds = building_->getSpriteNextLvDataFromUserData("can_produce");
+    if (!kinds.isArray()) return;
+    // The newest kind comes last.
     const std::string newest = kinds[kinds.size() - 1].asString();
 
-    const char* picture = pictureFor(newest, TroopCodes, ButtonPictures);
-    if (!picture) picture = pictureFor(newest, SpellCodes, SpellIconsTiny);
+    const char* picture = building_->getSpriteModelName() == "barracks"
+                              ? pictureFor(newest, TroopCodes, ButtonPictures)
+                              : pictureFor(newest, SpellCodes, SpellIconsTiny);
     if (picture) addPicture(panel_, picture, 0.5f, 0.38f);
 }
 

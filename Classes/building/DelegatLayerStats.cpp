@@ -55,7 +55,9 @@ std::vector<Stat> statsOf(const std::string& type, const std::string& name) {
     if (name == "camp") return {kTroops, kHitPoints};
     if (name == "ally_fort") return {kGarrison, kHitPoints};
     if (name == "special_house") return {kSpells, kHitPoints};
-    return {kHitPoints};
+    for (const char* plain : {"barracks", "laboratory", "wall", "builder", "hero_altar"})
+        if (name == plain) return {kHitPoints};
+    return {};
 }
 
 struct Bar {
@@ -91,9 +93,15 @@ Bar upgradeBar(const TileMapSprite& building, const Stat& stat) {
     if (stat.reading == Reading::BaseStock) return infoBar(building, stat);
 
     const int now = building.getSpriteLvDataFromUserData(stat.key).asInt();
-    const int next = building.getSpriteNextLvDataFromUserData(stat.key).asInt();
-    const int best = building.getSpriteMaxLvDataFromUserData(stat.key).asInt();
-    return {fmt::format("{}+{}", now, next - now), barScale(now, best), barScale(next, best)};
+    // A worker hut has one level, so its figures are measured against themselves.
+    const bool isHut = building.getSpriteModelName() == "builder" && stat.reading == Reading::Whole;
+    const int next = isHut ? now : building.getSpriteNextLvDataFromUserData(stat.key).asInt();
+    const int best = isHut ? now : building.getSpriteMaxLvDataFromUserData(stat.key).asInt();
+    const auto share = [&](int value) {
+        const float fill = barScale(value, best);
+        return stat.reading == Reading::Stored ? std::min(fill, 1.0f) : fill;
+    };
+    return {fmt::format("{}+{}", now, next - now), share(now), share(next)};
 }
 
 /// The heights of a row's parts, in fractions of the panel.

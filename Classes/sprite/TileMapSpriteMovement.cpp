@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "ai/AIManager.h"
 #include "data/DataManager.h"
 #include "sprite/MoveActions.h"
@@ -18,7 +20,12 @@ float TileMapSprite::headFor(Vec2 goal) {
         setState("move_");
     }
     const int speed = model_->getPropertyForInt("move_speed");
-    return speed > 0 ? distance(position(), goal) / speed : 0;
+    if (speed <= 0) return 0;
+    // The squares are summed in single precision and the root taken in double, so that a walk takes as long as a
+    // recorded battle expects.
+    const Vec2 way = position() - goal;
+    const float squared = way.x * way.x + way.y * way.y;
+    return static_cast<float>(std::sqrt(double{squared}) / speed);
 }
 
 void TileMapSprite::sprite_move_to(Vec2 goal, Callback<void()> onArrival) {

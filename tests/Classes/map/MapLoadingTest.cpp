@@ -1,7 +1,10 @@
 #include "Classes/support/TownTest.h"
 #include "scene/Director.h"
+#include "scene/Sprite.h"
+#include "scene/SpriteFrame.h"
 
 using namespace engine;
+using testing::EndsWith;
 
 class MapLoading : public TownTest {
 protected:
@@ -91,4 +94,49 @@ TEST_F(MapLoading, TheHeartbeatShowsItsNewsAndBrokenRepliesChangeNothing) {
     game().wait(8);
     EXPECT_FALSE(shows("cast"));
     EXPECT_TRUE(shows("clan!"));
+}
+
+TEST_F(MapLoading, TheBackgroundSuitsThePlatformAndTheScreen) {
+    logIn("starter");
+    const Size window = Director::frameSize();
+    const struct {
+        int platform;
+        Size frame;
+        int theme;
+        const char *left, *right;
+        float scale;
+    } cases[] = {
+        {0, {480, 320}, 5, "Map/ocean320_left.jpg", "Map/ocean320_right.jpg", 1},
+        {0, {800, 480}, 5, "Map/ocean_left.jpg", "Map/ocean_right.jpg", 1},
+        {4, {480, 320}, 3, "Map/sand_left480320.jpg", "Map/sand_right480320.jpg", 4},
+        {4, {1280, 800}, 3, "Map/sand_left480320.jpg", "Map/sand_right480320.jpg", 4},
+        {kSmallScreenPlatform, {1280, 800}, 1, "Map/sandy_left.jpg", "Map/sandy_right.jpg", 4},
+    };
+    for (const auto& c : cases) {
+        hub().setDevice_platform(c.platform);
+        Director::setFrameSize(c.frame);
+        map().changeBackground(c.theme, false);
+        const auto shown = Screen().matching(Screen::Kind::Picture, c.left);
+        const auto shownRight = Screen().matching(Screen::Kind::Picture, c.right);
+        ASSERT_FALSE(shown.empty() && shownRight.empty()) << c.left;
+        const auto& halves = (shown.empty() ? shownRight : shown).front().node->parent()->children();
+        ASSERT_EQ(halves.size(), 2u) << c.left;
+        const auto* left = dynamic_cast<const Sprite*>(halves[0].get());
+        const auto* right = dynamic_cast<const Sprite*>(halves[1].get());
+        EXPECT_THAT(left->frame()->name, EndsWith(c.left));
+        EXPECT_THAT(right->frame()->name, EndsWith(c.right));
+        EXPECT_EQ(left->scale(), c.scale) << c.left;
+        EXPECT_EQ(left->position(), Vec2(0, 0));
+        EXPECT_EQ(right->position().x, c.scale == 1 ? left->width() : 2048) << c.right;
+    }
+    hub().setDevice_platform(0);
+    Director::setFrameSize(window);
+
+    // Fire over the lava, nothing over the lawn.
+    map().changeBackground(2, true);
+    game().wait(1);
+    EXPECT_TRUE(Screen().showsPicture("changjing_huo"));
+    map().changeBackground(0, true);
+    game().wait(1);
+    EXPECT_FALSE(Screen().showsPicture("changjing_huo"));
 }

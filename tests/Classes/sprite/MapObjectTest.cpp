@@ -149,6 +149,31 @@ TEST_F(MapObject, WalksAtItsOwnSpeedWithItsModelInStep) {
     EXPECT_EQ(arrivals, 1);
 }
 
+TEST_F(MapObject, APathReportsItsEndAndARefusedCellKeepsTheUnitWhereItStands) {
+    struct Reporter : NewBattleListenler {
+        int ends = 0;
+        void attackOver(AIControler*) override {}
+        void cureOver(AIControler*) override {}
+        void moveEnd(AIControler*) override { ++ends; }
+        void destroyArmy(TileMapSprite*) override {}
+        void destroyDefence(TileMapSprite*) override {}
+        void readyAttack(AIControler*) override {}
+    } reporter;
+    TileMapSprite* troop = addTroop("rifleman", {500, 300});
+    troop->addBattleListenler(&reporter);
+
+    troop->setMovedPathAndMoveByPath(std::vector<stCPoint>{});
+    EXPECT_EQ(reporter.ends, 1);
+
+    // Outside a battle the battle manager turns every cell down.
+    troop->setMovedPathAndMoveByPath(std::vector<stCPoint>{{40, 40}, {41, 41}});
+    game().wait(1);
+    EXPECT_EQ(troop->getMovedPath(), (std::vector<stCPoint>{{40, 40}, {41, 41}}));
+    EXPECT_EQ(troop->getSpriteModel()->position(), Vec2(500, 300));
+    EXPECT_EQ(reporter.ends, 1);
+    troop->addBattleListenler(nullptr);
+}
+
 TEST_F(MapObject, AChaseEndsOnceWithinItsLength) {
     const struct { float quarryX, length, endX; } cases[] = {{100, 40, 60}, {100, 0, 97.5}, {0, 0, 0}};
     for (const auto& c : cases) {

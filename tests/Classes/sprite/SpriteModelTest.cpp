@@ -49,6 +49,26 @@ TEST(SpriteModel, CountsWhatItsProductionQueueHolds) {
     EXPECT_EQ(model.getPropertyForInt("tank"), 1);
 }
 
+TEST(SpriteModel, FactoriesReadTheRecordAndPlaceTheObject) {
+    const Json record = Json::object({{"lv", 2}, {"name", "cannon"}, {"type", "defense"}, {"state", "normal"}});
+    const Ref<SpriteModel> cannon(SpriteModel::createWithBuilderNode({"12", Json::object({{"30", record}})}));
+    EXPECT_EQ(cannon->level(), 2);
+    EXPECT_EQ(cannon->name(), "cannon");
+    EXPECT_EQ(cannon->type(), "defense");
+    EXPECT_EQ(cannon->state(), "normal");
+    EXPECT_EQ(cannon->getPropertyForStr("isOutOfAttackRand"), "0");
+    EXPECT_EQ(cannon->getServerJSonnode()["lv"].asInt(), 2);
+    EXPECT_EQ(cannon->builder_clacMN(), (Tile{12, 30}));
+
+    const Ref<SpriteModel> troop(
+        SpriteModel::createWithArmyBarracks(Json::object({{"type", "soldiers"}, {"name", "tank"}}), {500.7, 300.2}));
+    EXPECT_EQ(troop->getPropertyForStr("x"), "500");
+    EXPECT_EQ(troop->getPropertyForStr("y"), "300");
+    EXPECT_EQ(troop->getPropertyForStr("direct"), "u");
+    EXPECT_EQ(troop->state(), "stand_");
+    EXPECT_EQ(troop->level(), 1);
+}
+
 TEST(TileGeometry, EveryCornerTileSurvivesTheWayThroughItsPosition) {
     EXPECT_EQ(building(3, {5, 5})->position(), Vec2(1258, 1560));
     for (int side = 0; side <= 5; ++side)
