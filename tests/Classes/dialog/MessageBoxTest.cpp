@@ -1,5 +1,6 @@
 #include "Classes/support/PanelTest.h"
 #include "dialog/CMyMessageBox.h"
+#include "headless/Screen.h"
 
 using namespace engine;
 using namespace testing;
@@ -72,7 +73,9 @@ TEST_F(MessageBox, SendsThePlayerBackToTheInventoryThatMadeRoomForIt) {
     showMessageBox(&scene(), "获得物品");
     tapPicture(kYes);
     runSeconds(0.5f);
-    EXPECT_EQ(hub().getPackageType(), "coll");
+    settle();
+    EXPECT_THAT(server.takeNames(), Contains("package.goods"));
+    EXPECT_TRUE(Screen().showsPicture("knapsack_8.png")) << "the collection's tab, selected";
     EXPECT_FALSE(hub().getIsPackageUseBuild());
 }
 
