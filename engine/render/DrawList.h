@@ -10,7 +10,7 @@ namespace engine {
 ///
 /// A town interleaves dozens of sheets from back to front, so batching only neighbours would take a call for nearly
 /// every sprite. A quad may instead join any earlier batch, provided that nothing it overlaps is drawn after that one;
-/// a coarse grid over the window remembers the last batch to touch each cell.
+/// a grid over the window, of cells about six points square, remembers the last batch to touch each cell.
 class DrawList {
 public:
     /// As many as 16-bit indices reach.
@@ -35,7 +35,7 @@ public:
     std::span<const Batch> batches() const { return {batches_.data(), used_}; }
 
 private:
-    static constexpr int kColumns = 64, kRows = 40;
+    static constexpr int kColumns = 128, kRows = 80;
 
     size_t firstFitting(size_t from, const Material& material, size_t count);
 

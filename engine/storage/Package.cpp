@@ -74,6 +74,14 @@ void Package::readDirectory() {
     }
 }
 
+void Package::forget(std::string_view range) const {
+    if (range.empty()) return;
+    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<uintptr_t>(range.data()) / page * page;
+    madvise(reinterpret_cast<void*>(start), reinterpret_cast<uintptr_t>(range.data()) + range.size() - start,
+            MADV_DONTNEED);
+}
+
 std::optional<std::string> Package::read(std::string_view name) const {
     auto found = entries_.find(name);
     if (found == entries_.end()) return std::nullopt;
@@ -85,6 +93,7 @@ std::optional<std::string> Package::read(std::string_view name) const {
     std::optional<std::string> bytes;
     if (entry.method == kStored) bytes = packed;
     if (entry.method == kDeflated) bytes = inflated(packed, entry.size);
+    forget(packed);
     if (bytes && crc32_z(0, reinterpret_cast<const Bytef*>(bytes->data()), bytes->size()) != entry.checksum) {
         return std::nullopt;
     }

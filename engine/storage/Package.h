@@ -31,6 +31,9 @@ private:
     uint32_t field(size_t offset, size_t width) const;
     /// Empty unless the whole range lies inside the archive.
     std::string_view slice(size_t offset, size_t length) const;
+    /// The mapping's pages hold only what is on disk, so those of an entry that has been read need not stay in memory,
+    /// where a town's pictures would keep tens of megabytes.
+    void forget(std::string_view range) const;
 
     std::string_view bytes_;
     std::map<std::string_view, Entry> entries_;

@@ -19,6 +19,10 @@ engine::Json benchmarkTown(Sandbox& sandbox);
 engine::Json benchmarkBattle(Sandbox& sandbox);
 engine::Json benchmarkBattle400(Sandbox& sandbox);
 
+/// From home to a friend or an opponent and back, a hundred times: the work of each change of place, and the memory in
+/// use after the 10th and the 100th.
+engine::Json benchmarkTravel(Sandbox& sandbox);
+
 /// The chat window open over a town, its four lists full and ten more messages arriving each second.
 engine::Json benchmarkChat(Sandbox& sandbox);
 

@@ -56,11 +56,15 @@ void FrameMeter::playFrame(const std::function<void()>& playerActs) {
     }
 }
 
+Json FrameMeter::summary(const std::vector<double>& ownMs) {
+    return Json::object({{"own_ms_p50", percentile(ownMs, 50)},
+                         {"own_ms_p99", percentile(ownMs, 99)},
+                         {"own_ms_max", percentile(ownMs, 100)}});
+}
+
 Json FrameMeter::results() const {
-    return Json::object({{"own_ms_p50", percentile(ownMs_, 50)},
-                         {"own_ms_p99", percentile(ownMs_, 99)},
-                         {"own_ms_max", percentile(ownMs_, 100)},
-                         {"frame_ms_p99", percentile(wholeMs_, 99)},
-                         {"quads", quads_},
-                         {"draw_calls", drawCalls_}});
+    return summary(ownMs_)
+        .set("frame_ms_p99", percentile(wholeMs_, 99))
+        .set("quads", quads_)
+        .set("draw_calls", drawCalls_);
 }

@@ -17,6 +17,8 @@ public:
     void playFrames(int count);
     /// What the player does first counts as part of the frame.
     void playFrame(const std::function<void()>& playerActs = [] {});
+    /// own_ms_p50, own_ms_p99 and own_ms_max of any times.
+    static engine::Json summary(const std::vector<double>& ownMs);
     /// own_ms_p50, own_ms_p99, own_ms_max and frame_ms_p99, and the quads and draw_calls of the fullest frame.
     engine::Json results() const;
 

@@ -18,9 +18,9 @@ struct Benchmark {
 };
 
 constexpr Benchmark kBenchmarks[] = {
-    {"sprites", benchmarkSprites},        {"town", benchmarkTown}, {"particles", benchmarkParticles},
-    {"social-list", benchmarkSocialList}, {"chat", benchmarkChat}, {"battle", benchmarkBattle},
-    {"battle400", benchmarkBattle400},
+    {"sprites", benchmarkSprites},        {"town", benchmarkTown},     {"particles", benchmarkParticles},
+    {"social-list", benchmarkSocialList}, {"chat", benchmarkChat},     {"battle", benchmarkBattle},
+    {"battle400", benchmarkBattle400},    {"travel", benchmarkTravel},
 };
 
 long peakMegabytes() {

@@ -45,6 +45,31 @@ TEST(Package, ASheetSaysWhereItsTrimmedFramesLie) {
     EXPECT_EQ(sheet.cropped(rect).pixels, std::vector<uint32_t>(20 * 10, 0xffff0000));
 }
 
+TEST(Package, SheetsOnOnePageShareItsPictureAndListTheirOwnFrames) {
+    const Texts files = Workshop(Texts{{"pictures/p.pic",
+                                        "sheet map/P page=pages/map\nred 20x10 | fill red\n"
+                                        "sheet map/units/Q page=pages/map\nblue 10x10 | fill #0000ff\n"}})
+                            .build();
+    EXPECT_FALSE(files.contains("map/P.png"));
+    const Image page = decodeImage(files.at("pages/map_0.png"));
+    const struct {
+        const char *list, *texture, *frame, *other;
+        uint32_t colour;
+    } sheets[] = {{"map/P.plist", "../pages/map_0.png", "red.png", "blue.png", 0xffff0000},
+                  {"map/units/Q.plist", "../../pages/map_0.png", "blue.png", "red.png", 0xff0000ff}};
+    for (const auto& sheet : sheets) {
+        const std::string& list = files.at(sheet.list);
+        EXPECT_THAT(list, HasSubstr(std::string("<key>texture</key><string>") + sheet.texture + "<"));
+        EXPECT_THAT(list, testing::Not(HasSubstr(sheet.other)));
+        const std::string entry = list.substr(list.find(std::string("<key>") + sheet.frame));
+        PixelRect rect;
+        ASSERT_EQ(
+            std::sscanf(&entry[entry.find("{{")], "{{%d,%d},{%d,%d}}", &rect.x, &rect.y, &rect.width, &rect.height), 4);
+        EXPECT_EQ(page.cropped(rect).pixels, std::vector<uint32_t>(rect.width * rect.height, sheet.colour))
+            << sheet.frame;
+    }
+}
+
 TEST(Package, AnEditShowsThroughTheCache) {
     const struct {
         const char *path, *text, *changed;

@@ -16,7 +16,7 @@ namespace {
 void transfer(auto& archive, Output& output) {
     archive.list(output.files, [&](auto& file) { archive(file.path, file.bytes); });
     archive.list(output.frames, [&](auto& frame) {
-        archive(frame.sheet, frame.name, frame.png, frame.visible, frame.width, frame.height, frame.scale);
+        archive(frame.sheet, frame.page, frame.name, frame.png, frame.visible, frame.width, frame.height, frame.scale);
     });
     archive.list(output.references, [&](auto& reference) { archive(reference.name, reference.line); });
 }

@@ -1,5 +1,7 @@
 #include "assembly/Package.h"
 
+#include <map>
+
 #include "assembly/Sheet.h"
 #include "assembly/Zip.h"
 #include "core/Files.h"
@@ -19,7 +21,10 @@ public:
             if (!isNew)
                 throw Error(job.where, "the frame '" + frame.name + "' is also made by " + first->second.text());
             Sheet& sheet = sheets_[frame.sheet];
+            if (!sheet.frames.empty() && sheet.page != frame.page)
+                throw Error(job.where, "the sheet '" + frame.sheet + "' is also put on another page");
             sheet.where = job.where;
+            sheet.page = frame.page;
             sheet.keys += job.key;
             sheet.frames.push_back(&frame);
         }
@@ -27,9 +32,22 @@ public:
 
     std::vector<Job> sheetJobs(const std::string& code) const {
         std::vector<Job> jobs;
+        std::map<std::string, Job> pages;
         for (const auto& entry : sheets_) {
-            jobs.push_back({entry.second.where, hashOf(code + entry.first + entry.second.keys),
-                            [&entry](Output& output) { packSheet(entry.first, entry.second.frames, output); }});
+            const auto& [name, sheet] = entry;
+            if (sheet.page.empty()) {
+                jobs.push_back({sheet.where, hashOf(code + name + sheet.keys),
+                                [&entry](Output& output) { packSheet(entry.first, entry.second.frames, output); }});
+                continue;
+            }
+            Job& page = pages[sheet.page];
+            page.where = sheet.where;
+            page.key += name + sheet.keys;
+        }
+        for (auto& [name, page] : pages) {
+            page.key = hashOf(code + name + page.key);
+            page.run = [this, name](Output& output) { packPage(name, framesOnPage(name), output); };
+            jobs.push_back(std::move(page));
         }
         return jobs;
     }
@@ -46,9 +64,18 @@ public:
 private:
     struct Sheet {
         Location where;
+        std::string page;
         std::string keys;
         std::vector<const Output::Frame*> frames;
     };
+
+    std::vector<SheetFrames> framesOnPage(const std::string& page) const {
+        std::vector<SheetFrames> sheets;
+        for (const auto& [name, sheet] : sheets_) {
+            if (sheet.page == page) sheets.push_back({name, sheet.frames});
+        }
+        return sheets;
+    }
 
     /// The particle engine finds an entry by this hash of its name alone.
     static uint32_t nameHash(const std::string& name) {

@@ -8,10 +8,10 @@ void Output::addPicture(const std::string& path, const Image& image) {
     addFile(path, path.ends_with(".jpg") ? encodeJpeg(image) : encodePng(image));
 }
 
-void Output::addFrame(std::string sheet, std::string name, const Image& image) {
+void Output::addFrame(std::string sheet, std::string name, const Image& image, std::string page) {
     const PixelRect visible = image.visibleBounds();
-    frames.push_back({std::move(sheet), std::move(name), encodePng(image.cropped(visible)), visible, image.width,
-                      image.height, image.scale});
+    frames.push_back({std::move(sheet), std::move(page), std::move(name), encodePng(image.cropped(visible)), visible,
+                      image.width, image.height, image.scale});
 }
 
 void Output::require(std::string name, int line) { references.push_back({std::move(name), line}); }

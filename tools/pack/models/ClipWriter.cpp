@@ -9,6 +9,8 @@ namespace pack::models {
 namespace {
 
 constexpr int kPixelsPerPoint = 2;
+/// Everything on the map is drawn in one order from back to front, so the clips of all of it share textures.
+constexpr char kMapPage[] = "Animation/map";
 
 std::string frameName(const ClipFile& file, int picture) {
     return fmt::format("{}#{}.png", fileName(file.path), picture);
@@ -57,7 +59,8 @@ void writeClipFile(const ClipFile& file, Output& output) {
     for (size_t i = 0; i < studio.pictures().size(); ++i) {
         const Raster& picture = studio.pictures()[i];
         if (picture.window().empty()) continue;
-        output.addFrame(file.path, frameName(file, i), picture.cropped(storedWindow(picture)).image(kPixelsPerPoint));
+        output.addFrame(file.path, frameName(file, i), picture.cropped(storedWindow(picture)).image(kPixelsPerPoint),
+                        kMapPage);
     }
 }
 

@@ -18,9 +18,10 @@ constexpr double kLargestSide = 2048;
 struct Destination {
     std::string sheet;
     std::string folder;
+    std::string page;
 
     void add(const std::string& name, const Image& image, Output& output) const {
-        if (!sheet.empty()) output.addFrame(sheet, name, image);
+        if (!sheet.empty()) output.addFrame(sheet, name, image, page);
         if (!folder.empty()) output.addPicture(folder == "/" ? name : folder + "/" + name, image);
     }
 };
@@ -80,8 +81,8 @@ public:
         for (Line& line : readScript(path)) {
             const std::string& keyword = line.word(0);
             if (keyword == "sheet") {
-                line.allow("folder");
-                destination = {line.word(1), line.text("folder", "")};
+                line.allow("folder page");
+                destination = {line.word(1), line.text("folder", ""), line.text("page", "")};
             } else if (keyword == "folder") {
                 destination = {"", line.word(1)};
             } else if (keyword == "define") {
@@ -102,8 +103,9 @@ private:
     }
 
     void addPicture(const Line& line, const Destination& destination) {
-        const std::string place = destination.sheet + '\n' + destination.folder;
-        if (place == "\n") line.fail("a 'sheet' or 'folder' line must come before the first picture");
+        const std::string place = destination.sheet + '\n' + destination.folder + '\n' + destination.page;
+        if (destination.sheet.empty() && destination.folder.empty())
+            line.fail("a 'sheet' or 'folder' line must come before the first picture");
         plan_.add(line.where, palette_ + place + line.fingerprint() + sourcesUsedBy(line),
                   [=, kit = kit_](Output& output) { drawPicture(*kit, line, destination, output); });
     }
