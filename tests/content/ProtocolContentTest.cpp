@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string_view>
 
 #include "core/Methods.h"
@@ -24,6 +25,19 @@ TEST(Protocol, TheServerAnswersEveryRequestThatPaysForSomething) {
         }
     }
     EXPECT_GE(checked, 21);
+}
+
+/// In the table but sent by nothing in the game, so the server need not know them.
+constexpr HttpProtocolType kNeverSent[] = {HTTP_SEND_PLATFORM,    HTTP_SEND_TOKEN,
+                                           HTTP_SEND_GET_MISSION, HTTP_SEND_ACTIVITY_GET,
+                                           HTTP_SEND_SCORE_AWARD, HTTP_SEND_GET_ACTIVATION_AWARD,
+                                           HTTP_SEND_HERO_LIST,   HTTP_SEND_HERO_DESTROY};
+
+TEST(Protocol, TheServerAnswersEveryOtherRequest) {
+    for (const RequestForm& form : request_table::kForms) {
+        if (std::ranges::find(kNeverSent, form.type) != std::end(kNeverSent)) continue;
+        EXPECT_TRUE(server::allMethods().contains(form.method)) << form.name << " " << form.method;
+    }
 }
 
 }  // namespace
