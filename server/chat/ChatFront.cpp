@@ -29,6 +29,9 @@ public:
         std::error_code ignored;
         socket_.set_option(tcp::no_delay(true), ignored);
         socket_.set_option(tcp::socket::keep_alive(true), ignored);
+        std::error_code gone;
+        const tcp::endpoint peer = socket_.remote_endpoint(gone);
+        if (!gone) address = peer.address().to_string();
     }
     ~Connection() { room_.leave(*this); }
 

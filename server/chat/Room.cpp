@@ -52,7 +52,9 @@ void Room::logIn(Peer& peer, FrameReader& fields) {
 
     game_.transact([&](Context& context) {
         const Player* player = context.world.players.find(id);
-        if (!player || player->residentSeed) return peer.close();
+        const bool isPlaying =
+            player && !player->residentSeed && game_.provenAddresses().contains(id, peer.address, context.now);
+        if (!isPlaying) return peer.close();
 
         // The game connects anew after each change of scene, perhaps before its old connection is seen to have gone.
         if (const auto earlier = present_.extract(id)) earlier.mapped()->close();

@@ -21,6 +21,8 @@ public:
     virtual void send(const std::string& frame) = 0;
     virtual void close() = 0;
 
+    /// Where it connects from.
+    std::string address;
     /// Empty until it has logged in.
     std::string playerId;
 
@@ -29,7 +31,8 @@ protected:
 };
 
 /// Who is in the chat, and who hears what. Names and clans come from the game's records at the moment of each message,
-/// whatever a client claims. For one thread.
+/// whatever a client claims. A login, which carries no password, is taken only from an address where that player's
+/// game has lately given its password. For one thread.
 class Room {
 public:
     explicit Room(Game& game) : game_(game) {}

@@ -45,17 +45,19 @@ void Game::transact(const std::function<void(Context&)>& work) {
     }
 }
 
-std::optional<std::string> Game::answer(const Parameters& parameters) {
+std::optional<std::string> Game::answer(const Parameters& parameters, const std::string& peerAddress) {
     const auto method = allMethods().find(parameters.raw("method"));
     const bool isKnown = method != allMethods().end();
     const int traits = isKnown ? method->second.traits : 0;
     std::optional<std::string> body;
     try {
         transact([&](Context& context) {
-            const Account* account = traits & kComesWithoutPassword
-                                         ? context.world.accounts.find(Passport::fullName(parameters.raw("uid")))
-                                         : passport_.check(context.world, parameters);
+            const bool checksPassword = !(traits & kComesWithoutPassword);
+            const Account* account = checksPassword
+                                         ? passport_.check(context.world, parameters)
+                                         : context.world.accounts.find(Passport::fullName(parameters.raw("uid")));
             if (!account) return;
+            if (checksPassword) provenAddresses_.record(account->playerId, peerAddress, context.now);
             require(isKnown, "未知的请求");
             Request request{context, context.editPlayer(account->playerId), parameters};
             body = carryOut(method->second, request).dump();

@@ -7,6 +7,7 @@
 #include "core/Context.h"
 #include "core/Parameters.h"
 #include "core/Passport.h"
+#include "core/ProvenAddresses.h"
 
 namespace server {
 
@@ -20,12 +21,14 @@ public:
     /// Runs the work alone. What it changed is on disk when this returns, or undone if it throws.
     void transact(const std::function<void(Context&)>& work);
 
-    /// The body of the reply to a game request; nothing if its account does not check out.
-    std::optional<std::string> answer(const Parameters& parameters);
+    /// The body of the reply to a game request from that address; nothing if its account does not check out.
+    std::optional<std::string> answer(const Parameters& parameters, const std::string& peerAddress);
     /// The body of the reply of a passport service.
     std::string answer(Passport::Service service, const Parameters& parameters);
 
     Passport& passport() { return passport_; }
+    /// Filled by the game requests whose password checks out.
+    const ProvenAddresses& provenAddresses() const { return provenAddresses_; }
 
 private:
     std::mutex turn_;
@@ -34,6 +37,7 @@ private:
     World world_;
     Chance chance_;
     Passport passport_;
+    ProvenAddresses provenAddresses_;
 };
 
 }  // namespace server

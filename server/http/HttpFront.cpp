@@ -84,14 +84,15 @@ void HttpFront::addRoutes(Game& game, int chatPort) {
     http_->Post("/upgrade/", [](const Request&, Response& response, const httplib::ContentReader&) {
         reply(response, R"({"return_code":0,"data":{}})");
     });
-    http_->Get("/game_api/",
-               [&game](const Request& request, Response& response) { reply(response, game.answer(queryOf(request))); });
-    http_->Post("/game_api/", [&game](const Request&, Response& response, const httplib::ContentReader& read) {
+    http_->Get("/game_api/", [&game](const Request& request, Response& response) {
+        reply(response, game.answer(queryOf(request), request.remote_addr));
+    });
+    http_->Post("/game_api/", [&game](const Request& request, Response& response, const httplib::ContentReader& read) {
         std::string form;
         const auto append = [&form](const char* data, std::size_t size) {
             return form.append(data, size).size() <= kLargestBody;
         };
-        if (read(append)) reply(response, game.answer(Parameters(form)));
+        if (read(append)) reply(response, game.answer(Parameters(form), request.remote_addr));
     });
 
     const std::pair<const char*, Passport::Service> services[] = {

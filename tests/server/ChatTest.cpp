@@ -33,24 +33,39 @@ class Chat : public ServerTest {
 protected:
     Chat() {
         given("starter", R"({"clans": [{"id": "1", "name": "铁军"}], "others": [
-            {"id": "31", "nickname": "ann", "clan": {"clanId": "1", "role": 0}},
-            {"id": "32", "nickname": "bo", "clan": {"clanId": "1", "role": 2}},
-            {"id": "33", "nickname": "cy"}]})");
+            {"id": "31", "nickname": "ann", "account": "ann", "clan": {"clanId": "1", "role": 0}},
+            {"id": "32", "nickname": "bo", "account": "bo", "clan": {"clanId": "1", "role": 2}},
+            {"id": "33", "nickname": "cy", "account": "cy"}]})");
     }
 
-    Wire connect() { return Wire::to(fetch(server_.address(), "/login_status/", "").body["chat"]["host_port"]); }
+    Wire connect(const char* from = kHere) {
+        return Wire::to(fetch(server_.address(), "/login_status/", "").body["chat"]["host_port"], from);
+    }
+
+    /// What the game does between logging in and opening the chat: a game request with the account's password.
+    void play(const std::string& name, const char* from = kHere) {
+        const std::string logIn = "/passport_publish/login.sa?user=" + name + "&password=" + kPassword;
+        const server::Credentials account{name, server::kAccountSuffix, kPassword,
+                                          fetch(server_.address(), logIn).body["md5"]};
+        EXPECT_EQ(fetch(server_.address(), gameQuery(account, "attack.refresh"), {}, from).status, 200);
+    }
 
     /// The refusal shows that the login has been dealt with.
-    Wire enter(const std::string& id) {
+    Wire enter(const std::string& name) {
+        play(name);
         Wire wire = connect();
-        wire.write(login(id) + say(kWorld, ""));
+        wire.write(login(kIds.at(name)) + say(kWorld, ""));
         EXPECT_TRUE(isRefusal(nextFrame(wire)));
         return wire;
     }
+
+    static constexpr char kHere[] = "127.0.0.1", kPassword[] = "tester123";
+    static constexpr int kHour = 60 * 60;
+    const std::map<std::string, std::string> kIds{{"ann", "31"}, {"bo", "32"}, {"cy", "33"}};
 };
 
 TEST_F(Chat, EachChannelReachesOnlyThoseItIsMeantFor) {
-    Wire cy = enter("33"), bo = enter("32"), ann = enter("31");
+    Wire cy = enter("cy"), bo = enter("bo"), ann = enter("ann");
     const auto arrival = [](const std::string& name) {
         return frame(-102, text("") + text("") + "\4" + text(name + " 进入了聊天室") + text("") + text(""));
     };
@@ -73,6 +88,7 @@ TEST_F(Chat, EachChannelReachesOnlyThoseItIsMeantFor) {
 }
 
 TEST_F(Chat, RefusesWhatItCannotDeliverAndStaysOpen) {
+    play("ann");
     Wire ann = connect();
     ann.write(frame(103, "\2" + text("1")) + say(kWorld, "too early") + login("31"));
     EXPECT_TRUE(isRefusal(nextFrame(ann)));
@@ -95,11 +111,11 @@ TEST_F(Chat, DropsConnectionsThatAreUnknownGarbledOrReplaced) {
         stranger.write(opening);
         EXPECT_TRUE(stranger.ends());
     }
-    Wire bo = enter("32");
+    Wire bo = enter("bo");
     bo.write(say(kWorld, "cut off").substr(0, 7));
     bo.vanish();
 
-    Wire earlier = enter("31"), ann = enter("31");
+    Wire earlier = enter("ann"), ann = enter("ann");
     EXPECT_TRUE(earlier.ends());
     ann.write(say(kWorld, "hi"));
     EXPECT_EQ(nextFrame(ann), fromAnn(kWorld, "hi"));
@@ -107,6 +123,33 @@ TEST_F(Chat, DropsConnectionsThatAreUnknownGarbledOrReplaced) {
 
     server_.stop();
     EXPECT_TRUE(ann.ends());
+}
+
+TEST_F(Chat, TakesALoginOnlyFromWhereThatPlayerHasLatelyGivenThePassword) {
+    const auto isTurnedAway = [this](const std::string& id, const char* from = kHere) {
+        Wire wire = connect(from);
+        wire.write(login(id) + say(kWorld, ""));
+        return wire.ends();
+    };
+    EXPECT_TRUE(isTurnedAway("31"));
+
+    server::Credentials guess = given("starter");
+    guess.password = "tester12";
+    EXPECT_EQ(fetch(server_.address(), gameQuery(guess, "attack.refresh")).status, 403);
+    post("attack.attack_after_result", "", Json::object());  // the one request that comes without a password
+    EXPECT_TRUE(isTurnedAway("20000"));
+
+    play("bo", "127.0.0.2");
+    EXPECT_TRUE(isTurnedAway("32"));
+    EXPECT_FALSE(isTurnedAway("32", "127.0.0.2"));
+
+    play("ann");
+    wait(kHour - 1);  // a proof lasts an hour after the last request
+    EXPECT_FALSE(isTurnedAway("31"));
+    wait(2);
+    EXPECT_TRUE(isTurnedAway("31"));
+    play("ann");
+    EXPECT_FALSE(isTurnedAway("31"));
 }
 
 }  // namespace

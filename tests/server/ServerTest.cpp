@@ -14,8 +14,10 @@ std::string freshFolder() {
 
 }  // namespace
 
-HttpReply fetch(const std::string& address, const std::string& target, const std::optional<std::string>& form) {
+HttpReply fetch(const std::string& address, const std::string& target, const std::optional<std::string>& form,
+                const std::string& from) {
     httplib::Client client(address);
+    if (!from.empty()) client.set_interface(from);
     const auto reply = form ? client.Post(target, *form, "application/x-www-form-urlencoded") : client.Get(target);
     return reply ? HttpReply{reply->status, Json::parse(reply->body, nullptr, false)} : HttpReply{};
 }

@@ -15,8 +15,9 @@ struct HttpReply {
     Json body;
 };
 
-/// A GET, or with a form a POST.
-HttpReply fetch(const std::string& address, const std::string& target, const std::optional<std::string>& form = {});
+/// A GET, or with a form a POST; from another address of the loopback if need be.
+HttpReply fetch(const std::string& address, const std::string& target, const std::optional<std::string>& form = {},
+                const std::string& from = "");
 
 /// The query of a game request as the game writes it.
 std::string gameQuery(const server::Credentials& account, const std::string& method,

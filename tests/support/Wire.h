@@ -16,8 +16,12 @@ public:
         listen(wire.socket_, backlog);
         return wire;
     }
-    static Wire to(int port) {
+    /// From another address of the loopback if need be, as from another machine.
+    static Wire to(int port, const char* from = "127.0.0.1") {
         Wire wire(socket(AF_INET, SOCK_STREAM, 0));
+        sockaddr_in source{AF_INET, 0, {}};
+        inet_pton(AF_INET, from, &source.sin_addr);
+        bind(wire.socket_, reinterpret_cast<const sockaddr*>(&source), sizeof source);
         const sockaddr_in address = loopback(port);
         connect(wire.socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address);
         return wire;
