@@ -28,8 +28,12 @@ protected:
     TextField* password_ = nullptr;
 };
 
+class LumoBuildGameLandOne;
+struct LumoBuildGameLandOneLoader : LumoBuildLoaderInterface<LumoBuildGameLandOne> {};
+
 /// The login panel, filled in with the saved account.
-class LumoBuildGameLandOne : public LumoBuilderInterface<LumoBuildGameLandOne>, public AccountPanel {
+class LumoBuildGameLandOne : public LumoBuilderInterface<LumoBuildGameLandOne, LumoBuildGameLandOneLoader>,
+                             public AccountPanel {
 public:
     static constexpr char kLayoutClass[] = "LumoBuildGameLandOne";
 
@@ -43,8 +47,12 @@ private:
     }
 };
 
+class LumoBuildGameLandTwo;
+struct LumoBuildGameLandTwoLoader : LumoBuildLoaderInterface<LumoBuildGameLandTwo> {};
+
 /// The registration panel.
-class LumoBuildGameLandTwo : public LumoBuilderInterface<LumoBuildGameLandTwo>, public AccountPanel {
+class LumoBuildGameLandTwo : public LumoBuilderInterface<LumoBuildGameLandTwo, LumoBuildGameLandTwoLoader>,
+                             public AccountPanel {
 public:
     static constexpr char kLayoutClass[] = "LumoBuildGameLandTwo";
 

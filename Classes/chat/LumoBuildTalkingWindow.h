@@ -10,9 +10,13 @@ class EditBox;
 class TalkingWindow;
 class UserNameTips;
 
+class LumoBuildTalkingWindow;
+struct LumoBuildTalkingWindowLoader : LumoBuildLoaderInterface<LumoBuildTalkingWindow> {};
+
 /// The chat window, which slides up over the town. There is one for the whole game, so its rows, its channel and the
 /// whisper target outlast closing it and changes of scene. The panel host opens it; it closes itself.
-class LumoBuildTalkingWindow : public LumoBuilderInterface<LumoBuildTalkingWindow>, public SocketMsglistenler {
+class LumoBuildTalkingWindow : public LumoBuilderInterface<LumoBuildTalkingWindow, LumoBuildTalkingWindowLoader>,
+                               public SocketMsglistenler {
 public:
     static constexpr char kLayoutClass[] = "LumoBuildTalkingWindow";
 

@@ -5,9 +5,12 @@
 #include "economy/host/LumoBuildLayer.h"
 #include "economy/host/LumoBuilderInterface.h"
 
+class LumoBuildMessageSelecet;
+struct LumoBuildMessageSelecetLoader : LumoBuildLoaderInterface<LumoBuildMessageSelecet> {};
+
 /// The yes/no dialog before an action that cannot be taken back. Yes carries the action out; where that is a request,
 /// the dialog stays until the reply has come. Open it with the panel host's `addmessageLayer`.
-class LumoBuildMessageSelecet : public LumoBuilderInterface<LumoBuildMessageSelecet> {
+class LumoBuildMessageSelecet : public LumoBuilderInterface<LumoBuildMessageSelecet, LumoBuildMessageSelecetLoader> {
 public:
     static constexpr char kLayoutClass[] = "LumoBuildMessageSelecet";
 

@@ -5,8 +5,11 @@
 
 class TextField;
 
+class LumoBuildOptions;
+struct LumoBuildOptionsLoader : LumoBuildLoaderInterface<LumoBuildOptions> {};
+
 /// The settings screen's first tab: the sound switches, the invite code, the account, help and about.
-class LumoBuildOptions : public LumoBuilderInterface<LumoBuildOptions> {
+class LumoBuildOptions : public LumoBuilderInterface<LumoBuildOptions, LumoBuildOptionsLoader> {
 public:
     static constexpr char kLayoutClass[] = "LumoBuildOptions";
 

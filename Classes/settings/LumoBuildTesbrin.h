@@ -2,8 +2,11 @@
 
 #include "economy/host/LumoBuilderInterface.h"
 
+class LumoBuildTesbrin;
+struct LumoBuildTesbrinLoader : LumoBuildLoaderInterface<LumoBuildTesbrin> {};
+
 /// The carrier build's buttons on the cover: help, about, the sound switches, more games and exit.
-class LumoBuildTesbrin : public LumoBuilderInterface<LumoBuildTesbrin> {
+class LumoBuildTesbrin : public LumoBuilderInterface<LumoBuildTesbrin, LumoBuildTesbrinLoader> {
 public:
     static constexpr char kLayoutClass[] = "LumoBuildTesbrin";
 

@@ -7,9 +7,12 @@ class Menu;
 class ToggleItem;
 }  // namespace engine
 
+class LumoBuildHeroListNode;
+struct LumoBuildHeroListNodeLoader : LumoBuildLoaderInterface<LumoBuildHeroListNode> {};
+
 /// One card in the altar's strip: a hero with his duty toggle, the ways to upgrade and recycle him and, if he is only
 /// lent, the time he has left. The strip reuses a card for other heroes.
-class LumoBuildHeroListNode : public LumoBuilderInterface<LumoBuildHeroListNode> {
+class LumoBuildHeroListNode : public LumoBuilderInterface<LumoBuildHeroListNode, LumoBuildHeroListNodeLoader> {
 public:
     static constexpr char kLayoutClass[] = "LumoBuildInHeroIist";
 

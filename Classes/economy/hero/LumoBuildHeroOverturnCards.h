@@ -5,9 +5,13 @@
 #include "HeroRules.h"
 #include "economy/host/LumoBuilderInterface.h"
 
+class LumoBuildHeroOverturnCards;
+struct LumoBuildHeroOverturnCardsLoader : LumoBuildLoaderInterface<LumoBuildHeroOverturnCards> {};
+
 /// The hero draw: three face-down cards at three prices. A touch buys one, which turns over when the server has said
 /// what it holds; the next touch turns it back.
-class LumoBuildHeroOverturnCards : public LumoBuilderInterface<LumoBuildHeroOverturnCards> {
+class LumoBuildHeroOverturnCards
+    : public LumoBuilderInterface<LumoBuildHeroOverturnCards, LumoBuildHeroOverturnCardsLoader> {
 public:
     static constexpr char kLayoutClass[] = "LumoBuildMainMenu";
 

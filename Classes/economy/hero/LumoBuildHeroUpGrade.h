@@ -11,8 +11,11 @@ struct HeroLevelUpResource {
     int Oil = 0;
 };
 
+class LumoBuildHeroUpGrade;
+struct LumoBuildHeroUpGradeLoader : LumoBuildLoaderInterface<LumoBuildHeroUpGrade> {};
+
 /// The panel over the altar in which a hero's level is raised for iron and oil, and his skill for skill books.
-class LumoBuildHeroUpGrade : public LumoBuilderInterface<LumoBuildHeroUpGrade> {
+class LumoBuildHeroUpGrade : public LumoBuilderInterface<LumoBuildHeroUpGrade, LumoBuildHeroUpGradeLoader> {
 public:
     static constexpr char kLayoutClass[] = "LumoBuildHeroUpGrade";
 

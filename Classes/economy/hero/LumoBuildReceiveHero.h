@@ -8,8 +8,11 @@ class Json;
 
 struct struct_message;
 
+class LumoBuildReceiveHero;
+struct LumoBuildReceiveHeroLoader : LumoBuildLoaderInterface<LumoBuildReceiveHero> {};
+
 /// The inbox row of a hero to collect, or of a text notice to dismiss.
-class LumoBuildReceiveHero : public LumoBuilderInterface<LumoBuildReceiveHero> {
+class LumoBuildReceiveHero : public LumoBuilderInterface<LumoBuildReceiveHero, LumoBuildReceiveHeroLoader> {
 public:
     static constexpr char kLayoutClass[] = "LumoBuildHeroGainMsg";
 

@@ -4,7 +4,11 @@
 
 #include "economy/host/LayoutPanel.h"
 
-/// The loader of a panel class: it makes a `Panel` the root of the files that record `Panel::kLayoutClass`.
+/// The loader of a panel class: it makes a `Panel` the root of the files that record `Panel::kLayoutClass`. Each panel
+/// has its own, named after it, declared just before it:
+///
+///     class LumoBuildExample;
+///     struct LumoBuildExampleLoader : LumoBuildLoaderInterface<LumoBuildExample> {};
 template <class Panel>
 struct LumoBuildLoaderInterface {
     static engine::LayoutLoader loader() {
@@ -14,7 +18,7 @@ struct LumoBuildLoaderInterface {
 
 /// The base of a panel that is drawn from a layout file; docs/panels.md shows a whole one.
 ///
-///     class LumoBuildExample : public LumoBuilderInterface<LumoBuildExample> {
+///     class LumoBuildExample : public LumoBuilderInterface<LumoBuildExample, LumoBuildExampleLoader> {
 ///     public:
 ///         static constexpr char kLayoutClass[] = "LumoBuildExample";
 ///         void setUp(int row);
@@ -26,13 +30,15 @@ struct LumoBuildLoaderInterface {
 ///     };
 ///
 ///     addChild(LumoBuildExample::runThisNode("lmbResources/Ui_Example.lmbi", 3));
-template <class Panel>
+template <class Panel, class Loader>
 class LumoBuilderInterface : public LayoutPanel {
 public:
+    using PanelLoader = Loader;
+
     /// Reads the file and hands the arguments to the panel's `setUp`. Null when the file cannot be read.
     template <class... Args>
     static Panel* runThisNode(const std::string& path, Args&&... args) {
-        auto* panel = static_cast<Panel*>(engine::readLayout(path, LumoBuildLoaderInterface<Panel>::loader()));
+        auto* panel = static_cast<Panel*>(engine::readLayout(path, Loader::loader()));
         if (panel) panel->setUp(std::forward<Args>(args)...);
         return panel;
     }

@@ -4,9 +4,12 @@
 #include "scene/Label.h"
 #include "scene/Sprite.h"
 
+class LumoBuildFigheSettlement;
+struct LumoBuildFigheSettlementLoader : LumoBuildLoaderInterface<LumoBuildFigheSettlement> {};
+
 /// The result of a battle: victory or defeat, the loot, the trophies and what was used up. It only shows; the battle
 /// has been reported by then.
-class LumoBuildFigheSettlement : public LumoBuilderInterface<LumoBuildFigheSettlement> {
+class LumoBuildFigheSettlement : public LumoBuilderInterface<LumoBuildFigheSettlement, LumoBuildFigheSettlementLoader> {
 public:
     static constexpr char kLayoutClass[] = "LumoBuildFigheSettlement";
 

@@ -2,8 +2,11 @@
 
 #include "economy/host/LumoBuilderInterface.h"
 
+class LumoBuildFightVideo;
+struct LumoBuildFightVideoLoader : LumoBuildLoaderInterface<LumoBuildFightVideo> {};
+
 /// The HUD of a replay: how far the attack has got, and the way home.
-class LumoBuildFightVideo : public LumoBuilderInterface<LumoBuildFightVideo> {
+class LumoBuildFightVideo : public LumoBuilderInterface<LumoBuildFightVideo, LumoBuildFightVideoLoader> {
 public:
     static constexpr char kLayoutClass[] = "LumoBuildFightVideo";
 

@@ -5,9 +5,12 @@
 #include "scene/Sprite.h"
 #include "widgets/Menu.h"
 
+class LumoBuildGameFight;
+struct LumoBuildGameFightLoader : LumoBuildLoaderInterface<LumoBuildGameFight> {};
+
 /// The HUD of every attack: the opponent and what there is to win, the player's stocks, the clock, the score and the
 /// cards. When the battle is over it makes way for the result panel.
-class LumoBuildGameFight : public LumoBuilderInterface<LumoBuildGameFight> {
+class LumoBuildGameFight : public LumoBuilderInterface<LumoBuildGameFight, LumoBuildGameFightLoader> {
 public:
     static constexpr char kLayoutClass[] = "LumoBuildGameFight";
 

@@ -3,8 +3,11 @@
 #include "economy/host/LumoBuilderInterface.h"
 #include "widgets/Menu.h"
 
+class LumoBuildGameFriend;
+struct LumoBuildGameFriendLoader : LumoBuildLoaderInterface<LumoBuildGameFriend> {};
+
 /// The HUD on a friend's base: who the friend is, what the player himself owns, and the way home.
-class LumoBuildGameFriend : public LumoBuilderInterface<LumoBuildGameFriend> {
+class LumoBuildGameFriend : public LumoBuilderInterface<LumoBuildGameFriend, LumoBuildGameFriendLoader> {
 public:
     static constexpr char kLayoutClass[] = "LumoBuildGameFriend";
 

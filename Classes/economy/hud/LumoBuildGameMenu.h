@@ -6,9 +6,12 @@
 
 class MainTaskPanel;
 
+class LumoBuildGameMenu;
+struct LumoBuildGameMenuLoader : LumoBuildLoaderInterface<LumoBuildGameMenu> {};
+
 /// The HUD of the player's own town: his figures, the badges that count what waits for him, and the buttons that open
 /// every other screen. It runs no timer; the panel host tells it when to refresh.
-class LumoBuildGameMenu : public LumoBuilderInterface<LumoBuildGameMenu> {
+class LumoBuildGameMenu : public LumoBuilderInterface<LumoBuildGameMenu, LumoBuildGameMenuLoader> {
 public:
     static constexpr char kLayoutClass[] = "LumoBuildGameMenu";
 

@@ -4,9 +4,12 @@
 #include "economy/hud/SideColumn.h"
 #include "widgets/Menu.h"
 
+class LumoBuildGameTutorials;
+struct LumoBuildGameTutorialsLoader : LumoBuildLoaderInterface<LumoBuildGameTutorials> {};
+
 /// The town's HUD during the tutorial. Only the shop, attack and fold buttons work, and of those only the one that the
 /// script points at; a press moves the script on.
-class LumoBuildGameTutorials : public LumoBuilderInterface<LumoBuildGameTutorials> {
+class LumoBuildGameTutorials : public LumoBuilderInterface<LumoBuildGameTutorials, LumoBuildGameTutorialsLoader> {
 public:
     static constexpr char kLayoutClass[] = "LumoBuildGameTutorials";
 

@@ -4,9 +4,13 @@
 #include "json/Json.h"
 #include "widgets/TableView.h"
 
+class LumoBuildKnapsack;
+struct LumoBuildKnapsackLoader : LumoBuildLoaderInterface<LumoBuildKnapsack> {};
+
 /// The inventory: stored buildings, decorations, and the collection of shields and gift boxes, one tab each. It asks
 /// the server for the goods whenever it opens and stays empty until they come.
-class LumoBuildKnapsack : public LumoBuilderInterface<LumoBuildKnapsack>, private engine::TableView::Source {
+class LumoBuildKnapsack : public LumoBuilderInterface<LumoBuildKnapsack, LumoBuildKnapsackLoader>,
+                          private engine::TableView::Source {
 public:
     static constexpr char kLayoutClass[] = "LumoBuildKnapsack";
 

@@ -2,8 +2,11 @@
 
 #include "economy/research/UnitClassPanel.h"
 
+class LumoBuildCorpsClassUpGrade;
+struct LumoBuildCorpsClassUpGradeLoader : LumoBuildLoaderInterface<LumoBuildCorpsClassUpGrade> {};
+
 /// The card of a troop, from the barracks or the laboratory.
-class LumoBuildCorpsClassUpGrade : public UnitClassPanel<LumoBuildCorpsClassUpGrade> {
+class LumoBuildCorpsClassUpGrade : public UnitClassPanel<LumoBuildCorpsClassUpGrade, LumoBuildCorpsClassUpGradeLoader> {
 public:
     static constexpr char kLayoutClass[] = "LumoBuildCorpsClassUpGrade";
     static constexpr const UnitFamily* kFamily = &kTroopKinds;

@@ -4,8 +4,12 @@
 #include "scene/Label.h"
 #include "scene/Sprite.h"
 
+class LumoBuildPotionsUpGradeIng;
+struct LumoBuildPotionsUpGradeIngLoader : LumoBuildLoaderInterface<LumoBuildPotionsUpGradeIng> {};
+
 /// The card of a spell that is being researched.
-class LumoBuildPotionsUpGradeIng : public ResearchProgressPanel<LumoBuildPotionsUpGradeIng> {
+class LumoBuildPotionsUpGradeIng
+    : public ResearchProgressPanel<LumoBuildPotionsUpGradeIng, LumoBuildPotionsUpGradeIngLoader> {
 public:
     static constexpr char kLayoutClass[] = "LumoBuildPotionsUpGradeIng";
     static constexpr const UnitFamily* kFamily = &kSpellKinds;

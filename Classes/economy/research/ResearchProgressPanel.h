@@ -8,8 +8,8 @@
 
 /// The card of the research that runs in the selected laboratory, with the button that finishes it for gems. It shows
 /// the moment at which it opened. `Panel` names its `kFamily`.
-template <class Panel>
-class ResearchProgressPanel : public LumoBuilderInterface<Panel> {
+template <class Panel, class Loader>
+class ResearchProgressPanel : public LumoBuilderInterface<Panel, Loader> {
 public:
     void setUp(int index) { showResearchProgress(*this, laboratory_, {Panel::kFamily, index}); }
 

@@ -11,8 +11,8 @@
 /// the laboratory's picker has. The opener waits hidden: Return shows it again, the other buttons close both.
 ///
 /// `Panel` names its `kFamily` and the host's operations `kRemove`, `kShowProducer` and `kRemoveProducer`.
-template <class Panel>
-class UnitClassPanel : public LumoBuilderInterface<Panel> {
+template <class Panel, class Loader>
+class UnitClassPanel : public LumoBuilderInterface<Panel, Loader> {
 public:
     void setUp(int index, bool info) {
         kind_ = {Panel::kFamily, index};

@@ -5,8 +5,11 @@
 #include "data/Records.h"
 #include "economy/host/LumoBuilderInterface.h"
 
+class LumoBuildReward;
+struct LumoBuildRewardLoader : LumoBuildLoaderInterface<LumoBuildReward> {};
+
 /// A message that carries gems.
-class LumoBuildReward : public LumoBuilderInterface<LumoBuildReward> {
+class LumoBuildReward : public LumoBuilderInterface<LumoBuildReward, LumoBuildRewardLoader> {
 public:
     static constexpr char kLayoutClass[] = "LumoBuildReward";
 
@@ -21,8 +24,11 @@ private:
     struct_message message_;
 };
 
+class LumoBuildKnapsackMsg;
+struct LumoBuildKnapsackMsgLoader : LumoBuildLoaderInterface<LumoBuildKnapsackMsg> {};
+
 /// The news that an item has been put into the inventory.
-class LumoBuildKnapsackMsg : public LumoBuilderInterface<LumoBuildKnapsackMsg> {
+class LumoBuildKnapsackMsg : public LumoBuilderInterface<LumoBuildKnapsackMsg, LumoBuildKnapsackMsgLoader> {
 public:
     static constexpr char kLayoutClass[] = "LumoBuildKnapsackMsg";
 

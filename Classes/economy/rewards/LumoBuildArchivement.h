@@ -9,9 +9,12 @@ namespace engine {
 class Json;
 }
 
+class LumoBuildArchivement;
+struct LumoBuildArchivementLoader : LumoBuildLoaderInterface<LumoBuildArchivement> {};
+
 /// The achievements in the social window, the claimable ones first. A row's tag is its achievement's place in the
 /// hub's list, wherever the row stands. A claim is credited with the server's reply.
-class LumoBuildArchivement : public LumoBuilderInterface<LumoBuildArchivement> {
+class LumoBuildArchivement : public LumoBuilderInterface<LumoBuildArchivement, LumoBuildArchivementLoader> {
 public:
     static constexpr char kLayoutClass[] = "LumoBuildArchivement";
 

@@ -8,8 +8,11 @@ namespace engine {
 class Json;
 }
 
+class LumoBuildBattleLog;
+struct LumoBuildBattleLogLoader : LumoBuildLoaderInterface<LumoBuildBattleLog> {};
+
 /// A row of the battle log: one attack on the player's base, with the buttons for revenge and for its replay.
-class LumoBuildBattleLog : public LumoBuilderInterface<LumoBuildBattleLog> {
+class LumoBuildBattleLog : public LumoBuilderInterface<LumoBuildBattleLog, LumoBuildBattleLogLoader> {
 public:
     static constexpr char kLayoutClass[] = "LumoBuildBattleLog";
 

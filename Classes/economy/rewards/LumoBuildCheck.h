@@ -8,8 +8,11 @@ class MenuItem;
 
 class SignCalendarWindow;
 
+class LumoBuildCheck;
+struct LumoBuildCheckLoader : LumoBuildLoaderInterface<LumoBuildCheck> {};
+
 /// The calendar panel of the sign-in window, with the buttons to sign, to make up for yesterday and to turn the page.
-class LumoBuildCheck : public LumoBuilderInterface<LumoBuildCheck> {
+class LumoBuildCheck : public LumoBuilderInterface<LumoBuildCheck, LumoBuildCheckLoader> {
 public:
     static constexpr char kLayoutClass[] = "LumoBuildCheck";
 

@@ -4,8 +4,11 @@
 
 enum class ShopTab;
 
+class GameShopLayer;
+struct GameShopLayerLoader : LumoBuildLoaderInterface<GameShopLayer> {};
+
 /// The shop's window on one category: its title, its items and what the player has to spend.
-class GameShopLayer : public LumoBuilderInterface<GameShopLayer> {
+class GameShopLayer : public LumoBuilderInterface<GameShopLayer, GameShopLayerLoader> {
 public:
     static constexpr char kLayoutClass[] = "GameShopLayer";
 

@@ -2,8 +2,11 @@
 
 #include "economy/host/LumoBuilderInterface.h"
 
+class LumoBuildMainShop;
+struct LumoBuildMainShopLoader : LumoBuildLoaderInterface<LumoBuildMainShop> {};
+
 /// The shop's first screen: one button for each category, tagged with its ShopTab.
-class LumoBuildMainShop : public LumoBuilderInterface<LumoBuildMainShop> {
+class LumoBuildMainShop : public LumoBuilderInterface<LumoBuildMainShop, LumoBuildMainShopLoader> {
 public:
     static constexpr char kLayoutClass[] = "LumoBuildMainShop";
 

@@ -6,9 +6,12 @@
 /// The stars won in the whole campaign, as the list last counted them.
 inline int nowlevelstar = 0;
 
+class LumoBuildTollgateleft;
+struct LumoBuildTollgateleftLoader : LumoBuildLoaderInterface<LumoBuildTollgateleft> {};
+
 /// The left half of the fight-choice screen: the campaign's levels that the player has reached, with their stars.
 /// A press selects one and puts the attack button under it. The panel scrolls by moving itself.
-class LumoBuildTollgateleft : public LumoBuilderInterface<LumoBuildTollgateleft> {
+class LumoBuildTollgateleft : public LumoBuilderInterface<LumoBuildTollgateleft, LumoBuildTollgateleftLoader> {
 public:
     static constexpr char kLayoutClass[] = "LumoBuildTollgateleft";
 

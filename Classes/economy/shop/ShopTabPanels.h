@@ -35,8 +35,8 @@ void closeShop();
 }  // namespace shopTabPanel
 
 /// `Panel::choose(tag)` says what a build button does before the shop closes.
-template <class Panel, bool BindsMenus = true>
-class ShopTabPanel : public LumoBuilderInterface<Panel> {
+template <class Panel, class Loader, bool BindsMenus = true>
+class ShopTabPanel : public LumoBuilderInterface<Panel, Loader> {
     LayoutPanel::Bindings bindings() override {
         LayoutPanel::Bindings table = {
             this->selector("OnMenuBuildClicked", &OnMenuBuildClicked),
@@ -58,32 +58,50 @@ class ShopTabPanel : public LumoBuilderInterface<Panel> {
     engine::Ref<engine::Menu> buildMenu_, infoMenu_;
 };
 
-struct LumoBuildShopArmy : ShopTabPanel<LumoBuildShopArmy> {
+struct LumoBuildShopArmy;
+struct LumoBuildShopArmyLoader : LumoBuildLoaderInterface<LumoBuildShopArmy> {};
+
+struct LumoBuildShopArmy : ShopTabPanel<LumoBuildShopArmy, LumoBuildShopArmyLoader> {
     static constexpr char kLayoutClass[] = "LumoBuildShopArmy";
     static void choose(int tag) { shopTabPanel::build(shopTabPanel::kArmy, tag); }
 };
 
-struct LumoBuildShopDecorations : ShopTabPanel<LumoBuildShopDecorations> {
+struct LumoBuildShopDecorations;
+struct LumoBuildShopDecorationsLoader : LumoBuildLoaderInterface<LumoBuildShopDecorations> {};
+
+struct LumoBuildShopDecorations : ShopTabPanel<LumoBuildShopDecorations, LumoBuildShopDecorationsLoader> {
     static constexpr char kLayoutClass[] = "LumoBuildShopDecorations";
     static void choose(int tag) { LumoBuildShopArmy::choose(tag); }
 };
 
-struct LumoBuildShopDefenses : ShopTabPanel<LumoBuildShopDefenses> {
+struct LumoBuildShopDefenses;
+struct LumoBuildShopDefensesLoader : LumoBuildLoaderInterface<LumoBuildShopDefenses> {};
+
+struct LumoBuildShopDefenses : ShopTabPanel<LumoBuildShopDefenses, LumoBuildShopDefensesLoader> {
     static constexpr char kLayoutClass[] = "LumoBuildShopDefenses";
     static void choose(int tag) { shopTabPanel::build(shopTabPanel::kDefenses, tag); }
 };
 
-struct LumoBuildShopResources : ShopTabPanel<LumoBuildShopResources, false> {
+struct LumoBuildShopResources;
+struct LumoBuildShopResourcesLoader : LumoBuildLoaderInterface<LumoBuildShopResources> {};
+
+struct LumoBuildShopResources : ShopTabPanel<LumoBuildShopResources, LumoBuildShopResourcesLoader, false> {
     static constexpr char kLayoutClass[] = "LumoBuildShopResources";
     static void choose(int tag) { shopTabPanel::build(shopTabPanel::kResources, tag); }
 };
 
-struct LumoBuildShopShield : ShopTabPanel<LumoBuildShopShield> {
+struct LumoBuildShopShield;
+struct LumoBuildShopShieldLoader : LumoBuildLoaderInterface<LumoBuildShopShield> {};
+
+struct LumoBuildShopShield : ShopTabPanel<LumoBuildShopShield, LumoBuildShopShieldLoader> {
     static constexpr char kLayoutClass[] = "LumoBuildShopShield";
     static void choose(int) {}
 };
 
-struct LumoBuildShopTreasure : ShopTabPanel<LumoBuildShopTreasure> {
+struct LumoBuildShopTreasure;
+struct LumoBuildShopTreasureLoader : LumoBuildLoaderInterface<LumoBuildShopTreasure> {};
+
+struct LumoBuildShopTreasure : ShopTabPanel<LumoBuildShopTreasure, LumoBuildShopTreasureLoader> {
     static constexpr char kLayoutClass[] = "LumoBuildShopTreasure";
     static void choose(int) { shopTabPanel::sendRifleman(); }
 };

@@ -4,8 +4,11 @@
 
 class LumoBuildCreateClan;
 
+class LumoBuildClanIcon;
+struct LumoBuildClanIconLoader : LumoBuildLoaderInterface<LumoBuildClanIcon> {};
+
 /// The modal choice of a flag, for the page that founds a clan or else for the clan editor.
-class LumoBuildClanIcon : public LumoBuilderInterface<LumoBuildClanIcon> {
+class LumoBuildClanIcon : public LumoBuilderInterface<LumoBuildClanIcon, LumoBuildClanIconLoader> {
 public:
     static constexpr char kLayoutClass[] = "LumoBuildClanIcon";
 

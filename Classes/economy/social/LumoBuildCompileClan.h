@@ -7,8 +7,11 @@
 
 class TextField;
 
+class LumoBuildCompileClan;
+struct LumoBuildCompileClanLoader : LumoBuildLoaderInterface<LumoBuildCompileClan> {};
+
 /// Where the commander gives the clan another flag or description.
-class LumoBuildCompileClan : public LumoBuilderInterface<LumoBuildCompileClan> {
+class LumoBuildCompileClan : public LumoBuilderInterface<LumoBuildCompileClan, LumoBuildCompileClanLoader> {
 public:
     static constexpr char kLayoutClass[] = "LumoBuildCompileClan";
 

@@ -9,8 +9,11 @@
 
 class TextField;
 
+class LumoBuildCreatName;
+struct LumoBuildCreatNameLoader : LumoBuildLoaderInterface<LumoBuildCreatName> {};
+
 /// Where a new player chooses a nickname. The server only checks it; a later step of the tutorial registers it.
-class LumoBuildCreatName : public LumoBuilderInterface<LumoBuildCreatName> {
+class LumoBuildCreatName : public LumoBuilderInterface<LumoBuildCreatName, LumoBuildCreatNameLoader> {
 public:
     static constexpr char kLayoutClass[] = "LumoBuildCreatName";
 

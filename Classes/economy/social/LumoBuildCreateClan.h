@@ -5,9 +5,12 @@
 
 class TextField;
 
+class LumoBuildCreateClan;
+struct LumoBuildCreateClanLoader : LumoBuildLoaderInterface<LumoBuildCreateClan> {};
+
 /// The social window's page for founding a clan. The server checks the texts, the spending gate takes the iron and
 /// posts "create_clan", and only then is the clan asked for.
-class LumoBuildCreateClan : public LumoBuilderInterface<LumoBuildCreateClan> {
+class LumoBuildCreateClan : public LumoBuilderInterface<LumoBuildCreateClan, LumoBuildCreateClanLoader> {
 public:
     static constexpr char kLayoutClass[] = "LumoBuildCreateClan";
 

@@ -4,8 +4,11 @@
 
 #include "economy/host/LumoBuilderInterface.h"
 
+class LumoBuildInBox;
+struct LumoBuildInBoxLoader : LumoBuildLoaderInterface<LumoBuildInBox> {};
+
 /// A friend request or a clan's invitation in the inbox. Accepting answers at once; refusing asks first.
-class LumoBuildInBox : public LumoBuilderInterface<LumoBuildInBox> {
+class LumoBuildInBox : public LumoBuilderInterface<LumoBuildInBox, LumoBuildInBoxLoader> {
 public:
     static constexpr char kLayoutClass[] = "LumoBuildInBox";
 

@@ -5,8 +5,11 @@
 
 class TextField;
 
+class LumoBuildSearchClans;
+struct LumoBuildSearchClansLoader : LumoBuildLoaderInterface<LumoBuildSearchClans> {};
+
 /// The social window's clan search. The name passes the server's check of its wording before it is searched for.
-class LumoBuildSearchClans : public LumoBuilderInterface<LumoBuildSearchClans> {
+class LumoBuildSearchClans : public LumoBuilderInterface<LumoBuildSearchClans, LumoBuildSearchClansLoader> {
 public:
     static constexpr char kLayoutClass[] = "LumoBuildSearchClans";
 

@@ -5,9 +5,12 @@
 
 class TextField;
 
+class LumoBuildSearchFriend;
+struct LumoBuildSearchFriendLoader : LumoBuildLoaderInterface<LumoBuildSearchFriend> {};
+
 /// The social window's friends page: the player's own number and a search for another's, above the friends, the player
 /// found or some recommended players.
-class LumoBuildSearchFriend : public LumoBuilderInterface<LumoBuildSearchFriend> {
+class LumoBuildSearchFriend : public LumoBuilderInterface<LumoBuildSearchFriend, LumoBuildSearchFriendLoader> {
 public:
     static constexpr char kLayoutClass[] = "LumoBuildSearchFriend";
 

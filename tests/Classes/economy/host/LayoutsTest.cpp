@@ -54,7 +54,7 @@ struct Row {
 
 template <class Panel>
 Row layout(std::string path) {
-    return {std::move(path), LumoBuildLoaderInterface<Panel>::loader()};
+    return {std::move(path), Panel::PanelLoader::loader()};
 }
 
 /// Every layout of the package with its panel class, in the order of the paths.
@@ -143,7 +143,10 @@ TEST_F(Layouts, TheTableLeavesNoneOut) {
     }
 }
 
-class Example : public LumoBuilderInterface<Example> {
+class Example;
+struct ExampleLoader : LumoBuildLoaderInterface<Example> {};
+
+class Example : public LumoBuilderInterface<Example, ExampleLoader> {
 public:
     static constexpr char kLayoutClass[] = "Example";
 
