@@ -92,13 +92,17 @@ private:
 
 }  // namespace
 
-const std::string& emoticonPicture(int index) {
-    static const auto names = [] {
+const std::array<std::string, kEmoticons>& InitExpressionNameVector() {
+    static const auto _ExpressionNameVector = [] {
         std::array<std::string, kEmoticons> all;
         for (int i = 0; i < kEmoticons; ++i) all[i] = fmt::format("Emoticon_{}.png", i);
         return all;
     }();
-    return names[index >= 0 && index < kEmoticons ? index : 0];
+    return _ExpressionNameVector;
+}
+
+const std::string& emoticonPicture(int index) {
+    return InitExpressionNameVector()[index >= 0 && index < kEmoticons ? index : 0];
 }
 
 float getStrLength(std::string_view text) {

@@ -3,6 +3,7 @@
 // The lettering of chat rows. In a message, "#" and the two bytes after it are a number: 0 to 9 choose the colour of
 // what follows, as in dialog/TextBlock.h, and 10 to 44 stand for the emoticons.
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,9 @@ namespace chatText {
 
 inline constexpr float kFontSize = 24, kLineHeight = 1.5f * kFontSize;
 inline constexpr int kEmoticons = 35, kFirstEmoticonCode = 10;
+
+/// The emoticons' picture names by number, made on first use and kept.
+const std::array<std::string, kEmoticons>& InitExpressionNameVector();
 
 /// The first picture stands in for a number beyond the list.
 const std::string& emoticonPicture(int index);

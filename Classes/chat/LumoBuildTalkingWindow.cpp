@@ -99,8 +99,8 @@ void LumoBuildTalkingWindow::InitButtonVector() {
 void LumoBuildTalkingWindow::ShowTalkingWindow() {
     isShown_ = true;
     client().setListener(this);
-    AddEditBox();
-    fadeBackdropTo(kBackdropOpacity);
+    CreateEditBox();
+    CreateBlackLayerAnimation();
 }
 
 void LumoBuildTalkingWindow::HideTalkingWindow() {
@@ -110,6 +110,8 @@ void LumoBuildTalkingWindow::HideTalkingWindow() {
         {act::sineOut(act::moveTo(0.5f, {0, -height()})), act::call({this, &LumoBuildTalkingWindow::ColseCallback})}));
     fadeBackdropTo(0);
 }
+
+void LumoBuildTalkingWindow::CreateBlackLayerAnimation() { fadeBackdropTo(kBackdropOpacity); }
 
 void LumoBuildTalkingWindow::fadeBackdropTo(int opacity) {
     backdrop_->stopAllActions();
@@ -121,7 +123,9 @@ void LumoBuildTalkingWindow::ColseCallback() {
     panelHost().removeTalkingLayer();
 }
 
-void LumoBuildTalkingWindow::AddEditBox() {
+void LumoBuildTalkingWindow::AddEditBox() { CreateEditBox(); }
+
+void LumoBuildTalkingWindow::CreateEditBox() {
     RemoveEditBox();
     const Node* place = area(kInputPlace);
     input_ = addChild(create<::EditBox>(Vec2(place->position().x, place->position().y / adaptation_.y),
@@ -141,7 +145,7 @@ void LumoBuildTalkingWindow::yieldToSocialWindow() {
     area(kExpressionArea)->setVisible(false);
     lists_->SetAllChannelTouchEnable(!covered);
     if (senderPopup_) senderPopup_->setEnabled(!covered);
-    if (!covered && isShown_ && !input_) AddEditBox();
+    if (!covered && isShown_ && !input_) CreateEditBox();
 }
 
 void LumoBuildTalkingWindow::onEnter() {
@@ -162,8 +166,8 @@ void LumoBuildTalkingWindow::cleanUp() { stopAllActions(); }
 
 void LumoBuildTalkingWindow::OnMenuChatClicked(Node* sender) {
     switch (sender->tag()) {
-        case kWorld: return UpdateChannelShow(WorldChannel);
-        case kClan: return UpdateChannelShow(ClansChannel);
+        case kWorld: return WorldButtonCallback();
+        case kClan: return ClansButtonCallback();
         case kWhisper: return WhisperButtonCallback();
         case kSend: return sendInput();
         case kSystemLine: return sendMsgToUi({.channel = wireChannel(SystemChannel), .content = "#22"});
@@ -172,6 +176,10 @@ void LumoBuildTalkingWindow::OnMenuChatClicked(Node* sender) {
         case kExpressions: return showExpressions(!area(kExpressionArea)->isVisible());
     }
 }
+
+void LumoBuildTalkingWindow::WorldButtonCallback() { UpdateChannelShow(WorldChannel); }
+
+void LumoBuildTalkingWindow::ClansButtonCallback() { UpdateChannelShow(ClansChannel); }
 
 void LumoBuildTalkingWindow::WhisperButtonCallback() {
     channelButton(WhisperChannel)->stopAllActions();
@@ -184,6 +192,10 @@ void LumoBuildTalkingWindow::UpdateChannelShow(TalkingChannelID channel) {
     channelButton(channel)->setSelected(true);
     lists_->setAllCahnnelHide();
     lists_->setChannelShow(channel);
+    setSelectedChannelTag(channel);
+}
+
+void LumoBuildTalkingWindow::setSelectedChannelTag(TalkingChannelID channel) {
     static_cast<Sprite*>(area(kChannelTag))->setPicture(kChannels[channel].tagPicture);
 }
 

@@ -63,12 +63,17 @@ private:
     void CreateTalkingExpression();
     void CreateBlackLayer();
     void InitButtonVector();
+    void CreateEditBox();
+    void CreateBlackLayerAnimation();
     void fadeBackdropTo(int opacity);
     void ColseCallback();
     void yieldToSocialWindow();
 
     void OnMenuChatClicked(engine::Node* sender);
+    void WorldButtonCallback();
+    void ClansButtonCallback();
     void UpdateChannelShow(TalkingChannelID channel);
+    void setSelectedChannelTag(TalkingChannelID channel);
     void toggleFixScreen(engine::MenuItem* button);
     void showExpressions(bool shown);
     void ExpressionCallback(engine::Node* sender);

@@ -22,9 +22,7 @@ constexpr float kTapReach = 12;
 bool TalkingExpression::init(const Node* area, const MenuItem::Handler& onChosen) {
     SpriteFrame::loadSheet(GameConstants::EmoticonSheet);
     listenForTouches(kPickerPriority, Swallow::No);
-    scrollView_ = addChild(make<ScrollView>(area->size(), Direction::Horizontal));
-    scrollView_->setTouchEnabled(false);
-
+    CreateScrollView(area->size());
     InitPageLable();
     CreateExpressionPage(onChosen);
     CloseAllExpressionTouch();
@@ -32,9 +30,14 @@ bool TalkingExpression::init(const Node* area, const MenuItem::Handler& onChosen
     return true;
 }
 
+void TalkingExpression::CreateScrollView(Size pageSize) {
+    scrollView_ = addChild(make<ScrollView>(pageSize, Direction::Horizontal));
+    scrollView_->setTouchEnabled(false);
+}
+
 void TalkingExpression::InitPageLable() {
     for (int page = 0; page < kPages; ++page)
-        pageLables_[page] = addAt(make<Sprite>(), {scrollView_->width() / 2 - 20 + 40 * page, 40});
+        pageLableVector_[page] = addAt(make<Sprite>(), {scrollView_->width() / 2 - 20 + 40 * page, 40});
     SetPageLableSelected(page_);
 }
 
@@ -60,7 +63,7 @@ void TalkingExpression::CloseAllExpressionTouch() {
 
 void TalkingExpression::SetPageLableSelected(int shown) {
     for (int page = 0; page < kPages; ++page)
-        pageLables_[page]->setPicture(page == shown ? "Chatspirte_q1.png" : "Chatspirte_q0.png");
+        pageLableVector_[page]->setPicture(page == shown ? "Chatspirte_q1.png" : "Chatspirte_q0.png");
 }
 
 bool TalkingExpression::touchBegan(const Touch& touch) {

@@ -19,6 +19,7 @@ public:
 private:
     static constexpr int kPages = 2;
 
+    void CreateScrollView(engine::Size pageSize);
     void InitPageLable();
     void CreateExpressionPage(const engine::MenuItem::Handler& onChosen);
     void CloseAllExpressionTouch();
@@ -27,6 +28,6 @@ private:
 
     engine::Ref<engine::ScrollView> scrollView_;
     std::array<engine::Ref<engine::Menu>, kPages> pages_;
-    std::array<engine::Ref<engine::Sprite>, kPages> pageLables_;
+    std::array<engine::Ref<engine::Sprite>, kPages> pageLableVector_;
     int page_ = 0;
 };

@@ -44,35 +44,74 @@ class NameMenu : public Menu {
 
 TalkingMessage* TalkingMessage::createTalkingContent(Size list, MessageInfo* record) {
     auto* row = make<TalkingMessage>(record->channel, record);
-    row->addChannelName();
-    row->addUserName();
-    row->addTalkingContent(list.width);
+    row->initTalkingContent(list);
     return row;
 }
 
 TalkingMessage* TalkingMessage::createSystemChannelContent(Size list, MessageInfo* record) {
     auto* row = make<TalkingMessage>(SystemChannel, record);
-    row->addChannelName();
-    row->addTalkingContent(list.width);
+    row->initSystemChannelContent(list);
     return row;
 }
 
 TalkingMessage* TalkingMessage::createErrorTips(Size list, const std::string& text) {
     auto* row = make<TalkingMessage>();
-    chatText::addShadowFont(row, text, {kFontSize / 2, 0}, kRed);
-    row->setSize({list.width, kFontSize});
+    row->initErrorTips(list, text);
     return row;
 }
 
 TalkingMessage* TalkingMessage::createWorldChannelCDPrompt(Size list, int seconds) {
-    return createErrorTips(list, fmt::format("发送频率过快,还需等待{}秒", seconds));
+    auto* row = make<TalkingMessage>();
+    row->initWorldChannelCDPrompt(list, seconds);
+    return row;
 }
 
 TalkingMessage* TalkingMessage::createWhisperChannelTipsContent(Size list) {
+    auto* row = make<TalkingMessage>();
+    row->initWhisperChannelTipsContent(list);
+    return row;
+}
+
+void TalkingMessage::initTalkingContent(Size list) {
+    rowSize_ = list;
+    addChannelName();
+    addUserName();
+    addTalkingContent();
+}
+
+void TalkingMessage::initSystemChannelContent(Size list) {
+    rowSize_ = list;
+    addChannelName();
+    addTalkingContent();
+}
+
+void TalkingMessage::initErrorTips(Size list, const std::string& text) {
+    rowSize_ = list;
+    addNoTalkingPrompt(text);
+}
+
+void TalkingMessage::initWorldChannelCDPrompt(Size list, int seconds) {
+    rowSize_ = list;
+    addWorldChannelCDPrompt(seconds);
+}
+
+void TalkingMessage::initWhisperChannelTipsContent(Size list) {
+    rowSize_ = list;
     std::string name = LumoBuildTalkingWindow::getInstance()->getWhisperTargetUserName();
     if (!name.empty()) name.pop_back();  // the colon
-    return createErrorTips(list, "您正在与" + name + "进行私聊");
+    CreateWhisperTips(name);
 }
+
+void TalkingMessage::addNoTalkingPrompt(const std::string& text) {
+    chatText::addShadowFont(this, text, {kFontSize / 2, 0}, kRed);
+    setSize({rowSize_.width, kFontSize});
+}
+
+void TalkingMessage::addWorldChannelCDPrompt(int seconds) {
+    addNoTalkingPrompt(fmt::format("发送频率过快,还需等待{}秒", seconds));
+}
+
+void TalkingMessage::CreateWhisperTips(const std::string& name) { addNoTalkingPrompt("您正在与" + name + "进行私聊"); }
 
 bool TalkingMessage::IsSelf() const { return messageInfo_ && messageInfo_->senderId == hub().getGID(); }
 
@@ -99,10 +138,10 @@ void TalkingMessage::addUserName() {
     userNameWidth_ = name->boundingBox().width;
 }
 
-void TalkingMessage::addTalkingContent(float rowWidth) {
-    const int lines = chatText::addMessage(this, messageInfo_->content, channelNameWidth_ + userNameWidth_, rowWidth,
-                                           inksOf(*this, channel_).text);
-    setSize({rowWidth, lines * kLineHeight});
+void TalkingMessage::addTalkingContent() {
+    const int lines = chatText::addMessage(this, messageInfo_->content, channelNameWidth_ + userNameWidth_,
+                                           rowSize_.width, inksOf(*this, channel_).text);
+    setSize({rowSize_.width, lines * kLineHeight});
 }
 
 void TalkingMessage::UserNameCallback() {

@@ -4,7 +4,7 @@
 #include "widgets/Menu.h"
 
 /// One row of a chat list: the channel's tag, the sender's name as a button and the message; or a tip in red.
-/// Its first line stands on its origin and the others hang below. Of the list's size only the width counts.
+/// Its first line stands on its origin and the others hang below.
 class TalkingMessage : public engine::Node {
 public:
     /// Posted with the MessageInfo when another player's name is touched.
@@ -29,13 +29,26 @@ public:
     void draw(engine::Renderer& renderer) override;
 
 private:
+    void initTalkingContent(engine::Size list);
+    void initSystemChannelContent(engine::Size list);
+    void initErrorTips(engine::Size list, const std::string& text);
+    void initWorldChannelCDPrompt(engine::Size list, int seconds);
+    void initWhisperChannelTipsContent(engine::Size list);
+
     void addChannelName();
     void addUserName();
-    void addTalkingContent(float rowWidth);
+    void addTalkingContent();
     void UserNameCallback();
+
+    /// The tips: one red line.
+    void addNoTalkingPrompt(const std::string& text);
+    void addWorldChannelCDPrompt(int seconds);
+    void CreateWhisperTips(const std::string& name);
 
     TalkingChannelID channel_;
     engine::Ref<MessageInfo> messageInfo_;
     engine::Ref<engine::Menu> userNameMenu_;
     float channelNameWidth_ = 0, userNameWidth_ = 0;
+    /// Of the size the list gives the row only the width counts: it limits the lines.
+    engine::Size rowSize_;
 };
