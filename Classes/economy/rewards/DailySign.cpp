@@ -42,7 +42,9 @@ void DailySign::CheckGuanBiCallback() {
 }
 
 void DailySign::EntureCallback() {
-    DailySignDateManager::AddRewardDate(signIn().getBaseReward());
+    AddBaseReaward();
     panelHost().UpdatePlayInfo();
     panelHost().removeDailySignLayer();
 }
+
+void DailySign::AddBaseReaward() { DailySignDateManager::AddRewardDate(signIn().getBaseReward()); }

@@ -16,6 +16,7 @@ private:
     void QianDaoCallback();
     void CheckGuanBiCallback();
     void EntureCallback();
+    void AddBaseReaward();
 
     engine::Weak<engine::Node> calendarPanel_, rewardBox_;
 };

@@ -33,10 +33,10 @@ ImageItem* pageButton(float x, bool mirrored, MenuItem::Handler handler) {
 
 void LumoBuildCheck::setUp() {
     scaled(child(kRoot));
-    calendar_ = addChild(make<SignCalendarWindow>());
+    CreateSignCalendar();
     CreatePageTurnButton();
     CreateBuQianButtonShielded();
-    addChild(make<ContinuousSignRulesTips>());
+    CreateContinuousSignRulesTips();
     CreateSignRuleTips();
     CreateBuQianEnsureWindow();
     button(kSign)->setEnabled(!signIn().getIsToDaySign());
@@ -44,10 +44,12 @@ void LumoBuildCheck::setUp() {
 
 MenuItem* LumoBuildCheck::button(int tag) const { return find<MenuItem>({kRoot, kMenu, tag}); }
 
+void LumoBuildCheck::CreateSignCalendar() { calendar_ = addChild(make<SignCalendarWindow>()); }
+
 void LumoBuildCheck::CreatePageTurnButton() {
     // The pages lie on each other, so the next one is the month before.
-    ImageItem* previous = pageButton(235, true, {this, [this] { turnPage(false); }});
-    ImageItem* next = pageButton(505, false, {this, [this] { turnPage(true); }});
+    ImageItem* previous = pageButton(235, true, {this, &LumoBuildCheck::BeforeMonthCallback});
+    ImageItem* next = pageButton(505, false, {this, &LumoBuildCheck::NextMonthCallback});
     previous->setVisible(false);
     addChild(Menu::create({previous, next}));
     previousPage_ = previous;
@@ -59,6 +61,8 @@ void LumoBuildCheck::CreateBuQianButtonShielded() {
     button(kMakeUp)->setEnabled(false);
     child(kRoot)->addAt(Sprite::create("Check_06.png"), button(kMakeUp)->position());
 }
+
+void LumoBuildCheck::CreateContinuousSignRulesTips() { addChild(make<ContinuousSignRulesTips>()); }
 
 void LumoBuildCheck::CreateSignRuleTips() {
     SystemLabel* tips = addAt(scaled(SystemLabel::create(signIn().getRewardTips(), 15)), signSpace::point(570, 300));
@@ -82,6 +86,10 @@ void LumoBuildCheck::OnMenuClicked(Node* sender) {
         case kClose: return Notifications::post(DailySign::kClosePressed);
     }
 }
+
+void LumoBuildCheck::BeforeMonthCallback() { turnPage(false); }
+
+void LumoBuildCheck::NextMonthCallback() { turnPage(true); }
 
 void LumoBuildCheck::turnPage(bool toMonthBefore) {
     nextPage_->setVisible(!toMonthBefore);

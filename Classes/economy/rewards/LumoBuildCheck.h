@@ -22,12 +22,16 @@ private:
     Bindings bindings() override { return {selector("OnMenuClicked", &LumoBuildCheck::OnMenuClicked)}; }
 
     engine::MenuItem* button(int tag) const;
+    void CreateSignCalendar();
     void CreatePageTurnButton();
     void CreateBuQianButtonShielded();
+    void CreateContinuousSignRulesTips();
     void CreateSignRuleTips();
     void CreateBuQianEnsureWindow();
 
     void OnMenuClicked(engine::Node* sender);
+    void BeforeMonthCallback();
+    void NextMonthCallback();
     void turnPage(bool toMonthBefore);
     void YesButtonCallback();
     void NoButtonCallback();

@@ -22,7 +22,10 @@ SignCalendar::SignCalendar(const DailySignInfo& month) {
     setAnchor({0, 0});
     Sprite* page = addAt(Sprite::create("Check_00.png"), {210, 195});
     page->setAnchor({0, 0});
+    ArrayDay(page, month);
+}
 
+void SignCalendar::ArrayDay(Node* page, const DailySignInfo& month) {
     const Vec2 firstCell{30, page->height() - 70};
     int cell = month.firstDayWeek < kDaysOfWeek ? month.firstDayWeek : 0;
     for (int day = 1; day <= month.monthDays; ++day, ++cell) {
@@ -35,13 +38,21 @@ SignCalendar::SignCalendar(const DailySignInfo& month) {
 SignCalendarWindow::SignCalendarWindow() {
     addChild(signSpace::scaled(make<SignCalendar>(signIn().getBeforeMonthInfo())));
     topPage_ = addChild(signSpace::scaled(make<SignCalendar>(signIn().getCurMonthInfo())));
+    CreateDayTitle();
+}
+
+void SignCalendarWindow::CreateDayTitle() {
     title_ = addAt(SystemLabel::create(dayTitle(signIn().getCurMonthInfo()), 25 * signSpace::getDailySignScaleX()),
                    signSpace::point(370, 480));
     title_->setColor(kTitleColor);
 }
 
+void SignCalendarWindow::UpdateBeforMonth() { title_->setText(monthTitle(signIn().getBeforeMonthInfo())); }
+
+void SignCalendarWindow::UpdateCurMonth() { title_->setText(dayTitle(signIn().getCurMonthInfo())); }
+
 void SignCalendarWindow::PageTurn(bool away) {
-    title_->setText(away ? monthTitle(signIn().getBeforeMonthInfo()) : dayTitle(signIn().getCurMonthInfo()));
+    away ? UpdateBeforMonth() : UpdateCurMonth();
     Action* turn = act::pageTurn(0.5f, 16, 12);
     topPage_->stopAllActions();
     topPage_->runAction(away ? turn : turn->reversed());
