@@ -32,12 +32,25 @@ void HerosSeletedNode::UpDateShow(int entry) {
     if (!isHero) {
         picture_->setPicture(kEmptySlot);
         picture_->setColor(kWhite);
-        return showQualityStars(picture_, 0, 0);
+        return HideHeroLevel();
     }
     const AttackHeroData& attacker = heroes().getHeroListSortLevelVector()[entry];
-    const int index = attacker.getHeroListIndex();
-    picture_->setFrame(heroes().getHeroFightListImage(heroes().getHeroID(index)));
+    RefreshHeroImage(attacker);
+    RefreshHeroQualityStar(attacker.getHeroListIndex());
+    RefreshHeroLevel(attacker.getHeroListIndex());
+}
+
+void HerosSeletedNode::RefreshHeroImage(const AttackHeroData& attacker) {
+    picture_->setFrame(heroes().getHeroFightListImage(heroes().getHeroID(attacker.getHeroListIndex())));
     picture_->setColor(attacker.getIsAttack() ? kDropped : kWhite);
+}
+
+void HerosSeletedNode::RefreshHeroQualityStar(int index) {
     showQualityStars(picture_, 0, heroes().getHeroQuality(index));
+}
+
+void HerosSeletedNode::RefreshHeroLevel(int index) {
     level_->setText(fmt::format("Lv{}", heroes().getHeroLevel(index)));
 }
+
+void HerosSeletedNode::HideHeroLevel() { showQualityStars(picture_, 0, 0); }

@@ -6,6 +6,7 @@ namespace engine {
 class Label;
 class Sprite;
 }  // namespace engine
+class AttackHeroData;
 
 /// One entry of the battle's hero bar: an attacking hero, grey once he has been dropped, or an empty slot.
 class HerosSeletedNode : public engine::Node {
@@ -15,6 +16,13 @@ public:
     void UpDateShow(int entry);
 
 private:
+    void RefreshHeroImage(const AttackHeroData& attacker);
+    /// `index` is the hero's place in the list of the player's heroes.
+    void RefreshHeroQualityStar(int index);
+    void RefreshHeroLevel(int index);
+    /// Hides the stars, for an empty slot.
+    void HideHeroLevel();
+
     engine::Sprite* picture_ = nullptr;
     engine::Label* level_ = nullptr;
 };

@@ -60,9 +60,10 @@ void LumoBuildHeroListNode::CreateBattleDefenseButton() {
 void LumoBuildHeroListNode::UpDateShow(int index) {
     index_ = index;
     RefreshHeroLevel();
-    showQualityStars(face()->child(kStars), 0, heroes().getHeroQuality(index_));
+    RefreshHeroSkill();
+    RefreshHeroQualityStar();
     RefreshHeroImage();
-    dutyToggle_->setSelectedIndex(heroes().getHeroState(index_));
+    RefreshBattleDefenseButton();
     RefreshHeroLevelUpTips();
     RefreshHeroLastTime();
 }
@@ -71,11 +72,22 @@ void LumoBuildHeroListNode::RefreshHeroLevel() {
     setText(face()->child(kLevel), fmt::format("LV{}", heroes().getHeroLevel(index_)));
 }
 
+void LumoBuildHeroListNode::RefreshHeroSkill() {
+    face()->child<Sprite>(kAttackType)->setFrame(heroes().getHeroAttackTypeImage(heroes().getHeroID(index_)));
+}
+
+void LumoBuildHeroListNode::RefreshHeroQualityStar() {
+    showQualityStars(face()->child(kStars), 0, heroes().getHeroQuality(index_));
+}
+
 void LumoBuildHeroListNode::RefreshHeroImage() {
     const std::string id = heroes().getHeroID(index_);
-    face()->child<Sprite>(kAttackType)->setFrame(heroes().getHeroAttackTypeImage(id));
     face()->child<Sprite>(kPicture)->setFrame(heroes().getHeroImage(id));
     face()->child<Sprite>(kName)->setFrame(heroes().getHeroName(id));
+}
+
+void LumoBuildHeroListNode::RefreshBattleDefenseButton() {
+    dutyToggle_->setSelectedIndex(heroes().getHeroState(index_));
 }
 
 bool LumoBuildHeroListNode::IsShowHeroLevelUpTips() const {

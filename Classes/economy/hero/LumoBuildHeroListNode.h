@@ -32,7 +32,10 @@ private:
     engine::Menu* menu() const;
 
     void CreateBattleDefenseButton();
+    void RefreshHeroSkill();
+    void RefreshHeroQualityStar();
     void RefreshHeroImage();
+    void RefreshBattleDefenseButton();
     bool IsShowHeroLevelUpTips() const;
     void RefreshHeroLevelUpTips();
     void RefreshHeroLastTime();

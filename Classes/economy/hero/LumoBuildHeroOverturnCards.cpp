@@ -88,7 +88,8 @@ void LumoBuildHeroOverturnCards::InitBackground() {
 
 void LumoBuildHeroOverturnCards::InitCards() {
     for (int i = 0; i < std::ssize(cards_); ++i) cards_[i] = dealCard(rules::kHeroDrawPrices[i], 0.25f * (i + 1));
-    runAction(act::sequence({act::delay(kSpreadTime), enterState(State::Ready)}));
+    runAction(act::sequence(
+        {act::delay(kSpreadTime), act::call({this, &LumoBuildHeroOverturnCards::DoneCardsAnimationCallback})}));
 
     chosenMarker_ = background_->addChild(Sprite::create("Check_12.png"));
     chosenMarker_->setVisible(false);
@@ -112,9 +113,11 @@ LumoBuildHeroOverturnCards::Card LumoBuildHeroOverturnCards::dealCard(int price,
     return card;
 }
 
-Action* LumoBuildHeroOverturnCards::enterState(State state) {
-    return act::call({this, [this, state] { state_ = state; }});
-}
+void LumoBuildHeroOverturnCards::DoneCardsAnimationCallback() { state_ = State::Ready; }
+
+void LumoBuildHeroOverturnCards::DoneOverTurnCardsCallback() { state_ = State::TurnedOver; }
+
+void LumoBuildHeroOverturnCards::DoneTryAgain() { state_ = State::Ready; }
 
 bool LumoBuildHeroOverturnCards::touchBegan(const Touch& touch) {
     if (state_ == State::TurnedOver) TryAgain();
@@ -140,7 +143,8 @@ void LumoBuildHeroOverturnCards::OverturnCards() {
     const auto [face, back] = cards_[chosen_];
     chosenMarker_->setPosition(back->position());
     chosenMarker_->setVisible(true);
-    face->runAction(act::sequence({CreateOpenCardAction(), enterState(State::TurnedOver)}));
+    face->runAction(act::sequence(
+        {CreateOpenCardAction(), act::call({this, &LumoBuildHeroOverturnCards::DoneOverTurnCardsCallback})}));
     back->runAction(CreateCloseCardAction());
 
     AddRewardText();
@@ -171,7 +175,8 @@ void LumoBuildHeroOverturnCards::TryAgain() {
     state_ = State::Flipping;
     const auto [face, back] = cards_[chosen_];
     face->removeAllChildren();
-    face->runAction(act::sequence({CreateCloseCardAction(), enterState(State::Ready)}));
+    face->runAction(
+        act::sequence({CreateCloseCardAction(), act::call({this, &LumoBuildHeroOverturnCards::DoneTryAgain})}));
     back->runAction(CreateOpenCardAction());
 }
 

@@ -34,7 +34,10 @@ private:
     void InitBackground();
     void InitCards();
     Card dealCard(int price, float x);
-    engine::Action* enterState(State state);
+    /// The ends of the animations: the cards are dealt, one is turned over, it is turned back.
+    void DoneCardsAnimationCallback();
+    void DoneOverTurnCardsCallback();
+    void DoneTryAgain();
     void buyCard(int card);
     void AddRewardText();
     void AddReward();

@@ -88,22 +88,37 @@ void LumoBuildHeroUpGrade::scaleFonts() {
 }
 
 void LumoBuildHeroUpGrade::CreateHeroLevelUpResourceSlider() {
-    for (int group : {kIronGroup, kOilGroup}) {
-        auto* bar = make<Slider>("Hero_27.png", "Hero_28.png", "Hero_38.png");
-        window()->child(group)->addChild(bar, -1, kCostBar)->setAnchor({0, 0});
-    }
+    InitControlSliderVector();
     RefreshHeroLevelUpResource();
 }
 
+void LumoBuildHeroUpGrade::InitControlSliderVector() {
+    CreateControlSlider(kIronGroup);
+    CreateControlSlider(kOilGroup);
+}
+
+void LumoBuildHeroUpGrade::CreateControlSlider(int group) {
+    auto* bar = make<Slider>("Hero_27.png", "Hero_28.png", "Hero_38.png");
+    window()->child(group)->addChild(bar, -1, kCostBar)->setAnchor({0, 0});
+}
+
 void LumoBuildHeroUpGrade::RefreshDate() {
-    const std::string id = heroes().getHeroID(index_);
-    window()->child<Sprite>(kPicture)->setFrame(heroes().getHeroListImage(id));
-    window()->child<Sprite>(kName)->setFrame(heroes().getHeroName(id));
-    showQualityStars(window(), kFirstStar, heroes().getHeroQuality(index_));
+    RefreshHeroImageName();
+    RefreshHeroQualityStar();
     RefreshHeroSkillBook();
     RefreshHeroSkillProperty();
     RefreshHeroLevelProperty();
     RefreshHeroHelpFulText();
+}
+
+void LumoBuildHeroUpGrade::RefreshHeroImageName() {
+    const std::string id = heroes().getHeroID(index_);
+    window()->child<Sprite>(kPicture)->setFrame(heroes().getHeroListImage(id));
+    window()->child<Sprite>(kName)->setFrame(heroes().getHeroName(id));
+}
+
+void LumoBuildHeroUpGrade::RefreshHeroQualityStar() {
+    showQualityStars(window(), kFirstStar, heroes().getHeroQuality(index_));
 }
 
 void LumoBuildHeroUpGrade::RefreshHeroLevelUpResource() {

@@ -30,7 +30,12 @@ private:
 
     void scaleFonts();
     void CreateHeroLevelUpResourceSlider();
+    void InitControlSliderVector();
+    /// The cost bar of the iron or the oil group.
+    void CreateControlSlider(int group);
     void RefreshDate();
+    void RefreshHeroImageName();
+    void RefreshHeroQualityStar();
     void RefreshHeroLevelUpResource();
     void RefreshHeroMaxLevel();
     void RefreshHeroLevelProperty();
