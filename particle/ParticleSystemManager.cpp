@@ -45,6 +45,9 @@ void ParticleSystemManager::LoadParticleSystems(InputStream& stream) {
         for (const GeneratorData& generator : effect->generators) GetImage(generator.render.imagePath);
         m_effects[UTF8Hash(effect->name.c_str())] = effect;
     });
+    std::vector<Texture*> pictures;
+    for (const auto& [path, texture] : m_images) pictures.push_back(texture);
+    m_atlas.Build(std::move(pictures));
 }
 
 std::shared_ptr<ParticleSystemData> ParticleSystemManager::FindDefinition(const std::string& name) const {

@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "ParticleSystem.h"
+#include "runtime/ParticleAtlas.h"
 
 namespace engine {
 class Texture;
@@ -25,6 +26,8 @@ public:
     /// Null when the picture cannot be loaded. What has been loaded is kept for good.
     engine::Texture* GetImage(const std::string& path);
     engine::Texture* LoadImage(const std::string& path);
+    /// The pictures of all effects read so far on one texture.
+    const particle::ParticleAtlas& GetAtlas() const { return m_atlas; }
 
     /// Adds an effect that steps itself. It is never null, even for an unknown name.
     ParticleSystem* AddParticlesSystem(engine::Node* parent, engine::Vec2 position, int z, const std::string& name,
@@ -43,6 +46,7 @@ private:
     std::vector<engine::Weak<ParticleSystem>> m_driven;
     std::unordered_map<uint32_t, std::shared_ptr<particle::ParticleSystemData>> m_effects;
     std::unordered_map<std::string, engine::Ref<engine::Texture>> m_images;
+    particle::ParticleAtlas m_atlas;
 };
 
 /// Plays an effect once: `addEffect(this, "dianta", {}, 10000, {this, &TileMapSprite::callback_xTower})`.

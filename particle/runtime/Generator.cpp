@@ -81,14 +81,17 @@ void Generator::OnRender(engine::Renderer& renderer, float shiftX, float shiftY)
     ParticleRender& render = data.render;
     render.scrollU += render.scrollSpeedU;
     render.scrollV += render.scrollSpeedV;
-    engine::Texture* texture = ParticleSystemManager::GetInstance()->GetImage(render.imagePath);
+    ParticleSystemManager& manager = *ParticleSystemManager::GetInstance();
+    engine::Texture* texture = manager.GetImage(render.imagePath);
     if (!texture) return;
 
     QuadBatch batch(data, {shiftX, shiftY});
     for (ParticleSpace& space : spaces | std::views::take(QuadBatch::kMaxQuads))
         for (Particle* particle : space.particles) batch.Add(*particle);
-    GLDrawArrays(renderer, texture, batch.GetVertices(), BlendFunc(render.srcBlend, render.dstBlend), render.repeatU,
-                 render.repeatV);
+    const engine::Blend blend = BlendFunc(render.srcBlend, render.dstBlend);
+    if (!render.repeatU && !render.repeatV && manager.GetAtlas().Draw(renderer, texture, batch.GetVertices(), blend))
+        return;
+    GLDrawArrays(renderer, texture, batch.GetVertices(), blend, render.repeatU, render.repeatV);
 }
 
 void Generator::Reset() {

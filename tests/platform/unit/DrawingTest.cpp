@@ -7,6 +7,7 @@
 #include "render/Image.h"
 #include "render/Renderer.h"
 #include "render/Texture.h"
+#include "runtime/ParticleAtlas.h"
 #include "scene/Director.h"
 #include "storage/Files.h"
 
@@ -101,6 +102,43 @@ TEST_F(Drawing, APictureOutlivesThePurgeAndStandsUpright) {
     EXPECT_EQ(at(10, 95), kRed);
     EXPECT_EQ(at(10, 5), kBlue);
     EXPECT_EQ(at(60, 95), kYellow);
+}
+
+TEST_F(Drawing, AParticlePictureDrawsFromTheSharedTextureAsFromItsOwn) {
+    // Every edge pixel differs, so that a clamped edge shows; the quad turns the picture in it, as a swirl does.
+    Image picture{8, 8, {}};
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x)
+            picture.pixels.insert(picture.pixels.end(), {uint8_t(x * 36), uint8_t(y * 36), 90, 255});
+    }
+    Files::provide("fx/turned.png", picture.encodePng());
+    Files::provide("fx/beside.png", Image{4, 4, std::vector<uint8_t>(64, 255)}.encodePng());
+    Texture* own = Texture::load("fx/turned.png");
+    particle::ParticleAtlas atlas;
+    atlas.Build({Texture::load("fx/beside.png"), own});
+
+    const auto turned = [](float reach) {
+        std::vector<Vertex> quad;
+        const Vec2 corners[] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        for (const Vec2 corner : corners) {
+            const Vec2 uv = Vec2(corner.x * 0.8f - corner.y * 0.6f, corner.x * 0.6f + corner.y * 0.8f) * reach;
+            quad.push_back({Vec2(400, 300) + corner * 250, 0.5f + uv.x, 0.5f + uv.y, kWhite});
+        }
+        return quad;
+    };
+    renderer.drawQuads(own, turned(0.5f));
+    finish();
+    const std::vector<uint8_t> alone = renderer.readPixels();
+    renderer.beginFrame(kSize, kSize, true);
+    ASSERT_TRUE(atlas.Draw(renderer, own, turned(0.5f), kAlphaBlend));
+    finish();
+    const std::vector<uint8_t> shared = renderer.readPixels();
+    int differing = 0;
+    for (size_t i = 0; i < alone.size(); ++i) differing += std::abs(alone[i] - shared[i]) > 1;
+    EXPECT_EQ(differing, 0);
+
+    EXPECT_FALSE(atlas.Draw(renderer, own, turned(1.5f), kAlphaBlend)) << "beyond its border";
+    EXPECT_FALSE(atlas.Draw(renderer, plain(kRed), turned(0.5f), kAlphaBlend)) << "never laid out";
 }
 
 TEST_F(Drawing, ACaptureHoldsWhatTheScreenDidNotGet) {
