@@ -19,9 +19,11 @@ bool TalkingChannel::init(const Rect& view) {
     listenForTouches(0, Swallow::No);
     scrollView_ = addAt(make<engine::ScrollView>(view.size()), view.origin());
     scrollView_->setTouchEnabled(false);
-    scrollBlock_ = addChild(create<BlockScorlling>(view));
+    AddBlockScorlling(view);
     return true;
 }
+
+void TalkingChannel::AddBlockScorlling(const Rect& view) { scrollBlock_ = addChild(create<BlockScorlling>(view)); }
 
 void TalkingChannel::addTalkMessage(MessageInfo* record) {
     record->isNameTouchable = isTouchEnable_;
@@ -101,12 +103,20 @@ void TalkingChannel::touchEnded(const Touch&) {
 void TalkingChannel::fling() {
     const bool passesTop = IsBeyondTheUpperBoundary(flingVelocity_);
     if (passesTop || IsBeyondTheLowerBoundary(flingVelocity_)) {
-        glideTo(passesTop ? oldestOffset() : newestOffset());
-        scrollBlock_->BeyondTheBoundaryContral(passesTop);
+        ScrollViewBeyondTheBoundaryContral(passesTop);
     } else {
-        glideTo(offset() + flingVelocity_);
-        scrollBlock_->Scorlling(flingVelocity_, contentHeight_);
+        Scrolling();
     }
+}
+
+void TalkingChannel::Scrolling() {
+    glideTo(offset() + flingVelocity_);
+    scrollBlock_->Scorlling(flingVelocity_, contentHeight_);
+}
+
+void TalkingChannel::ScrollViewBeyondTheBoundaryContral(bool towardUpper) {
+    glideTo(towardUpper ? oldestOffset() : newestOffset());
+    scrollBlock_->BeyondTheBoundaryContral(towardUpper);
 }
 
 void TalkingChannel::snapTo(float y) {

@@ -30,6 +30,7 @@ public:
     void touchEnded(const engine::Touch& touch) override;
 
 private:
+    void AddBlockScorlling(const engine::Rect& view);
     void AddMessage(TalkingMessage* row);
     void UpdateMessageDeque();
     void ScrollView(float rowHeight);
@@ -40,6 +41,9 @@ private:
     bool IsBeyondTheUpperBoundary(float dy = 0) const { return offset() + dy < scrollView_->height(); }
     bool IsBeyondTheLowerBoundary(float dy = 0) const { return offset() + dy > contentHeight_; }
     void fling();
+    /// A fling within the rows, and one that would carry them past their first or last.
+    void Scrolling();
+    void ScrollViewBeyondTheBoundaryContral(bool towardUpper);
     void snapTo(float y);
     void glideTo(float y);
     void scrollingCallback();
