@@ -80,7 +80,7 @@ void LumoBuildLayer::updateDailySignTipsShow() {
 void LumoBuildLayer::tidyHud() {
     if (auto* hud = getTownHud()) {
         if (!hud->isFolded()) hud->pressHideBtn();
-        if (hud->taskPanel().isOpen()) hud->btnMoveTo();
+        if (hud->taskPanel().isTaskPanelOpen()) hud->btnMoveTo();
     }
     if (auto* hud = hudContainer_->child<LumoBuildGameTutorials>(kHomeHud); hud && !hud->isFolded())
         hud->pressHideBtn();

@@ -161,7 +161,7 @@ void LumoBuildGameMenu::setMenuIsEnable() {
 void LumoBuildGameMenu::btnMoveTo() {
     taskPanel_->toggle();
     // The open panel covers it.
-    button(kSignIn)->setEnabled(!taskPanel_->isOpen());
+    button(kSignIn)->setEnabled(!taskPanel_->isTaskPanelOpen());
 }
 
 void LumoBuildGameMenu::OnGameMenuClicked(Node* sender) {

@@ -47,7 +47,7 @@ MainTaskPanel::MainTaskPanel(ImageItem* button) : Sprite(SpriteFrame::named("mai
     if (task_.state == kGoalDone) button_->setVisible(false);
 }
 
-Vec2 MainTaskPanel::restingPlace() const { return windowSize().at(1, 0.35f) - Vec2(isOpen_ ? width() : 0, 0); }
+Vec2 MainTaskPanel::restingPlace() const { return windowSize().at(1, 0.35f) - Vec2(isTaskPanelOpen_ ? width() : 0, 0); }
 
 void MainTaskPanel::refreshMainTask() {
     removeAllChildren();
@@ -60,7 +60,7 @@ void MainTaskPanel::refreshMainTask() {
     if (task_.state == kGoalClaimable) addFinishButton();
     if (task_.state == kGoalDone) {
         // Without its button, the panel could not be put away.
-        if (isOpen_) button_->activate();
+        if (isTaskPanelOpen_) button_->activate();
         button_->setVisible(false);
     }
 }
@@ -97,21 +97,23 @@ void MainTaskPanel::setSparkle(bool on) {
     if (sparkle && isSmallScreen()) sparkle->setScale(0.5f);
 }
 
+void MainTaskPanel::setIsMoving() { isTaskPanelMoving_ = false; }
+
 void MainTaskPanel::toggle() {
-    if (isMoving_) return;
-    isMoving_ = true;
-    isOpen_ = !isOpen_;
+    if (isTaskPanelMoving_) return;
+    isTaskPanelMoving_ = true;
+    isTaskPanelOpen_ = !isTaskPanelOpen_;
 
     setSparkle(false);
-    const std::string look = isOpen_ ? "Missionclose" : "Missionopen";
+    const std::string look = isTaskPanelOpen_ ? "Missionclose" : "Missionopen";
     button_->setPictures(look + "_0.png", look + "_1.png");
     button_->stopAllActions();
-    button_->runAction(act::sequence({act::moveBy(kSlideSeconds, {isOpen_ ? -width() : width(), 0}),
-                                      act::call({this, [this] { isMoving_ = false; }})}));
+    button_->runAction(act::sequence({act::moveBy(kSlideSeconds, {isTaskPanelOpen_ ? -width() : width(), 0}),
+                                      act::call({this, &MainTaskPanel::setIsMoving})}));
 
     stopAllActions();
     runAction(act::moveTo(kSlideSeconds, restingPlace()));
-    if (isOpen_ && task_.state != kGoalClaimable) {
+    if (isTaskPanelOpen_ && task_.state != kGoalClaimable) {
         runAction(
             act::sequence({act::delay(kSlideSeconds + 0.25f), act::call({this, &MainTaskPanel::openDialogLayer})}));
     }

@@ -18,11 +18,13 @@ public:
     void refreshMainTask();
     void setSparkle(bool on);
 
-    bool isOpen() const { return isOpen_; }
+    bool isTaskPanelOpen() const { return isTaskPanelOpen_; }
     /// Slides in or out, unless a slide is under way.
     void toggle();
 
 private:
+    /// The end of a slide.
+    void setIsMoving();
     engine::Vec2 restingPlace() const;
     void addTexts();
     void addReward(const char* icon);
@@ -33,5 +35,5 @@ private:
     engine::ImageItem* button_;
     engine::Weak<engine::ControlButton> finishButton_;
     struct_MainTask task_;
-    bool isOpen_ = false, isMoving_ = false;
+    bool isTaskPanelOpen_ = false, isTaskPanelMoving_ = false;
 };

@@ -99,7 +99,7 @@ TEST_F(TownHud, TellsAnOpenTaskAndPaysAFinishedOneOnce) {
     // That was the last task, so both the button and the panel go.
     runSeconds(1);
     EXPECT_FALSE(button(kMainTask)->isVisible());
-    EXPECT_FALSE(panelHost().getTownHud()->taskPanel().isOpen());
+    EXPECT_FALSE(panelHost().getTownHud()->taskPanel().isTaskPanelOpen());
     EXPECT_TRUE(button(kSignIn)->isEnabled());
 }
 
