@@ -20,6 +20,6 @@ entershopLayer::entershopLayer() {
     place(button_, getLable("进入", 22), 0.44f, 0.49f)->setOutline(kTextRim);
 }
 
-void entershopLayer::callbackButton() { panelHost().addShopLayer(ShopTab::Treasure, true); }
+void entershopLayer::callbackEnter() { panelHost().addShopLayer(ShopTab::Treasure, true); }
 
 void entershopLayer::callbackClosed() { panelHost().removeenterShopLayer(); }

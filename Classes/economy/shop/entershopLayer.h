@@ -7,6 +7,9 @@ class entershopLayer : public CardDialog {
 public:
     entershopLayer();
 
-    void callbackButton() override;
+    void callbackButton() override { callbackEnter(); }
     void callbackClosed() override;
+
+private:
+    void callbackEnter();
 };
