@@ -30,11 +30,11 @@ void ParticleSystem::Init(const std::string& name) {
     m_reservedValue = m_definition->reservedValue;
     m_origin = m_definition->origin;
     m_loop = m_definition->loop;
-    m_cycle.length = 0;
+    m_cycle.cycleLength = 0;
     m_generators.reserve(m_definition->generators.size());
     for (GeneratorData& data : m_definition->generators) {
         m_generators.emplace_back(data);
-        m_cycle.length = std::max(m_cycle.length, data.GetCycleLength());
+        m_cycle.cycleLength = std::max(m_cycle.cycleLength, data.GetCycleLength());
     }
 }
 
@@ -47,25 +47,25 @@ void ParticleSystem::Reset(const std::string& name) {
 }
 
 void ParticleSystem::ReBroadcast() {
-    m_cycle.time = 0;
+    m_cycle.cycleTime = 0;
     RestartSinglePasses();
 }
 
 void ParticleSystem::DestroyGenerators() { m_generators.clear(); }
 
 void ParticleSystem::update(float dt) {
-    if (m_cycle.time == 0 && m_listener) m_listener->OnParticleStart();
-    m_cycle.unspentTime += dt;
-    while (m_cycle.playing && m_cycle.unspentTime >= kStep) {
-        m_cycle.unspentTime -= kStep;
+    if (m_cycle.cycleTime == 0 && m_listener) m_listener->OnParticleStart();
+    m_cycle.stepTime += dt;
+    while (m_cycle.playing && m_cycle.stepTime >= kStep) {
+        m_cycle.stepTime -= kStep;
         Step();
     }
     if (!m_cycle.playing) Finish();
 }
 
 void ParticleSystem::Step() {
-    m_cycle.time += kStep;
-    if (m_cycle.time > m_cycle.length) EndCycle();
+    m_cycle.cycleTime += kStep;
+    if (m_cycle.cycleTime > m_cycle.cycleLength) EndCycle();
     if (!m_cycle.playing) return;
     const Vector3f emitter{m_emitterOffset.x * m_emitterScale.x, m_emitterOffset.y * m_emitterScale.y, 0};
     for (Generator& generator : m_generators) {
@@ -77,7 +77,7 @@ void ParticleSystem::Step() {
 void ParticleSystem::EndCycle() {
     if (m_cycle.loopsLeft != 0) --m_cycle.loopsLeft;
     if (m_loop && m_cycle.loopsLeft != 0) {
-        m_cycle.time = ParticleUtil::RemFloat(m_cycle.time, m_cycle.length);
+        m_cycle.cycleTime = ParticleUtil::RemFloat(m_cycle.cycleTime, m_cycle.cycleLength);
         RestartSinglePasses();
         return;
     }

@@ -43,7 +43,7 @@ public:
 
     const std::string& GetName() const { return m_name; }
     int32_t GetReservedValue() const { return m_reservedValue; }
-    float GetCycleLength() const { return m_cycle.length; }
+    float GetCycleLength() const { return m_cycle.cycleLength; }
     bool IsPlaying() const { return m_cycle.playing; }
     void SetLoop(bool loop) { m_loop = loop; }
     void SetLoopsLeft(int loops) { m_cycle.loopsLeft = loops; }
@@ -55,9 +55,9 @@ public:
 
 private:
     struct Cycle {
-        float time = 0;
-        float length = 2;
-        float unspentTime = 0;  ///< Frame time that has not made a whole step yet.
+        float cycleTime = 0;
+        float cycleLength = 2;
+        float stepTime = 0;  ///< Frame time that has not made a whole step yet.
         int loopsLeft = INT_MAX;
         bool playing = true;
     };

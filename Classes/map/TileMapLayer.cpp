@@ -47,12 +47,12 @@ void TileMapLayer::addNodes() {
     mapNode_->setSize(kMapSize);
     backgroundNode_ = mapNode_->addChild(make<Node>());
 
-    Node* container = mapNode_->addAt(make<Node>(), kGroundOffset);
-    groundNode_ = container->addChild(make<Node>(), kGround);
-    tombNode_ = container->addChild(make<Node>(), kOnTheGround);
-    airNode_ = container->addChild(make<Node>(), kAir);
-    overlay_ = container->addChild(make<GLNode>(), kOnTheGround);
-    baseNode_ = container->addChild(make<Node>(), kPlates);
+    Node* containerNode = mapNode_->addAt(make<Node>(), kGroundOffset);
+    groundNode_ = containerNode->addChild(make<Node>(), kGround);
+    tombNode_ = containerNode->addChild(make<Node>(), kOnTheGround);
+    airNode_ = containerNode->addChild(make<Node>(), kAir);
+    overlay_ = containerNode->addChild(make<GLNode>(), kOnTheGround);
+    baseNode_ = containerNode->addChild(make<Node>(), kPlates);
 }
 
 void TileMapLayer::chooseBackground() {
