@@ -141,6 +141,8 @@ void LoadLayer::LoginCallback(const Json& reply) {
     HideNode(NodeName::Login);
     HideNode(NodeName::Registration);
     if (isGranted(reply)) {
+        // The account is taken: what was refused on the way to it no longer stands over the loading.
+        spending().removeMessages();
         bridge().saveUserInfo(reply, pendingPassword);
         bridge().loginSDK();
     } else {

@@ -1,5 +1,7 @@
 #include "economy/shop/resourceFunction.h"
 
+#include <utility>
+
 #include "Engine.h"
 #include "data/DataManager.h"
 #include "dialog/Widgets.h"
@@ -169,6 +171,12 @@ void resourceFunction::floatMessage(SystemLabel* label, float pushOthersBy, floa
     // The host lies over the whole window unmoved, so both places share the window's points.
     Node* parent = depth == Depth::UnderPanels ? static_cast<Node*>(panelHost().getNoticeContainer()) : scene;
     messages_.emplace_back(parent->addChild(label, kMessageZ));
+}
+
+void resourceFunction::removeMessages() {
+    for (Node* label : std::exchange(messages_, {})) {
+        if (label) label->removeFromParent();
+    }
 }
 
 void resourceFunction::callback_massage(Node* label) {

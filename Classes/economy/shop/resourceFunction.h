@@ -73,6 +73,8 @@ public:
                                 Depth depth = Depth::OverPanels);
     /// Forgets the messages of a scene that is going.
     void clearMessages() { messages_.clear(); }
+    /// Takes the messages off the screen at once, when what they said is no longer true.
+    void removeMessages();
 
 private:
     void floatMessage(engine::SystemLabel* label, float pushOthersBy, float stay, float fade,

@@ -88,6 +88,19 @@ TEST_F(LoadScreen, KeepsAWayOnAfterAPassportReplyThatSaysNothing) {
     EXPECT_TRUE(showsPicture(kStartButton));
 }
 
+TEST_F(LoadScreen, TakesItsRefusalsAwayOnceTheAccountIsTaken) {
+    server.script("/passport_publish/login.sa", {{R"({"hret":1,"detail":"账号或密码错误"})"},
+                                                 {R"({"hret":0,"passport":"my-name@vantrel.local","md5":"m5"})"}});
+    launchToCover();
+    tapPicture(kStartButton);
+    tapPicture("account_button_login_0.png");
+    tapPicture("button_exit_0.png");
+    submitLogin();
+    EXPECT_TRUE(shows("您输入的用户或密码长度不合法") && shows("账号或密码错误"));
+    submitLogin();
+    EXPECT_FALSE(shows("您输入的用户或密码长度不合法") || shows("账号或密码错误"));
+}
+
 TEST_F(LoadScreen, TakesNoTouchWhileItWaitsAndGivesUpAfterAMinute) {
     launchToCover();
     WaitLayer::addWaitLayer("first");

@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "core/MainThread.h"
 
@@ -53,6 +56,29 @@ private:
     std::thread thread_;
 };
 
+/// A loopback port that refuses every connection: it is bound, so nobody else can listen on it, but never listened on.
+class RefusingPort {
+public:
+    RefusingPort() {
+        sockaddr_in where{};
+        where.sin_family = AF_INET;
+        where.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof where;
+        EXPECT_EQ(bind(socket_, reinterpret_cast<sockaddr*>(&where), length), 0);
+        EXPECT_EQ(getsockname(socket_, reinterpret_cast<sockaddr*>(&where), &length), 0);
+        port_ = ntohs(where.sin_port);
+    }
+    ~RefusingPort() { close(socket_); }
+    RefusingPort(const RefusingPort&) = delete;
+    RefusingPort& operator=(const RefusingPort&) = delete;
+
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+
+private:
+    int socket_ = socket(AF_INET, SOCK_STREAM, 0);
+    int port_ = 0;
+};
+
 }  // namespace
 
 TEST_F(HttpTest, RepliesComeInOrderAndOnlyOnTheMainThreadsFrame) {
@@ -71,7 +97,8 @@ TEST_F(HttpTest, RepliesComeInOrderAndOnlyOnTheMainThreadsFrame) {
 }
 
 TEST_F(HttpTest, OnlyStatus200OverPlainHttpSucceeds) {
-    for (const std::string& url : {address + "status=204", address + "status=403", std::string("http://127.0.0.1:1/"),
+    const RefusingPort closed;
+    for (const std::string& url : {address + "status=204", address + "status=403", closed.url(),
                                    std::string("file:///etc/passwd"), std::string()}) {
         Http::send(request(url));
     }
