@@ -12,21 +12,17 @@ namespace {
 
 enum BroadcastCategory { kFloating = 0, kAnnouncement = 1 };
 
-/// The news comes by itself, perhaps while the player is busy in a panel, which it must not hide.
-constexpr auto kUnderPanels = resourceFunction::Depth::UnderPanels;
-
 void showBroadcast(const Json& message) {
     const std::string content = message["content"].asString();
     const int category = message["category"].asInt();
     if (category == kAnnouncement) ShareClass::getInstance()->showsystemMessage("在线公告", content);
-    if (category == kFloating)
-        spending().showNolmalMassageLayer(content, kBlue, message["count"].asInt(), kUnderPanels);
+    if (category == kFloating) spending().showNolmalMassageLayer(content, kBlue, message["count"].asInt());
 }
 
 void showInvitation(const Json& text) {
     constexpr Color kOrange{255, 127, 0};
     constexpr int kSeconds = 10;
-    spending().showNolmalMassageLayer(text.asString(), kOrange, kSeconds, kUnderPanels);
+    spending().showNolmalMassageLayer(text.asString(), kOrange, kSeconds);
 }
 
 }  // namespace

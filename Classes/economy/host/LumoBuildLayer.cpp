@@ -31,10 +31,7 @@ LumoBuildLayer* LumoBuildLayer::shareLumoBuild() {
 
 void LumoBuildLayer::setshareLumoBuildNull() { sharedHost() = nullptr; }
 
-LumoBuildLayer::LumoBuildLayer()
-    : hudContainer_(addChild(make<Layer>())),
-      noticeContainer_(addChild(make<Layer>())),
-      popupContainer_(addChild(make<Layer>())) {}
+LumoBuildLayer::LumoBuildLayer() : hudContainer_(addChild(make<Layer>())), popupContainer_(addChild(make<Layer>())) {}
 
 bool LumoBuildLayer::hasOpenPanel() const {
     return std::ranges::any_of(popupContainer_->children(),

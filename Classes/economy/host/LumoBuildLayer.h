@@ -87,8 +87,6 @@ public:
     LumoBuildLayer();
 
     engine::Layer* getHudContainer() const { return hudContainer_; }
-    /// Over the HUD and under every panel: for news that the player did not ask for.
-    engine::Layer* getNoticeContainer() const { return noticeContainer_; }
     engine::Layer* getPopupContainer() const { return popupContainer_; }
     /// The open panel with that tag, or null.
     template <class Panel = engine::Node>
@@ -259,7 +257,6 @@ private:
     bool isChatShown() const;
 
     engine::Layer* const hudContainer_;
-    engine::Layer* const noticeContainer_;
     engine::Layer* const popupContainer_;
 };
 

@@ -148,14 +148,14 @@ void resourceFunction::showNolmalMassageLayer(const std::string& text, bool low,
     floatMessage(label, 35, 1, 3);
 }
 
-void resourceFunction::showNolmalMassageLayer(const std::string& text, Color color, float delay, Depth depth) {
+void resourceFunction::showNolmalMassageLayer(const std::string& text, Color color, float delay) {
     auto* label = SystemLabel::create(text, 20);
     label->setPosition(windowSize().at(0.5f, 0.75f));
     label->setColor(color);
-    floatMessage(label, 20, delay, 5, depth);
+    floatMessage(label, 20, delay, 5);
 }
 
-void resourceFunction::floatMessage(SystemLabel* label, float pushOthersBy, float stay, float fade, Depth depth) {
+void resourceFunction::floatMessage(SystemLabel* label, float pushOthersBy, float stay, float fade) {
     Scene* scene = Director::runningScene();
     if (!scene) return;
 
@@ -168,9 +168,7 @@ void resourceFunction::floatMessage(SystemLabel* label, float pushOthersBy, floa
     label->setOutline(label->color() == kRed ? kWhite : kTextRim);  // pure red is too dark for a dark rim
     label->runAction(
         act::sequence({act::delay(stay), act::fadeOut(fade), act::call({this, &resourceFunction::callback_massage})}));
-    // The host lies over the whole window unmoved, so both places share the window's points.
-    Node* parent = depth == Depth::UnderPanels ? static_cast<Node*>(panelHost().getNoticeContainer()) : scene;
-    messages_.emplace_back(parent->addChild(label, kMessageZ));
+    messages_.emplace_back(scene->addChild(label, kMessageZ));
 }
 
 void resourceFunction::removeMessages() {

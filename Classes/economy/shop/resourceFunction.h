@@ -64,21 +64,15 @@ public:
 
     /// The large message, at three quarters of the screen's height or, when `low`, at one quarter.
     void showNolmalMassageLayer(const std::string& text, bool low, engine::Color color);
-    /// Over everything, or under the open panels, where news that comes by itself hides nothing that the player is
-    /// working with.
-    enum class Depth { OverPanels, UnderPanels };
-
     /// The small message, which stays for `delay` seconds before it fades.
-    void showNolmalMassageLayer(const std::string& text, engine::Color color, float delay,
-                                Depth depth = Depth::OverPanels);
+    void showNolmalMassageLayer(const std::string& text, engine::Color color, float delay);
     /// Forgets the messages of a scene that is going.
     void clearMessages() { messages_.clear(); }
     /// Takes the messages off the screen at once, when what they said is no longer true.
     void removeMessages();
 
 private:
-    void floatMessage(engine::SystemLabel* label, float pushOthersBy, float stay, float fade,
-                      Depth depth = Depth::OverPanels);
+    void floatMessage(engine::SystemLabel* label, float pushOthersBy, float stay, float fade);
     void callback_massage(engine::Node* label);
 
     std::vector<engine::Weak<engine::Node>> messages_;

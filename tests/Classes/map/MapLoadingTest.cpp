@@ -1,6 +1,4 @@
 #include "Classes/support/TownTest.h"
-#include "economy/host/LumoBuildLayer.h"
-#include "economy/shop/resourceFunction.h"
 #include "scene/Director.h"
 #include "scene/Sprite.h"
 #include "scene/SpriteFrame.h"
@@ -96,30 +94,6 @@ TEST_F(MapLoading, TheHeartbeatShowsItsNewsAndBrokenRepliesChangeNothing) {
     game().wait(8);
     EXPECT_FALSE(shows("cast"));
     EXPECT_TRUE(shows("clan!"));
-}
-
-TEST_F(MapLoading, TheHeartbeatsNewsLiesOverTheHudAndUnderThePanelThatThePlayerIsUsing) {
-    logIn("starter");
-    panelHost().addSettingLayer();
-    game().wait(1);
-    map().call_breakHeart(json(R"({"data":{"invite":{"friend":{"message":"老兵想加你为好友"}}}})"));
-    spending().showNolmalMassageLayer("教程提示", kRed, 10);
-    game().frame();
-
-    const auto texts = Screen().all(Screen::Kind::Text);
-    const auto place = [&](std::string_view text) {
-        const auto found = std::ranges::find_if(texts, [&](const auto& item) { return item.name.find(text) == 0; });
-        EXPECT_NE(found, texts.end()) << text;
-        return found - texts.begin();
-    };
-    EXPECT_LT(place("新晋指挥官"), place("老兵想加你为好友"));  // the HUD's name
-    EXPECT_LT(place("老兵想加你为好友"), place("音乐"));
-    EXPECT_LT(place("音乐"), place("教程提示"));
-    EXPECT_FLOAT_EQ(texts[place("老兵想加你为好友")].box.center().y, 360 + 20);
-    game().wait(14);
-    EXPECT_TRUE(shows("老兵想加你为好友"));
-    game().wait(2);
-    EXPECT_FALSE(shows("老兵想加你为好友"));
 }
 
 TEST_F(MapLoading, TheBackgroundSuitsThePlatformAndTheScreen) {
