@@ -39,8 +39,10 @@ std::string loadPassword() {
 
 void ShareClass::saveUserInfo(const Json& passportReply, std::string password) {
     if (passportReply.has("md5")) user_.md5 = passportReply["md5"].asString();
-    if (passportReply.has("passport")) {
-        const std::string fullName = passportReply["passport"].asString();
+    // A reply that names no account in words would leave the device without the one it has.
+    const Json& named = passportReply["passport"];
+    if (named.isString() && !named.asString().starts_with('@') && !named.asString().empty()) {
+        const std::string fullName = named.asString();
         user_.passport = fullName.substr(0, fullName.find('@'));
         user_.channel = fullName.substr(user_.passport.size());
     }

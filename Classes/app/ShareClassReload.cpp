@@ -35,7 +35,7 @@ void ShareClass::androidReloadGameUC() {
 
 void ShareClass::ShowReLoginGameMsg(const std::string& text) {
     ischangeUser(true);
-    showMessageBox(Director::runningScene(), text, {this, &ShareClass::reloadGame});
+    showMessageBox(Director::latestScene(), text, {this, &ShareClass::reloadGame});
 }
 
 void ShareClass::initdata() {

@@ -36,7 +36,8 @@ CMyMessageBox* CMyMessageBox::show(int type, const std::string& text, const std:
                                    Action onCancel) {
     CMyMessageBox* box = creatForCheckInfo(type, text, title);
     box->setSelector(std::move(onOk), std::move(onCancel));
-    box->showOn(Director::runningScene());
+    // Not on a scene that is on its way out: the box would go with it, and a box may be the only way on.
+    box->showOn(Director::latestScene());
     return box;
 }
 

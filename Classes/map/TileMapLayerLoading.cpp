@@ -1,5 +1,6 @@
 // Turns the server's map reply into the living town.
 #include "ZornClipAnimateCache.h"
+#include "core/Log.h"
 #include "core/Text.h"
 #include "data/DataManager.h"
 #include "economy/hero/HeroDateManager.h"
@@ -82,8 +83,16 @@ void TileMapLayer::readHomeData() {
 void TileMapLayer::loadMapObjects(const Json& map) {
     hub().cleanMapData();
     SpriteList objects;
-    for (const Json& row : map)
-        for (const Json& record : row) objects.push_back(loadMapObject({row.name(), Json::object({record})}));
+    for (const Json& row : map) {
+        for (const Json& record : row) {
+            // An object that the tables do not know would have no picture and no size; it is left off the map.
+            if (hub().getDataFromUserData(record["type"].asString(), record["name"].asString()).isNull()) {
+                logWarning("the map holds an unknown object at {}, {}", row.name(), record.name());
+                continue;
+            }
+            objects.push_back(loadMapObject({row.name(), Json::object({record})}));
+        }
+    }
 
     // Each wall that enters the grid makes every listed wall pick its joints again, so they are listed last.
     for (TileMapSprite* object : objects) addSpriteToVector(object);

@@ -33,8 +33,12 @@ SpriteModel* SpriteModel::createWithBuilderNode(const Json& row) {
     SpriteModel* model = modelOf(record, record["lv"].asInt());
     model->setServerJSonnode(record);
     model->builder_setXYWithMN({toInt(row.name()), toInt(record.name())});
-    model->setProperty("state", record["state"].asString());
+    model->setProperty("state", stateIn(record));
     return model;
+}
+
+std::string SpriteModel::stateIn(const Json& record) {
+    return record["state"].isString() ? record["state"].asString() : "normal";
 }
 
 SpriteModel* SpriteModel::createWithBuilderMsg(const Json& kind, Vec2 point) {

@@ -37,6 +37,8 @@ public:
     /// A standing unit of level 1, from its {"type", "name"}.
     static SpriteModel* createWithArmyBarracks(const engine::Json& kind, engine::Vec2 point);
     static SpriteModel* createWithWorker(engine::Vec2 point);
+    /// The "state" of a server record. One that is no word names no animation; the object then stands as when idle.
+    static std::string stateIn(const engine::Json& record);
 
     // Properties. What was never written reads as "" and 0. Every write notifies, even of the same value.
 

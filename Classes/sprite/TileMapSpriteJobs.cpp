@@ -70,7 +70,7 @@ void TileMapSprite::removeCountdown(Weak<GameTimer>& slot) {
 
 void TileMapSprite::updateState() {
     const Json& record = model_->getServerJSonnode();
-    model_->setProperty("state", record["state"].asString());
+    model_->setProperty("state", SpriteModel::stateIn(record));
     if (model_->state() == "building") return resumeWorkerJob();
     if (model_->state() != "normal") return;
 

@@ -116,9 +116,7 @@ private:
     void answerOldest(Outcome outcome) {
         HttpResponse response{unanswered_.front(), outcome.status, std::move(outcome.body), std::move(outcome.error)};
         unanswered_.pop_front();
-        answering_ = response.request.get();
-        response.request->onResponse(response);
-        answering_ = nullptr;
+        if (!inspector_ || inspector_(response)) deliver(response);
         if (outcome.holdsTheQueue) {
             const std::lock_guard lock(mutex_);
             isHeld_ = false;
@@ -126,7 +124,17 @@ private:
         }
     }
 
+public:
+    void deliver(HttpResponse& response) {
+        answering_ = response.request.get();
+        response.request->onResponse(response);
+        answering_ = nullptr;
+    }
+
     /// Main thread only.
+    Inspector inspector_;
+
+private:
     std::deque<Ref<HttpRequest>> unanswered_;
     const HttpRequest* answering_ = nullptr;
 
@@ -142,5 +150,9 @@ private:
 void send(HttpRequest* request) { immortal<Client>().send(request); }
 
 bool waitUntilIdle(float seconds) { return immortal<Client>().waitUntilIdle(seconds); }
+
+void inspectReplies(Inspector inspector) { immortal<Client>().inspector_ = std::move(inspector); }
+
+void deliver(HttpResponse& response) { immortal<Client>().deliver(response); }
 
 }  // namespace engine::Http

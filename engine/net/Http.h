@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "core/Callback.h"
@@ -38,6 +39,13 @@ void send(HttpRequest* request);
 /// Waits until every request sent so far has its reply posted to the main thread; false if that takes longer than
 /// `seconds`. For scripts, tests and a host that is closing.
 bool waitUntilIdle(float seconds = 600);
+
+/// A test host's look at every reply on the main thread, before its handler runs: it may change the reply, or keep it
+/// (return false) and hand it over later with deliver(). Nothing in the game sets one; an empty one is the plain path.
+using Inspector = std::function<bool(HttpResponse&)>;
+void inspectReplies(Inspector inspector);
+/// Runs the handler of a reply that the inspector kept.
+void deliver(HttpResponse& response);
 
 }  // namespace Http
 }  // namespace engine

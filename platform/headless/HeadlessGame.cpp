@@ -55,6 +55,7 @@ HeadlessGame::HeadlessGame(VirtualClock& clock, const std::string& dataFolder, C
 }
 
 HeadlessGame::~HeadlessGame() {
+    mangler_.reset();
     Http::waitUntilIdle();
     Clock::replace({});
 }
@@ -63,6 +64,7 @@ void HeadlessGame::step(float seconds) {
     Http::waitUntilIdle();
     Socket::SocketManager::getInstance()->waitForAttempt();
     clock_.advance(seconds);
+    if (mangler_) mangler_->release(seconds);
     Director::step(seconds);
 }
 
@@ -95,6 +97,24 @@ void HeadlessGame::stayInBackground(double seconds) {
     clock_.advance(seconds);
     enterForeground();
     frame();
+}
+
+Json HeadlessGame::spoilReplies(uint32_t seed, int percent) {
+    Json report;
+    if (mangler_) {
+        Json harmed = Json::object();
+        for (const auto& [method, harms] : mangler_->harmed()) {
+            Json counts = Json::object();
+            for (const auto& [harm, count] : harms) counts.set(harm, count);
+            harmed.set(method, counts);
+        }
+        Json seen = Json::object();
+        for (const auto& [method, count] : mangler_->seen()) seen.set(method, count);
+        report = Json::object({{"harmed", harmed}, {"seen", seen}});
+    }
+    mangler_.reset();
+    if (percent > 0) mangler_ = std::make_unique<ReplyMangler>(seed, percent);
+    return report;
 }
 
 void HeadlessGame::stroke(const Fingers& from, const Fingers& to, float seconds, bool rest) {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "common/StandInHost.h"
+#include "headless/ReplyMangler.h"
 #include "headless/Screen.h"
 #include "headless/VirtualClock.h"
 #include "input/TouchDispatcher.h"
@@ -34,6 +36,12 @@ public:
     /// Plays frames until the condition holds; false if it does not within that time.
     bool waitUntil(const std::function<bool()>& condition, float seconds = kPatience);
     void stayInBackground(double seconds);
+
+    // --- Network ---
+
+    /// Spoils that percentage of the server's replies from now on (see ReplyMangler); 0 hands over those held back
+    /// and stops. Returns what the last mangler did, or null.
+    engine::Json spoilReplies(uint32_t seed, int percent);
 
     // --- Touches ---
 
@@ -71,4 +79,5 @@ private:
     VirtualClock& clock_;
     engine::Size framePixels_ = kFramePixels;
     std::vector<std::string> assertions_;
+    std::unique_ptr<ReplyMangler> mangler_;
 };

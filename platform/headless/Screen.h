@@ -30,6 +30,8 @@ public:
     Screen();
 
     std::vector<Item> all(Kind kind) const;
+    /// Everything, in drawing order.
+    const std::vector<Item>& all() const { return items_; }
     /// Texts that contain `name`, or pictures of that name with or without their folder.
     std::vector<Item> matching(Kind kind, std::string_view name) const;
     bool shows(std::string_view text) const { return !matching(Kind::Text, text).empty(); }

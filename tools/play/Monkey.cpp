@@ -1,9 +1,44 @@
+#include <fmt/ranges.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <tuple>
+
 #include "Player.h"
+#include "headless/Failure.h"
+#include "headless/TutorialArrow.h"
 #include "input/Keyboard.h"
 
 using namespace engine;
 
 namespace {
+
+/// A text or button by its name, the middle of its box and its size.
+using Shown = std::set<std::tuple<std::string, float, float, float, float>>;
+
+/// What a touch would change: the buttons and the texts, with where they are.
+Shown lookAt() {
+    Shown shown;
+    const Screen screen;
+    for (const Screen::Item& item : screen.all()) {
+        const Vec2 middle = item.box.center();
+        if (item.kind != Screen::Kind::Picture)
+            shown.emplace(item.name, middle.x, middle.y, item.box.width, item.box.height);
+    }
+    return shown;
+}
+
+/// The middles of what is in one and not in the other, to a few points: a counter that grows stays in its place.
+std::set<std::pair<long, long>> placesThatDiffer(const Shown& one, const Shown& other) {
+    constexpr float kGrain = 8;
+    std::vector<Shown::value_type> differ;
+    std::ranges::set_symmetric_difference(one, other, std::back_inserter(differ));
+    std::set<std::pair<long, long>> places;
+    for (const auto& [name, x, y, width, height] : differ)
+        places.emplace(std::lround(x / kGrain), std::lround(y / kGrain));
+    return places;
+}
 
 class Monkey {
 public:
@@ -29,7 +64,57 @@ public:
         game_.wait(between(0, 0.4f));
     }
 
+    /// A screen still takes touches when a tap on something that asks for one changes what is shown. A loading screen
+    /// gets its time first. As a player would, it follows the tutorial's arrow, then looks for a way out of what is
+    /// open, and then tries anything from the top down; what does nothing (a greyed button, a sound switch, something
+    /// under a box) only costs a try.
+    void expectAnswers() {
+        constexpr size_t kTries = 40;
+        constexpr float kLoading = 30, kReaction = 1;
+        game_.waitUntil([] { return !Screen().all(Screen::Kind::Button).empty(); }, kLoading);
+        std::vector<std::pair<std::string, Rect>> tried;
+        while (tried.size() < kTries) {
+            // Clocks and counters change by themselves; what changes only after the tap is its answer.
+            const Shown before = lookAt();
+            game_.wait(kReaction);
+            const Shown quiet = lookAt();
+            const std::set<std::pair<long, long>> restless = placesThatDiffer(before, quiet);
+            const std::optional<std::pair<std::string, Rect>> next = nextTry(tried);
+            if (!next) break;
+            game_.tap(next->second.center());
+            game_.wait(kReaction);
+            const std::set<std::pair<long, long>> changed = placesThatDiffer(quiet, lookAt());
+            if (std::ranges::any_of(changed, [&](const auto& place) { return !restless.contains(place); })) return;
+            tried.push_back(*next);
+        }
+        std::vector<std::string> names;
+        for (const auto& [name, box] : tried) names.push_back(name);
+        fail("the screen no longer takes touches: tapping these changed nothing: {}", fmt::join(names, ", "));
+    }
+
 private:
+    std::optional<std::pair<std::string, Rect>> nextTry(const std::vector<std::pair<std::string, Rect>>& tried) {
+        constexpr const char* kWaysOut[] = {"yes_3.png", "button_exit_0.png", "button_return_0.png",
+                                            "shop_return_0.png"};
+        if (Screen().matching(Screen::Kind::Picture, kTutorialArrow).size() == 1) {
+            return std::pair<std::string, Rect>("the tutorial's arrow", Rect(whereTheArrowPoints(game_), Size()));
+        }
+        const Screen screen;
+        auto untried = [&](const Screen::Item& item) {
+            return std::ranges::find(tried, std::pair(item.name, item.box)) == tried.end();
+        };
+        auto isWayOut = [&](const Screen::Item& item) {
+            return std::ranges::any_of(kWaysOut, [&](const char* name) { return item.name.ends_with(name); });
+        };
+        const auto& items = screen.all();
+        for (auto pass : {0, 1}) {
+            for (auto item = items.rbegin(); item != items.rend(); ++item) {
+                if (untried(*item) && (pass == 1 || isWayOut(*item))) return std::pair(item->name, item->box);
+            }
+        }
+        return std::nullopt;
+    }
+
     size_t below(size_t limit) { return chance_() % limit; }
     float between(float low, float high) { return low + (high - low) * below(1000) / 1000; }
     Vec2 anywhere() { return {between(0, windowSize().width), between(0, windowSize().height)}; }
@@ -54,4 +139,5 @@ private:
 void playLikeAMonkey(Player& player, int moves) {
     Monkey monkey(player);
     while (moves-- > 0) monkey.move();
+    monkey.expectAnswers();
 }

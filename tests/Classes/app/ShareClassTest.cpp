@@ -93,6 +93,17 @@ TEST_F(Bridge, KeepsTheAccountAcrossRunsUntilThePlayerAsksForAnother) {
     EXPECT_EQ(bridge().getUID(), "bob" + deployment().accountSuffix);
 }
 
+TEST_F(Bridge, AReplyThatNamesNoAccountLeavesTheSavedOneAlone) {
+    bridge().saveUserInfo(json(R"({"passport":"ann@a"})"), "secret");
+    for (const char* reply : {R"({"passport":7})", R"({"passport":["ann@a"]})", R"({"passport":""})",
+                              R"({"passport":"@a"})", R"({"passport":null})"}) {
+        bridge().saveUserInfo(json(reply), "secret");
+        ShareClass::destroyInstance();
+        EXPECT_TRUE(bridge().checkUserInfo()) << reply;
+        EXPECT_EQ(bridge().getUID(), "ann@a") << reply;
+    }
+}
+
 TEST_F(Bridge, MovesAPasswordOutOfThePlainStore) {
     KeyValueStore::shared().setString("userInfo.password", "old");
     bridge().getUserInfo();

@@ -49,6 +49,13 @@ TEST_F(MessageBox, BlocksWhatIsBehindItAndRunsOneAction) {
     EXPECT_EQ(actions, "ob");
 }
 
+TEST_F(MessageBox, GoesWithTheSceneThatIsComingRatherThanTheOneLeaving) {
+    Director::showScene(make<Scene>());
+    CMyMessageBox::show(CMyMessageBox::kOk, "来", "提示");
+    runSeconds(0.1f);
+    EXPECT_THAT(textsOf(), Contains("来"));
+}
+
 TEST_F(MessageBox, KeepsARemovedTargetUntilItCloses) {
     const Weak<Node> target = make<Node>();
     CMyMessageBox::show(CMyMessageBox::kOk, "", "", {target.get(), [this] { actions += 'o'; }});

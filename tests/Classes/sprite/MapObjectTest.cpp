@@ -69,6 +69,16 @@ TEST_F(MapObject, PicksItsAnimationFromItsKindLevelAndState) {
     }
 }
 
+TEST_F(MapObject, StandsIdleWhenItsStateIsNoWord) {
+    const Json record = Json::object({{"type", "military"}, {"name", "barracks"}, {"lv", 3}, {"state", 7}});
+    TileMapSprite* object =
+        add(TileMapSprite::kBuildingClips, SpriteModel::createWithBuilderNode({"5", Json::object({{"30", record}})}));
+    EXPECT_THAT(animationOf(object), testing::EndsWith("normal_lv3"));
+    object->updateState();
+    EXPECT_EQ(object->getSpriteModel()->state(), "normal");
+    EXPECT_THAT(game().takeAssertions(), testing::IsEmpty());
+}
+
 TEST_F(MapObject, IsSeenFromItsVeryFirstFrame) {
     EXPECT_NE(addBuilding("military", "barracks", 1, "normal")->displayedFrame(), nullptr);
     EXPECT_NE(addTroop("tank")->displayedFrame(), nullptr);
