@@ -57,7 +57,7 @@ void ShareClass::callback_checkVersion(HttpResponse& response) {
     if (reply.isNull()) return;
     if (isAccepted(reply)) return onChecksPassed_();
     updateAddress_ = reply["data"]["url"].asString();
-    showMessageBox(Director::runningScene(), "发现新版本，请点击确定及时更新！", {this, &ShareClass::updateApp});
+    showMessageBox(Director::latestScene(), "发现新版本，请点击确定及时更新！", {this, &ShareClass::updateApp});
 }
 
 GAME_ERROR ShareClass::checkRequset(const HttpResponse& response) {

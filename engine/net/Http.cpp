@@ -76,6 +76,7 @@ public:
     }
 
     void send(HttpRequest* request) {
+        if (watcher_) watcher_(*request);
         Transfer transfer{request->method == HttpRequest::Method::Post, request->url, request->body};
         const std::lock_guard lock(mutex_);
         // The game pays first and tells the server afterwards, so a failed request that its handler sends again must
@@ -131,8 +132,11 @@ public:
         answering_ = nullptr;
     }
 
+    size_t unanswered() const { return unanswered_.size(); }
+
     /// Main thread only.
     Inspector inspector_;
+    std::function<void(const HttpRequest&)> watcher_;
 
 private:
     std::deque<Ref<HttpRequest>> unanswered_;
@@ -154,5 +158,9 @@ bool waitUntilIdle(float seconds) { return immortal<Client>().waitUntilIdle(seco
 void inspectReplies(Inspector inspector) { immortal<Client>().inspector_ = std::move(inspector); }
 
 void deliver(HttpResponse& response) { immortal<Client>().deliver(response); }
+
+void watchSending(std::function<void(const HttpRequest&)> watcher) { immortal<Client>().watcher_ = std::move(watcher); }
+
+size_t unanswered() { return immortal<Client>().unanswered(); }
 
 }  // namespace engine::Http

@@ -46,6 +46,10 @@ using Inspector = std::function<bool(HttpResponse&)>;
 void inspectReplies(Inspector inspector);
 /// Runs the handler of a reply that the inspector kept.
 void deliver(HttpResponse& response);
+/// The same host's look at every request as it is sent, before it can reach the server.
+void watchSending(std::function<void(const HttpRequest&)> watcher);
+/// The requests sent and not yet answered. Main thread only.
+size_t unanswered();
 
 }  // namespace Http
 }  // namespace engine

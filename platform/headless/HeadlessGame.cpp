@@ -66,6 +66,7 @@ void HeadlessGame::step(float seconds) {
     clock_.advance(seconds);
     if (mangler_) mangler_->release(seconds);
     Director::step(seconds);
+    if (afterEachStep_) afterEachStep_();
 }
 
 void HeadlessGame::frame() {

@@ -42,6 +42,8 @@ public:
     /// Spoils that percentage of the server's replies from now on (see ReplyMangler); 0 hands over those held back
     /// and stops. Returns what the last mangler did, or null.
     engine::Json spoilReplies(uint32_t seed, int percent);
+    /// Called at the end of every frame.
+    void afterEachStep(std::function<void()> call) { afterEachStep_ = std::move(call); }
 
     // --- Touches ---
 
@@ -80,4 +82,5 @@ private:
     engine::Size framePixels_ = kFramePixels;
     std::vector<std::string> assertions_;
     std::unique_ptr<ReplyMangler> mangler_;
+    std::function<void()> afterEachStep_;
 };

@@ -12,6 +12,8 @@ namespace {
 
 /// A held reply comes at the latest after this much game time: a transfer's own time limit.
 constexpr float kLongestHold = 60;
+/// The servers' checks before the login name no method of the game's.
+constexpr char kNoMethod[] = "?";
 constexpr const char* kHarmNames[] = {"Dropped", "Retyped", "OutOfRange", "CutOff", "Delayed", "Lost"};
 
 /// The request's method, from its address or its form: "build.levelup".
@@ -22,18 +24,21 @@ std::string methodOf(const HttpRequest& request) {
         const size_t from = start + 7;
         return text->substr(from, text->find('&', from) - from);
     }
-    return request.tag.empty() ? "?" : request.tag;
+    return request.tag.empty() ? kNoMethod : request.tag;
+}
+
+/// Whether the account may play at all, and whether the servers are open to this version, is the servers' word: the
+/// game obeys it and stops, as it must. Those members are left alone.
+bool isVerdict(const Json& node, bool isCheck) {
+    return node.name() == "active" || (isCheck && node.name() == "return_code");
 }
 
 /// The places in document order, the root being 0, of the nodes that a harm can take.
-void findTargets(const Json& node, ReplyMangler::Harm harm, size_t& index, std::vector<size_t>& found) {
-    // Whether the account may play at all is the server's word, which the game obeys and cannot get round.
-    constexpr char kVerdict[] = "active";
-    const bool fits =
-        (harm != ReplyMangler::Harm::OutOfRange || node.isNumber() || node.isString()) && node.name() != kVerdict;
-    if (index > 0 && fits) found.push_back(index);
+void findTargets(const Json& node, ReplyMangler::Harm harm, bool isCheck, size_t& index, std::vector<size_t>& found) {
+    const bool fits = harm != ReplyMangler::Harm::OutOfRange || node.isNumber() || node.isString();
+    if (index > 0 && fits && !isVerdict(node, isCheck)) found.push_back(index);
     ++index;
-    for (const Json& child : node) findTargets(child, harm, index, found);
+    for (const Json& child : node) findTargets(child, harm, isCheck, index, found);
 }
 
 /// What stands in for a value of another type.
@@ -112,7 +117,7 @@ bool ReplyMangler::inspect(HttpResponse& response) {
     auto harm = static_cast<Harm>(below(kHarms));
     std::optional<Json> body = Json::parse(response.body);
     if ((harm == Harm::Dropped || harm == Harm::Retyped || harm == Harm::OutOfRange) &&
-        !(body && spoilMember(*body, harm))) {
+        !(body && spoilMember(*body, harm, method == kNoMethod))) {
         harm = Harm::CutOff;
     } else if (body && harm != Harm::CutOff && harm != Harm::Delayed && harm != Harm::Lost) {
         response.body = body->write();
@@ -132,10 +137,10 @@ bool ReplyMangler::inspect(HttpResponse& response) {
     return true;
 }
 
-bool ReplyMangler::spoilMember(Json& root, Harm harm) {
+bool ReplyMangler::spoilMember(Json& root, Harm harm, bool isCheck) {
     std::vector<size_t> targets;
     size_t index = 0;
-    findTargets(root, harm, index, targets);
+    findTargets(root, harm, isCheck, index, targets);
     if (targets.empty()) return false;
     index = 0;
     std::string name;

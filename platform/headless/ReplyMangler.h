@@ -44,8 +44,9 @@ private:
     };
 
     bool inspect(engine::HttpResponse& response);
-    /// Changes one member somewhere in the tree; false if the tree has none.
-    bool spoilMember(engine::Json& root, Harm harm);
+    /// Changes one member somewhere in the tree; false if the tree has none. A check is the reply to one of the
+    /// servers' checks before the login.
+    bool spoilMember(engine::Json& root, Harm harm, bool isCheck);
     size_t below(size_t limit) { return chance_() % limit; }
 
     std::mt19937 chance_;

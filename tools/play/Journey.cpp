@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ctime>
 
+#include "AtRest.h"
 #include "Player.h"
 #include "headless/Failure.h"
 #include "headless/Town.h"
@@ -35,6 +36,7 @@ std::span<const Command<Journey>> Journey::commands() {
         {"remember-town",       [](Journey& j, const Line&) { j.rememberTown(); }},
         {"expect-remembered-town [NAME=VALUE] [NAME=VALUE] [NAME=VALUE]",
                                 [](Journey& j, const Line& l) { j.expectRememberedTown(l); }},
+        {"expect-kept-at-rest", [](Journey& j, const Line&) { j.expectKeptAtRest(); }},
         {"allow TEXT",          [](Journey& j, const Line& l) { j.allowed_.push_back(l.text(1)); }},
     };
     // clang-format on
@@ -208,4 +210,40 @@ void Journey::expectRememberedTown(const Line& line) {
     if (!differences.empty()) {
         fail("the server's town is not the one remembered:{}", differences);
     }
+}
+
+// The record is of the moment that the game's figures last changed, and they held until the game was killed. The game
+// may finish a job a moment after the server, so the server is asked about the seconds around it.
+void Journey::expectKeptAtRest() {
+    if (device().game) fail("the record must be read before the game starts");
+    const std::string path = dataFolder_ + "/" + kAtRestFile;
+    const Json record = AtRestRecord::read(path);
+    std::filesystem::remove(path);
+    // Flushed at once: the run may be killed at any moment.
+    auto tell = [](const std::string& what) {
+        fmt::print("{}\n", what);
+        std::fflush(stdout);
+    };
+    if (record.isNull()) return tell("nothing recorded");
+    if (record.has("undecided")) return tell("undecided: " + record["undecided"].asString());
+
+    int64_t now = 0;
+    server::Server asked({.dataFolder = dataFolder_ + "/server",
+                          .clock = [&now] { return now; },
+                          .seed = options_.seed,
+                          .cheapPasswords = true});
+    world().server().stop();
+    if (!asked.start()) fail("the server's data cannot be read: {}", asked.error());
+    std::string differences;
+    for (const int64_t lag : {0, -1, 1, -2}) {
+        now = record["time"].asInt64() + lag;
+        const auto onServer = asked.summary(record["uid"].asString());
+        if (!onServer) fail("the server does not know the player: {}", asked.error());
+        differences = town::differences(record["figures"], town::serverFigures(*onServer));
+        if (differences.empty()) break;
+    }
+    asked.stop();
+    world().start();
+    if (!differences.empty()) fail("the server has lost what the game had been told:{}", differences);
+    tell("kept");
 }

@@ -64,6 +64,7 @@ private:
     engine::Json figuresOnServer(const std::string& uid);
     void rememberTown();
     void expectRememberedTown(const Line& line);
+    void expectKeptAtRest();
 
     Options options_;
     engine::TemporaryFolder scratch_;

@@ -62,7 +62,7 @@ int Player::serve(const Program& program) {
     VirtualClock clock(setup["clock"].asString());
     HeadlessGame game(clock, setup["data"].asString(), channel, seed);
     if (const auto pixels = HeadlessGame::readFramePixels(setup["size"].asString())) game.setFramePixels(*pixels);
-    Player player{game, setup["out"].asString(), std::mt19937(seed)};
+    Player player{game, setup["out"].asString(), std::mt19937(seed), {}, setup["data"].asString()};
     prepareStores(setup);
     game.launch(program);
     game.frame();

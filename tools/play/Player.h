@@ -1,7 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <random>
 
+#include "AtRest.h"
 #include "Command.h"
 #include "headless/HeadlessGame.h"
 
@@ -18,6 +20,9 @@ struct Player {
     std::mt19937 chance;
     /// What the present command has to say.
     engine::Json output;
+    /// The game's own folder.
+    std::string dataFolder;
+    std::optional<AtRestRecord> atRest;
 };
 
 /// Taps, drags, pinches and types at random, mostly on real buttons.

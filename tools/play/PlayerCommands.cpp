@@ -59,6 +59,7 @@ constexpr Command<Player> kCommands[] = {
     {"hold-arrow SECONDS",       [](Player& p, const Line& l) { p.game.hold(whereTheArrowPoints(p.game), l.seconds(1)); }},
     {"close-notice",             [](Player& p, const Line&) { town::closeNotice(p.game); }},
     {"spoil-replies PERCENT",    [](Player& p, const Line& l) { p.output = p.game.spoilReplies(p.chance(), l.integer(1)); }},
+    {"record-at-rest",           [](Player& p, const Line&) { p.atRest.emplace(p.game, p.dataFolder + "/" + kAtRestFile); }},
     {"monkey COUNT",             [](Player& p, const Line& l) { playLikeAMonkey(p, l.integer(1)); }},
 
     {"expect TEXT [SECONDS]",            [](Player& p, const Line& l) { expectShown(p, Text, l); }},

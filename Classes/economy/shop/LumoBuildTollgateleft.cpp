@@ -54,9 +54,10 @@ void LumoBuildTollgateleft::showProgress() {
     nowlevelstar = 0;
     for (int level = 0; level < kLevelCount; ++level) {
         row(level)->setVisible(level < reached.size());
-        const int stars = reached[level].asInt();
+        // A level has a few stars at most, whatever the reply says.
+        const int stars = std::clamp(reached[level].asInt(), 0, kMaxStars);
         nowlevelstar += stars;
-        for (int star = 0; star < std::min(stars, kMaxStars); ++star) {
+        for (int star = 0; star < stars; ++star) {
             addPicture(row(level), "star.png", kStarPlaces[star].x, kStarPlaces[star].y);
         }
     }

@@ -47,6 +47,11 @@ TEST_F(FightChoice, ListsTheLevelsReachedAndSelectsOneAtATime) {
     EXPECT_EQ(hub().getMissionIndex(), 3);
 }
 
+TEST_F(FightChoice, CountsAtMostThreeStarsALevelWhateverTheServerSays) {
+    open(Json::array({2147483647, -5, 3}));
+    EXPECT_THAT(textsOf(), Contains("6/150"));
+}
+
 TEST_F(FightChoice, ScrollsOnlyOnItsOwnSideAndWithinItsLength) {
     open(Json::array({3, 0}));
     const auto pull = [this](float x, float distance) {
