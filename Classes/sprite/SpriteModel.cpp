@@ -30,7 +30,11 @@ SpriteModel::SpriteModel() { setProperty("isOutOfAttackRand", false); }
 
 SpriteModel* SpriteModel::createWithBuilderNode(const Json& row) {
     const Json& record = row[0];
-    SpriteModel* model = modelOf(record, record["lv"].asInt());
+    SpriteModel* model = modelOf(record, 0);
+    // Within the levels that the tables hold, which have pictures. Only a building under construction is at 0.
+    const int lowest = stateIn(record) == "building" ? 0 : 1, highest = model->getJSONNode()["max_level"].asInt();
+    const int level = std::max(lowest, record["lv"].asInt());
+    model->setProperty("lv", highest > 0 ? std::min(level, highest) : level);
     model->setServerJSonnode(record);
     model->builder_setXYWithMN({toInt(row.name()), toInt(record.name())});
     model->setProperty("state", stateIn(record));
