@@ -76,7 +76,10 @@ void describe(Attribute attribute, int count, GLenum type, size_t offset) {
 void decode(Texture& texture) {
     Texture::Storage& storage = texture.storage();
     std::optional<Image> image = Image::decode(std::exchange(storage.file, {}));
-    if (!image) Files::reportMissing("picture", texture.path());
+    if (!image) {
+        Files::reportMissing("picture", texture.path());
+        storage.opaque = false;
+    }
     storage.image = std::move(image).value_or(Image{1, 1, {0, 0, 0, 0}});
 }
 
@@ -142,7 +145,12 @@ void GlDevice::beginFrame(Size framePixels, Size designSize) {
 void GlDevice::draw(const DrawList::Batch& batch) {
     const auto& [texture, blend, clip] = batch.material;
     bind(texture ? *texture : *white_);
-    glBlendFuncSeparate(blend.source, blend.destination, blend.sourceAlpha, blend.destinationAlpha);
+    if (blend == kReplace) {
+        glDisable(GL_BLEND);
+    } else {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(blend.source, blend.destination, blend.sourceAlpha, blend.destinationAlpha);
+    }
     setScissor(clip);
     glBufferData(GL_ARRAY_BUFFER, batch.vertices.size() * sizeof(Vertex), batch.vertices.data(), GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, batch.vertices.size() / 4 * 6, GL_UNSIGNED_SHORT, nullptr);

@@ -45,6 +45,10 @@ struct Renderer::State {
     void add(const Quad& quad, Texture* texture = nullptr, Blend blend = kAlphaBlend) {
         const Rect bounds = boundsOf(quad);
         if (!overlaps(bounds, clips.back())) return;
+        if (blend == kAlphaBlend && texture && texture->isOpaque() &&
+            std::ranges::all_of(quad, [](const Vertex& corner) { return corner.color.a == 255; })) {
+            blend = kReplace;
+        }
         std::vector<Vertex>& vertices = list.listFor({texture, blend, clips.back()}, bounds, quad.size());
         vertices.insert(vertices.end(), quad.begin(), quad.end());
         ++statistics.quads;

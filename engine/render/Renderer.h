@@ -24,6 +24,9 @@ struct Blend {
     constexpr bool operator==(const Blend&) const = default;
 };
 inline constexpr Blend kAlphaBlend{}, kAdditiveBlend{770, 1, 1, 1};
+/// What covers all below it. The renderer draws an opaque picture so, unless its colour fades it: a software
+/// rasteriser then skips reading what lies below, which for the map's ground is most of the screen.
+inline constexpr Blend kReplace{1, 0, 1, 0};
 
 /// Draws with OpenGL ES 2, in as few calls as texture, blend state and clip allow, and skips what cannot be seen.
 /// Positions are in the space of the current transform: inside Node::draw, the node's own.

@@ -44,6 +44,7 @@ Texture* Texture::load(const std::string& path) {
     texture->path_ = fullPath;
     texture->pixelSize_ = {header->width, header->height};
     texture->scale_ = static_cast<float>(scaleOf(*file));
+    texture->storage_->opaque = !file->starts_with("\x89PNG");
     texture->storage_->file = std::move(*file);
     return cache[fullPath] = texture;
 }
@@ -59,6 +60,8 @@ Texture* Texture::fromPixels(int width, int height, std::span<const uint8_t> rgb
 void Texture::dropUnused() {
     std::erase_if(immortal<Cache>(), [](const auto& entry) { return entry.second->ownerCount() == 1; });
 }
+
+bool Texture::isOpaque() const { return storage_->opaque; }
 
 void Texture::setZoomable() { storage_->zoomable = true; }
 

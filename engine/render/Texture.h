@@ -26,6 +26,8 @@ public:
 
     const std::string& path() const { return path_; }
     Size pixelSize() const { return pixelSize_; }
+    /// Whether every pixel covers what lies below it, as in a JPEG file that can be read.
+    bool isOpaque() const;
     /// Pixels to a design point: 2 for art drawn at double resolution.
     float scale() const { return scale_; }
     Size size() const { return pixelSize_ * (1 / scale_); }

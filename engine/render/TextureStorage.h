@@ -17,6 +17,8 @@ struct Texture::Storage {
 
     unsigned glName = 0;
     bool zoomable = false, repeatsX = false, repeatsY = false, wrapChanged = true;
+    /// Until a file that promised it cannot be decoded.
+    bool opaque = false;
 };
 
 }  // namespace engine

@@ -141,6 +141,26 @@ TEST_F(Drawing, AParticlePictureDrawsFromTheSharedTextureAsFromItsOwn) {
     EXPECT_FALSE(atlas.Draw(renderer, plain(kRed), turned(0.5f), kAlphaBlend)) << "never laid out";
 }
 
+TEST_F(Drawing, AnOpaquePictureCoversWhatIsBelowUnlessItFades) {
+    Texture* ground = Texture::load("Map/lawn_left.jpg");
+    ASSERT_TRUE(ground && ground->isOpaque());
+    const Rect whole{{}, ground->pixelSize()};
+    const struct {
+        Color below;
+        uint8_t alpha;
+    } cases[] = {{kBlack, 255}, {kRed, 255}, {kRed, 128}};
+    std::vector<Color> seen;
+    for (const auto& [below, alpha] : cases) {
+        renderer.beginFrame(kSize, kSize, true);
+        renderer.drawQuad(plain(below), {0, 0, 100, 100}, kOnePixel, kWhite);
+        renderer.drawQuad(ground, {0, 0, 100, 100}, whole, {255, 255, 255, alpha});
+        finish();
+        seen.push_back(at(50, 50));
+    }
+    EXPECT_EQ(seen[1], seen[0]);
+    EXPECT_GT(seen[2].r, seen[0].r + 40);
+}
+
 TEST_F(Drawing, ACaptureHoldsWhatTheScreenDidNotGet) {
     renderer.beginCapture();
     renderer.drawQuad(nullptr, {0, 0, 100, 100}, {}, kRed);
