@@ -55,7 +55,8 @@ void ParticleAtlas::Build(std::vector<Texture*> pictures) {
         entries.back().border = borderOf(entries.back().image);
     }
     if (entries.empty()) return;
-    std::ranges::stable_sort(entries, std::greater(), [](const Entry& entry) { return entry.image.height; });
+    std::ranges::sort(entries, {},
+                      [](const Entry& entry) { return std::pair(-entry.image.height, entry.texture->path()); });
 
     // Rows of pictures from the top, the tallest first.
     struct Spot {
