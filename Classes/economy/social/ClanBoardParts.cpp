@@ -16,10 +16,11 @@ Sprite* addBoard(Node* layer, const char* picture, float hidden, MenuItem::Handl
     return board;
 }
 
+void callBackremove() { panelHost().removeNotifyLayer(); }
+
 void slideOut(Node* board, float seconds) {
     board->stopAllActions();
-    board->runAction(act::sequence(
-        {act::moveTo(seconds, board->size().at(-0.94f, 0)), act::call([] { panelHost().removeNotifyLayer(); })}));
+    board->runAction(act::sequence({act::moveTo(seconds, board->size().at(-0.94f, 0)), act::call(&callBackremove)}));
 }
 
 Sprite* createRow(const Json& record) {

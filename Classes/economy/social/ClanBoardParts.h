@@ -11,8 +11,9 @@ inline constexpr int kTouchPriority = 10;
 
 /// Adds the board out of sight on the left, `hidden` times its width, with the handle that closes it.
 engine::Sprite* addBoard(engine::Node* layer, const char* picture, float hidden, engine::MenuItem::Handler onClose);
-/// Slides it out and then has the panel host remove its layer.
+/// Slides it out and then has the panel host remove its layer, with `callBackremove`.
 void slideOut(engine::Node* board, float seconds);
+void callBackremove();
 
 /// A row of the feed, with the poster's level on it.
 engine::Sprite* createRow(const engine::Json& record);

@@ -55,7 +55,7 @@ bool ClansMessageLayer::init() {
     header->setAnchor({0.5f, 1});
     scroller_.area = {0, 0, board_->width(), board_->height() - 1.1f * header->height()};
 
-    board_->runAction(act::moveTo(kSlideSeconds, {0, 0}));
+    OpenMoveLayer();
     listenForTouches(clanBoard::kTouchPriority, Swallow::Yes);
     return true;
 }
@@ -108,6 +108,8 @@ void ClansMessageLayer::addSendButton(Node* row, const Json& request) {
     button->setVisible(!isOwn);
     button->setEnabled(!isOwn && !isFull && request["send_soldier_count"].asInt() < DonationPicker::kSendLimit);
 }
+
+void ClansMessageLayer::OpenMoveLayer() { board_->runAction(act::moveTo(kSlideSeconds, {0, 0})); }
 
 void ClansMessageLayer::ClosedMoveLayer() { clanBoard::slideOut(board_, kSlideSeconds); }
 

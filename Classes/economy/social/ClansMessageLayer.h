@@ -27,6 +27,7 @@ private:
     void CreateMessageLayer(const engine::Json& reply);
     void addRow(int index, const engine::Json& record);
     void addSendButton(engine::Node* row, const engine::Json& request);
+    void OpenMoveLayer();
     void ClosedMoveLayer();
 
     // --- Donating ---

@@ -23,15 +23,15 @@ void LumoBuildSearchClans::setUp() {
 }
 
 void LumoBuildSearchClans::OnMenuFindClicked() {
-    hub().requestServerData_checkClanNameAndInfo({this, &LumoBuildSearchClans::onNameChecked}, field_->getString(), "");
+    hub().requestServerData_checkClanNameAndInfo({this, &LumoBuildSearchClans::reset_}, field_->getString(), "");
 }
 
-void LumoBuildSearchClans::onNameChecked(const Json& reply) {
+void LumoBuildSearchClans::reset_(const Json& reply) {
     if (!isAccepted(reply)) return showRefusal(reply);
-    hub().requestServerData_SearchClan({this, &LumoBuildSearchClans::onClansFound}, field_->getString());
+    hub().requestServerData_SearchClan({this, &LumoBuildSearchClans::_reset}, field_->getString());
 }
 
-void LumoBuildSearchClans::onClansFound(const Json& reply) {
+void LumoBuildSearchClans::_reset(const Json& reply) {
     if (!isAccepted(reply)) return showRefusal(reply);
     hub().requestSearchClan(reply["data"]);
     ClansUiLayer::showBehind(this, social::kFoundClans);

@@ -19,8 +19,9 @@ private:
     Bindings bindings() override { return {selector("OnMenuFindClicked", &LumoBuildSearchClans::OnMenuFindClicked)}; }
 
     void OnMenuFindClicked();
-    void onNameChecked(const engine::Json& reply);
-    void onClansFound(const engine::Json& reply);
+    /// The replies of the name check, which then searches, and of the search.
+    void reset_(const engine::Json& reply);
+    void _reset(const engine::Json& reply);
 
     TextField* field_ = nullptr;
 };
