@@ -654,7 +654,7 @@ private:
     void resetBattle();
 
     engine::Ref<NetDataLoader> netDataLoader_;
-    engine::Weak<engine::Node> tbUiLayer_;
+    engine::Weak<engine::Node> TB_UILayer_;
     int64_t serverTimeOffset_ = 0;
     int level_ = 0;
     std::vector<struct_notification> notificationVector_;

@@ -88,20 +88,20 @@ void LumoBuildTesbrin::close(int layer) {
 void DataManager::createTB_UI(Node* parent) {
     if (ShareClass::getInstance()->channelKind() != ChannelKind::Carrier) return;
     // On a reload the new screen is built while the old one, with its panel, is still up.
-    if (tbUiLayer_ && tbUiLayer_->parent() == parent) return;
+    if (TB_UILayer_ && TB_UILayer_->parent() == parent) return;
     LumoBuildTesbrin* panel = LumoBuildTesbrin::runThisNode("lmbResources/UI_Tesbrin.lmbi");
     if (panel) panel->Init();
-    tbUiLayer_ = parent->addChild(panel, kPanelZ);
+    TB_UILayer_ = parent->addChild(panel, kPanelZ);
 }
 
 void DataManager::ShowTB_UI() {
-    if (tbUiLayer_) tbUiLayer_->setVisible(true);
+    if (TB_UILayer_) TB_UILayer_->setVisible(true);
 }
 
 void DataManager::HideTB_UI() {
-    if (tbUiLayer_) tbUiLayer_->setVisible(false);
+    if (TB_UILayer_) TB_UILayer_->setVisible(false);
 }
 
 void DataManager::removeTB_UI(Node* parent) {
-    if (tbUiLayer_ && tbUiLayer_->parent() == parent) std::exchange(tbUiLayer_, nullptr)->removeFromParent();
+    if (TB_UILayer_ && TB_UILayer_->parent() == parent) std::exchange(TB_UILayer_, nullptr)->removeFromParent();
 }
