@@ -86,6 +86,9 @@ void callBackDelFriend(const Json& reply) {
     hub().requestGetFirend(reply["data"]["friend"]);
 }
 
+/// The shield is given up for the search for an opponent.
+void callBackFight() { hub().sendMsgChangeMap(GamePlace::Search); }
+
 }  // namespace
 
 void LumoBuildMessageSelecet::setUp(Question question, std::string id) {
@@ -128,7 +131,7 @@ bool LumoBuildMessageSelecet::sendRequest() {
 
 void LumoBuildMessageSelecet::actAtOnce() {
     switch (selectType_) {
-        case Question::DropShield: return hub().sendMsgChangeMap(GamePlace::Search);
+        case Question::DropShield: return callBackFight();
         case Question::EndBattle:
             close();
             if (auto* hud = panelHost().getHudContainer()->child<LumoBuildGameFight>(LumoBuildLayer::kBattleHud))
