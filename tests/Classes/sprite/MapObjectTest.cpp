@@ -79,6 +79,20 @@ TEST_F(MapObject, StandsIdleWhenItsStateIsNoWord) {
     EXPECT_THAT(game().takeAssertions(), testing::IsEmpty());
 }
 
+TEST_F(MapObject, KeepsItsLevelWithinTheLevelsThatHavePictures) {
+    const int highest = hub().getDataFromUserData("military", "barracks", "max_level").asInt();
+    const struct {
+        int level;
+        const char* state;
+        int kept;
+    } cases[] = {
+        {2147483647, "normal", highest}, {-1, "normal", 1}, {0, "normal", 1}, {-1, "building", 0}, {2, "normal", 2}};
+    for (const auto& c : cases)
+        EXPECT_EQ(levelOf(addBuilding("military", "barracks", c.level, c.state)), c.kept) << c.level;
+    game().takeAssertions();
+    Files::takeMissing();
+}
+
 TEST_F(MapObject, IsSeenFromItsVeryFirstFrame) {
     EXPECT_NE(addBuilding("military", "barracks", 1, "normal")->displayedFrame(), nullptr);
     EXPECT_NE(addTroop("tank")->displayedFrame(), nullptr);
