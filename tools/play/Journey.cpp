@@ -85,6 +85,7 @@ GameProcess& Journey::game() {
         .set("out", options_.shotFolder)
         .set("seed", options_.seed)
         .set("size", options_.size)
+        .set("spoil", options_.spoil)
         .set("verbose", options_.verbose);
     // From here on the account is the game's to keep or change.
     device().setup.erase("account");

@@ -19,6 +19,8 @@ public:
         uint32_t seed = 1;
         /// The frame in pixels, as "WIDTHxHEIGHT"; empty for the host's own.
         std::string size;
+        /// The share of the server's replies that every game gets spoiled, in percent (see ReplyMangler).
+        int spoil = 0;
         bool verbose = false;
     };
 

@@ -93,6 +93,9 @@ int runPlay(int argc, char** argv, const Program& program) {
         ->check([](const std::string& text) {
             return HeadlessGame::readFramePixels(text) ? "" : "give the size as WIDTHxHEIGHT, such as 1920x1080";
         });
+    app.add_option("--spoil", options.spoil, "Spoil this share of the server's replies (see spoil-replies)")
+        ->type_name("PERCENT")
+        ->check(CLI::Range(0, 100));
     app.add_flag("--verbose", options.verbose, "Write the game's debug log to standard error");
     app.footer("Commands (see docs/journeys.md):\n" + Journey::usage());
     CLI11_PARSE(app, argc, argv);

@@ -64,6 +64,7 @@ int Player::serve(const Program& program) {
     if (const auto pixels = HeadlessGame::readFramePixels(setup["size"].asString())) game.setFramePixels(*pixels);
     Player player{game, setup["out"].asString(), std::mt19937(seed), {}, setup["data"].asString()};
     prepareStores(setup);
+    if (const int spoil = setup["spoil"].asInt(); spoil > 0) game.spoilReplies(player.chance(), spoil);
     game.launch(program);
     game.frame();
 
