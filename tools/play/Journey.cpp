@@ -213,6 +213,21 @@ void Journey::expectRememberedTown(const Line& line) {
     }
 }
 
+namespace {
+
+/// The server's figures, but with oil, iron and gems no higher than the game's: the server pays a reward when it is
+/// asked for it, and the game may show it only once the player has seen it come. A request that was lost shows
+/// elsewhere too: a building that is not there, or resources that the server never paid.
+Json awardsForgiven(const Json& inGame, const server::PlayerSummary& onServer) {
+    Json figures = town::serverFigures(onServer);
+    for (const char* resource : {"oil", "iron", "gems"}) {
+        if (figures[resource].asInt64() > inGame[resource].asInt64()) figures.set(resource, inGame[resource]);
+    }
+    return figures;
+}
+
+}  // namespace
+
 // The record is of the moment that the game's figures last changed, and they held until the game was killed. The game
 // may finish a job a moment after the server, so the server is asked about the seconds around it.
 void Journey::expectKeptAtRest() {
@@ -240,7 +255,7 @@ void Journey::expectKeptAtRest() {
         now = record["time"].asInt64() + lag;
         const auto onServer = asked.summary(record["uid"].asString());
         if (!onServer) fail("the server does not know the player: {}", asked.error());
-        differences = town::differences(record["figures"], town::serverFigures(*onServer));
+        differences = town::differences(record["figures"], awardsForgiven(record["figures"], *onServer));
         if (differences.empty()) break;
     }
     asked.stop();
