@@ -85,6 +85,10 @@ std::optional<PlayerSummary> Server::summary(const std::string& uid) {
     return result;
 }
 
+void Server::settleChat() {
+    if (running_) running_->chat.settle();
+}
+
 Game& Server::runningGame() {
     if (!running_) throw std::runtime_error("the server is not running");
     return running_->game;

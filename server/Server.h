@@ -86,6 +86,9 @@ public:
     std::optional<Credentials> installState(const std::string& file);
     /// How the player with this account name stands now, with all that is due finished.
     std::optional<PlayerSummary> summary(const std::string& uid);
+    /// Returns once every chat frame that has reached the server is answered and the answers have reached their
+    /// peers; at once while stopped. For a host whose clock must not run on while a message is on its way.
+    void settleChat();
 
 private:
     struct Running;

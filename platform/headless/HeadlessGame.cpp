@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <thread>
 
 #include "chat/socket/SocketManager.h"
 #include "core/Clock.h"
@@ -62,7 +61,7 @@ HeadlessGame::~HeadlessGame() {
 
 void HeadlessGame::step(float seconds) {
     Http::waitUntilIdle();
-    Socket::SocketManager::getInstance()->waitForAttempt();
+    settleChat();
     clock_.advance(seconds);
     if (mangler_) mangler_->release(seconds);
     Director::step(seconds);
@@ -86,10 +85,15 @@ bool HeadlessGame::waitUntil(const std::function<bool()>& condition, float secon
     for (long left = framesIn(seconds, kLookInterval); !condition(); --left) {
         if (left <= 0) return false;
         wait(kLookInterval);
-        // The chat's threads live in real time. Once a wait has lasted a second, they get some of it.
-        if (left < framesIn(seconds - 1, kLookInterval)) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return true;
+}
+
+void HeadlessGame::settleChat() {
+    Socket::SocketManager& chat = *Socket::SocketManager::getInstance();
+    chat.waitForAttempt();
+    if (chat.waitUntilDelivered() && settleChatServer_) settleChatServer_();
+    chat.waitUntilTaken();
 }
 
 void HeadlessGame::stayInBackground(double seconds) {

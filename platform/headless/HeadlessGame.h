@@ -36,6 +36,11 @@ public:
     /// Plays frames until the condition holds; false if it does not within that time.
     bool waitUntil(const std::function<bool()>& condition, float seconds = kPatience);
     void stayInBackground(double seconds);
+    /// Lets the chat come to rest, as every frame does before the clock moves on: what was sent reaches the server
+    /// and is answered there, and what has come is ready for the game.
+    void settleChat();
+    /// How the server is made to answer what has reached it; without it only the game's own side comes to rest.
+    void settleChatServerWith(std::function<void()> settle) { settleChatServer_ = std::move(settle); }
 
     // --- Network ---
 
@@ -79,6 +84,7 @@ private:
     void stroke(const Fingers& from, const Fingers& to, float seconds, bool rest);
 
     VirtualClock& clock_;
+    std::function<void()> settleChatServer_;
     engine::Size framePixels_ = kFramePixels;
     std::vector<std::string> assertions_;
     std::unique_ptr<ReplyMangler> mangler_;

@@ -5,7 +5,9 @@
 #include "headless/Town.h"
 
 LocalWorld& Sandbox::world() {
-    if (!world_) useServer(world_.emplace(clock_, folder_.path()).server().address());
+    if (world_) return *world_;
+    useServer(world_.emplace(clock_, folder_.path()).server().address());
+    game_.settleChatServerWith([this] { world_->server().settleChat(); });
     return *world_;
 }
 

@@ -1,12 +1,19 @@
 #include "chat/ChatFront.h"
 
 #include <fmt/core.h>
+#include <linux/sockios.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 
+#include <algorithm>
 #include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
 #include <asio/read.hpp>
 #include <asio/steady_timer.hpp>
 #include <asio/write.hpp>
+#include <future>
+#include <list>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -21,11 +28,26 @@ using asio::ip::tcp;
 /// A peer that has left this many bytes unread is dropped.
 constexpr std::size_t kLargestBacklog = 256 << 10;
 constexpr std::chrono::milliseconds kPauseAfterFailure{100};
+/// While a peer's kernel has yet to take what was written to it.
+constexpr std::chrono::microseconds kSettlingPause{200};
+
+/// Whether the kernel holds bytes, an end or a connection that the socket has not been asked for yet.
+bool hasUnread(int descriptor) {
+    pollfd unread{.fd = descriptor, .events = POLLIN};
+    return poll(&unread, 1, 0) != 0;
+}
+
+/// Written bytes that the peer's kernel has not taken yet.
+bool hasUnacknowledged(int descriptor) {
+    int count = 0;
+    return ioctl(descriptor, SIOCOUTQ, &count) == 0 && count > 0;
+}
 
 /// Reads frames into the room and writes what the room sends. Its pending reads and writes keep it alive.
 class Connection final : public chat::Peer, public std::enable_shared_from_this<Connection> {
 public:
-    Connection(tcp::socket socket, chat::Room& room) : socket_(std::move(socket)), room_(room) {
+    Connection(tcp::socket socket, chat::Room& room, std::uint64_t& events)
+        : socket_(std::move(socket)), room_(room), events_(events) {
         std::error_code ignored;
         socket_.set_option(tcp::no_delay(true), ignored);
         socket_.set_option(tcp::socket::keep_alive(true), ignored);
@@ -48,11 +70,19 @@ public:
         socket_.close(ignored);
     }
 
+    /// Nothing has come in that is not answered, and all that was written has reached the peer.
+    bool isQuiet() {
+        if (!socket_.is_open()) return true;
+        const int descriptor = socket_.native_handle();
+        return waiting_.empty() && writing_.empty() && !hasUnread(descriptor) && !hasUnacknowledged(descriptor);
+    }
+
 private:
     void read(std::size_t count, void (Connection::*next)()) {
         received_.resize(count);
         asio::async_read(socket_, asio::buffer(received_),
                          [this, next, self = shared_from_this()](std::error_code error, std::size_t) {
+                             ++events_;
                              error || !socket_.is_open() ? close() : (this->*next)();
                          });
     }
@@ -77,12 +107,15 @@ private:
         if (writing_.empty()) return;
         asio::async_write(socket_, asio::buffer(writing_),
                           [this, self = shared_from_this()](std::error_code error, std::size_t) {
+                              ++events_;
                               error ? close() : writeWaiting();
                           });
     }
 
     tcp::socket socket_;
     chat::Room& room_;
+    /// The listener's count of the handlers that have run.
+    std::uint64_t& events_;
     std::string received_, writing_, waiting_;
 };
 
@@ -102,13 +135,40 @@ public:
 
     int port() const { return acceptor_.local_endpoint().port(); }
 
+    // A handler that is queued may already have taken its bytes from the kernel, so only two looks in a row with no
+    // handler between them prove that nothing is under way.
+    void settle() {
+        std::optional<std::uint64_t> quietSince;
+        for (;;) {
+            std::promise<std::optional<std::uint64_t>> look;
+            asio::post(io_, [&] { look.set_value(isQuiet() ? std::optional(events_) : std::nullopt); });
+            const std::optional<std::uint64_t> events = look.get_future().get();
+            if (events && events == quietSince) return;
+            if (!events) std::this_thread::sleep_for(kSettlingPause);
+            quietSince = events;
+        }
+    }
+
 private:
     void accept() {
         acceptor_.async_accept([this](std::error_code error, tcp::socket socket) {
+            ++events_;
             if (error) return acceptLater();
-            std::make_shared<Connection>(std::move(socket), room_)->readFrame();
+            const auto connection = std::make_shared<Connection>(std::move(socket), room_, events_);
+            connection->readFrame();
+            std::erase_if(connections_, [](const std::weak_ptr<Connection>& known) { return known.expired(); });
+            connections_.push_back(connection);
             accept();
         });
+    }
+
+    /// On the listener's thread.
+    bool isQuiet() {
+        return !hasUnread(acceptor_.native_handle()) &&
+               std::ranges::all_of(connections_, [](const std::weak_ptr<Connection>& known) {
+                   const std::shared_ptr<Connection> connection = known.lock();
+                   return !connection || connection->isQuiet();
+               });
     }
 
     /// With no descriptor to be had, trying again at once would spin.
@@ -121,6 +181,9 @@ private:
     asio::io_context io_;
     tcp::acceptor acceptor_;
     asio::steady_timer pause_{io_};
+    /// For the listener's thread alone.
+    std::uint64_t events_ = 0;
+    std::list<std::weak_ptr<Connection>> connections_;
     std::thread thread_;
 };
 
@@ -135,5 +198,7 @@ ChatFront::ChatFront(Game& game, const std::string& address, int port) {
 }
 
 ChatFront::~ChatFront() = default;
+
+void ChatFront::settle() { listener_->settle(); }
 
 }  // namespace server

@@ -16,6 +16,9 @@ public:
     ~ChatFront();
 
     int port() const { return port_; }
+    /// Returns once every frame that has reached the server is answered and the answers have reached their peers.
+    /// For hosts whose clock must not run on while a message is on its way.
+    void settle();
 
 private:
     class Listener;

@@ -87,6 +87,30 @@ TEST_F(Chat, EachChannelReachesOnlyThoseItIsMeantFor) {
     EXPECT_EQ(nextFrame(cy), fromAnn(kWorld, "all"));
 }
 
+// A host on a virtual clock relies on this to let no frame of time pass while a message is on its way.
+TEST_F(Chat, OnceSettledEveryAnswerLiesWithItsHearers) {
+    Wire bo = enter("32"), ann = enter("31");
+    nextFrame(bo);
+    const std::string heard = fromAnn(kWorld, "all");
+    for (int round = 0; round < 20; ++round) {
+        ann.write(say(kWorld, "all"));
+        ASSERT_TRUE(ann.isDelivered());
+        server_.settleChat();
+        ASSERT_EQ(bo.unread(), std::ssize(heard));
+        ASSERT_EQ(ann.unread(), std::ssize(heard + kSent));
+        nextFrame(bo), nextFrame(ann), nextFrame(ann);
+    }
+
+    // A connection that the server has not even taken yet counts as well.
+    Wire cy = connect();
+    cy.write(login("33"));
+    ASSERT_TRUE(cy.isDelivered());
+    server_.settleChat();
+    EXPECT_GT(bo.unread(), 0);
+    server_.stop();
+    server_.settleChat();
+}
+
 TEST_F(Chat, RefusesWhatItCannotDeliverAndStaysOpen) {
     play("ann");
     Wire ann = connect();

@@ -119,6 +119,33 @@ TEST_F(ChatClient, KnowsWhenTheConnectionIsLostAndStartsAfresh) {
     EXPECT_THAT(heard, AllOf(SizeIs(std::size(losses)), Each(kRefused)));
 }
 
+// A host on a virtual clock relies on this to let no frame of time pass while a frame is on its way.
+TEST_F(ChatClient, AHostCanWaitUntilNothingIsOnItsWay) {
+    Wire peer = logIn();
+    EXPECT_TRUE(manager().waitUntilDelivered());
+    EXPECT_FALSE(manager().waitUntilDelivered());
+    for (int round = 0; round < 20; ++round) {
+        client.sendMsgData(1, "hi");
+        ASSERT_TRUE(manager().waitUntilDelivered());
+        ASSERT_EQ(peer.unread(), 19);
+        peer.read(19);
+
+        peer.write(kWhisper + kRefusal);
+        ASSERT_TRUE(peer.isDelivered());
+        manager().waitUntilTaken();
+        ASSERT_TRUE(client.decodeFrame());
+        ASSERT_TRUE(client.decodeFrame());
+    }
+    EXPECT_THAT(heard, SizeIs(40));
+
+    peer.write(kWhisper);
+    peer.hangUp();
+    manager().waitUntilTaken();
+    EXPECT_FALSE(client.isConnected());
+    EXPECT_TRUE(client.decodeFrame());
+    EXPECT_TRUE(manager().waitUntilDelivered());
+}
+
 TEST_F(ChatClient, StoppingForgetsTheListener) {
     Wire first = logIn();
     client.stop();

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <arpa/inet.h>
+#include <linux/sockios.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <string>
@@ -45,6 +47,15 @@ public:
         for (char byte; bytes.size() < count && isReadable() && recv(socket_, &byte, 1, 0) == 1;) bytes += byte;
         return bytes;
     }
+    /// What the kernel holds for reading now, without waiting.
+    int unread() const { return queued(SIOCINQ); }
+    /// Whether all that was written reaches the other side's kernel.
+    bool isDelivered() const {
+        for (int waited = 0; waited < kPatienceMs; ++waited, usleep(1000)) {
+            if (queued(SIOCOUTQ) == 0) return true;
+        }
+        return false;
+    }
     /// Whether the other side ends the connection before it sends anything more.
     bool ends() {
         char byte;
@@ -68,6 +79,10 @@ private:
     explicit Wire(int socket) : socket_(socket) {}
 
     static sockaddr_in loopback(int port) { return {AF_INET, htons(port), {htonl(INADDR_LOOPBACK)}}; }
+    int queued(unsigned long request) const {
+        int count = 0;
+        return ioctl(socket_, request, &count) == 0 ? count : -1;
+    }
     bool isReadable() const {
         pollfd wanted{socket_, POLLIN};
         return socket_ >= 0 && poll(&wanted, 1, kPatienceMs) == 1;

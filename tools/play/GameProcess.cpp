@@ -11,7 +11,7 @@
 
 using engine::Json;
 
-GameProcess::GameProcess(const Json& setup) {
+GameProcess::GameProcess(const Json& setup, std::function<void()> settleChat) : settleChat_(std::move(settleChat)) {
     int ends[2];
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) fail("no socket: {}", std::strerror(errno));
     channel_.emplace(ends[0]);
@@ -29,7 +29,7 @@ GameProcess::GameProcess(const Json& setup) {
     if (error != 0) fail("the game did not start: {}", std::strerror(error));
 
     channel_->send(setup);
-    if (!channel_->receive()) fail("the game {} as it started", reap());
+    if (!receive()) fail("the game {} as it started", reap());
 }
 
 GameProcess::~GameProcess() { reap(); }
@@ -38,9 +38,18 @@ Json GameProcess::run(const Line& line) {
     Json words;
     for (const std::string& word : line.words()) words.add(word);
     channel_->send(words);
-    std::optional<Json> reply = channel_->receive();
+    std::optional<Json> reply = receive();
     if (!reply) fail("the game {}", reap());
     return *reply;
+}
+
+std::optional<Json> GameProcess::receive() {
+    std::optional<Json> message = channel_->receive();
+    for (; message && message->has(kSettleChat); message = channel_->receive()) {
+        settleChat_();
+        channel_->send(Json::object());
+    }
+    return message;
 }
 
 void GameProcess::close() {

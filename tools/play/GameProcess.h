@@ -2,6 +2,8 @@
 
 #include <sys/types.h>
 
+#include <functional>
+
 #include "Channel.h"
 #include "Command.h"
 
@@ -11,8 +13,12 @@ public:
     /// The argument by which the program knows that it is such a process.
     static constexpr char kFlag[] = "--game-process";
 
-    /// `setup` is what Player::serve reads first.
-    explicit GameProcess(const engine::Json& setup);
+    /// The message with which the game asks, in the middle of a command, that the chat server answer what has reached
+    /// it. The driver says when it has.
+    static constexpr char kSettleChat[] = "settleChat";
+
+    /// `setup` is what Player::serve reads first. `settleChat` is how the driver does the above.
+    GameProcess(const engine::Json& setup, std::function<void()> settleChat);
     ~GameProcess();
 
     bool isAlive() const { return id_ != 0; }
@@ -22,9 +28,12 @@ public:
     void close();
 
 private:
+    /// The game's answer to the last message, after those of its requests that come first.
+    std::optional<engine::Json> receive();
     /// How the process ended; empty for a clean exit.
     std::string reap();
 
+    std::function<void()> settleChat_;
     pid_t id_ = 0;
     std::optional<Channel> channel_;
 };

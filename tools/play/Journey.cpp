@@ -89,7 +89,9 @@ GameProcess& Journey::game() {
         .set("verbose", options_.verbose);
     // From here on the account is the game's to keep or change.
     device().setup.erase("account");
-    return device().game.emplace(setup);
+    return device().game.emplace(setup, [this] {
+        if (world_) world_->server().settleChat();
+    });
 }
 
 void Journey::closeGame() {

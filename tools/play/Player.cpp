@@ -6,6 +6,7 @@
 
 #include "Channel.h"
 #include "CrashReport.h"
+#include "GameProcess.h"
 #include "core/Log.h"
 #include "headless/Failure.h"
 #include "headless/Town.h"
@@ -32,6 +33,8 @@ Json carryOut(Player& player, const Json& request) {
     } catch (const Failure& failure) {
         reply.set("error", failure.what());
     }
+    // The next player to take a turn finds what this one has sent.
+    player.game.settleChat();
     reply.set("output", std::exchange(player.output, {}));
     reply.set("missing", listOf(Files::takeMissing()));
     reply.set("assertions", listOf(player.game.takeAssertions()));
@@ -62,6 +65,10 @@ int Player::serve(const Program& program) {
     VirtualClock clock(setup["clock"].asString());
     HeadlessGame game(clock, setup["data"].asString(), channel, seed);
     if (const auto pixels = HeadlessGame::readFramePixels(setup["size"].asString())) game.setFramePixels(*pixels);
+    game.settleChatServerWith([&driver] {
+        driver.send(Json::object({{GameProcess::kSettleChat, true}}));
+        driver.receive();
+    });
     Player player{game, setup["out"].asString(), std::mt19937(seed), {}, setup["data"].asString()};
     prepareStores(setup);
     if (const int spoil = setup["spoil"].asInt(); spoil > 0) game.spoilReplies(player.chance(), spoil);

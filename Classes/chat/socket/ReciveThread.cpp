@@ -18,23 +18,32 @@ std::optional<Buffer> ReciveThread::getData() {
     return takeOldest();
 }
 
+bool ReciveThread::hasTakenAll() {
+    const std::lock_guard lock(mutex_);
+    if (!active_) return true;
+    const std::optional<uint64_t> delivered = active_->deliveredBytes();
+    return delivered == taken_;
+}
+
 void ReciveThread::transfer(const Connection& connection) {
     // Both belong to this thread alone, since its predecessor may still be on its way out.
     uint8_t block[kBlockSize];
     Buffer unframed = newBuffer();
-    do {
+    for (;;) {
         const int count = SocketManager::recvData(connection, block, kBlockSize);
         if (count <= 0) break;
         unframed.Write(block, count);
-    } while (keepFrames(connection, unframed));
+        if (!keepFrames(connection, unframed, count)) break;
+    }
 
     manager_.onPeerGone(connection);
     engine::logDebug("[ReciveThread::run][onDisconnect]");
 }
 
-bool ReciveThread::keepFrames(const Connection& connection, Buffer& unframed) {
+bool ReciveThread::keepFrames(const Connection& connection, Buffer& unframed, int arrived) {
     const std::lock_guard lock(mutex_);
     if (active_ != connection) return false;
+    taken_ += arrived;
 
     int used = 0;
     while (unframed.GetCount() - used >= kLengthBytes) {

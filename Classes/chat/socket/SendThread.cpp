@@ -30,18 +30,32 @@ void SendThread::Send(const Buffer& payload) {
     changed_.notify_all();
 }
 
+bool SendThread::hasDelivered() {
+    const std::lock_guard lock(mutex_);
+    return !active_ || (frames_.empty() && !writing_ && active_->unacknowledgedBytes() == 0);
+}
+
 void SendThread::transfer(const Connection& connection) {
     while (const std::optional<Buffer> frame = awaitFrame(connection)) {
         if (writeWhole(connection, *frame)) continue;
+        finishWriting(connection);
         manager_.onSendFailed(connection);
         return engine::logDebug("[SendThread::run][onDisconnect]");
     }
 }
 
+void SendThread::finishWriting(const Connection& connection) {
+    const std::lock_guard lock(mutex_);
+    if (writing_ == connection) writing_ = nullptr;
+}
+
 std::optional<Buffer> SendThread::awaitFrame(const Connection& connection) {
+    finishWriting(connection);
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [&] { return active_ != connection || !frames_.empty(); });
-    return active_ == connection ? takeOldest() : std::nullopt;
+    if (active_ != connection) return std::nullopt;
+    writing_ = connection;
+    return takeOldest();
 }
 
 }  // namespace Socket

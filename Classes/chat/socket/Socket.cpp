@@ -1,7 +1,10 @@
 #include "chat/socket/Socket.h"
 
 #include <arpa/inet.h>
+#include <linux/sockios.h>
+#include <linux/tcp.h>
 #include <netdb.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -26,6 +29,9 @@ std::optional<in_addr> lookUp(const std::string& host) {
     freeaddrinfo(answer);
     return first;
 }
+
+/// The state of struct tcp_info in which neither side has ended the connection.
+constexpr uint8_t kEstablished = 1;
 
 /// A signal that interrupts a transfer is no reason to drop the connection.
 template <class Transfer>
@@ -83,6 +89,20 @@ int Socket::SendData(const uint8_t* bytes, int length) {
 
 int Socket::RecvData(uint8_t* bytes, int size) {
     return uninterrupted([&] { return recv(descriptor_, bytes, size, 0); });
+}
+
+int Socket::unacknowledgedBytes() const {
+    int count = 0;
+    return state_ == State::Connected && ioctl(descriptor_, SIOCOUTQ, &count) == 0 ? count : 0;
+}
+
+std::optional<uint64_t> Socket::deliveredBytes() const {
+    tcp_info info{};
+    socklen_t size = sizeof info;
+    if (state_ != State::Connected || getsockopt(descriptor_, IPPROTO_TCP, TCP_INFO, &info, &size) != 0 ||
+        info.tcpi_state != kEstablished)
+        return std::nullopt;
+    return info.tcpi_bytes_received;
 }
 
 void Socket::Shutdown() {

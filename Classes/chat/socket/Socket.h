@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace Game {
@@ -24,6 +25,11 @@ public:
     int SendData(const uint8_t* bytes, int length);
     /// The bytes that were read, 0 once the peer has closed, or -1.
     int RecvData(uint8_t* bytes, int size);
+
+    /// What the peer's kernel has not acknowledged of what was sent; 0 without a connection.
+    int unacknowledgedBytes() const;
+    /// How many bytes the peer has delivered so far; nothing once it has ended the connection, or without one.
+    std::optional<uint64_t> deliveredBytes() const;
 
     /// Ends the calls in which other threads are blocked. The descriptor stays, so they cannot come upon its successor.
     void Shutdown();

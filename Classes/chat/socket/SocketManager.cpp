@@ -1,11 +1,24 @@
 #include "chat/socket/SocketManager.h"
 
+#include <thread>
+
 #include "core/Log.h"
 #include "core/Object.h"
 
 using namespace engine;
 
 namespace Socket {
+namespace {
+
+/// How often a host that waits for the connection's threads looks again.
+constexpr std::chrono::microseconds kLookInterval{100};
+
+template <class Condition>
+void awaitCondition(Condition condition) {
+    while (!condition()) std::this_thread::sleep_for(kLookInterval);
+}
+
+}  // namespace
 
 SocketManager* SocketManager::getInstance() { return &immortal<SocketManager>(); }
 
@@ -49,6 +62,17 @@ void SocketManager::waitForAttempt() {
     attemptEnded_.wait(lock, [this] { return !connecting_; });
 }
 
+bool SocketManager::waitUntilDelivered() {
+    // The news is taken first: what it tells of is in the list by then.
+    const bool hadNews = hasNews_.exchange(false);
+    awaitCondition([this] { return sendThread_.hasDelivered(); });
+    return hadNews;
+}
+
+void SocketManager::waitUntilTaken() {
+    awaitCondition([this] { return reciveThread_.hasTakenAll(); });
+}
+
 void SocketManager::start() {
     const std::lock_guard lock(mutex_);
     if (connection_ && !(sendThread_.Start(connection_) && reciveThread_.Start(connection_)))
@@ -59,6 +83,7 @@ void SocketManager::stop() {
     const std::lock_guard lock(mutex_);
     const Connection ending = std::move(connection_);
     if (!ending) return;
+    hasNews_ = true;
     eventFunc(SOCKET_EVENT_CLOSED);
     sendThread_.Stop();
     reciveThread_.Stop();
@@ -76,7 +101,9 @@ void SocketManager::reset() {
 
 void SocketManager::sendData(const Buffer& payload) {
     const std::lock_guard lock(mutex_);
-    connection_ ? sendThread_.Send(payload) : eventFunc(SOCKET_EVENT_ERROR);
+    if (!connection_) return eventFunc(SOCKET_EVENT_ERROR);
+    sendThread_.Send(payload);
+    hasNews_ = true;
 }
 
 void SocketManager::onSendFailed(const Connection& connection) {

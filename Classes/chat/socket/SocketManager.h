@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <string>
 
 #include "chat/socket/ReciveThread.h"
@@ -36,8 +37,15 @@ public:
     void stop();
     /// Stops, and forgets the frames that have not been sent or taken.
     void reset();
-    /// For hosts with a clock of their own, which must not run ahead of the connect thread.
+    // For hosts with a clock of their own, which must not run ahead of the connection's threads.
+
+    /// Waits until the connect thread has ended.
     void waitForAttempt();
+    /// Waits until what was sent has reached the peer's kernel, or cannot go. True if anything was sent or a
+    /// connection ended since the last call, so that the host may let the peer answer before its clock moves on.
+    bool waitUntilDelivered();
+    /// Waits until what the peer has delivered is ready for `getData`, and an end that it has made is known.
+    void waitUntilTaken();
 
     void sendData(const Buffer& payload);
     std::optional<Buffer> getData() { return reciveThread_.getData(); }
@@ -69,6 +77,7 @@ private:
     bool connecting_ = false;
     /// One entry for each connect thread that has been started and is not running yet.
     std::deque<Attempt> attempts_;
+    std::atomic<bool> hasNews_ = false;
 };
 
 }  // namespace Socket

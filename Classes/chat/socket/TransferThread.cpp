@@ -7,6 +7,7 @@ bool TransferThread::Start(const Connection& connection) {
     if (active_) return true;
     if (!Thread::start()) return false;
     active_ = starting_.emplace_back(connection);
+    onActive();
     return true;
 }
 

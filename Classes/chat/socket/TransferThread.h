@@ -39,6 +39,8 @@ protected:
     virtual void transfer(const Connection& connection) = 0;
     /// With the mutex held.
     std::optional<Buffer> takeOldest();
+    /// With the mutex held, as a connection becomes the active one.
+    virtual void onActive() {}
 
     SocketManager& manager_;
     std::mutex mutex_;
