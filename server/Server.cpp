@@ -1,5 +1,9 @@
 #include "Server.h"
 
+#include <arpa/inet.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "chat/ChatFront.h"
@@ -31,6 +35,20 @@ bool attempt(std::string& error, const std::function<void()>& action) {
     }
 }
 
+/// Binds the port without listening, so that it is given to no other program while a connection to it is still refused
+/// as if it were free. -1 if it cannot.
+int holdPort(const std::string& address, int port) {
+    sockaddr_in place{.sin_family = AF_INET, .sin_port = htons(port), .sin_addr = {}, .sin_zero = {}};
+    if (port == 0 || inet_pton(AF_INET, address.c_str(), &place.sin_addr) != 1) return -1;
+    const int hold = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int yes = 1;
+    if (hold >= 0 && setsockopt(hold, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes) == 0 &&
+        bind(hold, reinterpret_cast<const sockaddr*>(&place), sizeof place) == 0)
+        return hold;
+    if (hold >= 0) close(hold);
+    return -1;
+}
+
 }  // namespace
 
 struct Server::Running {
@@ -48,17 +66,33 @@ Server::Server(Options options) : options_(std::move(options)) {
     if (options_.configFolder.empty()) options_.configFolder = defaultConfigFolder();
 }
 
-Server::~Server() = default;
-
-bool Server::start() {
-    return running_ || attempt(error_, [this] {
-               running_ = std::make_unique<Running>(options_);
-               options_.port = running_->http.port();
-               options_.chatPort = running_->chat.port();
-           });
+Server::~Server() {
+    running_.reset();
+    releasePorts();
 }
 
-void Server::stop() { running_.reset(); }
+bool Server::start() {
+    if (running_) return true;
+    const bool started = attempt(error_, [this] {
+        running_ = std::make_unique<Running>(options_);
+        options_.port = running_->http.port();
+        options_.chatPort = running_->chat.port();
+    });
+    releasePorts();
+    return started;
+}
+
+void Server::stop() {
+    if (!running_) return;
+    running_.reset();
+    for (const int port : {options_.port, options_.chatPort}) {
+        if (const int hold = holdPort(options_.bindAddress, port); hold >= 0) heldPorts_.push_back(hold);
+    }
+}
+
+void Server::releasePorts() {
+    for (const int hold : std::exchange(heldPorts_, {})) close(hold);
+}
 
 std::string Server::address() const { return options_.bindAddress + ":" + std::to_string(options_.port); }
 

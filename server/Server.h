@@ -72,7 +72,8 @@ public:
     explicit Server(Options options);
     ~Server();
 
-    /// Reads the configuration, opens the database and listens. After stop() it comes back on the same ports.
+    /// Reads the configuration, opens the database and listens. After stop() it comes back on the same ports, which no
+    /// other program is given meanwhile.
     bool start();
     void stop();
 
@@ -94,10 +95,13 @@ private:
     struct Running;
 
     Game& runningGame();
+    void releasePorts();
 
     Options options_;
     std::string error_;
     std::unique_ptr<Running> running_;
+    /// The sockets that keep the ports while stopped.
+    std::vector<int> heldPorts_;
 };
 
 }  // namespace server

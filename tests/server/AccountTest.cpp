@@ -1,5 +1,9 @@
 #include <gmock/gmock.h>
 
+#include <arpa/inet.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -179,6 +183,23 @@ TEST_F(Accounts, ATakenPortOrDatabaseStopsTheStart) {
     samePort.dataFolder += "/second";
     samePort.port = std::stoi(server_.address().substr(server_.address().find(':') + 1));
     EXPECT_THAT(failureOf(samePort), HasSubstr("cannot listen on " + server_.address()));
+}
+
+// Tests and journeys that stop the server run beside others that take ports all the time.
+TEST_F(Accounts, AStoppedServerKeepsItsPortsForItsReturn) {
+    const std::string address = server_.address();
+    const int chatPort = fetch(address, "/login_status/", "").body["chat"]["host_port"];
+    server_.stop();
+    EXPECT_EQ(fetch(address, "/login_status/", "").status, 0);
+    for (const int port : {std::stoi(address.substr(address.find(':') + 1)), chatPort}) {
+        const int other = socket(AF_INET, SOCK_STREAM, 0);
+        const sockaddr_in place{AF_INET, htons(port), {htonl(INADDR_LOOPBACK)}, {}};
+        EXPECT_NE(bind(other, reinterpret_cast<const sockaddr*>(&place), sizeof place), 0) << port;
+        close(other);
+    }
+    ASSERT_TRUE(server_.start()) << server_.error();
+    EXPECT_EQ(server_.address(), address);
+    EXPECT_EQ(fetch(address, "/login_status/", "").body["chat"]["host_port"], chatPort);
 }
 
 TEST_F(Accounts, ADamagedDatabaseStopsTheStartAndStaysAsItIs) {
