@@ -1,6 +1,7 @@
 #include "chat/socket/SocketManager.h"
 
 #include <thread>
+#include <utility>
 
 #include "core/Log.h"
 #include "core/Object.h"
@@ -63,8 +64,11 @@ void SocketManager::waitForAttempt() {
 }
 
 bool SocketManager::waitUntilDelivered() {
-    // The news is taken first: what it tells of is in the list by then.
-    const bool hadNews = hasNews_.exchange(false);
+    // The news is taken first, and under the lock that covers a frame and its news: what it tells of is in the list.
+    const bool hadNews = [this] {
+        const std::lock_guard lock(mutex_);
+        return std::exchange(hasNews_, false);
+    }();
     awaitCondition([this] { return sendThread_.hasDelivered(); });
     return hadNews;
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <string>
 
 #include "chat/socket/ReciveThread.h"
@@ -77,7 +76,8 @@ private:
     bool connecting_ = false;
     /// One entry for each connect thread that has been started and is not running yet.
     std::deque<Attempt> attempts_;
-    std::atomic<bool> hasNews_ = false;
+    /// Whether a frame has been sent or a connection ended since the host last asked.
+    bool hasNews_ = false;
 };
 
 }  // namespace Socket
