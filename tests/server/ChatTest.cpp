@@ -89,7 +89,7 @@ TEST_F(Chat, EachChannelReachesOnlyThoseItIsMeantFor) {
 
 // A host on a virtual clock relies on this to let no frame of time pass while a message is on its way.
 TEST_F(Chat, OnceSettledEveryAnswerLiesWithItsHearers) {
-    Wire bo = enter("32"), ann = enter("31");
+    Wire bo = enter("bo"), ann = enter("ann");
     nextFrame(bo);
     const std::string heard = fromAnn(kWorld, "all");
     for (int round = 0; round < 20; ++round) {
@@ -102,6 +102,7 @@ TEST_F(Chat, OnceSettledEveryAnswerLiesWithItsHearers) {
     }
 
     // A connection that the server has not even taken yet counts as well.
+    play("cy");
     Wire cy = connect();
     cy.write(login("33"));
     ASSERT_TRUE(cy.isDelivered());
