@@ -15,3 +15,11 @@ inline std::string replyMessage(const engine::Json& reply) {
     const engine::Json& data = reply["data"];
     return (data.isObject() ? data["msg"] : data).asString();
 }
+
+// Each request answers in one of the two forms, and a panel reads the one its request is answered in, so that a
+// server that answers in the other form shows up rather than being covered over.
+
+/// The text that is the reply's "data" itself.
+inline std::string replyText(const engine::Json& reply) { return reply["data"].asString(); }
+/// The text in the "msg" of the reply's "data".
+inline std::string replyMsg(const engine::Json& reply) { return reply["data"]["msg"].asString(); }

@@ -94,7 +94,7 @@ void ClansUiLayer::getServiceJoinClans(const Json& reply) {
 void ClansUiLayer::getServiceClansInfo(const Json& reply) {
     if (!isAccepted(reply)) {
         LoadingLayer::removeLoadLayer();
-        return showWarning(replyMessage(reply));
+        return showWarning(replyMsg(reply));
     }
     hub().requestClanPlayer(reply["data"]);
     addDateLayer();

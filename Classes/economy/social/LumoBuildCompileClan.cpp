@@ -57,12 +57,12 @@ void LumoBuildCompileClan::OnMenuSaveClicked() {
 }
 
 void LumoBuildCompileClan::onHttpRequestcheck(const Json& reply, const std::string& description) {
-    if (!isAccepted(reply)) return showWarning(replyMessage(reply));
+    if (!isAccepted(reply)) return showWarning(replyMsg(reply));
     hub().requestServerData_editClan({this, &LumoBuildCompileClan::callbackSave}, std::to_string(flag_), description);
 }
 
 void LumoBuildCompileClan::callbackSave(const Json& reply) {
-    showWarning(replyMessage(reply));
+    showWarning(replyText(reply));
     OnContrllorExitClicked();
 }
 

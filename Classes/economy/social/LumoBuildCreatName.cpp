@@ -31,7 +31,7 @@ void LumoBuildCreatName::OnContrllorNameClicked() {
 void LumoBuildCreatName::onHttpRequestcheckNickName(const Json& reply) {
     if (!isAccepted(reply)) {
         busy_ = false;
-        return showWarning(replyMessage(reply));
+        return showWarning(replyMsg(reply));
     }
     hub().setNick_name(nickname_);
     tutorial().nextScript();

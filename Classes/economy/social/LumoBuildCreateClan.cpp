@@ -63,7 +63,7 @@ void LumoBuildCreateClan::OnMenuClanMoneyClicked() {
 
 void LumoBuildCreateClan::onHttpRequestcheck(const Json& reply) {
     waitsForServer_ = false;
-    if (!isAccepted(reply)) return showWarning(replyMessage(reply));
+    if (!isAccepted(reply)) return showWarning(replyMsg(reply));
     spending().executeCostResource(rules::kClanPrice, ResourceType::Iron, nullptr, NorlmalResourceFunction::CreateClan,
                                    checkedClan_);
 }
@@ -80,7 +80,7 @@ void LumoBuildCreateClan::callBack(const Json& reply, int flag) {
     if (!isAccepted(reply)) {
         if (auto* page = openPage()) page->waitsForServer_ = false;
         hub().AddIron(rules::kClanPrice);
-        return showWarning(replyMessage(reply));
+        return showWarning(replyMsg(reply));
     }
     hub().setClanId(reply["data"]["clan_id"].asString());
     hub().setClan_auth(reply["data"]["clan_auth"].asInt());

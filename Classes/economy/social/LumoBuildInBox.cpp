@@ -17,12 +17,12 @@ enum Tag { kCard = 0, kTrophies = 0, kButtons = 1, kNickname = 2, kClanName = 3,
 constexpr int kAccept = 0;
 
 void takeNewFriend(const Json& reply) {
-    if (!isAccepted(reply)) return showWarning(replyMessage(reply));
+    if (!isAccepted(reply)) return showWarning(replyText(reply));
     hub().requestGetFirend(reply["data"]["friend"]);
 }
 
 void takeNewClan(const Json& reply) {
-    showWarning(replyMessage(reply));
+    showWarning(replyMsg(reply));
     if (!isAccepted(reply)) return;
     const Json& membership = reply["data"];
     hub().setClan_auth(membership["clan_auth"].asInt());

@@ -13,7 +13,7 @@ namespace {
 
 enum Tag { kInputHolder = 1, kFieldPlace = 0, kField = 99 };
 
-void showRefusal(const Json& reply) { spending().showNolmalMassageLayer(replyMessage(reply), true, kRed); }
+void showRefusal(const Json& reply) { spending().showNolmalMassageLayer(replyMsg(reply), true, kRed); }
 
 }  // namespace
 

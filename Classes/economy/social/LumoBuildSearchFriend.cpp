@@ -59,7 +59,7 @@ void LumoBuildSearchFriend::requestRecommendations() {
 
 void LumoBuildSearchFriend::SearchFriend(const Json& reply) {
     ClansUiLayer::removeFrom(this);
-    if (!isAccepted(reply)) return showWarning(replyMessage(reply));
+    if (!isAccepted(reply)) return showWarning(replyText(reply));
 
     const Json& found = reply["data"];
     hub().searchFriendInfo = {.uid = found["fid"].asString(),

@@ -19,9 +19,9 @@ namespace {
 constexpr float kButtonPitch = 47, kMargin = 22, kWidth = 148;
 
 /// The answer to a friend request or an invitation, which shows even if the popup has been closed meanwhile.
-ReplyHandler showAnswerAndClose(Node* popup) {
-    return [popup = Weak(popup)](const Json& reply) {
-        showWarning(replyMessage(reply));
+ReplyHandler showAnswerAndClose(Node* popup, std::string (*answerOf)(const Json&)) {
+    return [popup = Weak(popup), answerOf](const Json& reply) {
+        showWarning(answerOf(reply));
         if (popup && popup->isRunning()) panelHost().removechildLayer();
     };
 }
@@ -79,11 +79,11 @@ void childrenLayer::callbackButton(Node* sender) {
     switch (static_cast<Action>(sender->tag())) {
         case kVisit: return hub().vistFirendMap(playerId_);
         case kShowClan: panelHost().removelimitLayer(); return panelHost().addlimitLayer(kOtherClan);
-        case kInvite: return hub().requestServerData_inviteJoinClan(showAnswerAndClose(this), playerId_);
+        case kInvite: return hub().requestServerData_inviteJoinClan(showAnswerAndClose(this, replyMsg), playerId_);
         case kPromote: return askFirst(Question::PromoteMember, playerId_);
         case kExpel: return askFirst(Question::KickMember, playerId_);
         case kDemote: return askFirst(Question::DemoteMember, playerId_);
-        case kAddFriend: return hub().requestServerData_addFirend(showAnswerAndClose(this), playerId_);
+        case kAddFriend: return hub().requestServerData_addFirend(showAnswerAndClose(this, replyText), playerId_);
         case kDeleteFriend: return askFirst(Question::DeleteFriend, playerId_);
     }
 }
