@@ -12,6 +12,7 @@ using namespace engine;
 namespace {
 
 enum Tag { kInputHolder = 1, kFieldPlace = 0, kField = 99 };
+constexpr int kInputHolderZ = 99;
 
 void showRefusal(const Json& reply) { spending().showNolmalMassageLayer(replyMsg(reply), true, kRed); }
 
@@ -19,6 +20,8 @@ void showRefusal(const Json& reply) { spending().showNolmalMassageLayer(replyMsg
 
 void LumoBuildSearchClans::setUp() {
     Node* holder = child(kInputHolder);
+    // Over everything else of the page, the results included.
+    holder->setZOrder(kInputHolderZ);
     field_ = holder->addChild(createSocialField(holder->child(kFieldPlace)->position(), kLongestClanName), 0, kField);
 }
 
