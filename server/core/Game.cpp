@@ -60,6 +60,7 @@ std::optional<std::string> Game::answer(const Parameters& parameters, const std:
             if (checksPassword) provenAddresses_.record(account->playerId, peerAddress, context.now);
             require(isKnown, "未知的请求");
             Request request{context, context.editPlayer(account->playerId), parameters};
+            request.peerAddress = ProvenAddresses::canonical(peerAddress);
             body = carryOut(method->second, request).dump();
         });
     } catch (const Refusal& refusal) {

@@ -10,4 +10,13 @@ Building& Request::addressedObject() {
     return *object;
 }
 
+void Request::showAttackToSender() { player.attack.value().shownTo = peerAddress; }
+
+const OpenAttack& Request::attackShownToSender() const {
+    // An attack saved before the address was kept may be closed from anywhere.
+    require(player.attack && (player.attack->shownTo.empty() || player.attack->shownTo == peerAddress),
+            "没有正在进行的战斗");
+    return *player.attack;
+}
+
 }  // namespace server

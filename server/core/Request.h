@@ -16,9 +16,15 @@ struct Request : Context {
     Player& player;
     const Parameters& parameters;
     int returnCode = 0;
+    /// Where the game that sent it runs; empty for what the server does by itself.
+    std::string peerAddress;
 
     /// The player's object whose corner tile is "x", "y"; refuses if there is none.
     Building& addressedObject();
+    /// Marks the player's attack, just opened, as shown to the sender of this request.
+    void showAttackToSender();
+    /// Refuses unless the player has an open attack that was shown to the sender of this request.
+    const OpenAttack& attackShownToSender() const;
 };
 
 }  // namespace server

@@ -72,7 +72,9 @@ Json open(Request& request) {
     const std::string& id = request.parameters.text("oid");
     request.player.shieldEnd = 0;
     request.player.lastSeen = request.now;
-    return id.empty() ? search(request) : openRaid(request, request.player, revengeTarget(request, id), true);
+    Json scene = id.empty() ? search(request) : openRaid(request, request.player, revengeTarget(request, id), true);
+    request.showAttackToSender();
+    return scene;
 }
 
 Json mayAvenge(Request& request) {
@@ -81,8 +83,8 @@ Json mayAvenge(Request& request) {
 }
 
 Json requireOpenAttack(Request& request) {
-    const auto& attack = request.player.attack;
-    require(attack && !attack->mission && attack->defenderId == request.parameters.text("oid"), "没有正在进行的战斗");
+    const OpenAttack& attack = request.attackShownToSender();
+    require(!attack.mission && attack.defenderId == request.parameters.text("oid"), "没有正在进行的战斗");
     return {};
 }
 

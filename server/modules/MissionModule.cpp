@@ -11,11 +11,14 @@ Json stars(Request& request) {
     return {{"mission", stars}};
 }
 
-Json start(Request& request) { return openMission(request, request.player, request.parameters.number("mid")); }
+Json start(Request& request) {
+    Json scene = openMission(request, request.player, request.parameters.number("mid"));
+    request.showAttackToSender();
+    return scene;
+}
 
 Json takeResult(Request& request) {
-    const auto& attack = request.player.attack;
-    require(attack && attack->mission == request.parameters.number("mid"), "没有正在进行的战斗");
+    require(request.attackShownToSender().mission == request.parameters.number("mid"), "没有正在进行的战斗");
     closeMission(request.config, request.player, BattleReport(request.config, request.parameters.raw("result")));
     return {};
 }

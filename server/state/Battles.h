@@ -29,9 +29,11 @@ struct OpenAttack {
     bool triplesLoot = false;
     /// The reply that showed the base, kept for the replay.
     std::string scene;
+    /// The address of the game that was shown the base. Its result comes without a password, so only from there.
+    std::string shownTo;
 
     SAVED_FIELDS(OpenAttack, defenderId, mission, isRevenge, stored, uncollected, cupsForVictory, cupsForDefeat,
-                 skillBooks, triplesLoot, scene);
+                 skillBooks, triplesLoot, scene, shownTo);
 };
 
 /// An attack as the defender's battle log tells it.

@@ -77,6 +77,7 @@ TEST_F(Battles, AMissionGivesItsLootOnceAndKeepsTheBestStars) {
     EXPECT_FALSE(post("mission.attack_after_result", "mid=1", report(3, 100, 100, 0)));
     EXPECT_FALSE(post("mission.attack_after_result", "mid=2", report(3, 100, 100, 11)));
     EXPECT_FALSE(post("mission.attack_after_result", "mid=2", Json{{"user_data", 1}}));
+    EXPECT_FALSE(post("mission.attack_after_result", "mid=2", report(2, 70, 100, 4), "127.0.0.2"));
     EXPECT_TRUE(post("mission.attack_after_result", "mid=2", report(2, 70, 100, 4)));
     EXPECT_FALSE(post("mission.attack_after_result", "mid=2", report(2, 70, 100, 4)));
     EXPECT_EQ(me().troops["swordman"], 6);
@@ -130,6 +131,8 @@ TEST_F(Battles, ARaidIsFeltLoggedReplayedAndAvenged) {
     result["tomb_data"] = Json::parse("[[19.0, 18.0], [21, 21], [99, 3]]");
     result["padding"] = std::string(20000, 'x');
     EXPECT_FALSE(post("attack.attack_after_result", "oid=10001&index=-1", result));
+    // The result comes without a password, so it is taken only from where the base was shown.
+    EXPECT_FALSE(post("attack.attack_after_result", "oid=30000&index=-1", result, "127.0.0.2"));
     ASSERT_TRUE(post("attack.attack_after_result", "oid=30000&index=-1", result));
     const Json winner = call("user.login");
     EXPECT_EQ(winner["oil"], scene["user_data"]["attack_award"] ? 1800 : 600);

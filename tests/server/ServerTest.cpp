@@ -72,10 +72,11 @@ std::string ServerTest::refused(const std::string& method, const std::string& pa
     return reply["data"].is_string() ? reply["data"].get<std::string>() : reply["data"].value("msg", "");
 }
 
-bool ServerTest::post(const std::string& method, const std::string& parameters, const Json& result) {
+bool ServerTest::post(const std::string& method, const std::string& parameters, const Json& result,
+                      const std::string& from) {
     const std::string form =
         "method=" + method + "&uid=" + account_.uid() + "&" + parameters + "&result=" + result.dump();
-    HttpReply reply = fetch(server_.address(), "/game_api/", form);
+    HttpReply reply = fetch(server_.address(), "/game_api/", form, from);
     EXPECT_EQ(reply.status, 200);
     return reply.body["return_code"] == 0;
 }

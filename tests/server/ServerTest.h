@@ -41,7 +41,8 @@ protected:
     /// Expects a refusal that changes nothing, and gives its message.
     std::string refused(const std::string& method, const std::string& parameters = "");
     /// Posts a battle result as the game does, without a password; true if it was taken.
-    bool post(const std::string& method, const std::string& parameters, const Json& result);
+    bool post(const std::string& method, const std::string& parameters, const Json& result,
+              const std::string& from = "");
 
     server::PlayerSummary me() { return server_.summary(account_.uid()).value(); }
     /// The record at a tile of the own map; null if there is none.
