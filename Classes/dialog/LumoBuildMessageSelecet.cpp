@@ -91,7 +91,7 @@ void callBackFight() { hub().sendMsgChangeMap(GamePlace::Search); }
 
 }  // namespace
 
-void LumoBuildMessageSelecet::setUp(Question question, std::string id) {
+void LumoBuildMessageSelecet::upset(Question question, std::string id) {
     selectType_ = question;
     selectId_ = std::move(id);
 

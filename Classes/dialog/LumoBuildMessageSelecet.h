@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "economy/host/LumoBuildLayer.h"
 #include "economy/host/LumoBuilderInterface.h"
@@ -14,7 +15,9 @@ class LumoBuildMessageSelecet : public LumoBuilderInterface<LumoBuildMessageSele
 public:
     static constexpr char kLayoutClass[] = "LumoBuildMessageSelecet";
 
-    void setUp(Question question, std::string id);
+    void setUp(Question question, std::string id) { upset(question, std::move(id)); }
+    /// Keeps the question and its argument, and words the question.
+    void upset(Question question, std::string id);
 
 private:
     Bindings bindings() override {

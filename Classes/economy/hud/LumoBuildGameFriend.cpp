@@ -7,7 +7,7 @@ namespace {
 enum Tag { kNickname, kLevel, kTrophies, kIronCapacity, kOilCapacity, kIron, kOil, kGems, kIronBar = 13, kOilBar };
 }
 
-void LumoBuildGameFriend::setUp() {
+void LumoBuildGameFriend::initlayer() {
     setText(child(kNickname), hub().getFirendNickName());
     setText(child(kLevel), hub().getFirendLevel());
     setText(child(kTrophies), hub().getFirendCup());

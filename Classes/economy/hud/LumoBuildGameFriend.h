@@ -11,7 +11,9 @@ class LumoBuildGameFriend : public LumoBuilderInterface<LumoBuildGameFriend, Lum
 public:
     static constexpr char kLayoutClass[] = "LumoBuildGameFriend";
 
-    void setUp();
+    void setUp() { initlayer(); }
+    /// Writes the figures once; they stay as they are for the whole visit.
+    void initlayer();
 
 private:
     Bindings bindings() override {

@@ -196,9 +196,9 @@ void LumoBuildGameMenu::OnGameMenuClicked(Node* sender) {
 
 void LumoBuildGameMenu::TalkingButtonTipCallback() {
     if (hub().getisTalkingShaking()) return;
+    if (!button(kChat)) return logDebug("pTalkingButton == NULL");
     hub().setisTalkingShaking(true);
     StopTalkingButtonTipCallback();
-    if (!button(kChat)) return;
 
     Action* wobble =
         act::sequence({act::thereAndBack(act::rotateBy(0.04f, -20)), act::thereAndBack(act::rotateBy(0.04f, 20))});

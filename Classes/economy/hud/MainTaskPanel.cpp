@@ -78,7 +78,9 @@ void MainTaskPanel::addReward(const char* icon) {
     Sprite* picture = addPicture(this, icon, 0.5f, 0.4f, 1);
     fitSmallScreen(picture);
     picture->setScale(picture->scaleX() * 0.8f, picture->scaleY() * 0.8f);
-    place(this, getLable(fmt::format("X {}", task_.num), 22), 0.6f, 0.4f)->setAnchor({0, 0.5f});
+    auto* amount = place(this, getLable(fmt::format("X {}", task_.num), 22), 0.6f, 0.4f);
+    amount->setAnchor({0, 0.5f});
+    fitSmallScreen(amount);
 }
 
 void MainTaskPanel::addFinishButton() {
