@@ -148,6 +148,20 @@ TEST_F(Barracks, TheTutorialStopsAtTwentyAndAllowsOnlyTheQuickFinish) {
     EXPECT_EQ(hub().getAllArmySpace(), 20);
 }
 
+TEST_F(Barracks, TheTutorialsGoalEndsTheBatchThatReachesIt) {
+    tutorial().isScriptRunning = true;
+    openPanel();
+    const int oil = hub().getOil();
+    hold(kSwordman, 10);  // nineteen after nine pulses, and then a batch of eight
+    EXPECT_EQ(queued(), 20);
+    EXPECT_EQ(oil - hub().getOil(), 20 * kSwordmanPrice);
+
+    hold(kSwordman, 1);
+    EXPECT_EQ(queued(), 20);
+    tapPicture(kQuickFinish);
+    EXPECT_EQ(hub().getAllArmySpace(), 20);
+}
+
 class SpellFactory : public UnitPanelTest {
 protected:
     SpellFactory() {
