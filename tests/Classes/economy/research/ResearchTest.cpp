@@ -121,6 +121,17 @@ TEST_F(Research, FinishingCostsWhatIsLeftAtThePressAndNothingOnceItHasEnded) {
     }
 }
 
+TEST_F(Research, TooFewGemsToFinishLeaveTheOfferOverAStillTownAndTheResearchRunning) {
+    startResearch(kSmoke);
+    open(kLaboratory, &LumoBuildLayer::addQuickFinshLayer);
+    hub().setGem(0);
+    tapPicture(kFinish);
+    EXPECT_TRUE(shows("宝石不足"));
+    EXPECT_FALSE(map().isTouchEnabled());
+    EXPECT_TRUE(objectAt(kLaboratory)->isLvUping());
+    EXPECT_EQ(hub().getArmyLv("skill_2"), 1);
+}
+
 TEST_F(Research, AResearchedLevelShowsInTheNextBattle) {
     startResearch("button_head_3.png");
     game().skip(181);
