@@ -24,9 +24,9 @@ std::vector<std::string_view> paragraphs(std::string_view text) {
 
 bool isWordCharacter(char32_t c) { return c > ' ' && c < 0x2E80; }
 
-/// A line does not begin with one of these.
+/// A line does not begin with one of these. Chinese text is often punctuated in ASCII, as in "帐号为:abc,密码".
 bool clingsToPrevious(char32_t c) {
-    return std::u32string_view(U" ，。、！？：；）》”").find(c) != std::u32string_view::npos;
+    return std::u32string_view(U" ，。、！？：；）》”,.:;!?)]}%").find(c) != std::u32string_view::npos;
 }
 
 bool canBreakBetween(char32_t before, char32_t after) {

@@ -56,8 +56,14 @@ TEST_F(LayoutTest, LabelsWrapChineseAnywhereAndWordsAtBlanks) {
     const struct {
         const char* text;
         int lines;
-    } cases[] = {{"一二三四五", 1}, {"一二三四五六", 2},    {"一\n\n二", 3}, {"tank tank tank", 2},
-                 {"", 0},           {"\xE5\x86\xFF\x80", 1}};
+    } cases[] = {{"一二三四五", 1},
+                 {"一二三四五六", 2},
+                 {"一\n\n二", 3},
+                 {"tank tank tank", 2},
+                 {"", 0},
+                 {"\xE5\x86\xFF\x80", 1},
+                 // The colon takes the fifth character with it onto a line that it then overfills.
+                 {"一二三四五:六七八九", 3}};
     for (const auto& c : cases) {
         auto* label = scene->addAt(SystemLabel::create(c.text, 20, {100, 0}, Align::Left), {200, 200});
         EXPECT_FLOAT_EQ(label->height(), c.lines * line) << c.text;
