@@ -57,7 +57,7 @@ Json collectGift(Request& request) {
     credit(request.config, player, "gem", gems);
     if (!message->hero.empty()) grantHero(request.config, player, message->hero);
     player.inbox.erase(message);
-    return {{"msg", "领取成功"}, {"gem", gems}, {"hero", rosterView(player)}};
+    return {{"msg", "领取成功"}, {"gem", gems}, {"hero", rosterView(player, request.now)}};
 }
 
 }  // namespace

@@ -106,11 +106,9 @@ Json heartbeat(Request& request) {
     }
     // In battle the hero picker holds positions in the roster.
     if (player.attack) return news;
-    const auto hasLeft = [&request](const auto& owned) {
-        return owned.second.overTime.value_or(request.now + 1) <= request.now;
-    };
+    const auto hasLeft = [&request](const auto& owned) { return owned.second.hasLeft(request.now); };
     const bool someLeft = std::erase_if(player.heroes, hasLeft) > 0;
-    if (std::exchange(player.heroesChanged, false) || someLeft) news["hero"] = rosterView(player);
+    if (std::exchange(player.heroesChanged, false) || someLeft) news["hero"] = rosterView(player, request.now);
     return news;
 }
 

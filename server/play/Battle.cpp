@@ -130,10 +130,11 @@ Json battleScene(const Context& context, const Player& attacker, const Player& d
         {"other_clan_soldiers", defender.clanTroops},
         {"other_heros", Json::array()},
         {"map", mapView(config, defender.town, context.now)}};
-    scene["self_storage"]["hero"] = rosterView(attacker);
+    // The heartbeat lets a lent hero go only later, and never in battle.
+    scene["self_storage"]["hero"] = rosterView(attacker, context.now);
     for (const auto& [id, hero] : defender.heroes) {
-        const bool hasLeft = hero.overTime && *hero.overTime <= context.now;
-        if (hero.defends && !hasLeft) scene["other_heros"].push_back({{"id", id}, {"level", hero.level}});
+        if (hero.defends && !hero.hasLeft(context.now))
+            scene["other_heros"].push_back({{"id", id}, {"level", hero.level}});
     }
     for (const Building& object : defender.town) {
         if (!config.kind(object.name).isProducer()) continue;

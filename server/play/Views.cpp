@@ -73,9 +73,10 @@ Json levelsView(const Config& config, const Player& player) {
     return levels;
 }
 
-Json rosterView(const Player& player) {
+Json rosterView(const Player& player, Seconds now) {
     Json roster = Json::object();
     for (const auto& [id, hero] : player.heroes) {
+        if (hero.hasLeft(now)) continue;
         roster[id] = {{"level", hero.level},
                       {"skill", hero.skill},
                       {"state", hero.defends ? 0 : 1},

@@ -11,8 +11,8 @@ Json mapView(const Config& config, const Town& town, Seconds now);
 Json storageView(const Config& config, const Player& player);
 /// "level_info": the research level of every troop and spell.
 Json levelsView(const Config& config, const Player& player);
-/// "hero": the whole roster.
-Json rosterView(const Player& player);
+/// "hero": the whole roster, without the lent heroes who have left by `now`.
+Json rosterView(const Player& player, Seconds now);
 /// A player as a row of any list: friends, rankings, clan members, senders of messages.
 Json playerRow(const World& world, const Player& player);
 /// A clan as a row of any list.

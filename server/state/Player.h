@@ -13,6 +13,8 @@ struct Hero {
     /// When a lent hero leaves.
     std::optional<Seconds> overTime;
 
+    bool hasLeft(Seconds now) const { return overTime && *overTime <= now; }
+
     SAVED_FIELDS(Hero, level, skill, defends, overTime);
 };
 

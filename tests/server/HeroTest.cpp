@@ -43,6 +43,14 @@ TEST_F(Heroes, DefendInThreesAndAreRecycledUnlessLent) {
     EXPECT_EQ(roster()["103"]["state"], 0);
 }
 
+TEST_F(Heroes, ALentHeroWhoseTimeIsUpGoesIntoNoBattle) {
+    given("heroes");
+    EXPECT_TRUE(call("attack.get_attack_before_info", "oid=")["self_storage"]["hero"].contains("105"));
+    call("user.login");
+    wait(91);
+    EXPECT_FALSE(call("mission.get_attack_before_info", "mid=0")["self_storage"]["hero"].contains("105"));
+}
+
 TEST_F(Heroes, AreDrawnByPriceAndWaitInTheInbox) {
     constexpr int kDraws = 30;
     given("developed", R"({"player": {"gems": 19549}})");
