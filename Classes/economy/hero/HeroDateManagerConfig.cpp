@@ -1,5 +1,6 @@
 #include "economy/hero/HeroDateManager.h"
 
+#include "core/Log.h"
 #include "scene/SpriteFrame.h"
 
 using namespace engine;
@@ -77,8 +78,15 @@ HeroHelpfulInfo readAssist(const Json& entry) {
     return assist;
 }
 
-SpriteFrame* numberedFrame(const char* prefix, int number) {
-    return SpriteFrame::named(prefix + std::to_string(number) + ".png");
+std::string frameName(const char* prefix, int number) { return prefix + std::to_string(number) + ".png"; }
+
+SpriteFrame* numberedFrame(const char* prefix, int number) { return SpriteFrame::named(frameName(prefix, number)); }
+
+// The hero lists and the picker ask for these from sheets that they load themselves; the log says which.
+SpriteFrame* loggedFrame(const char* prefix, int number) {
+    const std::string name = frameName(prefix, number);
+    logDebug("{}", name);
+    return SpriteFrame::named(name);
 }
 
 }  // namespace
@@ -116,13 +124,13 @@ SpriteFrame* HeroDateManager::getHeroName(const std::string& id) const {
 }
 
 SpriteFrame* HeroDateManager::getHeroListImage(const std::string& id) const {
-    return numberedFrame("heroupgrade_", kind(id).ImageID);
+    return loggedFrame("heroupgrade_", kind(id).ImageID);
 }
 
 SpriteFrame* HeroDateManager::getHeroFightListImage(const std::string& id) const {
-    return numberedFrame("hreofight_", kind(id).ImageID);
+    return loggedFrame("hreofight_", kind(id).ImageID);
 }
 
 SpriteFrame* HeroDateManager::getHeroAttackTypeImage(const std::string& id) const {
-    return numberedFrame("HeroSkill_", kind(id).HeroAttackType);
+    return loggedFrame("HeroSkill_", kind(id).HeroAttackType);
 }
