@@ -132,6 +132,34 @@ TEST_F(Research, TooFewGemsToFinishLeaveTheOfferOverAStillTownAndTheResearchRunn
     EXPECT_EQ(hub().getArmyLv("skill_2"), 1);
 }
 
+TEST_F(Research, OnTheSmallScreenEachCardScalesOnlyWhatItsOwnRuleSays) {
+    hub().setDevice_platform(kSmallScreenPlatform);
+    hub().setAndroidscaleX(0.5f);
+    hub().setAndroidscaleY(0.8f);
+    const auto scaleOf = [](int panel, int tag) {
+        return Vec2(widget(panel, tag)->scaleX(), widget(panel, tag)->scaleY());
+    };
+
+    panelHost().addCorpsInfoLayer(3, false);
+    for (const int tag : {0, 1, 10, 21, 23, 24})
+        EXPECT_EQ(scaleOf(LumoBuildLayer::kTroopLevelUp, tag), Vec2(0.5f, 0.8f)) << tag;
+    panelHost().removeCorpsInfoLayer(false);
+    panelHost().addMagicUpGrade(1, false);
+    for (const int tag : {0, 1, 7, 14, 15}) EXPECT_EQ(scaleOf(LumoBuildLayer::kSpellLevelUp, tag), Vec2(1, 1)) << tag;
+    panelHost().removeMagicUpGrade(false);
+
+    for (const char* icon : {kTank, kSmoke}) {
+        startResearch(icon);
+        open(kLaboratory, &LumoBuildLayer::addQuickFinshLayer);
+        const bool troop = icon == kTank;
+        EXPECT_EQ(scaleOf(LumoBuildLayer::kResearchInProgress, troop ? 25 : 16), troop ? Vec2(2, 1.25f) : Vec2(1, 1));
+        EXPECT_EQ(scaleOf(LumoBuildLayer::kResearchInProgress, 0), Vec2(1, 1));
+        panelHost().removeQuickFinshLayer();
+        objectAt(kLaboratory)->quicklvUpArmyAndMagic();
+    }
+    hub().setDevice_platform(0);
+}
+
 TEST_F(Research, AResearchedLevelShowsInTheNextBattle) {
     startResearch("button_head_3.png");
     game().skip(181);
