@@ -1,3 +1,4 @@
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -17,7 +18,11 @@ public:
     bool null() override { return place(Json()); }
     bool boolean(bool flag) override { return place(flag); }
     bool number_integer(int64_t number) override { return place(number); }
-    bool number_unsigned(uint64_t number) override { return place(number); }
+    // Above the largest signed integer only a double comes near it; a cast would make it negative.
+    bool number_unsigned(uint64_t number) override {
+        return number > uint64_t{std::numeric_limits<int64_t>::max()} ? place(static_cast<double>(number))
+                                                                      : place(static_cast<int64_t>(number));
+    }
     bool number_float(double number, const std::string&) override { return place(number); }
     bool string(std::string& text) override { return place(std::move(text)); }
     bool binary(binary_t&) override { return false; }

@@ -19,5 +19,7 @@ fails_with 'allow "Showcase.cpp"\ntap-text "出错"' 'the package lacks the fram
 fails_with 'type "a"' 'no text field has the keyboard'
 fails_with 'tap 1' 'usage: tap X Y'
 fails_with 'tap 1 up' '"up" is not a number'
+fails_with 'pinch 400 240 0' 'a factor above 0'
+fails_with 'monkey -5' 'cannot be negative'
 fails_with 'expect "open' 'not closed'
 fails_with 'dance' 'there is no command "dance"'

@@ -30,6 +30,16 @@ void expectTown(Player& player, const Line&) {
 
 void dragTile(Player& player, const Line& line) { town::drag(player.game, tileAt(line, 1), tileAt(line, 3)); }
 
+void pinch(Player& player, const Line& line) {
+    if (!(line.number(3) > 0)) fail("fingers spread by a factor above 0, not {}", line.text(3));
+    player.game.pinch(line.point(1), line.number(3));
+}
+
+void monkey(Player& player, const Line& line) {
+    if (line.integer(1) < 0) fail("a count cannot be negative");
+    playLikeAMonkey(player, line.integer(1));
+}
+
 void listTexts(Player& player, const Line&) {
     player.output = Json::array();
     for (const Screen::Item& item : Screen().all(Text)) player.output.add(item.name);
@@ -48,7 +58,7 @@ constexpr Command<Player> kCommands[] = {
     {"tap X Y",                  [](Player& p, const Line& l) { p.game.tap(l.point(1)); }},
     {"hold X Y SECONDS",         [](Player& p, const Line& l) { p.game.hold(l.point(1), l.seconds(3)); }},
     {"drag X1 Y1 X2 Y2 SECONDS", [](Player& p, const Line& l) { p.game.drag(l.point(1), l.point(3), l.seconds(5)); }},
-    {"pinch X Y FACTOR",         [](Player& p, const Line& l) { p.game.pinch(l.point(1), l.number(3)); }},
+    {"pinch X Y FACTOR",         pinch},
     {"type TEXT",                [](Player& p, const Line& l) { p.game.type(l.text(1)); }},
     {"tap-text TEXT [NTH]",      [](Player& p, const Line& l) { p.game.tapOn(Text, l.text(1), l.integer(2)); }},
     {"tap-picture NAME [NTH]",   [](Player& p, const Line& l) { p.game.tapOn(Picture, l.text(1), l.integer(2)); }},
@@ -60,7 +70,7 @@ constexpr Command<Player> kCommands[] = {
     {"close-notice",             [](Player& p, const Line&) { town::closeNotice(p.game); }},
     {"spoil-replies PERCENT",    [](Player& p, const Line& l) { p.output = p.game.spoilReplies(p.chance(), l.integer(1)); }},
     {"record-at-rest",           [](Player& p, const Line&) { p.atRest.emplace(p.game, p.dataFolder + "/" + kAtRestFile); }},
-    {"monkey COUNT",             [](Player& p, const Line& l) { playLikeAMonkey(p, l.integer(1)); }},
+    {"monkey COUNT",             monkey},
 
     {"expect TEXT [SECONDS]",            [](Player& p, const Line& l) { expectShown(p, Text, l); }},
     {"expect-no TEXT [SECONDS]",         [](Player& p, const Line& l) { expectAbsent(p, Text, l); }},
