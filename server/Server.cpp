@@ -55,7 +55,7 @@ struct Server::Running {
     explicit Running(const Options& options)
         : game(options),
           chat(game, options.bindAddress, options.chatPort),
-          http(game, options.bindAddress, options.port, chat.port()) {}
+          http(game, options.bindAddress, options.port, chat.port(), options.gate) {}
 
     Game game;
     ChatFront chat;
@@ -95,6 +95,11 @@ void Server::releasePorts() {
 }
 
 std::string Server::address() const { return options_.bindAddress + ":" + std::to_string(options_.port); }
+
+void Server::setGate(Gate gate) {
+    options_.gate = std::move(gate);
+    if (running_) running_->http.setGate(options_.gate);
+}
 
 std::optional<Credentials> Server::installState(const std::string& file) {
     std::optional<Credentials> credentials;

@@ -15,6 +15,15 @@ class Game;
 /// "name" and "name@vantrel.local" are one account. The game's own setting must say the same.
 inline constexpr char kAccountSuffix[] = "@vantrel.local";
 
+/// What the checks before every login answer: whether the game is open, and to which versions.
+struct Gate {
+    /// While not empty the game is closed, and every game that asks is shown this notice.
+    std::string closedNotice;
+    /// A game of a lower version code is sent to `updateAddress` for a newer one.
+    int lowestVersion = 0;
+    std::string updateAddress;
+};
+
 struct Options {
     /// Where the database lives; made if need be.
     std::string dataFolder;
@@ -33,6 +42,7 @@ struct Options {
     bool cheapPasswords = false;
     /// The password with which a distribution channel's users arrive.
     std::string channelPassword = "907518";
+    Gate gate;
 };
 
 /// What the game keeps as its saved account.
@@ -80,6 +90,10 @@ public:
     const std::string& error() const { return error_; }
     /// "127.0.0.1:PORT", once started.
     std::string address() const;
+
+    const Gate& gate() const { return options_.gate; }
+    /// Takes effect at once, also while the server runs.
+    void setGate(Gate gate);
 
     // For tests, while the server runs. Neither can be reached over the network.
 

@@ -18,6 +18,11 @@ int main(int argc, char** argv) {
     commandLine.add_option("--bind", options.bindAddress, "Address to listen on")->capture_default_str();
     commandLine.add_option("--channel-password", options.channelPassword, "Password of a distribution channel's users")
         ->envname("VANTREL_CHANNEL_PASSWORD");
+    commandLine.add_option("--closed", options.gate.closedNotice,
+                           "Keep the game closed, and show the players this notice");
+    commandLine.add_option("--lowest-version", options.gate.lowestVersion,
+                           "Send games of a lower version code to --update-address");
+    commandLine.add_option("--update-address", options.gate.updateAddress, "Where a newer version of the game is");
     CLI11_PARSE(commandLine, argc, argv);
     if (options.chatPort == 0 && options.port != 0) options.chatPort = options.port + 1;
 

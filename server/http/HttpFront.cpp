@@ -2,6 +2,7 @@
 
 #include <fmt/core.h>
 #include <httplib.h>
+#include <charconv>
 
 #include <nlohmann/json.hpp>
 
@@ -10,6 +11,8 @@
 namespace server {
 namespace {
 
+/// What the two checks before the login answer when the game may not go on.
+constexpr int kCheckFailed = 1;
 constexpr int kForbidden = 403;
 constexpr int kInternalError = 500;
 constexpr std::size_t kLargestBody = 1 << 20;
@@ -48,8 +51,8 @@ void reportFailure(const Request&, Response& response, std::exception_ptr failur
 
 }  // namespace
 
-HttpFront::HttpFront(Game& game, const std::string& address, int port, int chatPort)
-    : http_(std::make_unique<httplib::Server>()) {
+HttpFront::HttpFront(Game& game, const std::string& address, int port, int chatPort, Gate gate)
+    : gate_(std::move(gate)), http_(std::make_unique<httplib::Server>()) {
     addRoutes(game, chatPort);
     http_->new_task_queue = [] { return std::make_unique<httplib::ThreadPool>(kWorkers).release(); };
     http_->set_socket_options(allowQuickRestart);
@@ -66,6 +69,31 @@ HttpFront::HttpFront(Game& game, const std::string& address, int port, int chatP
     while (!http_->is_running()) std::this_thread::yield();
 }
 
+void HttpFront::setGate(Gate gate) {
+    const std::lock_guard lock(gateLock_);
+    gate_ = std::move(gate);
+}
+
+std::string HttpFront::statusReply(const std::string& host, int chatPort) const {
+    const std::lock_guard lock(gateLock_);
+    if (!gate_.closedNotice.empty()) {
+        return Json{{"return_code", kCheckFailed}, {"data", {{"notice", gate_.closedNotice}}}}.dump();
+    }
+    const Json chat{{"host_ip", host.substr(0, host.rfind(':'))}, {"host_port", chatPort}};
+    return Json{{"return_code", 0}, {"host_ip", host}, {"chat", chat}, {"data", Json::object()}}.dump();
+}
+
+// A version code that is no number is older than any.
+std::string HttpFront::versionReply(const std::string& versionCode) const {
+    int version = 0;
+    std::from_chars(versionCode.data(), versionCode.data() + versionCode.size(), version);
+    const std::lock_guard lock(gateLock_);
+    if (version < gate_.lowestVersion) {
+        return Json{{"return_code", kCheckFailed}, {"data", {{"url", gate_.updateAddress}}}}.dump();
+    }
+    return R"({"return_code":0,"data":{}})";
+}
+
 HttpFront::~HttpFront() {
     http_->stop();
     listener_.join();
@@ -74,15 +102,12 @@ HttpFront::~HttpFront() {
 // The POST handlers read their bodies themselves: the library would cap a form at 8 KB, less than a battle report.
 void HttpFront::addRoutes(Game& game, int chatPort) {
     http_->Post("/login_status/",
-                [chatPort](const Request& request, Response& response, const httplib::ContentReader&) {
+                [this, chatPort](const Request& request, Response& response, const httplib::ContentReader&) {
                     // The name under which the client reached us is the one that works for it.
-                    const std::string host = request.get_header_value("Host");
-                    const Json chat{{"host_ip", host.substr(0, host.rfind(':'))}, {"host_port", chatPort}};
-                    const Json status{{"return_code", 0}, {"host_ip", host}, {"chat", chat}, {"data", Json::object()}};
-                    reply(response, status.dump());
+                    reply(response, statusReply(request.get_header_value("Host"), chatPort));
                 });
-    http_->Post("/upgrade/", [](const Request&, Response& response, const httplib::ContentReader&) {
-        reply(response, R"({"return_code":0,"data":{}})");
+    http_->Post("/upgrade/", [this](const Request& request, Response& response, const httplib::ContentReader&) {
+        reply(response, versionReply(queryOf(request).raw("VersionKey")));
     });
     http_->Get("/game_api/", [&game](const Request& request, Response& response) {
         reply(response, game.answer(queryOf(request), request.remote_addr));

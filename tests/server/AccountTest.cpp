@@ -177,6 +177,22 @@ TEST_F(Accounts, ALoginElsewhereIsNoticedByTheHeartbeat) {
     EXPECT_TRUE(call("attack.refresh").contains("logged"));
 }
 
+TEST_F(Accounts, TheChecksBeforeTheLoginCanCloseTheGameOrAskForANewerVersion) {
+    const std::string address = server_.address();
+    const auto status = [&] { return fetch(address, "/login_status/?&platform=UC", "").body; };
+    const auto version = [&](const std::string& code) {
+        return fetch(address, "/upgrade/?&platform=UC&VersionKey=" + code, "").body;
+    };
+    server_.setGate({.closedNotice = "停服维护"});
+    EXPECT_EQ(status(), Json::parse(R"({"return_code":1,"data":{"notice":"停服维护"}})"));
+
+    server_.setGate({.lowestVersion = 3, .updateAddress = "http://new"});
+    EXPECT_EQ(status()["return_code"], 0);
+    const Json tooOld = Json::parse(R"({"return_code":1,"data":{"url":"http://new"}})");
+    for (const char* code : {"2", "", "x3"}) EXPECT_EQ(version(code), tooOld) << code;
+    for (const char* code : {"3", "12"}) EXPECT_EQ(version(code)["return_code"], 0) << code;
+}
+
 TEST_F(Accounts, ATakenPortOrDatabaseStopsTheStart) {
     EXPECT_THAT(failureOf(options()), HasSubstr("in use"));
     auto samePort = options();

@@ -31,7 +31,8 @@ std::span<const Command<Journey>> Journey::commands() {
         {"restart [SECONDS]",   [](Journey& j, const Line& l) { j.restart(l); }},
         {"player NAME",         [](Journey& j, const Line& l) { j.player_ = l.text(1); }},
         {"channel TYPE [USER]", [](Journey& j, const Line& l) { j.chooseChannel(l); }},
-        {"server stop|start",   [](Journey& j, const Line& l) { j.switchServer(l); }},
+        {"server stop|start|close|require|open [WHAT] [ADDRESS]",
+                                [](Journey& j, const Line& l) { j.switchServer(l); }},
         {"expect-synced",       [](Journey& j, const Line&) { j.expectSynced(); }},
         {"remember-town",       [](Journey& j, const Line&) { j.rememberTown(); }},
         {"expect-remembered-town [NAME=VALUE] [NAME=VALUE] [NAME=VALUE]",
@@ -165,8 +166,12 @@ void Journey::chooseChannel(const Line& line) {
 }
 
 void Journey::switchServer(const Line& line) {
-    const bool stop = line.text(1) == "stop";
-    if (!stop && line.text(1) != "start") fail("the server can \"stop\" and \"start\"");
+    const std::string& what = line.text(1);
+    if (what == "close") return world().server().setGate({line.text(2), 0, ""});
+    if (what == "require") return world().server().setGate({"", line.integer(2), line.text(3)});
+    if (what == "open") return world().server().setGate({});
+    const bool stop = what == "stop";
+    if (!stop && what != "start") fail("the server can \"stop\", \"start\", \"close\", \"require\" and \"open\"");
     if (std::exchange(serverStopped_, stop) == stop) return;
     if (device().game) ask({"wait", "0.05"});  // so that no request is cut off half-way
     stop ? world().server().stop() : world().start();
