@@ -1,6 +1,8 @@
 // The inbox, and the invite codes whose rewards arrive in it.
 #include <fmt/chrono.h>
 
+#include <algorithm>
+
 #include "core/Request.h"
 #include "play/Army.h"
 #include "play/Views.h"
@@ -53,6 +55,9 @@ Json collectGift(Request& request) {
     const auto message =
         std::ranges::find_if(player.inbox, [&](const Message& each) { return each.type == type && each.id == id; });
     require(message != player.inbox.end() && (message->gems > 0 || !message->hero.empty()), "这份奖励已经领取过了");
+    // The game lets a hero in only where its map has an altar, finished or not.
+    const auto isAltar = [](const Building& each) { return each.name == "hero_altar"; };
+    require(message->hero.empty() || std::ranges::any_of(player.town, isAltar), "请建造英雄祭坛");
     const int gems = message->gems;
     credit(request.config, player, "gem", gems);
     if (!message->hero.empty()) grantHero(request.config, player, message->hero);

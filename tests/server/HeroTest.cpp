@@ -43,6 +43,11 @@ TEST_F(Heroes, DefendInThreesAndAreRecycledUnlessLent) {
     EXPECT_EQ(roster()["103"]["state"], 0);
 }
 
+TEST_F(Heroes, WaitInTheInboxForAnAltar) {
+    given("hero-no-altar", R"({"player": {"inbox": [{"type": "hero", "id": "1", "hero": "100"}]}})");
+    EXPECT_EQ(refused("spread_code.award_inbox", "type=hero&fid=1"), "请建造英雄祭坛");
+}
+
 TEST_F(Heroes, ALentHeroWhoseTimeIsUpGoesIntoNoBattle) {
     given("heroes");
     EXPECT_TRUE(call("attack.get_attack_before_info", "oid=")["self_storage"]["hero"].contains("105"));
