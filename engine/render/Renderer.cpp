@@ -12,10 +12,13 @@ namespace {
 
 using Quad = std::array<Vertex, 4>;
 
+// In pairs rather than over a list, which the compiler does not unroll: every quad of a frame comes through here.
 Rect boundsOf(const Quad& quad) {
     const auto& [a, b, c, d] = quad;
-    const auto [left, right] = std::minmax({a.position.x, b.position.x, c.position.x, d.position.x});
-    const auto [bottom, top] = std::minmax({a.position.y, b.position.y, c.position.y, d.position.y});
+    const float left = std::min(std::min(a.position.x, b.position.x), std::min(c.position.x, d.position.x));
+    const float right = std::max(std::max(a.position.x, b.position.x), std::max(c.position.x, d.position.x));
+    const float bottom = std::min(std::min(a.position.y, b.position.y), std::min(c.position.y, d.position.y));
+    const float top = std::max(std::max(a.position.y, b.position.y), std::max(c.position.y, d.position.y));
     return {left, bottom, right - left, top - bottom};
 }
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "math/Vectors.h"
+#include "math/ParticleUtil.h"
 
 namespace particle {
 
@@ -44,6 +44,11 @@ struct Particle {
     float initialAlpha = 0, initialSize = 0, initialAngle = 0, initialSpeed = 0;
     float initialScaleX = 0, initialScaleY = 0;
     ColorValue initialColour;
+
+    /// The angle of the quad when it was last drawn, and its cosine and sine, so that they are worked out only when
+    /// it changes.
+    float drawnAngle = 0;
+    ParticleUtil::Rotation drawnTurn{0};
 
     // The file can set these, but they change neither the flight nor the look.
     float extra = 0;

@@ -32,9 +32,6 @@ void paste(const Image& picture, int border, int left, int top, std::vector<uint
     }
 }
 
-/// Vertices mapped into the shared texture, kept for the length of one draw.
-Vertex mapped[QuadBatch::kMaxQuads * QuadBatch::kVerticesPerQuad];
-
 }  // namespace
 
 void ParticleAtlas::Build(std::vector<Texture*> pictures) {
@@ -89,21 +86,20 @@ void ParticleAtlas::Build(std::vector<Texture*> pictures) {
     m_texture = Texture::fromPixels(kWidth, height, pixels);
 }
 
-bool ParticleAtlas::Draw(Renderer& renderer, Texture* picture, std::span<const Vertex> vertices, Blend blend) const {
+bool ParticleAtlas::Draw(Renderer& renderer, Texture* picture, std::span<Vertex> vertices, Blend blend) const {
     const auto found = m_places.find(picture);
-    if (found == m_places.end() || vertices.size() > std::size(mapped)) return false;
+    if (found == m_places.end()) return false;
     const auto& [place, reachU, reachV] = found->second;
     for (const Vertex& corner : vertices) {
         if (corner.u < -reachU || corner.u > 1 + reachU || corner.v < -reachV || corner.v > 1 + reachV) return false;
     }
 
     const Size whole = m_texture->pixelSize();
-    for (size_t i = 0; i < vertices.size(); ++i) {
-        mapped[i] = vertices[i];
-        mapped[i].u = (place.x + vertices[i].u * place.width) / whole.width;
-        mapped[i].v = (place.y + vertices[i].v * place.height) / whole.height;
+    for (Vertex& corner : vertices) {
+        corner.u = (place.x + corner.u * place.width) / whole.width;
+        corner.v = (place.y + corner.v * place.height) / whole.height;
     }
-    renderer.drawQuads(m_texture, {mapped, vertices.size()}, blend);
+    renderer.drawQuads(m_texture, vertices, blend);
     return true;
 }
 

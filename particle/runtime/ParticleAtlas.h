@@ -19,8 +19,9 @@ class ParticleAtlas {
 public:
     /// Lays these pictures out anew; those that cannot be read again or are large stay apart.
     void Build(std::vector<engine::Texture*> pictures);
-    /// False if the batch must be drawn from `picture` itself.
-    bool Draw(engine::Renderer& renderer, engine::Texture* picture, std::span<const engine::Vertex> vertices,
+    /// False if the batch must be drawn from `picture` itself; it is then as it was. Otherwise its texture coordinates
+    /// now point into the shared texture.
+    bool Draw(engine::Renderer& renderer, engine::Texture* picture, std::span<engine::Vertex> vertices,
               engine::Blend blend) const;
     engine::Texture* GetTexture() const { return m_texture; }
 

@@ -19,7 +19,8 @@ public:
 
     /// Adds the particle unless it is invisible or the batch is full. This also wraps or holds its frame counter.
     void Add(Particle& particle);
-    std::span<const engine::Vertex> GetVertices() const;
+    /// The quads so far, four corners each. They may be changed in place before they are drawn.
+    std::span<engine::Vertex> GetVertices() const;
 
 private:
     void LimitFrameCounter(Particle& particle) const;
@@ -30,6 +31,11 @@ private:
     const Vector2f m_shift;
     const Vector2f m_cell;  ///< One frame of the grid, in texture coordinates.
     const int m_limit;
+    /// The steps that the frame grid takes to run through once.
+    const int64_t m_frameTicks;
+    /// Whether each particle turns its texture by its own age; otherwise `m_cellCorners` serve them all.
+    const bool m_textureSpins;
+    Vector2f m_cellCorners[kVerticesPerQuad];
     int m_count = 0;
 };
 

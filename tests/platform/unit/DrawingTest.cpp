@@ -126,19 +126,22 @@ TEST_F(Drawing, AParticlePictureDrawsFromTheSharedTextureAsFromItsOwn) {
         }
         return quad;
     };
-    renderer.drawQuads(own, turned(0.5f));
+    std::vector<Vertex> inside = turned(0.5f), beyond = turned(1.5f);
+    renderer.drawQuads(own, inside);
     finish();
     const std::vector<uint8_t> alone = renderer.readPixels();
     renderer.beginFrame(kSize, kSize, true);
-    ASSERT_TRUE(atlas.Draw(renderer, own, turned(0.5f), kAlphaBlend));
+    ASSERT_TRUE(atlas.Draw(renderer, own, inside, kAlphaBlend));
     finish();
     const std::vector<uint8_t> shared = renderer.readPixels();
     int differing = 0;
     for (size_t i = 0; i < alone.size(); ++i) differing += std::abs(alone[i] - shared[i]) > 1;
     EXPECT_EQ(differing, 0);
 
-    EXPECT_FALSE(atlas.Draw(renderer, own, turned(1.5f), kAlphaBlend)) << "beyond its border";
-    EXPECT_FALSE(atlas.Draw(renderer, plain(kRed), turned(0.5f), kAlphaBlend)) << "never laid out";
+    EXPECT_FALSE(atlas.Draw(renderer, own, beyond, kAlphaBlend)) << "beyond its border";
+    EXPECT_EQ(beyond[0].u, turned(1.5f)[0].u) << "a batch that must be drawn apart is left as it was";
+    inside = turned(0.5f);
+    EXPECT_FALSE(atlas.Draw(renderer, plain(kRed), inside, kAlphaBlend)) << "never laid out";
 }
 
 TEST_F(Drawing, AnOpaquePictureCoversWhatIsBelowUnlessItFades) {
