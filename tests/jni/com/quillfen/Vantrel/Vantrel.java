@@ -2,13 +2,16 @@ package com.quillfen.Vantrel;
 
 import com.quillfen.Vantrel.GameMain.ChannelActivity;
 import java.io.BufferedReader;
+import java.io.IOException;
 import java.io.InputStreamReader;
 import java.net.InetAddress;
 import java.net.ServerSocket;
 import java.net.Socket;
 import java.nio.file.Files;
 import java.nio.file.Path;
+import java.util.Comparator;
 import java.util.List;
+import java.util.stream.Stream;
 
 /** Starts the game as the app would, and checks what crosses the bridge in both directions. */
 public final class Vantrel {
@@ -18,8 +21,9 @@ public final class Vantrel {
         System.load(arguments[0]);
         try (ServerSocket server = new ServerSocket(0, 1, InetAddress.getLoopbackAddress())) {
             String address = "127.0.0.1:" + server.getLocalPort();
-            String data = Files.createTempDirectory(Path.of("."), "data").toString();
-            GameRenderer.nativeConfigure(arguments[1], data, address, address);
+            Path data = Files.createTempDirectory(Path.of("."), "data");
+            Runtime.getRuntime().addShutdownHook(new Thread(() -> removeAll(data)));
+            GameRenderer.nativeConfigure(arguments[1], data.toString(), address, address);
             // The activity has no getisHasLogo: had its lookup left an exception behind, nativeInit would throw.
             GameRenderer.nativeInit(1280, 720);
             GameRenderer.nativeInit(1, 1);
@@ -41,6 +45,14 @@ public final class Vantrel {
         RunCoutem("no such command");
         RunCoutem("openMusic");
         check(ChannelActivity.heard.equals(List.of("pause", "music off", "music on")), ChannelActivity.heard);
+    }
+
+    private static void removeAll(Path folder) {
+        try (Stream<Path> inside = Files.walk(folder)) {
+            inside.sorted(Comparator.reverseOrder()).forEach(path -> path.toFile().delete());
+        } catch (IOException failure) {
+            System.err.println("cannot remove " + folder + ": " + failure);
+        }
     }
 
     private static void check(boolean condition, Object seen) {
