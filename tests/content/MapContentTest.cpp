@@ -33,10 +33,11 @@ Names framesOf(const std::string& sheet) {
     return frames;
 }
 
+/// In any sheet of the package: the game finds a frame in whichever sheet holds it.
 void expectFrame(const std::string& name) {
     static const Names all = [] {
         Names frames;
-        for (const std::string& path : Files::list("Public_pictures/")) {
+        for (const std::string& path : Files::list()) {
             if (path.ends_with(".plist")) frames.merge(framesOf(path));
         }
         return frames;
@@ -163,6 +164,34 @@ TEST(MapContent, BattlesHaveTheirShotsAndMarks) {
     std::ranges::for_each(numbered("Animation/effect/attack_{}.plist", 1, 4), expectFile);
 }
 
+TEST(MapContent, ObjectsHaveTheirMarksBadgesAndNumbers) {
+    for (std::string frame :
+         {"jc_2", "Ui_Right_0", "Ui_Right_1", "Ui_Wrong_0", "Ui_Wrong_1", "line_hp_0", "line_hp_1", "line_hp_2"}) {
+        expectFrame(frame + ".png");
+    }
+    for (std::string file :
+         {"arrows_0", "arrows_1", "buildMsgUI/train", "buildMsgUI/full", "buildMsgUI/hero_in", "buildMsgUI/hero_lv",
+          "buildMsgUI/hero_skill", "buildMsgUI/oil_ready", "buildMsgUI/iron_ready", "Common/levelup_star"}) {
+        expectFile(file + ".png");
+    }
+    // The level under a name, and the numbers that float up from the map.
+    const struct {
+        const char* font;
+        std::string_view letters;
+    } fonts[] = {{"ztxiao2_0", "Level 0123456789"},
+                 {"z1", "-0123456789"},
+                 {"z2", "-0123456789"},
+                 {"z3", "-0123456789"},
+                 {"z4", "-0123456789"}};
+    for (const auto& [font, letters] : fonts) {
+        const std::string description = Files::read(fmt::format("fonts/{}.fnt", font)).value_or("");
+        for (const char letter : letters) {
+            EXPECT_NE(description.find(fmt::format("glyph code={} ", int(letter))), std::string::npos)
+                << font << " '" << letter << "'";
+        }
+    }
+}
+
 TEST(MapContent, EveryEffectIsThere) {
     Names names{"fanwei",   "fanweipao",  "tieguan",         "base",          "barracks",      "barracks2",
                 "bingying", "bingying2",  "jixiezha",        "zhangai",       "baoshi",        "yanjiu",
@@ -181,6 +210,7 @@ TEST(MapContent, EveryEffectIsThere) {
 }
 
 TEST(MapContent, EverySoundIsThere) {
+    for (std::string music : {"main_background", "fighting_background"}) expectFile("Audio/music/" + music + ".ogg");
     const auto expectSound = [](const std::string& name) { expectFile("Audio/sfx/" + name + ".ogg"); };
     std::ranges::for_each(GameConstants::TownEffectNames, expectSound);
     std::ranges::for_each(GameConstants::BattleEffectNames, expectSound);
