@@ -33,6 +33,8 @@ void Sound::stopMusic() { output().stopMusic(); }
 
 void Sound::pauseMusic() { output().pauseMusic(); }
 
+void Sound::rewindMusic() { output().rewindMusic(); }
+
 void Sound::preloadEffect(const std::string& path) {
     if (isInPackage(path)) output().preloadEffect(path);
 }

@@ -13,6 +13,8 @@ void playMusic(const std::string& path, bool loop);
 /// Keeps the music loaded.
 void stopMusic();
 void pauseMusic();
+/// From its start again.
+void rewindMusic();
 
 void preloadEffect(const std::string& path);
 void playEffect(const std::string& path, bool loop = false);

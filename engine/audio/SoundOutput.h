@@ -17,6 +17,7 @@ public:
     virtual void playMusic(const std::string& /*path*/, bool /*loop*/) {}
     virtual void stopMusic() {}
     virtual void pauseMusic() {}
+    virtual void rewindMusic() {}
 
     virtual void preloadEffect(const std::string& /*path*/) {}
     virtual void playEffect(const std::string& /*path*/, bool /*loop*/) {}

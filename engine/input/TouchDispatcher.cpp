@@ -37,9 +37,12 @@ struct State {
 
 State& state() { return immortal<State>(); }
 
-void begin(std::span<const Finger> fingers, const Listeners& listeners) {
+void begin(std::span<const Finger> fingers) {
     std::vector<Touch> unswallowed;
     for (const Finger& finger : fingers) {
+        // Asked anew for each finger: what the first finger opened (a wait layer, a dialog) stands before the next
+        // one, as it would had the fingers come down one after the other.
+        const Listeners listeners = state().listeners;
         const Touch touch{finger.id, finger.location, finger.location, finger.location};
         state().contacts[finger.id] = {touch};
         const Vec2 aim = finger.aim.value_or(finger.location);
@@ -56,7 +59,7 @@ void begin(std::span<const Finger> fingers, const Listeners& listeners) {
         if (!swallowed) unswallowed.push_back(touch);
     }
 
-    for (const auto& listener : listeners) {
+    for (const auto& listener : Listeners(state().listeners)) {
         if (listener->targeted || !listener->node || unswallowed.empty()) continue;
         for (const Touch& touch : unswallowed) listener->claimed.push_back(touch.id);
         listener->node->touchesBegan(unswallowed);
@@ -121,7 +124,7 @@ void dispatch(Phase phase, std::span<const Finger> fingers) {
     if (phase == Phase::Began) {
         // A host that lost the end of a touch must not leave its listener waiting for good.
         dispatch(Phase::Cancelled, fingers);
-        return begin(fingers, Listeners(state().listeners));
+        return begin(fingers);
     }
     const Listeners listeners = state().listeners;
     const std::vector<Touch> touches = track(phase, fingers);

@@ -20,6 +20,7 @@ public:
     void playMusic(const std::string& path, bool loop) override;
     void stopMusic() override { Mix_HaltMusic(); }
     void pauseMusic() override { Mix_PauseMusic(); }
+    void rewindMusic() override { Mix_RewindMusic(); }
     void preloadEffect(const std::string& path) override { effect(path); }
     void playEffect(const std::string& path, bool loop) override;
     void stopAllEffects() override { Mix_HaltChannel(kAllChannels); }

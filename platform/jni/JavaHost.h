@@ -33,6 +33,7 @@ public:
     void playMusic(const std::string& path, bool loop) override { tell(loop ? "loopMusic" : "playMusic", {path}); }
     void stopMusic() override { tell("stopMusic"); }
     void pauseMusic() override { tell("pauseMusic"); }
+    void rewindMusic() override { tell("rewindMusic"); }
     void preloadEffect(const std::string& path) override { tell("preloadEffect", {path}); }
     void playEffect(const std::string& path, bool loop) override { tell(loop ? "loopEffect" : "playEffect", {path}); }
     void stopAllEffects() override { tell("stopAllEffects"); }

@@ -63,6 +63,14 @@ TEST_F(TouchTest, ListenersThatComeOrGoInMidTouchHearNoMoreOfIt) {
     EXPECT_EQ(log, "acC");
 }
 
+TEST_F(TouchTest, WhatTheFirstOfTwoFingersOpensStandsBeforeTheSecond) {
+    Listener* card = listen('c', 0, Swallow::No);
+    card->onBegan = [&] { listen('w', -300, Swallow::Yes); };  // a wait layer over the panel
+    const TouchDispatcher::Finger both[] = {{0, {100, 100}}, {1, {120, 100}}};
+    TouchDispatcher::dispatch(Phase::Began, both);
+    EXPECT_EQ(log, "cw");
+}
+
 TEST_F(TouchTest, TheMapGetsWholePinchesAndTheLastMovementButNothingSwallowed) {
     auto* map = scene->addChild(make<Listener>(log, 'm'));
     map->setTouchEnabled(true);
