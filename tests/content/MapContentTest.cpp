@@ -1,4 +1,5 @@
-// Walks the configuration and the content table and looks in the package for all that they imply for the map.
+// Walks the configuration and the content table and looks in the package for all that they imply for the map, and
+// for the sheets, pictures and layouts that the table names for the panels.
 
 #include <fmt/core.h>
 #include <gtest/gtest.h>
@@ -131,6 +132,31 @@ TEST(MapContent, EveryUnitHasItsClipsAndPictures) {
     using namespace GameConstants;
     expectFrames(CPictures, CcPictures, CccPictures, MmPictures, ButtonPictures, SpellIconsTiny, SpellIconsSmall,
                  SpellIconsLarge, LevelBadgePictures);
+}
+
+TEST(ContentTable, EverySheetPictureAndLayoutThatItNamesIsThere) {
+    using namespace GameConstants;
+    for (const char* file :
+         {ShopPicturesSheet, NewUnlockerSheet, PublicPicturesSheet, BarracksGroupSheet, BuildGroupSheet,
+          RetainPicturesSheet, ArticledragSheet, SceneSheet, ChatSheet, CheckSheet, EmoticonSheet, UpgradeLayouts[0]}) {
+        expectFile(file);
+    }
+    std::ranges::for_each(BuildInfoLayouts, expectFile);
+    for (const char* frame : {ArticleNumericalPicture,  ArticleNumerical1Picture,
+                              ArticleNumerical0Picture, HitpointsPicture,
+                              DamagePerSecondPicture,   FarmersPicture,
+                              Capacity1Picture,         OilXPicture,
+                              Capacity0Picture,         SteelXPicture,
+                              TroopCapacityPicture,     SpellCapacityPicture,
+                              UpgradeTimePicture,       ExitButton0Picture,
+                              ExitButton1Picture,       UpgradeButton0Picture,
+                              UpgradeButton1Picture,    UpgradeButton2Picture,
+                              Background1Picture,       CtPicture}) {
+        expectFrame(frame);
+    }
+    const auto expectFrames = [](const auto&... tables) { (std::ranges::for_each(tables, expectFrame), ...); };
+    expectFrames(ShopTabPictures, AchievementIcons, ReduceButtonPictures, SpeedUpButtonPictures, SocialButtonPictures,
+                 ClanTabButtonPictures);
 }
 
 TEST(MapContent, EveryShopItemHasItsPicture) {

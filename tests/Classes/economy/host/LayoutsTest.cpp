@@ -121,6 +121,12 @@ std::vector<Row> allLayouts() {
     };
 }
 
+/// Layouts that the content table names, of popups that the game builds by hand.
+constexpr const char* kUnreadLayouts[] = {"lmbBuildinfo/Ui_BuildClassInfo.lmbi",
+                                          "lmbBuildinfo/Ui_DefenseClassInfo.lmbi",
+                                          "lmbBuildinfo/Ui_HarvestClassInfo.lmbi", "lmbBuildinfo/Ui_MineClassInfo.lmbi",
+                                          "lmbBuildupgrade/Ui_OilFieldUpGrade.lmbi"};
+
 class Layouts : public PanelTest {};
 
 TEST_F(Layouts, EachBindsEveryNameThatItAndItsPanelUse) {
@@ -135,8 +141,17 @@ TEST_F(Layouts, EachBindsEveryNameThatItAndItsPanelUse) {
     EXPECT_THAT(host.alerts, IsEmpty());
 }
 
+TEST_F(Layouts, ThoseThatNoPanelReadsAreWhole) {
+    const LayoutLoader plain{"DelegatLayer", [] { return make<LayoutRoot>(); }};
+    for (const char* path : kUnreadLayouts) {
+        std::vector<std::string> unknownNames;
+        EXPECT_NE(readLayout(path, plain, &unknownNames), nullptr) << path;
+        EXPECT_THAT(unknownNames, IsEmpty()) << path;
+    }
+}
+
 TEST_F(Layouts, TheTableLeavesNoneOut) {
-    std::set<std::string> listed;
+    std::set<std::string> listed(std::begin(kUnreadLayouts), std::end(kUnreadLayouts));
     for (const Row& row : allLayouts()) listed.insert(row.path);
     for (const std::string& path : Files::list()) {
         EXPECT_TRUE(!path.ends_with(".lmbi") || listed.contains(path)) << path;
