@@ -12,6 +12,17 @@ using namespace engine;
 
 namespace {
 
+/// What a draw may bring besides a hero.
+constexpr struct DrawnGoods {
+    std::string_view id;
+    void (DataManager::*credit)(int);
+} kDrawnGoods[] = {
+    {"oil", &DataManager::AddOil},
+    {"iron", &DataManager::AddIron},
+    {"skill_points", &DataManager::AddSkillPoint},
+    {"gem", &DataManager::AddGem},
+};
+
 template <class Record>
 const Record kBlank{};
 
@@ -195,11 +206,25 @@ void HeroDateManager::requestServerData_Lottery(const ReplyHandler& onReply, int
     HttpProtocolTool::sendDataWithPost<HTTP_SEND_HERO_DRAW>(onReply, std::to_string(chips));
 }
 
-void HeroDateManager::requestServerData_Lottery_Callback(const Json& reply) {
+void HeroDateManager::requestServerData_Lottery_Callback(const Json& reply, int price) {
     WaitLayer::removeWaitLayer();
-    if (!isAccepted(reply)) return;
+    LumoBuildHeroOverturnCards* panel = getLumoBuildHeroOverturnCards();
+    if (!isAccepted(reply)) {
+        if (panel) panel->drawRefused();
+        return;
+    }
     drawResults_.clear();
     for (const Json& reward : reply["data"])
         drawResults_.push_back({reward[0].asString(), reward[1].asString(), reward[2].asInt()});
-    if (auto* panel = getLumoBuildHeroOverturnCards()) panel->OverturnCards();
+    payDraw(price);
+    if (panel) panel->OverturnCards();
+}
+
+// A hero is not credited here; the server sends him to the inbox.
+void HeroDateManager::payDraw(int price) const {
+    for (const LotteryData& reward : drawResults_) {
+        const auto goods = std::ranges::find(kDrawnGoods, reward.ID, &DrawnGoods::id);
+        if (reward.Type == "common" && goods != std::end(kDrawnGoods)) (hub().*goods->credit)(reward.Num);
+    }
+    hub().ReduceGem(price);
 }

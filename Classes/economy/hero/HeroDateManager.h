@@ -117,7 +117,9 @@ public:
     void sendServerData_HeroSkillLevelUp(const std::string& id);
     void sendServerData_HeroRecover(const std::string& id);
     void requestServerData_Lottery(const ReplyHandler& onReply, int chips);
-    void requestServerData_Lottery_Callback(const engine::Json& reply);
+    /// The reply to a draw of `price` gems. A granted draw is paid here, whether or not its panel is still open to
+    /// show it, since the server has taken the gems already.
+    void requestServerData_Lottery_Callback(const engine::Json& reply, int price);
     const std::vector<LotteryData>& getLotteryDataVector() const { return drawResults_; }
 
     // --- What the hero screens share ---
@@ -147,6 +149,7 @@ private:
     const HeroSkillProperty& skillLevelOf(int index, int levelsAhead) const;
     template <class Change>
     void changeHero(int index, Change change);
+    void payDraw(int price) const;
 
     std::map<std::string, HeroInfo> kinds_;
     std::map<std::string, HeroSkillInfo> skills_;

@@ -29,14 +29,13 @@ struct Goods {
     std::string_view id;
     const char* picture;
     const char* name;
-    void (DataManager::*credit)(int);
 };
 
 constexpr Goods kGoods[] = {
-    {"oil", "oil.png", "石油", &DataManager::AddOil},
-    {"iron", "steel.png", "铁矿", &DataManager::AddIron},
-    {"skill_points", "jinengshu.png", "技能书", &DataManager::AddSkillPoint},
-    {"gem", "gem.png", "宝石", &DataManager::AddGem},
+    {"oil", "oil.png", "石油"},
+    {"iron", "steel.png", "铁矿"},
+    {"skill_points", "jinengshu.png", "技能书"},
+    {"gem", "gem.png", "宝石"},
 };
 
 /// Null for a hero and for anything unknown.
@@ -130,15 +129,22 @@ bool LumoBuildHeroOverturnCards::touchBegan(const Touch& touch) {
     return false;
 }
 
+// One draw at a time: two fingers on two cards would otherwise buy both, and only one could be shown.
 void LumoBuildHeroOverturnCards::buyCard(int card) {
     chosen_ = card;
     const int price = rules::kHeroDrawPrices[card];
     if (hub().getGem() < price) return showWarning("宝石不足");
-    heroes().requestServerData_Lottery({&heroes(), &HeroDateManager::requestServerData_Lottery_Callback}, price);
+    state_ = State::Drawing;
+    heroes().requestServerData_Lottery(
+        {&heroes(), [price](const Json& reply) { heroes().requestServerData_Lottery_Callback(reply, price); }}, price);
+}
+
+void LumoBuildHeroOverturnCards::drawRefused() {
+    if (state_ == State::Drawing) state_ = State::Ready;
 }
 
 void LumoBuildHeroOverturnCards::OverturnCards() {
-    if (state_ != State::Ready) return;
+    if (state_ != State::Drawing) return;
     state_ = State::Flipping;
     const auto [face, back] = cards_[chosen_];
     chosenMarker_->setPosition(back->position());
@@ -148,8 +154,6 @@ void LumoBuildHeroOverturnCards::OverturnCards() {
     back->runAction(CreateCloseCardAction());
 
     AddRewardText();
-    AddReward();
-    hub().ReduceGem(rules::kHeroDrawPrices[chosen_]);
 }
 
 void LumoBuildHeroOverturnCards::AddRewardText() {
@@ -161,13 +165,6 @@ void LumoBuildHeroOverturnCards::AddRewardText() {
             printOnFace(face, "buildMsgUI/hero_0.png",
                         fmt::format("{}{}星", heroes().GetHeroName(reward.ID), heroes().GetHeroQuality(reward.ID)));
         }
-    }
-}
-
-// A hero is not credited here; the server sends him to the inbox.
-void LumoBuildHeroOverturnCards::AddReward() {
-    for (const LotteryData& reward : heroes().getLotteryDataVector()) {
-        if (const Goods* goods = goodsOf(reward)) (hub().*goods->credit)(reward.Num);
     }
 }
 

@@ -19,11 +19,13 @@ public:
     void onExit() override;
     bool touchBegan(const engine::Touch& touch) override;
 
-    /// Turns the chosen card over to the manager's draw results, credits them and takes the price.
+    /// Turns the chosen card over to show the manager's draw results, which the manager has paid.
     void OverturnCards();
+    /// The server would not draw: the cards may be touched again.
+    void drawRefused();
 
 private:
-    enum class State { Spreading, Ready, Flipping, TurnedOver };
+    enum class State { Spreading, Ready, Drawing, Flipping, TurnedOver };
     struct Card {
         engine::Node* face = nullptr;
         engine::Node* back = nullptr;
@@ -40,7 +42,6 @@ private:
     void DoneTryAgain();
     void buyCard(int card);
     void AddRewardText();
-    void AddReward();
     void TryAgain();
     void OnMenuClicked(engine::Node* sender);
 

@@ -7,6 +7,7 @@
 #include "dialog/Widgets.h"
 #include "economy/host/LumoBuildLayer.h"
 #include "economy/shop/Labels.h"
+#include "economy/shop/resourceFunction.h"
 #include "widgets/ControlButton.h"
 
 using namespace engine;
@@ -32,7 +33,13 @@ const Gift* giftOf(const struct_MainTask& task) {
     return nullptr;
 }
 
-void callBackAward(const Json& reply) {
+// Not the panel's: the HUD may be rebuilt before the reply, and a new one must not offer the paid task again.
+void callBackAward(const Gift& gift, int amount, const Json& reply) {
+    if (isAccepted(reply)) {
+        (hub().*gift.credit)(amount);
+    } else {
+        showWarning(replyMessage(reply));
+    }
     hub().refeshMainTask(reply);
     hub().refeshAchiTask(reply);
 }
@@ -123,11 +130,12 @@ void MainTaskPanel::toggle() {
 
 void MainTaskPanel::openDialogLayer() { panelHost().addDialogLayer(0, task_.info); }
 
-// The server credits the same amount; the player need not wait for it.
+// The reward comes with the server's yes: it refuses a task that it counts as unfinished or already paid.
 void MainTaskPanel::finishTask() {
-    hub().requestServerData_getMainTask({this, &callBackAward});
+    const Gift& gift = *giftOf(task_);
+    hub().requestServerData_getMainTask(
+        [&gift, amount = task_.num](const Json& reply) { callBackAward(gift, amount, reply); });
     finishButton_->setEnabled(false);
-    (hub().*giftOf(task_)->credit)(task_.num);
 
     Node* confetti = addEffect(&panelHost(), "renwuwancheng", windowSize().center(), kEffectZ);
     if (confetti) confetti->setScale(isSmallScreen() ? 0.75f : 1.5f);

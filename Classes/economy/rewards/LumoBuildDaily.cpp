@@ -90,11 +90,15 @@ void LumoBuildDaily::MenuDailyClicked(Node* sender) {
     struct_task& task = hub().taskVector[index];
     if (task.state != kGoalClaimable) return updateLayer(index);
 
-    // Marked at once, so that a panel opened before the reply cannot pay it again.
+    // Marked at once, so that a panel opened before the reply cannot claim it again. Paid only with the server's yes:
+    // it refuses a task of a day that has ended, or one that it counts as unfinished.
     task.state = kGoalDone;
-    payClaim(row, task.exp, task.gem);
-    panelHost().UpdatePlayInfo();
-    const auto onReply = [index, panel = Weak<LumoBuildDaily>(this)](const Json& reply) {
+    const auto onReply = [index, exp = task.exp, gems = task.gem,
+                          panel = Weak<LumoBuildDaily>(this)](const Json& reply) {
+        if (isAccepted(reply)) {
+            payClaim(panel ? panel->background_->child(index) : nullptr, exp, gems);
+            panelHost().UpdatePlayInfo();
+        }
         readClaimReply(index, reply);
         if (panel) panel->updateLayer(index);
     };

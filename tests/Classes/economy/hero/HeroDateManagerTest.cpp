@@ -118,12 +118,21 @@ TEST_F(Heroes, TheAltarBadgeShowsWhatIsAllowedAndAffordable) {
     }
 }
 
-TEST_F(Heroes, ARefusedDrawKeepsTheLastResults) {
+// With no panel open to show it, as when the panel has been closed before the reply.
+TEST_F(Heroes, ADrawIsPaidOnlyWhenGranted) {
+    hub().setGem(500);
+    hub().setSkillBook(0);
     heroes.requestServerData_Lottery_Callback(
-        json(R"({"return_code":0,"data":[["hero","101",1],["common","oil",500]]})"));
-    heroes.requestServerData_Lottery_Callback(json(R"({"return_code":3,"data":{"msg":"no"}})"));
+        json(R"({"return_code":0,"data":[["hero","101",1],["common","skill_points",3],["common","gem",10]]})"), 200);
+    EXPECT_EQ(hub().getGem(), 310);
+    EXPECT_EQ(hub().getSkillBook(), 3);
+
+    heroes.requestServerData_Lottery_Callback(json(R"({"return_code":3,"data":{"msg":"no"}})"), 50);
+    EXPECT_EQ(hub().getGem(), 310);
+    EXPECT_EQ(hub().getSkillBook(), 3);
     EXPECT_THAT(heroes.getLotteryDataVector(),
-                ElementsAre(FieldsAre("hero", "101", 1), FieldsAre("common", "oil", 500)));
+                ElementsAre(FieldsAre("hero", "101", 1), FieldsAre("common", "skill_points", 3),
+                            FieldsAre("common", "gem", 10)));
 }
 
 }  // namespace

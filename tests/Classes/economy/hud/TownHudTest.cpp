@@ -92,8 +92,8 @@ TEST_F(TownHud, TellsAnOpenTaskAndPaysAFinishedOneOnce) {
     server.accept("main_task.award", R"({"main_task":{"title":"完","gift":"gem","state":-1}})");
     tapPicture("Missionfinish_0.png");
     tapPicture("Missionfinish_0.png");
-    EXPECT_EQ(hub().getGem(), 20);
     settle();
+    EXPECT_EQ(hub().getGem(), 20);
     EXPECT_THAT(server.takeNames(), ElementsAre("main_task.award"));
 
     // That was the last task, so both the button and the panel go.
@@ -101,6 +101,19 @@ TEST_F(TownHud, TellsAnOpenTaskAndPaysAFinishedOneOnce) {
     EXPECT_FALSE(button(kMainTask)->isVisible());
     EXPECT_FALSE(panelHost().getTownHud()->taskPanel().isTaskPanelOpen());
     EXPECT_TRUE(button(kSignIn)->isEnabled());
+}
+
+// As when a HUD built before the reply to an earlier claim offered the same task again.
+TEST_F(TownHud, ARefusedMainTaskPaysNothing) {
+    connect();
+    server.script("main_task.award", {{R"({"return_code": 2, "data": {"msg": "现在还不能领取这个奖励"}})"}});
+    hub().mainTask = {"很长的说明", "短说明", "第一步", "gem", 50, kGoalClaimable, 6};
+    panelHost().initLumoBuild();
+    pressAndWait(kMainTask);
+    tapPicture("Missionfinish_0.png");
+    settle();
+    EXPECT_EQ(hub().getGem(), 0);
+    EXPECT_THAT(textsOf(), Contains("现在还不能领取这个奖励"));
 }
 
 TEST_F(TownHud, InTheTutorialOnlyTheButtonPointedAtWorks) {

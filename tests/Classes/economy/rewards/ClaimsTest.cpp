@@ -51,8 +51,9 @@ TEST_F(Claims, EachTaskReplyGoesToItsOwnRow) {
     openTwoFinishedTasks();
     claimTask(0);
     claimTask(1);
-    EXPECT_EQ(hub().getGem(), 3);
+    EXPECT_EQ(hub().getGem(), 0);
     settle();
+    EXPECT_EQ(hub().getGem(), 3);
     runSeconds(1);
     EXPECT_THAT(textsOf(taskRow(0)), Contains("done a"));
     EXPECT_THAT(textsOf(taskRow(1)), Contains("done b"));
@@ -67,6 +68,15 @@ TEST_F(Claims, ReopeningTheTasksBeforeTheReplyPaysNothingMore) {
     settle();
     EXPECT_EQ(hub().getGem(), 1);
     EXPECT_THAT(server.takeNames(), ElementsAre("task.award"));
+}
+
+TEST_F(Claims, ARefusedTaskPaysNothing) {
+    server.script("task.award", {{R"({"return_code": 2, "data": {"msg": "不行"}})"}});
+    openTwoFinishedTasks();
+    claimTask(1);
+    settle();
+    EXPECT_THAT(textsOf(), Contains("不行"));
+    EXPECT_EQ(hub().getGem(), 0);
 }
 
 TEST_F(Claims, ClaimableAchievementsComeFirstOnPhonesAndTablets) {
