@@ -15,7 +15,7 @@ void DrawList::reset(Size window) {
     cellsPerPoint_ = {kColumns / window.width, kRows / window.height};
 }
 
-std::vector<Vertex>& DrawList::listFor(const Material& material, const Rect& bounds, size_t count) {
+DrawList::Batch& DrawList::batchFor(const Material& material, const Rect& bounds, size_t count) {
     const int left = cellAt(bounds.x * cellsPerPoint_.x, kColumns);
     const int right = cellAt(bounds.maxX() * cellsPerPoint_.x, kColumns);
     const int bottom = cellAt(bounds.y * cellsPerPoint_.y, kRows);
@@ -31,7 +31,7 @@ std::vector<Vertex>& DrawList::listFor(const Material& material, const Rect& bou
     if (used_ > 1) forEachCell([&](uint32_t last) { index = std::max(index, last); });
     index = firstFitting(index, material, count);
     if (index > 0) forEachCell([&](uint32_t& last) { last = index; });
-    return batches_[index].vertices;
+    return batches_[index];
 }
 
 size_t DrawList::firstFitting(size_t from, const Material& material, size_t count) {
@@ -41,6 +41,7 @@ size_t DrawList::firstFitting(size_t from, const Material& material, size_t coun
     if (used_ == batches_.size()) batches_.emplace_back();
     batches_[used_].material = material;
     batches_[used_].vertices.clear();
+    batches_[used_].minification = 0;
     return used_++;
 }
 

@@ -27,11 +27,13 @@ public:
         Material material;
         /// Four to a quad, going round it.
         std::vector<Vertex> vertices;
+        /// The most texels that a pixel of any of its quads spans along a side, if its picture has smaller copies.
+        float minification = 0;
     };
 
     void reset(Size window);
-    /// The vertex list to which `count` vertices that stay within `bounds` are to be appended.
-    std::vector<Vertex>& listFor(const Material& material, const Rect& bounds, size_t count);
+    /// The batch to whose vertices `count` vertices that stay within `bounds` are to be appended.
+    Batch& batchFor(const Material& material, const Rect& bounds, size_t count);
     std::span<const Batch> batches() const { return {batches_.data(), used_}; }
 
 private:

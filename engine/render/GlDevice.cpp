@@ -93,11 +93,23 @@ void upload(Texture::Storage& storage) {
     if (!storage.keepsImage) storage.image = {};
 }
 
-void addSmallerCopies() {
+void addSmallerCopies(Texture::Storage& storage) {
     const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     if (!extensions || !std::strstr(extensions, "GL_OES_texture_npot")) return;
     glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    storage.hasSmallerCopies = true;
+}
+
+/// Up to this many texels to a pixel the nearest copy is the picture itself (the next one takes over at the square
+/// root of 2). Sampled without its copies the picture then looks the same, and the rasteriser need not work out for
+/// every four pixels which copy to take.
+constexpr float kMostTexelsOfTheLargestCopy = 1.4f;
+
+void useSmallerCopies(Texture::Storage& storage, float minification) {
+    const bool use = minification > kMostTexelsOfTheLargestCopy;
+    if (!storage.hasSmallerCopies || storage.usesSmallerCopies == use) return;
+    storage.usesSmallerCopies = use;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, use ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
 }
 
 void uploadChangedRows(Texture::Storage& storage) {
@@ -145,6 +157,7 @@ void GlDevice::beginFrame(Size framePixels, Size designSize) {
 void GlDevice::draw(const DrawList::Batch& batch) {
     const auto& [texture, blend, clip] = batch.material;
     bind(texture ? *texture : *white_);
+    if (texture) useSmallerCopies(texture->storage(), batch.minification);
     if (blend == kReplace) {
         glDisable(GL_BLEND);
     } else {
@@ -161,7 +174,7 @@ void GlDevice::bind(Texture& texture) {
     if (!storage.file.empty()) decode(texture);
     if (!storage.glName) {
         upload(storage);
-        if (storage.zoomable) addSmallerCopies();
+        if (storage.zoomable) addSmallerCopies(storage);
     }
     glBindTexture(GL_TEXTURE_2D, storage.glName);
     if (storage.changedBottom > storage.changedTop) uploadChangedRows(storage);

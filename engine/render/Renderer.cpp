@@ -6,6 +6,7 @@
 #include "render/DrawList.h"
 #include "render/GlDevice.h"
 #include "render/Texture.h"
+#include "render/TextureStorage.h"
 
 namespace engine {
 namespace {
@@ -27,6 +28,21 @@ bool overlaps(const Rect& box, const Rect& clip) {
            clip.height > 0;
 }
 
+/// The most texels of a texture of `texels` that a pixel spans along either side, where the quad is affine.
+float texelsPerPixel(const Quad& quad, Size texels, Vec2 pixelsPerPoint) {
+    const Vertex &a = quad[0], &b = quad[1], &d = quad[3];
+    const auto inPixels = [&](Vec2 points) { return Vec2(points.x * pixelsPerPoint.x, points.y * pixelsPerPoint.y); };
+    const Vec2 across = inPixels(b.position - a.position), up = inPixels(d.position - a.position);
+    const float determinant = across.x * up.y - up.x * across.y;
+    if (std::abs(determinant) < 1e-6f) return 0;
+    const Vec2 texelsAcross((b.u - a.u) * texels.width, (b.v - a.v) * texels.height);
+    const Vec2 texelsUp((d.u - a.u) * texels.width, (d.v - a.v) * texels.height);
+    // The texels for a step of one pixel to the right, and one upwards.
+    const Vec2 right = (texelsAcross * up.y - texelsUp * across.y) * (1 / determinant);
+    const Vec2 upwards = (texelsUp * across.x - texelsAcross * up.x) * (1 / determinant);
+    return std::max(right.length(), upwards.length());
+}
+
 /// The plain rectangle that reaches `side` to either side of a line.
 Quad band(Vec2 from, Vec2 to, Vec2 side, Color color) {
     return {
@@ -37,6 +53,7 @@ Quad band(Vec2 from, Vec2 to, Vec2 side, Color color) {
 
 struct Renderer::State {
     Size framePixels, designSize;
+    Vec2 pixelsPerPoint;
     bool rasterising = false;
     std::vector<Rect> clips{1};
     DrawList list;
@@ -52,8 +69,12 @@ struct Renderer::State {
             std::ranges::all_of(quad, [](const Vertex& corner) { return corner.color.a == 255; })) {
             blend = kReplace;
         }
-        std::vector<Vertex>& vertices = list.listFor({texture, blend, clips.back()}, bounds, quad.size());
-        vertices.insert(vertices.end(), quad.begin(), quad.end());
+        DrawList::Batch& batch = list.batchFor({texture, blend, clips.back()}, bounds, quad.size());
+        batch.vertices.insert(batch.vertices.end(), quad.begin(), quad.end());
+        if (texture && texture->storage().zoomable) {
+            batch.minification =
+                std::max(batch.minification, texelsPerPixel(quad, texture->pixelSize(), pixelsPerPoint));
+        }
         ++statistics.quads;
     }
 
@@ -73,6 +94,7 @@ void Renderer::beginFrame(Size framePixels, Size designSize, bool rasterise) {
     transform_ = {};
     state_->framePixels = framePixels;
     state_->designSize = designSize;
+    state_->pixelsPerPoint = {framePixels.width / designSize.width, framePixels.height / designSize.height};
     state_->rasterising = rasterise;
     state_->clips.assign(1, Rect({}, designSize));
     state_->statistics = {};
@@ -90,10 +112,7 @@ std::vector<uint8_t> Renderer::readPixels() const {
     return state_->device ? state_->device->readPixels() : std::vector<uint8_t>();
 }
 
-Vec2 Renderer::pixelsPerPoint() const {
-    return {state_->framePixels.width / state_->designSize.width,
-            state_->framePixels.height / state_->designSize.height};
-}
+Vec2 Renderer::pixelsPerPoint() const { return state_->pixelsPerPoint; }
 
 void Renderer::pushClip(const Rect& window) { state_->clips.push_back(state_->clips.back().intersection(window)); }
 

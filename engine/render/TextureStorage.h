@@ -17,6 +17,8 @@ struct Texture::Storage {
 
     unsigned glName = 0;
     bool zoomable = false, repeatsX = false, repeatsY = false, wrapChanged = true;
+    /// Whether the smaller copies of a zoomable texture were made, and whether it is now sampled from them.
+    bool hasSmallerCopies = false, usesSmallerCopies = false;
     /// Until a file that promised it cannot be decoded.
     bool opaque = false;
 };

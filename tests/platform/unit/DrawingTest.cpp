@@ -164,6 +164,30 @@ TEST_F(Drawing, AnOpaquePictureCoversWhatIsBelowUnlessItFades) {
     EXPECT_GT(seen[2].r, seen[0].r + 40);
 }
 
+TEST_F(Drawing, AZoomablePictureShrunkFarIsDrawnFromItsSmallerCopiesOnlyThen) {
+    // Columns of one texel, black and white: shrunk to a third, a copy averages them to grey, the picture itself not.
+    Image columns{96, 8, {}};
+    for (int i = 0; i < 96 * 8; ++i) {
+        const uint8_t value = i % 2 ? 255 : 0;
+        columns.pixels.insert(columns.pixels.end(), {value, value, value, 255});
+    }
+    Files::provide("zoomable/columns.png", columns.encodePng());
+    Texture* picture = Texture::load("zoomable/columns.png");
+    picture->setZoomable();
+
+    std::vector<int> seen;
+    for (const float width : {96.f, 32.f, 96.f, 32.f}) {
+        renderer.beginFrame(kSize, kSize, true);
+        renderer.drawQuad(picture, {0, 0, width, 8}, {0, 0, 96, 8}, kWhite);
+        finish();
+        seen.push_back(at(4, 4).r);
+    }
+    EXPECT_TRUE(seen[0] == 0 || seen[0] == 255) << seen[0];
+    EXPECT_NEAR(seen[1], 128, 20);
+    EXPECT_EQ(seen[2], seen[0]);
+    EXPECT_EQ(seen[3], seen[1]);
+}
+
 TEST_F(Drawing, ACaptureHoldsWhatTheScreenDidNotGet) {
     renderer.beginCapture();
     renderer.drawQuad(nullptr, {0, 0, 100, 100}, {}, kRed);
