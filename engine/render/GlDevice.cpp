@@ -73,6 +73,9 @@ void describe(Attribute attribute, int count, GLenum type, size_t offset) {
     glVertexAttribPointer(attribute, count, type, type != GL_FLOAT, sizeof(Vertex), reinterpret_cast<void*>(offset));
 }
 
+/// Larger pictures are sheets, whose frames each have their own shape.
+constexpr int kLargestOutlined = 1024 * 1024;
+
 void decode(Texture& texture) {
     Texture::Storage& storage = texture.storage();
     std::optional<Image> image = Image::decode(std::exchange(storage.file, {}));
@@ -81,6 +84,10 @@ void decode(Texture& texture) {
         storage.opaque = false;
     }
     storage.image = std::move(image).value_or(Image{1, 1, {0, 0, 0, 0}});
+    const Image& decoded = storage.image;
+    if (!storage.opaque && decoded.width * decoded.height <= kLargestOutlined) {
+        storage.outline = Outline::of(decoded, {0, 0, decoded.width, decoded.height});
+    }
 }
 
 void upload(Texture::Storage& storage) {

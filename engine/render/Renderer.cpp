@@ -5,6 +5,7 @@
 
 #include "render/DrawList.h"
 #include "render/GlDevice.h"
+#include "render/Outline.h"
 #include "render/Texture.h"
 #include "render/TextureStorage.h"
 
@@ -13,8 +14,9 @@ namespace {
 
 using Quad = std::array<Vertex, 4>;
 
-// In pairs rather than over a list, which the compiler does not unroll: every quad of a frame comes through here.
-Rect boundsOf(const Quad& quad) {
+// In pairs rather than over a list, which the compiler does not unroll: every quad of a frame comes through here,
+// and so it is inlined where it is called.
+[[gnu::always_inline]] inline Rect boundsOf(const Quad& quad) {
     const auto& [a, b, c, d] = quad;
     const float left = std::min(std::min(a.position.x, b.position.x), std::min(c.position.x, d.position.x));
     const float right = std::max(std::max(a.position.x, b.position.x), std::max(c.position.x, d.position.x));
@@ -23,7 +25,19 @@ Rect boundsOf(const Quad& quad) {
     return {left, bottom, right - left, top - bottom};
 }
 
-bool overlaps(const Rect& box, const Rect& clip) {
+Rect boundsOf(std::span<const Vertex> vertices) {
+    Rect bounds = boundsOf(Quad{vertices[0], vertices[1], vertices[2], vertices[3]});
+    for (const Vertex& corner : vertices.subspan(4)) {
+        const Vec2 to(std::max(bounds.maxX(), corner.position.x), std::max(bounds.maxY(), corner.position.y));
+        bounds.x = std::min(bounds.x, corner.position.x);
+        bounds.y = std::min(bounds.y, corner.position.y);
+        bounds.width = to.x - bounds.x;
+        bounds.height = to.y - bounds.y;
+    }
+    return bounds;
+}
+
+[[gnu::always_inline]] inline bool overlaps(const Rect& box, const Rect& clip) {
     return box.x < clip.maxX() && clip.x < box.maxX() && box.y < clip.maxY() && clip.y < box.maxY() && clip.width > 0 &&
            clip.height > 0;
 }
@@ -43,6 +57,13 @@ float texelsPerPixel(const Quad& quad, Size texels, Vec2 pixelsPerPoint) {
     return std::max(right.length(), upwards.length());
 }
 
+/// A texture that repeats samples beyond its edges what lies across it.
+const Outline* outlineOf(const Texture* texture) {
+    if (!texture) return nullptr;
+    const Texture::Storage& storage = texture->storage();
+    return storage.outline && !storage.repeatsX && !storage.repeatsY ? &*storage.outline : nullptr;
+}
+
 /// The plain rectangle that reaches `side` to either side of a line.
 Quad band(Vec2 from, Vec2 to, Vec2 side, Color color) {
     return {
@@ -60,22 +81,43 @@ struct Renderer::State {
     Statistics statistics;
     std::optional<GlDevice> device;
     Ref<Texture> capture;
+    std::vector<Vertex> pieces;
 
     /// The quad is in design points.
-    void add(const Quad& quad, Texture* texture = nullptr, Blend blend = kAlphaBlend) {
+    void add(const Quad& quad, Texture* texture = nullptr, Blend blend = kAlphaBlend,
+             const Outline* outline = nullptr) {
         const Rect bounds = boundsOf(quad);
         if (!overlaps(bounds, clips.back())) return;
         if (blend == kAlphaBlend && texture && texture->isOpaque() &&
             std::ranges::all_of(quad, [](const Vertex& corner) { return corner.color.a == 255; })) {
             blend = kReplace;
         }
-        DrawList::Batch& batch = list.batchFor({texture, blend, clips.back()}, bounds, quad.size());
-        batch.vertices.insert(batch.vertices.end(), quad.begin(), quad.end());
+        ++statistics.quads;
+        // Only where what the picture adds is scaled by its alpha does a transparent texel leave the pixel as it was.
+        if (outline && blend.source == kAlphaBlend.source && outline->mayTrim(quad, pixelsPerPoint) &&
+            addTrimmed(quad, texture, blend, *outline)) {
+            return;
+        }
+        append(quad, bounds, texture, blend);
+    }
+
+    /// False if the quad is better drawn whole.
+    [[gnu::noinline]] bool addTrimmed(const Quad& quad, Texture* texture, Blend blend, const Outline& outline) {
+        pieces.clear();
+        if (!outline.trim(quad, pixelsPerPoint, pieces)) return false;
+        if (!pieces.empty()) append(pieces, boundsOf(pieces), texture, blend);
+        return true;
+    }
+
+    template <class Vertices>
+    [[gnu::always_inline]] void append(const Vertices& vertices, const Rect& bounds, Texture* texture, Blend blend) {
+        DrawList::Batch& batch = list.batchFor({texture, blend, clips.back()}, bounds, vertices.size());
+        batch.vertices.insert(batch.vertices.end(), vertices.begin(), vertices.end());
         if (texture && texture->storage().zoomable) {
+            const Quad quad{vertices[0], vertices[1], vertices[2], vertices[3]};
             batch.minification =
                 std::max(batch.minification, texelsPerPixel(quad, texture->pixelSize(), pixelsPerPoint));
         }
-        ++statistics.quads;
     }
 
     void flush() {
@@ -131,14 +173,15 @@ void Renderer::drawQuad(Texture* texture, const Rect& where, const Rect& pixels,
                   {transform_.apply(Vec2(where.maxX(), where.y)), right, bottom, color},
                   {transform_.apply(Vec2(where.maxX(), where.maxY())), right, top, color},
                   {transform_.apply(Vec2(where.x, where.maxY())), left, top, color}}},
-                texture, blend);
+                texture, blend, outlineOf(texture));
 }
 
-void Renderer::drawQuads(Texture* texture, std::span<const Vertex> vertices, Blend blend) {
+void Renderer::drawQuads(Texture* texture, std::span<const Vertex> vertices, Blend blend, const Outline* outline) {
+    if (!outline) outline = outlineOf(texture);
     for (; vertices.size() >= 4; vertices = vertices.subspan(4)) {
         Quad quad{vertices[0], vertices[1], vertices[2], vertices[3]};
         for (Vertex& corner : quad) corner.position = transform_.apply(corner.position);
-        state_->add(quad, texture, blend);
+        state_->add(quad, texture, blend, outline);
     }
 }
 

@@ -9,6 +9,7 @@
 
 namespace engine {
 
+class Outline;
 class Texture;
 
 /// v is 0 at the picture's top row.
@@ -61,8 +62,10 @@ public:
 
     /// `pixels` counts from the texture's top left; a negative width or height mirrors it. No texture is plain white.
     void drawQuad(Texture* texture, const Rect& where, const Rect& pixels, Color color, Blend blend = kAlphaBlend);
-    /// Four vertices to a quad, going round it.
-    void drawQuads(Texture* texture, std::span<const Vertex> vertices, Blend blend = kAlphaBlend);
+    /// Four vertices to a quad, going round it. Where the picture shows only within `outline` (by default the texture's
+    /// own, if it has one), a large quad is drawn only there.
+    void drawQuads(Texture* texture, std::span<const Vertex> vertices, Blend blend = kAlphaBlend,
+                   const Outline* outline = nullptr);
     void drawTriangles(Texture* texture, std::span<const Vertex> vertices, Blend blend = kAlphaBlend);
 
     // Plain shapes. Widths and sizes are in design points, whatever the transform's scale.

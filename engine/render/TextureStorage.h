@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include "render/Image.h"
+#include "render/Outline.h"
 #include "render/Texture.h"
 
 namespace engine {
@@ -21,6 +24,8 @@ struct Texture::Storage {
     bool hasSmallerCopies = false, usesSmallerCopies = false;
     /// Until a file that promised it cannot be decoded.
     bool opaque = false;
+    /// Where a picture from a file shows, once it is decoded, if that spares much of it.
+    std::optional<Outline> outline;
 };
 
 }  // namespace engine

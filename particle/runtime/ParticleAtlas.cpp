@@ -79,9 +79,13 @@ void ParticleAtlas::Build(std::vector<Texture*> pictures) {
         paste(image, border, spots[i].left, spots[i].top, pixels);
         // The outermost copies only blend with what lies beyond them.
         const float reach = border - 1.0f;
-        m_places[texture] = {{spots[i].left + border, spots[i].top + border, image.width, image.height},
-                             reach / image.width,
-                             reach / image.height};
+        const Rect place{spots[i].left + border, spots[i].top + border, image.width, image.height};
+        std::optional<Outline> outline = Outline::of(image, {0, 0, image.width, image.height});
+        if (outline) {
+            outline =
+                outline->movedTo({place.x / kWidth, place.y / height, place.width / kWidth, place.height / height});
+        }
+        m_places[texture] = {place, reach / image.width, reach / image.height, std::move(outline)};
     }
     m_texture = Texture::fromPixels(kWidth, height, pixels);
 }
@@ -89,7 +93,7 @@ void ParticleAtlas::Build(std::vector<Texture*> pictures) {
 bool ParticleAtlas::Draw(Renderer& renderer, Texture* picture, std::span<Vertex> vertices, Blend blend) const {
     const auto found = m_places.find(picture);
     if (found == m_places.end()) return false;
-    const auto& [place, reachU, reachV] = found->second;
+    const auto& [place, reachU, reachV, outline] = found->second;
     for (const Vertex& corner : vertices) {
         if (corner.u < -reachU || corner.u > 1 + reachU || corner.v < -reachV || corner.v > 1 + reachV) return false;
     }
@@ -99,7 +103,7 @@ bool ParticleAtlas::Draw(Renderer& renderer, Texture* picture, std::span<Vertex>
         corner.u = (place.x + corner.u * place.width) / whole.width;
         corner.v = (place.y + corner.v * place.height) / whole.height;
     }
-    renderer.drawQuads(m_texture, vertices, blend);
+    renderer.drawQuads(m_texture, vertices, blend, outline ? &*outline : nullptr);
     return true;
 }
 

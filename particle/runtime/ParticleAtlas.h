@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/Object.h"
+#include "render/Outline.h"
 #include "render/Renderer.h"
 
 namespace particle {
@@ -31,6 +32,8 @@ private:
         engine::Rect pixels;
         /// How far beyond the picture, in its own width and height, the texture may be sampled.
         float reachU, reachV;
+        /// Where it shows, in the shared texture's coordinates.
+        std::optional<engine::Outline> outline;
     };
     std::map<const engine::Texture*, Place> m_places;
     engine::Ref<engine::Texture> m_texture;
