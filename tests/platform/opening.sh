@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Plays the game's opening with a real mouse and keyboard in a real window: a typed registration, the tutorial's first
-# oil well and its first oil, and the same account again after a restart.   xvfb-run opening.sh GAME
+# oil well and its first oil, its upgrade in a window of another size, and the same account again after a restart.
+#   xvfb-run opening.sh GAME
 set -u
 export LC_ALL=C.UTF-8
 folder=$(mktemp -d)
@@ -26,9 +27,12 @@ findWindow() {
     }
     xdotool windowfocus --sync "$window"
 }
-# At a design point (800 by 480 from the lower left) of the 1200 by 720 window, then time for the game to answer.
+# At a design point (800 by 480 from the lower left), which the game stretches over the whole window, whatever its
+# size; then time for the game to answer.
 tap() {
-    xdotool mousemove --window "$window" $(($1 * 3 / 2)) $(((480 - $2) * 3 / 2)) click 1
+    local WIDTH HEIGHT
+    eval "$(xdotool getwindowgeometry --shell "$window" | grep -E '^(WIDTH|HEIGHT)=')"
+    xdotool mousemove --window "$window" $(($1 * WIDTH / 800)) $(((480 - $2) * HEIGHT / 480)) click 1
     sleep 2
 }
 
@@ -64,6 +68,17 @@ await "method=tutorial.step&uid=builder7%40vantrel.local&step=1"
 tap 600 300
 tap 400 164
 await "step=2"
+
+# A window made smaller and of another shape takes the same taps: the well is upgraded and finished for gems.
+xdotool windowsize --sync "$window" 1000 560
+sleep 1
+tap 600 300
+tap 400 164
+tap 400 40
+tap 400 80
+tap 400 164
+tap 489 40
+await "step=3"
 
 kill -TERM "$game"
 wait "$game" || { echo "closing ended with $?"; exit 1; }
