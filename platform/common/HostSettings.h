@@ -24,3 +24,7 @@ struct ChannelSettings {
 
 /// Points the status and passport requests at one "host:port".
 void useServer(const std::string& address);
+
+/// Why a "host:port" given on the command line can be no server's address, or empty when it can be one. A slip there
+/// would otherwise show only as the game's network error, which says nothing of the command line.
+std::string addressProblem(const std::string& address);

@@ -4,6 +4,7 @@
 #include <csignal>
 
 #include "app/Deployment.h"
+#include "common/HostSettings.h"
 #include "core/Log.h"
 #include "desktop/DesktopHost.h"
 #include "server/Server.h"
@@ -32,16 +33,18 @@ void describeOptions(CLI::App& app, Settings& settings) {
     auto option = [&](const char* flag, const char* kind, std::string& value, const char* help) {
         return app.add_option(flag, value, help)->type_name(kind);
     };
+    const CLI::Validator isAddress(addressProblem, "");
     app.option_defaults()->always_capture_default();
     option("--data", "DIR", settings.dataFolder,
            "Where the settings, the account and the local server's towns are kept");
-    option("--server", "HOST:PORT", settings.server, "Play on this server instead of the local one");
+    option("--server", "HOST:PORT", settings.server, "Play on this server instead of the local one")->check(isAddress);
     app.add_flag("--verbose", settings.verbose, "Write the debug log to standard error");
 
     app.option_defaults()->group("Deployment");
-    option("--passport-server", "HOST:PORT", settings.passportServer, "The account service, if not on --server");
-    option("--small-screen-server", "HOST:PORT", settings.smallScreenServer,
-           "The small-screen channel's status server");
+    option("--passport-server", "HOST:PORT", settings.passportServer, "The account service, if not on --server")
+        ->check(isAddress);
+    option("--small-screen-server", "HOST:PORT", settings.smallScreenServer, "The small-screen channel's status server")
+        ->check(isAddress);
     option("--account-suffix", "TEXT", deployment().accountSuffix, "What the account service appends to a name");
     option("--version-code", "TEXT", settings.channel.versionCode, "The version that the server judges");
     option("--channel", "TYPE", settings.channel.type, "The distribution channel");

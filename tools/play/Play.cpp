@@ -7,6 +7,7 @@
 
 #include "Journey.h"
 #include "Player.h"
+#include "common/HostSettings.h"
 #include "headless/Failure.h"
 #include "headless/HeadlessGame.h"
 
@@ -87,7 +88,9 @@ int runPlay(int argc, char** argv, const Program& program) {
     app.add_option("--data", options.dataFolder, "Keep the game's and the server's data here")->type_name("DIR");
     app.add_option("--out", options.shotFolder, "Where screenshots go (default: here)")->type_name("DIR");
     app.add_option("--seed", options.seed, "For the game, the server and the monkey (default: 1)")->type_name("N");
-    app.add_option("--server", options.server, "Play on this server, not the embedded one")->type_name("HOST:PORT");
+    app.add_option("--server", options.server, "Play on this server, not the embedded one")
+        ->type_name("HOST:PORT")
+        ->check(CLI::Validator(addressProblem, ""));
     app.add_option("--size", options.size, "Draw at this many pixels (default: 1200x720)")
         ->type_name("WIDTHxHEIGHT")
         ->check([](const std::string& text) {
