@@ -16,17 +16,6 @@ constexpr float kLongestHold = 60;
 constexpr char kNoMethod[] = "?";
 constexpr const char* kHarmNames[] = {"Dropped", "Retyped", "OutOfRange", "CutOff", "Delayed", "Lost"};
 
-/// The request's method, from its address or its form: "build.levelup".
-std::string methodOf(const HttpRequest& request) {
-    for (const std::string* text : {&request.url, &request.body}) {
-        const size_t start = text->find("method=");
-        if (start == std::string::npos) continue;
-        const size_t from = start + 7;
-        return text->substr(from, text->find('&', from) - from);
-    }
-    return request.tag.empty() ? kNoMethod : request.tag;
-}
-
 /// Whether the account may play at all, and whether the servers are open to this version, is the servers' word: the
 /// game obeys it and stops, as it must. Those members are left alone.
 bool isVerdict(const Json& node, bool isCheck) {
@@ -84,6 +73,16 @@ Json rebuilt(const Json& node, size_t& index, size_t target, ReplyMangler::Harm 
 }
 
 }  // namespace
+
+std::string methodOf(const HttpRequest& request) {
+    for (const std::string* text : {&request.url, &request.body}) {
+        const size_t start = text->find("method=");
+        if (start == std::string::npos) continue;
+        const size_t from = start + 7;
+        return text->substr(from, text->find('&', from) - from);
+    }
+    return request.tag.empty() ? kNoMethod : request.tag;
+}
 
 ReplyMangler::ReplyMangler(uint32_t seed, int percent) : chance_(seed), percent_(percent) {
     Http::inspectReplies([this](HttpResponse& response) { return inspect(response); });

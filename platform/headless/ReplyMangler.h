@@ -12,6 +12,9 @@ namespace engine {
 class Scene;
 }
 
+/// The game server's method that a request names, from its address or its form: "build.levelup"; else its tag, or "?".
+std::string methodOf(const engine::HttpRequest& request);
+
 /// Spoils some of the game server's replies on their way to the game, at random but the same for the same seed: a
 /// member dropped, retyped or out of range, the body cut off, the reply held back past a change of scene, or lost.
 /// While one lives it sees every reply; the host hands over the held ones with release().

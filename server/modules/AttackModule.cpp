@@ -49,8 +49,9 @@ const Player& findOpponent(Request& request) {
 Json search(Request& request) {
     Player& player = request.player;
     const int price = request.config.forGame()["attack"]["use_iron_find"].at(baseLevel(player.town) - 1);
-    // The game cannot take a refusal here, so whoever is short pays what there is.
-    pay(player, "iron", std::min(price, player.iron));
+    // The game cannot take a refusal here, so whoever is short pays what there is. The game takes the price as it adds
+    // iron, so a store that holds more than its capacity keeps no more than the capacity.
+    credit(request.config, player, "iron", -std::min(price, player.iron));
     recordDeed(player, Deed::Search);
     return openRaid(request, player, findOpponent(request), false);
 }

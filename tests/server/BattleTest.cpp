@@ -104,6 +104,18 @@ TEST_F(Battles, EachSearchCostsIronEndsTheShieldAndShowsSomeoneElse) {
     EXPECT_EQ(player["protect_time"], 0);
 }
 
+// As the game pays it: never below nothing, and never more left than the stores hold.
+TEST_F(Battles, ASearchIsPaidAsTheGamePaysIt) {
+    given("starter", R"({"player": {"iron": 10}})");
+    EXPECT_EQ(call("attack.get_attack_before_info", "oid=")["user_data"]["self_iron"], 0);
+
+    given("starter", R"({"player": {"iron": 1000000}})");
+    const Json opponent = call("attack.get_attack_before_info", "oid=")["user_data"];
+    EXPECT_LT(opponent["self_max_iron"], 1000000 - 30);
+    EXPECT_EQ(opponent["self_iron"], opponent["self_max_iron"]);
+    EXPECT_EQ(me().iron, opponent["self_max_iron"]);
+}
+
 TEST_F(Battles, ATownHasOneAttackerAtATime) {
     const auto opponent = [this] { return call("attack.get_attack_before_info", "oid=")["user_data"]["other_uid"]; };
     given("starter", R"({"player": {"id": "30000", "account": "victim"}})");

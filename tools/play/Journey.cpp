@@ -222,13 +222,16 @@ void Journey::expectRememberedTown(const Line& line) {
 
 namespace {
 
-/// The server's figures, but with oil, iron and gems no higher than the game's: the server pays a reward when it is
-/// asked for it, and the game may show it only once the player has seen it come. A request that was lost shows
-/// elsewhere too: a building that is not there, or resources that the server never paid.
-Json awardsForgiven(const Json& inGame, const server::PlayerSummary& onServer) {
+/// The server's figures, but with oil and iron no higher than the game's while the game reads the server's clock late.
+/// The login's reply may be read in the second after the one it was written in; the game then counts what a producer
+/// has made up to a moment before the server's, and the server pays a few units more for a collection. Otherwise both
+/// count alike, and every figure must match.
+Json withLateClockForgiven(const Json& record, const server::PlayerSummary& onServer) {
     Json figures = town::serverFigures(onServer);
-    for (const char* resource : {"oil", "iron", "gems"}) {
-        if (figures[resource].asInt64() > inGame[resource].asInt64()) figures.set(resource, inGame[resource]);
+    if (record["clockBehind"].asInt64() <= 0) return figures;
+    for (const char* resource : {"oil", "iron"}) {
+        if (figures[resource].asInt64() > record["figures"][resource].asInt64())
+            figures.set(resource, record["figures"][resource]);
     }
     return figures;
 }
@@ -262,7 +265,7 @@ void Journey::expectKeptAtRest() {
         now = record["time"].asInt64() + lag;
         const auto onServer = asked.summary(record["uid"].asString());
         if (!onServer) fail("the server does not know the player: {}", asked.error());
-        differences = town::differences(record["figures"], awardsForgiven(record["figures"], *onServer));
+        differences = town::differences(record["figures"], withLateClockForgiven(record, *onServer));
         if (differences.empty()) break;
     }
     asked.stop();
