@@ -70,8 +70,12 @@ public:
     /// under a box) only costs a try.
     void expectAnswers() {
         constexpr size_t kTries = 40;
-        constexpr float kLoading = 30, kReaction = 1;
+        constexpr float kReaction = 1;
+        // A reply may take its transfer's whole time limit, one minute, and the game's wait indicator takes all
+        // touches until its reply or its own minute is up: while either lasts, the game is waiting, not stuck.
+        constexpr float kLoading = 75, kWaitIndicator = 65;
         game_.waitUntil([] { return !Screen().all(Screen::Kind::Button).empty(); }, kLoading);
+        game_.waitUntil([] { return !Screen().showsPicture("load_arrow.png"); }, kWaitIndicator);
         std::vector<std::pair<std::string, Rect>> tried;
         while (tried.size() < kTries) {
             // Clocks and counters change by themselves; what changes only after the tap is its answer.
