@@ -9,6 +9,7 @@
 #include "dialog/Widgets.h"
 #include "economy/shop/Labels.h"
 #include "economy/shop/resourceFunction.h"
+#include "economy/social/SocialWidgets.h"
 
 using namespace engine;
 
@@ -39,7 +40,7 @@ void showAttacker(Node* body, const struct_battleRecord& record) {
     setText(body->child(kLevel), record.attacker_level);
     setText(body->child(kName), record.attacker_nick_name);
     setText(body->child(kClanName), hasClan ? record.clan_name : "");
-    if (hasClan) body->child(kClanFlag)->addChild(Sprite::create(fmt::format("icon_{}.png", record.clan_flag)));
+    if (hasClan) body->child(kClanFlag)->addChild(createFlag(record.clan_flag, FlagPicture::PlayerRow));
 }
 
 void showOutcome(Node* body, const struct_battleRecord& record) {

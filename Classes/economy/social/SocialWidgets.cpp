@@ -12,8 +12,12 @@ using namespace engine;
 Node* createFlag(int flag, FlagPicture picture) {
     if (flag < 0) return nullptr;
     SpriteFrame::loadSheet("Public_pictures/ally_fort_icon.plist");
-    if (picture == FlagPicture::ClanRow) return Sprite::create(fmt::format("clan_{:02}.png", flag));
-    return Sprite::create(fmt::format("icon_{}{}.png", flag, picture == FlagPicture::Large ? "_0" : ""));
+    const std::string name = picture == FlagPicture::ClanRow
+                                 ? fmt::format("clan_{:02}.png", flag)
+                                 : fmt::format("icon_{}{}.png", flag, picture == FlagPicture::Large ? "_0" : "");
+    // A flag number that the sheet has no picture for, from a garbled reply, shows as no flag.
+    SpriteFrame* frame = SpriteFrame::cached(name);
+    return frame ? make<Sprite>(frame) : nullptr;
 }
 
 void showFlag(Node* holder, int flag, FlagPicture picture) {
