@@ -101,7 +101,9 @@ private:
         constexpr const char* kWaysOut[] = {"yes_3.png", "button_exit_0.png", "button_return_0.png",
                                             "shop_return_0.png"};
         if (Screen().matching(Screen::Kind::Picture, kTutorialArrow).size() == 1) {
-            return std::pair<std::string, Rect>("the tutorial's arrow", Rect(whereTheArrowPoints(game_), Size()));
+            const std::pair<std::string, Rect> arrow("the tutorial's arrow", Rect(whereTheArrowPoints(game_), Size()));
+            // A box can come up over what the arrow points at; then, as for a player, the box's own buttons count.
+            if (std::ranges::find(tried, arrow) == tried.end()) return arrow;
         }
         const Screen screen;
         auto untried = [&](const Screen::Item& item) {
