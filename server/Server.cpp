@@ -116,7 +116,9 @@ std::optional<PlayerSummary> Server::summary(const std::string& uid) {
         runningGame().transact([&](Context& context) {
             const Account* account = context.world.accounts.find(Passport::fullName(uid));
             if (!account) throw std::runtime_error("there is no account " + uid);
-            Player player = *context.world.players.find(account->playerId);
+            const Player* saved = context.world.players.find(account->playerId);
+            if (!saved) throw std::runtime_error("the account " + uid + " has no player");
+            Player player = *saved;
             settle(context.config, player, context.now);
             result = summarise(player);
         });

@@ -6,7 +6,8 @@
 namespace server {
 
 Player& Context::editPlayer(const std::string& id) {
-    Player& player = *world.players.edit(findPlayer(id).id);
+    findPlayer(id);
+    Player& player = *world.players.edit(id);
     settle(config, player, now);
     return player;
 }

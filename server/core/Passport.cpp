@@ -105,7 +105,7 @@ Credentials Passport::openAccount(World& world, const std::string& name, const s
 
 Credentials Passport::openNewPlayer(Context& context, const std::string& name, const std::string& password) {
     require(isWellFormed(name), "账号只能由字母和数字组成");
-    require(!context.world.accounts.find(name), "该账号已被注册");
+    require(!context.world.accounts.isTaken(name), "该账号已被注册");
     const std::string id = context.world.nextPlayerId();
     context.world.players.put(id, newPlayer(context.config, id, context.now));
     return openAccount(context.world, name, password, id);

@@ -107,7 +107,10 @@ Json takeResult(Request& request) {
 }
 
 Json logEntry(const Request& request, const Raid& raid) {
-    const Player& attacker = request.findPlayer(raid.attackerId);
+    // An attacker whose record is damaged and set aside keeps the entry nameless: replays and revenge count entries.
+    const Player* found = request.world.players.find(raid.attackerId);
+    const Player nameless{.id = raid.attackerId};
+    const Player& attacker = found ? *found : nameless;
     Json entry = playerRow(request.world, attacker);
     entry.update({{"attacker_id", attacker.id},
                   {"attacker_nick_name", attacker.nickname},

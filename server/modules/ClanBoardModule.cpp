@@ -43,7 +43,10 @@ Json readBoard(Request& request) {
     board["clan_info"] = {{"clan_flag", clan->flag},
                           {"clan_name", clan->name},
                           {"clan_total_cup", clanRow(request.world, *clan)["total_cup"]}};
-    for (const ClanPost& post : clan->board) board["message"].push_back(postView(request, post));
+    for (const ClanPost& post : clan->board) {
+        // A poster whose record is damaged and set aside.
+        if (request.world.players.find(post.playerId)) board["message"].push_back(postView(request, post));
+    }
     return board;
 }
 

@@ -9,10 +9,12 @@ namespace {
 
 constexpr std::size_t kMostFriends = 50, kMostRecommended = 10;
 
+/// Leaves out a friend whose record is damaged and set aside.
 Json friendRows(const Request& request) {
     Json rows = Json::array();
-    for (const std::string& id : request.player.friends)
-        rows.push_back(playerRow(request.world, request.findPlayer(id)));
+    for (const std::string& id : request.player.friends) {
+        if (const Player* other = request.world.players.find(id)) rows.push_back(playerRow(request.world, *other));
+    }
     return rows;
 }
 

@@ -14,7 +14,7 @@ constexpr int kMostNews = 30;
 
 Clan& foundClan(World& world, Clan clan) {
     auto number = kFirstClanId + world.clans.all().size();
-    while (world.clans.find(std::to_string(number))) ++number;
+    while (world.clans.isTaken(std::to_string(number))) ++number;
     const std::string id = clan.id = std::to_string(number);
     return world.clans.put(id, std::move(clan));
 }

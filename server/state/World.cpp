@@ -1,5 +1,9 @@
 #include "state/World.h"
 
+#include <fmt/core.h>
+
+#include <set>
+
 #include "store/Records.h"
 
 namespace server {
@@ -7,18 +11,22 @@ namespace {
 
 constexpr int kFirstPlayerId = 10001;
 
+/// Why the body cannot stand as the record of that id, if it cannot.
 template <class Record>
-void load(Database& database, const char* kind, Table<Record>& table) {
-    for (const auto& [id, body] : database.read(kind)) {
-        try {
-            Record record;
-            readValue(Json::parse(body), record);
-            table.put(id, std::move(record));
-        } catch (const std::exception&) {
-            throw std::runtime_error(database.path() + " is damaged: cannot read " + kind + " " + id);
-        }
+std::optional<std::string> flawOf(const std::string& id, const std::string& body, Record& record) {
+    try {
+        readValue(Json::parse(body), record);
+    } catch (const Json::parse_error& error) {
+        // Not the library's message, which quotes the body, and an account's body holds its password's hash.
+        return "is not JSON (at byte " + std::to_string(error.byte) + ")";
+    } catch (const std::exception& error) {
+        return error.what();
     }
-    table.keepChanges();
+    if constexpr (requires { record.id; }) {
+        if (record.id.empty()) return "has no \"id\"";
+        if (record.id != id) return "has the \"id\" " + record.id;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -32,12 +40,52 @@ void World::forEachTable(Action action) {
 }
 
 World::World(const std::string& dataFolder) : database_(dataFolder) {
-    forEachTable([this](const char* kind, auto& table) { load(database_, kind, table); });
+    forEachTable([this](const char* kind, auto& table) { load(kind, table); });
+    reportMissingPlayers();
+}
+
+// One bad record must not end the world for everyone, nor may the server mend it by guesswork: it stays in the file
+// for the operator, and the server goes on as if it were not there.
+template <class Record>
+void World::load(const char* kind, Table<Record>& table) {
+    for (const auto& [id, body] : database_.read(kind)) {
+        Record record;
+        if (const auto flaw = flawOf(id, body, record)) {
+            report(kind, id, *flaw + "; it is set aside as it stands, and requests that name it are refused");
+            table.setAside(id);
+        } else {
+            table.put(id, std::move(record));
+        }
+    }
+    table.keepChanges();
+}
+
+/// These stay in play: the replies leave out what is missing.
+void World::reportMissingPlayers() {
+    for (const auto& [id, clan] : clans.all()) {
+        std::set<std::string> missing;
+        for (const ClanPost& post : clan.board) {
+            if (!players.isTaken(post.playerId)) missing.insert(post.playerId);
+        }
+        std::string names;
+        for (const std::string& each : missing) names += (names.empty() ? "" : ", ") + each;
+        if (!names.empty()) report("clan", id, "lists missing players (" + names + "); the board leaves them out");
+    }
+    for (const auto& [name, account] : accounts.all()) {
+        if (players.isTaken(account.playerId)) continue;
+        report("account", name, "names the player " + account.playerId + ", who is missing; its requests are refused");
+        // A new player under that id would be handed to whoever has this account's password.
+        players.setAside(account.playerId);
+    }
+}
+
+void World::report(const char* kind, const std::string& id, const std::string& what) const {
+    fmt::print(stderr, "vantrel-server: {}: {} {} {}\n", database_.path(), kind, id, what);
 }
 
 std::string World::nextPlayerId() const {
     auto number = kFirstPlayerId + players.all().size();
-    while (players.find(std::to_string(number))) ++number;
+    while (players.isTaken(std::to_string(number))) ++number;
     return std::to_string(number);
 }
 
@@ -55,8 +103,11 @@ std::vector<const Player*> World::membersOf(const Clan& clan) const {
 
 void World::commit() {
     std::vector<Database::Change> changes;
-    forEachTable([&changes](const char* kind, auto& table) {
+    forEachTable([this, &changes](const char* kind, auto& table) {
         for (const std::string& id : table.changedIds()) {
+            if (table.isSetAside(id)) {
+                throw std::logic_error(fmt::format("{} {} is set aside in {}", kind, id, database_.path()));
+            }
             const auto* record = table.find(id);
             changes.push_back({kind, id, record ? std::optional(writeValue(*record).dump()) : std::nullopt});
         }

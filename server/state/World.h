@@ -17,7 +17,8 @@ struct Account {
 /// All lasting state. It is held in memory and written through to the database at the end of each transaction.
 class World {
 public:
-    /// Throws a one-line error, having written nothing, if the database is damaged or in use.
+    /// Throws a one-line error, having written nothing, if the database is damaged or in use. A record that cannot be
+    /// read, or that names itself wrongly, is set aside and named on stderr, as is one that names a missing player.
     explicit World(const std::string& dataFolder);
 
     /// By full account name.
@@ -26,6 +27,7 @@ public:
     Table<Clan> clans;
     Table<Replay> replays;
 
+    /// Neither in use nor set aside.
     std::string nextPlayerId() const;
     /// Null for a player without a clan.
     const Clan* clanOf(const Player& player) const;
@@ -37,6 +39,11 @@ public:
 private:
     template <class Action>
     void forEachTable(Action action);
+    template <class Record>
+    void load(const char* kind, Table<Record>& table);
+    void reportMissingPlayers();
+    /// A line for the operator, who may mend the record by hand.
+    void report(const char* kind, const std::string& id, const std::string& what) const;
 
     Database database_;
 };

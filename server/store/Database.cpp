@@ -1,5 +1,6 @@
 #include "store/Database.h"
 
+#include <fmt/core.h>
 #include <sqlite3.h>
 
 #include <filesystem>
@@ -10,6 +11,10 @@ Database::Database(const std::string& folder) : path_(folder + "/server.db"), co
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) throw std::runtime_error("cannot make the folder " + folder + ": " + error.message());
+
+    // SQLite takes an empty file for a new database. A file that was emptied by accident would pass unnoticed.
+    const bool wasEmpty =
+        std::filesystem::is_regular_file(path_, error) && std::filesystem::file_size(path_, error) == 0;
 
     sqlite3* opened = nullptr;
     const int result = sqlite3_open(path_.c_str(), &opened);
@@ -23,6 +28,9 @@ Database::Database(const std::string& folder) : path_(folder + "/server.db"), co
     run("BEGIN EXCLUSIVE");
     run("CREATE TABLE IF NOT EXISTS documents (kind TEXT, id TEXT, body TEXT NOT NULL, PRIMARY KEY (kind, id))");
     run("COMMIT");
+    if (wasEmpty && run("SELECT count(*) FROM documents").at(0).at(0) == "0") {
+        fmt::print(stderr, "vantrel-server: {} is an empty file (0 bytes): a new world begins in it\n", path_);
+    }
 }
 
 std::map<std::string, std::string> Database::read(const std::string& kind) {

@@ -1,4 +1,5 @@
-// Records with SAVED_FIELDS, and containers of them, to and from JSON. Reading throws on a wrong type or unknown name.
+// Records with SAVED_FIELDS, and containers of them, to and from JSON. Reading throws a ReadError on a wrong type or
+// an unknown name.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -22,11 +23,34 @@ concept Map = requires {
 template <class T>
 concept List = std::same_as<T, std::vector<typename T::value_type>>;
 
+/// Says where in the JSON it went wrong, as in "town.3.level: type must be number, but is string", so that a damaged
+/// record can be mended by hand.
+struct ReadError : std::runtime_error {
+    ReadError(const std::string& path, const std::string& reason)
+        : std::runtime_error(path.empty() ? reason : path + ": " + reason), path(path), reason(reason) {}
+
+    std::string path, reason;
+};
+
 /// Takes "a" off the front of "a, b, c".
 inline std::string takeName(std::string_view& names) {
     const std::string_view name = names.substr(0, names.find(','));
     names.remove_prefix(std::min(names.find_first_not_of(", ", name.size()), names.size()));
     return std::string(name);
+}
+
+template <class T>
+void readMember(const std::string& name, const Json& json, T& value);
+
+/// The library's message without its code, "[json.exception.type_error.302] ".
+inline std::string reasonOf(const Json::exception& error) {
+    const std::string_view message = error.what();
+    const auto code = message.find("] ");
+    return std::string(code == message.npos ? message : message.substr(code + 2));
+}
+
+inline void requireType(const Json& json, bool isRight, const char* wanted) {
+    if (!isRight) throw ReadError("", std::string("is ") + json.type_name() + ", not " + wanted);
 }
 
 }  // namespace records
@@ -62,22 +86,42 @@ Json writeValue(const T& value) {
 template <class T>
 void readValue(const Json& json, T& value) {
     if constexpr (records::Record<T>) {
-        for (const auto& [key, member] : json.get_ref<const Json::object_t&>()) {
+        records::requireType(json, json.is_object(), "an object");
+        for (const auto& [key, member] : json.items()) {
             value.visitFields([&key = key, &member = member](std::string_view names, auto&... fields) {
-                const bool isKnown = ((records::takeName(names) == key && (readValue(member, fields), true)) || ...);
-                if (!isKnown) throw std::runtime_error("unknown field \"" + key + "\"");
+                const bool isKnown =
+                    ((records::takeName(names) == key && (records::readMember(key, member, fields), true)) || ...);
+                if (!isKnown) throw records::ReadError(key, "no such field");
             });
         }
     } else if constexpr (records::Optional<T>) {
         readValue(json, value.emplace());
     } else if constexpr (records::Map<T>) {
-        for (const auto& [key, member] : json.get_ref<const Json::object_t&>()) readValue(member, value[key]);
+        records::requireType(json, json.is_object(), "an object");
+        for (const auto& [key, member] : json.items()) records::readMember(key, member, value[key]);
     } else if constexpr (records::List<T>) {
+        records::requireType(json, json.is_array(), "a list");
         value.clear();
-        for (const Json& element : json.get_ref<const Json::array_t&>()) readValue(element, value.emplace_back());
+        for (std::size_t index = 0; index < json.size(); ++index)
+            records::readMember(std::to_string(index), json[index], value.emplace_back());
     } else {
         json.get_to(value);
     }
 }
+
+namespace records {
+
+template <class T>
+void readMember(const std::string& name, const Json& json, T& value) {
+    try {
+        readValue(json, value);
+    } catch (const ReadError& error) {
+        throw ReadError(error.path.empty() ? name : name + "." + error.path, error.reason);
+    } catch (const Json::exception& error) {
+        throw ReadError(name, reasonOf(error));
+    }
+}
+
+}  // namespace records
 
 }  // namespace server

@@ -2,13 +2,16 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace server {
 
 /// Records by id. It remembers how each one stood before the running transaction touched it, so that only what
-/// changed is written and a refused request can be undone.
+/// changed is written and a refused request can be undone. An id that is set aside is that of a damaged record, which
+/// stays in the file as it is, or of a missing one that another record still names: the table holds nothing under it,
+/// and it is never given to another record.
 template <class Record>
 class Table {
 public:
@@ -25,6 +28,11 @@ public:
         remember(id);
         return &records_.at(id);
     }
+
+    /// In use by a record or set aside.
+    bool isTaken(const std::string& id) const { return find(id) || setAside_.contains(id); }
+    bool isSetAside(const std::string& id) const { return setAside_.contains(id); }
+    void setAside(const std::string& id) { setAside_.insert(id); }
 
     Record& put(const std::string& id, Record record) {
         remember(id);
@@ -64,6 +72,7 @@ private:
 
     std::map<std::string, Record> records_;
     std::map<std::string, std::optional<Record>> before_;
+    std::set<std::string> setAside_;
 };
 
 }  // namespace server

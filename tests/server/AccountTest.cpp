@@ -222,10 +222,7 @@ TEST_F(Accounts, ADamagedDatabaseStopsTheStartAndStaysAsItIs) {
     given("starter");
     server_.stop();
     const std::string path = folder_ + "/server.db", sound = contentOf(path);
-    std::string badRecord = sound;
-    for (auto at = badRecord.find("\"gems\""); at != badRecord.npos; at = badRecord.find("\"gems\""))
-        badRecord[at] = '?';
-    for (const std::string& damaged : {std::string(5000, 'x'), sound.substr(0, sound.size() / 2), badRecord}) {
+    for (const std::string& damaged : {std::string(5000, 'x'), sound.substr(0, sound.size() / 2)}) {
         std::ofstream(path, std::ios::binary) << damaged;
         EXPECT_THAT(failureOf(options()), HasSubstr("server.db is damaged"));
         EXPECT_TRUE(contentOf(path) == damaged);

@@ -1,0 +1,203 @@
+#include <gmock/gmock.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "ServerTest.h"
+
+using namespace testing;
+
+namespace {
+
+constexpr char kNotFound[] = "没有找到这名玩家", kVictim[] = "受损";
+
+/// Runs SQL on a database that no server holds; gives the first column of each row that it selects.
+std::vector<std::string> query(const std::string& path, const std::string& sql) {
+    sqlite3* database = nullptr;
+    EXPECT_EQ(sqlite3_open(path.c_str(), &database), SQLITE_OK);
+    std::vector<std::string> rows;
+    const auto collect = [](void* rows, int, char** values, char**) {
+        static_cast<std::vector<std::string>*>(rows)->push_back(values[0] ? values[0] : "");
+        return 0;
+    };
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(database, sql.c_str(), collect, &rows, &error), SQLITE_OK) << (error ? error : "") << sql;
+    sqlite3_free(error);
+    sqlite3_close(database);
+    return rows;
+}
+
+int occurrences(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (auto at = text.find(part); at != text.npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+/// The player 30001, 受损 with the account "victim", commands the clan 1, has posted on its board, raided the own
+/// player and is the own player's friend. The own player is in that clan too; 30002 knows neither of them.
+class Storage : public ServerTest {
+protected:
+    Storage() {
+        healthy_ = given("starter", R"({"player": {"id": "30002", "account": "healthy", "nickname": "健在"}})");
+        given("starter", R"({"player": {"id": "30001", "account": "victim", "nickname": "受损",
+                                        "clan": {"clanId": "1", "role": 0}},
+                             "clans": [{"id": "1", "name": "铁军",
+                                        "board": [{"playerId": "30001", "text": "创建了军团", "time": -60}]}]})");
+        Json raid = Json::parse(std::ifstream(SOURCE_FOLDER "/tests/journeys/states/raided.json"))["raids"][0];
+        raid["by"] = "30001";
+        own_ = given("starter",
+                     Json{{"player", {{"clan", {{"clanId", "1"}}}, {"friends", {"30001"}}}}, {"raids", {raid}}}.dump());
+    }
+
+    std::string path() const { return folder_ + "/server.db"; }
+
+    /// Gives what the server wrote to stderr as it started.
+    std::string start() {
+        internal::CaptureStderr();
+        const bool started = server_.start();
+        const std::string log = internal::GetCapturedStderr();
+        EXPECT_TRUE(started) << server_.error();
+        return log;
+    }
+
+    /// With the server stopped: the bodies of the rows that the damage touches, by kind and id.
+    std::map<std::string, std::string> watchedRows() {
+        std::map<std::string, std::string> rows;
+        for (const char* row : {"player 30001", "account victim@vantrel.local", "clan 1"}) {
+            const std::string kind = std::string(row).substr(0, std::string(row).find(' ')),
+                              id = std::string(row).substr(kind.size() + 1);
+            for (const std::string& body :
+                 query(path(), "SELECT body FROM documents WHERE kind = '" + kind + "' AND id = '" + id + "'"))
+                rows[row] = body;
+        }
+        return rows;
+    }
+
+    Json passport(const std::string& target) { return fetch(server_.address(), "/passport_publish/" + target).body; }
+
+    std::string newPlayerId() {
+        const Json quick = passport("fastLogon?game=vtl");
+        const server::Credentials account{quick.at("passport"), "", quick.at("password"), quick.at("md5")};
+        return fetch(server_.address(), gameQuery(account, "user.login")).body["data"].value("uid", "");
+    }
+
+    /// The passport's refusal, or else that of the game's login.
+    std::string refusalOfVictimsLogin() {
+        const Json reply = passport("login.sa?user=victim&password=tester123");
+        if (reply["hret"] != 0) return reply.value("detail", "");
+        const server::Credentials account{reply.at("passport"), "", "tester123", reply.at("md5")};
+        const Json login = fetch(server_.address(), gameQuery(account, "user.login")).body;
+        EXPECT_EQ(login["return_code"], 2) << login;
+        return login["data"].is_object() ? login["data"].value("msg", "") : "";
+    }
+
+    /// Succeeds, and shows nothing of the victim.
+    void expectListed(const server::Credentials& who, const char* method, const char* parameters = "") {
+        account_ = who;
+        const Json reply = call(method, parameters);
+        EXPECT_THAT(reply.dump(), Not(HasSubstr(kVictim))) << method;
+    }
+
+    server::Credentials own_, healthy_;
+};
+
+TEST_F(Storage, ADamagedRecordIsSetAsideUntouchedWhileTheOthersPlayOn) {
+    server_.stop();
+    const std::string pristine = folder_ + "/pristine.db";
+    std::filesystem::copy_file(path(), pristine);
+    ASSERT_TRUE(start().empty());
+    const std::string nextId = newPlayerId();
+    server_.stop();
+
+    const struct {
+        const char* damage;
+        std::string sql;
+        std::vector<std::string> logged;
+        const char* loginRefusal = kNotFound;
+        /// Set if the clan 1 is damaged too.
+        const char* clanRefusal = nullptr;
+    } cases[] = {
+        {"\"id\" missing",
+         "UPDATE documents SET body = json_remove(body, '$.id') WHERE id = '30001'",
+         {"player 30001 has no \"id\""}},
+        {"\"id\" that differs",
+         "UPDATE documents SET body = json_set(body, '$.id', '39999') WHERE id = '30001'",
+         {"player 30001 has the \"id\" 39999"}},
+        {"a field of the wrong type",
+         "UPDATE documents SET body = json_set(body, '$.gems', 'many') WHERE id = '30001'",
+         {"player 30001 gems: type must be number"}},
+        {"a field that no record has",
+         "UPDATE documents SET body = json_set(body, '$.gold', 5) WHERE id = '30001'",
+         {"player 30001 gold: no such field"}},
+        {"a body that is not JSON",
+         "UPDATE documents SET body = substr(body, 1, 40) WHERE id = '30001'",
+         {"player 30001 is not JSON"}},
+        {"a player who is missing from his account and his clan",
+         "DELETE FROM documents WHERE kind = 'player' AND id = '30001'",
+         {"account victim@vantrel.local names the player 30001", "clan 1 lists missing players (30001)"}},
+        {"an account whose player is missing under the id that a new player would get",
+         "DELETE FROM documents WHERE id = '30001'; UPDATE documents SET body = json_set(body, '$.playerId', '" +
+             nextId + "') WHERE id = 'victim@vantrel.local'",
+         {"account victim@vantrel.local names the player " + nextId}},
+        {"an account and its player that are not JSON",
+         "UPDATE documents SET body = 'garbled' WHERE id IN ('30001', 'victim@vantrel.local')",
+         {"account victim@vantrel.local is not JSON", "player 30001 is not JSON"},
+         "账号或密码错误"},
+        {"a clan and its commander whose \"id\" differs",
+         "UPDATE documents SET body = json_set(body, '$.id', '7') WHERE id IN ('1', '30001')",
+         {"clan 1 has the \"id\" 7", "player 30001 has the \"id\" 7"},
+         kNotFound,
+         "该军团已不存在"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.damage);
+        std::filesystem::copy_file(pristine, path(), std::filesystem::copy_options::overwrite_existing);
+        query(path(), c.sql);
+        const auto before = watchedRows();
+        for (int restart = 0; restart < 2; ++restart) {
+            const std::string log = start();
+            for (const std::string& line : c.logged) EXPECT_EQ(occurrences(log, line), 1) << log;
+
+            account_ = own_;
+            EXPECT_EQ(refused("friend.send_invite", "fid=30001"), kNotFound);
+            EXPECT_EQ(refused("friend.get_friend_info", "fid=30001"), kNotFound);
+            EXPECT_EQ(refused("map.get_map", "fid=30001"), kNotFound);
+            // Nobody else may come to play under the victim's id, nor in the victim's name.
+            EXPECT_THAT(newPlayerId(), AllOf(Not(IsEmpty()), Not("30001")));
+            EXPECT_EQ(refusalOfVictimsLogin(), c.loginRefusal);
+            EXPECT_EQ(passport("register.sa?user=victim&password=tester123")["hret"], 1);
+            EXPECT_EQ(passport("login.sa?user=victim&password=907518")["hret"], 1);
+
+            for (const char* method : {"friend.get", "clan.refresh", "attack.record"}) expectListed(own_, method);
+            if (c.clanRefusal) {
+                EXPECT_EQ(refused("clan.info", "clan=1"), c.clanRefusal);
+                EXPECT_EQ(call("clan.search", "clan_name=铁军")["clans"], Json::array());
+            } else {
+                expectListed(own_, "clan.info", "clan=1");
+            }
+            for (const char* method : {"attack.rank", "friend.recommend_friend", "attack.clan_rank", "clan.random"})
+                expectListed(healthy_, method);
+            for (int search = 0; search < 3; ++search) expectListed(healthy_, "attack.get_attack_before_info", "oid=");
+
+            server_.stop();
+            EXPECT_EQ(watchedRows(), before);
+        }
+    }
+}
+
+TEST_F(Storage, AnEmptiedFileIsToldOfAsANewWorld) {
+    server::Server fresh({.dataFolder = folder_ + "/fresh", .cheapPasswords = true});
+    internal::CaptureStderr();
+    EXPECT_TRUE(fresh.start()) << fresh.error();
+    EXPECT_EQ(internal::GetCapturedStderr(), "");
+
+    server_.stop();
+    std::ofstream(path(), std::ios::trunc).close();
+    EXPECT_THAT(start(), HasSubstr(path() + " is an empty file (0 bytes): a new world begins in it"));
+    EXPECT_THAT(newPlayerId(), Not(IsEmpty()));
+    server_.stop();
+    EXPECT_EQ(start(), "");
+}
+
+}  // namespace
