@@ -1,4 +1,6 @@
 // Attacks on other players: the search, revenge, results, the battle log and its replays.
+#include <unordered_set>
+
 #include "core/Request.h"
 #include "play/Battle.h"
 #include "play/Progress.h"
@@ -16,13 +18,20 @@ bool isOnline(const Request& request, const Player& player) { return request.now
 
 bool isShielded(const Request& request, const Player& player) { return player.shieldEnd > request.now; }
 
-/// A second attacker would be promised the same loot. One whose game has gone silent no longer counts.
-bool isUnderAttack(const Request& request, const Player& player) {
-    return !player.residentSeed && std::ranges::any_of(request.world.players.all(), [&](const auto& entry) {
-        const Player& other = entry.second;
-        return other.id != request.player.id && other.attack && other.attack->defenderId == player.id &&
-               isOnline(request, other);
-    });
+/// The players that someone other than the sender is attacking now. A second attacker would be promised the same loot.
+/// One whose game has gone silent no longer counts. Found in one pass, as a search asks it of every candidate.
+std::unordered_set<std::string> defendersInBattle(const Request& request) {
+    std::unordered_set<std::string> defenders;
+    for (const auto& [id, other] : request.world.players.all()) {
+        if (other.id != request.player.id && other.attack && isOnline(request, other))
+            defenders.insert(other.attack->defenderId);
+    }
+    return defenders;
+}
+
+/// Residents may be attacked by any number at once.
+bool isUnderAttack(const Player& player, const std::unordered_set<std::string>& defendersInBattle) {
+    return !player.residentSeed && defendersInBattle.contains(player.id);
 }
 
 /// Real players come first, but nobody twice running; then the residents nearest to the wanted base level.
@@ -30,11 +39,12 @@ const Player& findOpponent(Request& request) {
     const Player& attacker = request.player;
     const int ownLevel = baseLevel(attacker.town);
     const int wantedLevel = ownLevel + request.chance.pick(std::array{-1, 0, 0, 0, 1});
+    const auto defenders = defendersInBattle(request);
     std::map<int, std::vector<const Player*>> byRank;
     for (const auto& [id, player] : request.world.players.all()) {
         const bool wasJustShown = attacker.attack && attacker.attack->defenderId == id;
         if (id == attacker.id || wasJustShown || !player.registered) continue;
-        if (isOnline(request, player) || isShielded(request, player) || isUnderAttack(request, player)) continue;
+        if (isOnline(request, player) || isShielded(request, player) || isUnderAttack(player, defenders)) continue;
         const int level = baseLevel(player.town);
         if (player.residentSeed) {
             byRank[1 + std::abs(level - wantedLevel)].push_back(&player);
@@ -65,7 +75,7 @@ const Player& revengeTarget(const Request& request, const std::string& id) {
     const Player& target = request.findPlayer(id);
     require(!isOnline(request, target), "对方正在线上，不能攻击");
     require(!isShielded(request, target), "对方有保护盾，不能攻击");
-    require(!isUnderAttack(request, target), "对方正在被攻击，请稍后再试");
+    require(!isUnderAttack(target, defendersInBattle(request)), "对方正在被攻击，请稍后再试");
     return target;
 }
 

@@ -129,6 +129,44 @@ TEST_F(Battles, ATownHasOneAttackerAtATime) {
     EXPECT_TRUE((opponent() == "30000") != (opponent() == "30000"));
 }
 
+// A town is kept from other attackers only while its attacker's game runs; residents take any number at once, and the
+// player's own open attack does not stand in the way of revenge.
+TEST_F(Battles, OnlySomeoneElsesRunningAttackKeepsATownFromBeingAttacked) {
+    const struct {
+        std::string attacker, defender;
+        int silentFor;
+        /// Whether a search shows the defender; unknown where it is one of many residents.
+        std::optional<bool> found;
+        bool mayBeAvenged;
+    } cases[] = {
+        {"30001", "30000", 0, false, false},
+        {"30001", "30000", 600, true, true},
+        // Just shown, so not shown again.
+        {"20000", "30000", 0, false, true},
+        {"30001", "10002", 0, std::nullopt, true},
+    };
+    for (const auto& [attacker, defender, silentFor, found, mayBeAvenged] : cases) {
+        SCOPED_TRACE(attacker + " attacks " + defender + ", silent for " + std::to_string(silentFor));
+        Json state{{"player", {{"lastSeen", now_.load()}}},
+                   {"others", {{{"id", "30001"}, {"shieldEnd", 3600}}}},
+                   {"raids", {{{"by", defender}, {"ago", 600}, {"report", report(1, 40, 0, 1)}}}}};
+        if (defender == "30000") state["others"].push_back({{"id", "30000"}});
+        Json& attacking = attacker == "20000" ? state["player"] : state["others"][0];
+        attacking.update({{"attack", {{"defenderId", defender}}}, {"lastSeen", now_ - silentFor}});
+        given("starter", state.dump());
+
+        if (mayBeAvenged) {
+            call("attack.revenge", "avenger_id=" + defender);
+        } else {
+            EXPECT_EQ(refused("attack.revenge", "avenger_id=" + defender), "对方正在被攻击，请稍后再试");
+        }
+        const Json shown = call("attack.get_attack_before_info", "oid=")["user_data"]["other_uid"];
+        if (found) {
+            EXPECT_EQ(shown == defender, *found) << shown;
+        }
+    }
+}
+
 TEST_F(Battles, ARaidIsFeltLoggedReplayedAndAvenged) {
     const auto defender = given("starter", R"({"player": {"id": "30000", "account": "victim"}})");
     given("starter", R"({"player": {"oil": 0, "research": {"swordman": 3}}})");
