@@ -102,7 +102,7 @@ void CMyMessageBox::showMessage(const std::string& text) {
         box.width *= hub().getAndroidscaleX();
         fontSize *= 0.8f;
     }
-    message_ = addAt(create_auto(text, fontSize, box), {0, isLarge() ? 134 : 50}, 1);
+    message_ = addAt(create_auto(text, fontSize, box), {0, isLarge() ? 150 : 50}, 1);
     message_->setAnchor({0.5f, 1});
     message_->setColor(kBlack);
 }

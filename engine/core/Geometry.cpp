@@ -1,9 +1,8 @@
 #include "core/Geometry.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-
-#include "core/Text.h"
 
 namespace engine {
 
@@ -28,16 +27,59 @@ Transform Transform::inverse() const {
     return {d / det, -b / det, -c / det, a / det, (c * ty - d * tx) / det, (b * tx - a * ty) / det};
 }
 
+namespace {
+
+/// Takes the written form of points and rectangles apart. White space may stand between its pieces, as it may before
+/// a number; anything else out of place makes the whole text unreadable.
+class FormReader {
+public:
+    explicit FormReader(std::string_view text) : text_(text) {}
+
+    bool take(char piece) {
+        skipBlanks();
+        if (!text_.starts_with(piece)) return false;
+        text_.remove_prefix(1);
+        return true;
+    }
+
+    bool pair(Vec2& numbers) { return take('{') && number(numbers.x) && take(',') && number(numbers.y) && take('}'); }
+
+    bool atEnd() {
+        skipBlanks();
+        return text_.empty();
+    }
+
+private:
+    void skipBlanks() { text_.remove_prefix(std::min(text_.find_first_not_of(" \t\r\n"), text_.size())); }
+
+    bool number(float& value) {
+        skipBlanks();
+        if (text_.starts_with('+') && !text_.substr(1).starts_with('-')) text_.remove_prefix(1);
+        double read = 0;
+        const auto [end, error] = std::from_chars(text_.data(), text_.data() + text_.size(), read);
+        if (error != std::errc() || !std::isfinite(read)) return false;
+        text_.remove_prefix(end - text_.data());
+        value = static_cast<float>(read);
+        return true;
+    }
+
+    std::string_view text_;
+};
+
+}  // namespace
+
 Vec2 parsePoint(std::string_view text) {
-    const auto numbers = split(text, "{}, ");
-    if (numbers.size() != 2) return {};
-    return {toFloat(numbers[0]), toFloat(numbers[1])};
+    FormReader reader(text);
+    Vec2 point;
+    return reader.pair(point) && reader.atEnd() ? point : Vec2();
 }
 
 Rect parseRect(std::string_view text) {
-    const auto numbers = split(text, "{}, ");
-    if (numbers.size() != 4) return {};
-    return {toFloat(numbers[0]), toFloat(numbers[1]), toFloat(numbers[2]), toFloat(numbers[3])};
+    FormReader reader(text);
+    Vec2 origin, size;
+    const bool written = reader.take('{') && reader.pair(origin) && reader.take(',') && reader.pair(size) &&
+                         reader.take('}') && reader.atEnd();
+    return written ? Rect(origin.x, origin.y, size.x, size.y) : Rect();
 }
 
 }  // namespace engine

@@ -107,7 +107,7 @@ struct Color {
 inline constexpr Color kWhite{255, 255, 255}, kBlack{0, 0, 0}, kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255},
     kYellow{255, 255, 0}, kGray{166, 166, 166}, kClear{0, 0, 0, 0};
 
-/// "{x,y}" and "{{x,y},{width,height}}". Anything else gives zeros.
+/// "{x,y}" and "{{x,y},{width,height}}", with white space allowed between the pieces. Anything else gives zeros.
 Vec2 parsePoint(std::string_view text);
 Rect parseRect(std::string_view text);
 

@@ -61,14 +61,16 @@ void LumoBuildSearchFriend::SearchFriend(const Json& reply) {
     ClansUiLayer::removeFrom(this);
     if (!isAccepted(reply)) return showWarning(replyText(reply));
 
+    // The reply says nothing of a clan role or of whether the player found is this one, so the record keeps those.
     const Json& found = reply["data"];
-    hub().searchFriendInfo = {.uid = found["fid"].asString(),
-                              .level = found["level"].asInt(),
-                              .nick_name = found["nick_name"].asString(),
-                              .cup = found["cup"].asInt(),
-                              .clan_name = found["clan_name"].asString(),
-                              .clan_id = found["clan_id"].asString(),
-                              .clan_flag = found["clan_flag"].asInt()};
+    struct_playerInfo& player = hub().searchFriendInfo;
+    player.uid = found["fid"].asString();
+    player.level = found["level"].asInt();
+    player.nick_name = found["nick_name"].asString();
+    player.cup = found["cup"].asInt();
+    player.clan_name = found["clan_name"].asString();
+    player.clan_id = found["clan_id"].asString();
+    player.clan_flag = found["clan_flag"].asInt();
     ClansUiLayer::showBehind(this, social::kFoundFriend);
 }
 

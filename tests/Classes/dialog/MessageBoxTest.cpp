@@ -1,6 +1,9 @@
+#include <algorithm>
+
 #include "Classes/support/PanelTest.h"
 #include "dialog/CMyMessageBox.h"
 #include "headless/Screen.h"
+#include "scene/Label.h"
 
 using namespace engine;
 using namespace testing;
@@ -30,6 +33,23 @@ TEST_F(MessageBox, ChoosesItsSizeByTheText) {
                  {Box::kOk, "a\nb\r", Box::kSmall},
                  {Box::kSmall, std::string(300, 'a'), Box::kSmall}};
     for (const auto& c : cases) EXPECT_EQ(Box::checkForType(c.type, c.text), c.type | c.size) << c.text;
+}
+
+TEST_F(MessageBox, HangsTheMessageFromTheTopOfItsPanelsTextArea) {
+    const struct {
+        std::string text;
+        Vec2 top;
+    } cases[] = {{std::string(150, 'a'), {0, 150}}, {"第一行\r\n第二行", {0, 150}}, {"短", {0, 50}}};
+    for (const auto& c : cases) {
+        const CMyMessageBox* box = CMyMessageBox::show(CMyMessageBox::kOk, c.text, "提示");
+        const auto message = std::ranges::find_if(box->children(), [&](const engine::Ref<Node>& child) {
+            const auto* label = dynamic_cast<const SystemLabel*>(child.get());
+            return label && label->text() == c.text;
+        });
+        ASSERT_NE(message, box->children().end()) << c.text;
+        EXPECT_EQ((*message)->position(), c.top) << c.text;
+        EXPECT_EQ((*message)->anchor(), Vec2(0.5f, 1)) << c.text;
+    }
 }
 
 TEST_F(MessageBox, BlocksWhatIsBehindItAndRunsOneAction) {

@@ -1,9 +1,12 @@
+#include <tuple>
+
 #include "Classes/support/PanelTest.h"
 #include "dialog/LoadingLayer.h"
 #include "economy/social/ClansUiLayer.h"
 #include "economy/social/SocialNames.h"
 #include "economy/social/childrenLayer.h"
 #include "economy/social/lmlimitLayer.h"
+#include "storage/KeyValueStore.h"
 
 using namespace engine;
 using namespace testing;
@@ -157,6 +160,24 @@ TEST_F(SocialWindow, LeavingAListBeforeItsReplyTakesTheSpinnerDown) {
     settle();
     EXPECT_EQ(scene().child(LoadingLayer::kTag), nullptr);
     EXPECT_THAT(textsOf(content()), Contains("军团名称"));
+}
+
+TEST_F(SocialWindow, APlayerFoundFillsTheSearchRecordAndLeavesItsRoleAndSelfFlag) {
+    KeyValueStore::shared().setBool("friend", true);  // the page's hint, which would take the first tap
+    hub().searchFriendInfo = {.uid = "1", .nick_name = "old", .auth = kClanCaptain, .self = true};
+    open(social::kFriends);
+    server.accept("friend.find_friend", R"({"fid": "205", "level": 7, "nick_name": "Mira", "cup": 1300,
+                                            "clan_name": "Oaks", "clan_id": "9", "clan_flag": 3, "auth": 2})");
+    tapPicture("social_search_0.png");
+    settle();
+
+    const struct_playerInfo& found = hub().searchFriendInfo;
+    EXPECT_EQ(
+        std::tie(found.uid, found.level, found.nick_name, found.cup, found.clan_name, found.clan_id, found.clan_flag),
+        std::tuple("205", 7, "Mira", 1300, "Oaks", "9", 3));
+    EXPECT_EQ(found.auth, kClanCaptain);
+    EXPECT_TRUE(found.self);
+    EXPECT_THAT(textsOf(content()), Contains("Mira"));
 }
 
 TEST_F(SocialWindow, WithItsTouchOffNeitherItNorAnInboxRowReacts) {
