@@ -49,20 +49,27 @@ std::optional<std::string> Game::answer(const Parameters& parameters, const std:
     const auto method = allMethods().find(parameters.raw("method"));
     const bool isKnown = method != allMethods().end();
     const int traits = isKnown ? method->second.traits : 0;
+    const bool checksPassword = !(traits & kComesWithoutPassword);
     std::optional<std::string> body;
+    std::string slowHash;
+    const auto serve = [&](Context& context) {
+        const Passport::Check check =
+            checksPassword ? passport_.check(context.world, parameters)
+                           : Passport::Check{context.world.accounts.find(Passport::fullName(parameters.raw("uid")))};
+        slowHash = check.slowHash;
+        const Account* account = check.account;
+        if (!account) return;
+        if (checksPassword) provenAddresses_.record(account->playerId, peerAddress, context.now);
+        require(isKnown, "未知的请求");
+        Request request{context, context.editPlayer(account->playerId), parameters};
+        request.peerAddress = ProvenAddresses::canonical(peerAddress);
+        body = carryOut(method->second, request).dump();
+    };
     try {
-        transact([&](Context& context) {
-            const bool checksPassword = !(traits & kComesWithoutPassword);
-            const Account* account = checksPassword
-                                         ? passport_.check(context.world, parameters)
-                                         : context.world.accounts.find(Passport::fullName(parameters.raw("uid")));
-            if (!account) return;
-            if (checksPassword) provenAddresses_.record(account->playerId, peerAddress, context.now);
-            require(isKnown, "未知的请求");
-            Request request{context, context.editPlayer(account->playerId), parameters};
-            request.peerAddress = ProvenAddresses::canonical(peerAddress);
-            body = carryOut(method->second, request).dump();
-        });
+        transact(serve);
+        // Between two turns, so that others go on meanwhile. The second finds the password remembered, unless the
+        // account has been replaced since.
+        if (!slowHash.empty() && passport_.verify(slowHash, parameters.raw("password"))) transact(serve);
     } catch (const Refusal& refusal) {
         const Json data = traits & kRefusesWithText ? Json(refusal.what()) : Json{{"msg", refusal.what()}};
         body = Json{{"return_code", kRefused}, {"data", data}}.dump();
@@ -73,11 +80,10 @@ std::optional<std::string> Game::answer(const Parameters& parameters, const std:
 std::string Game::answer(Passport::Service service, const Parameters& parameters) {
     Json reply;
     try {
-        transact([&](Context& context) {
-            const Credentials account = (passport_.*service)(context, parameters);
-            reply = {{"hret", 0}, {"passport", account.uid()}, {"md5", account.md5}};
-            if (service == &Passport::quickAccount) reply["password"] = account.password;
-        });
+        const Credentials account =
+            (passport_.*service)([this](const std::function<void(Context&)>& work) { transact(work); }, parameters);
+        reply = {{"hret", 0}, {"passport", account.uid()}, {"md5", account.md5}};
+        if (service == &Passport::quickAccount) reply["password"] = account.password;
     } catch (const Refusal& refusal) {
         reply = {{"hret", 1}, {"detail", refusal.what()}};
     }

@@ -2,6 +2,8 @@
 
 #include <sodium.h>
 
+#include <fmt/core.h>
+
 #include <algorithm>
 
 #include "core/Refusal.h"
@@ -13,6 +15,12 @@ namespace {
 constexpr std::size_t kShortestPassword = 6;
 constexpr std::size_t kQuickLength = 8;
 constexpr std::size_t kDigestBytes = 16;
+constexpr char kWrongPassword[] = "账号或密码错误";
+/// Wrong passwords in a row on one account that are answered at once. Each after them waits twice as long as the
+/// last, up to a minute: about 70 tries an hour.
+constexpr int kFreeGuesses = 5;
+constexpr Seconds kFirstWait = 1;
+constexpr Seconds kLongestWait = 60;
 
 const unsigned char* bytes(const std::string& text) { return reinterpret_cast<const unsigned char*>(text.data()); }
 
@@ -60,65 +68,124 @@ std::string Passport::fullName(const std::string& name) {
     return name.find('@') == name.npos ? name + kAccountSuffix : name;
 }
 
-Credentials Passport::logIn(Context& context, const Parameters& parameters) {
+Credentials Passport::logIn(const Transact& transact, const Parameters& parameters) {
     const std::string& user = parameters.text("user");
     const std::string& password = parameters.text("password");
     const std::string name = fullName(user);
-    const Account* account = context.world.accounts.find(name);
+    std::optional<Account> account;
+    Seconds now = 0;
+    transact([&](Context& context) {
+        now = context.now;
+        if (const Account* found = context.world.accounts.find(name)) account = *found;
+    });
     // A distribution channel's users never register: they arrive with a bare id and the channel's password.
     if (!account && name != user && sameSecret(password, channelPassword_))
-        return openNewPlayer(context, name, password);
-    require(account && matches(*account, password), "账号或密码错误");
+        return openNewPlayer(transact, name, password);
+    require(account.has_value(), kWrongPassword);
+    admit(name, now);
+    const bool isRight = verify(account->passwordHash, password);
+    if (isRight) forgive(name);
+    require(isRight, kWrongPassword);
+    // The account may have been replaced meanwhile, and the md5 with it.
+    transact([&](Context& context) {
+        const Account* stillThere = context.world.accounts.find(name);
+        require(stillThere && stillThere->passwordHash == account->passwordHash, kWrongPassword);
+    });
     return credentialsOf(name, *account, password);
 }
 
-Credentials Passport::signUp(Context& context, const Parameters& parameters) {
+Credentials Passport::signUp(const Transact& transact, const Parameters& parameters) {
     const std::string& password = parameters.text("password");
     require(password.size() >= kShortestPassword, "密码至少需要6位");
-    return openNewPlayer(context, fullName(parameters.text("user")), password);
+    return openNewPlayer(transact, fullName(parameters.text("user")), password);
 }
 
-Credentials Passport::quickAccount(Context& context, const Parameters&) {
-    return openNewPlayer(context, fullName(randomWord(kQuickLength)), randomWord(kQuickLength));
+Credentials Passport::quickAccount(const Transact& transact, const Parameters&) {
+    return openNewPlayer(transact, fullName(randomWord(kQuickLength)), randomWord(kQuickLength));
 }
 
-const Account* Passport::check(const World& world, const Parameters& parameters) {
+Passport::Check Passport::check(const World& world, const Parameters& parameters) {
     const std::string name = fullName(parameters.raw("passport"));
     const Account* account = world.accounts.find(name);
-    const bool isGenuine = account && fullName(parameters.raw("uid")) == name &&
-                           sameSecret(parameters.raw("md5"), digest(account->passwordHash)) &&
-                           matches(*account, parameters.raw("password"));
-    return isGenuine ? account : nullptr;
+    if (!account || fullName(parameters.raw("uid")) != name ||
+        !sameSecret(parameters.raw("md5"), digest(account->passwordHash))) {
+        return {};
+    }
+    const std::optional<bool> isRight = recall(account->passwordHash, parameters.raw("password"));
+    if (!isRight) return {.slowHash = account->passwordHash};
+    return {.account = *isRight ? account : nullptr};
+}
+
+bool Passport::verify(const std::string& hash, const std::string& password) {
+    if (const std::optional<bool> isRight = recall(hash, password)) return *isRight;
+    if (crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) != 0) return false;
+    remember(hash, password);
+    return true;
 }
 
 Credentials Passport::openAccount(World& world, const std::string& name, const std::string& password,
                                   const std::string& playerId) {
+    const std::string hash = hashOf(password);
+    remember(hash, password);
+    return credentialsOf(fullName(name), world.accounts.put(fullName(name), {hash, playerId}), password);
+}
+
+Credentials Passport::openNewPlayer(const Transact& transact, const std::string& name, const std::string& password) {
+    require(isWellFormed(name), "账号只能由字母和数字组成");
+    const auto isFree = [&name](const Context& context) {
+        require(!context.world.accounts.isTaken(name), "该账号已被注册");
+    };
+    // Asked before hashing, so that a taken name is refused at once, and again after it, when another may have come.
+    transact(isFree);
+    const std::string hash = hashOf(password);
+    Credentials credentials;
+    transact([&](Context& context) {
+        isFree(context);
+        const std::string id = context.world.nextPlayerId();
+        context.world.players.put(id, newPlayer(context.config, id, context.now));
+        credentials = credentialsOf(name, context.world.accounts.put(name, {hash, id}), password);
+    });
+    remember(hash, password);
+    return credentials;
+}
+
+std::string Passport::hashOf(const std::string& password) const {
     char hash[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(hash, password.data(), password.size(),
                           cheapHashes_ ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE,
                           cheapHashes_ ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0) {
         throw std::runtime_error("too little memory to hash a password");
     }
-    passedDigests_[hash] = digest(password, digestKey_);
-    return credentialsOf(fullName(name), world.accounts.put(fullName(name), {hash, playerId}), password);
+    return hash;
 }
 
-Credentials Passport::openNewPlayer(Context& context, const std::string& name, const std::string& password) {
-    require(isWellFormed(name), "账号只能由字母和数字组成");
-    require(!context.world.accounts.isTaken(name), "该账号已被注册");
-    const std::string id = context.world.nextPlayerId();
-    context.world.players.put(id, newPlayer(context.config, id, context.now));
-    return openAccount(context.world, name, password, id);
-}
-
-bool Passport::matches(const Account& account, const std::string& password) {
+std::optional<bool> Passport::recall(const std::string& hash, const std::string& password) {
     const std::string offered = digest(password, digestKey_);
-    if (const auto passed = passedDigests_.find(account.passwordHash); passed != passedDigests_.end()) {
-        return sameSecret(passed->second, offered);
+    const std::lock_guard lock(lock_);
+    const auto passed = passedDigests_.find(hash);
+    if (passed == passedDigests_.end()) return std::nullopt;
+    return sameSecret(passed->second, offered);
+}
+
+void Passport::remember(const std::string& hash, const std::string& password) {
+    std::string passed = digest(password, digestKey_);
+    const std::lock_guard lock(lock_);
+    passedDigests_[hash] = std::move(passed);
+}
+
+void Passport::admit(const std::string& name, Seconds now) {
+    const std::lock_guard lock(lock_);
+    Failures& failures = failures_[name];
+    require(now >= failures.until, fmt::format("尝试次数过多,还需等待{}秒", failures.until - now));
+    // Counted before the password is checked, so that tries sent together cannot all slip in before the wait.
+    if (++failures.count >= kFreeGuesses) {
+        failures.until = now + std::min(kLongestWait, kFirstWait << std::min(failures.count - kFreeGuesses, 6));
     }
-    if (crypto_pwhash_str_verify(account.passwordHash.c_str(), password.data(), password.size()) != 0) return false;
-    passedDigests_[account.passwordHash] = offered;
-    return true;
+}
+
+void Passport::forgive(const std::string& name) {
+    const std::lock_guard lock(lock_);
+    failures_.erase(name);
 }
 
 }  // namespace server

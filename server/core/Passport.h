@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <map>
+#include <mutex>
+#include <optional>
 #include <string>
 
 #include "Server.h"
@@ -11,20 +14,32 @@ namespace server {
 
 /// Accounts and their passwords, which are stored only as slow hashes. The game repeats its password with every
 /// request, so one that has passed is remembered, in memory and as a keyed digest.
+/// The slow hashes take their time outside the game's lock, so a service reads and writes the world in turns of its
+/// own.
 class Passport {
 public:
-    using Service = Credentials (Passport::*)(Context&, const Parameters&);
+    /// Runs the work alone, as Game::transact does.
+    using Transact = std::function<void(const std::function<void(Context&)>&)>;
+    using Service = Credentials (Passport::*)(const Transact&, const Parameters&);
 
     Passport(bool cheapHashes, std::string channelPassword);
 
-    Credentials logIn(Context& context, const Parameters& parameters);
-    Credentials signUp(Context& context, const Parameters& parameters);
-    Credentials quickAccount(Context& context, const Parameters& parameters);
+    Credentials logIn(const Transact& transact, const Parameters& parameters);
+    Credentials signUp(const Transact& transact, const Parameters& parameters);
+    Credentials quickAccount(const Transact& transact, const Parameters& parameters);
 
-    /// The account of a game request, if its "passport", "password", "md5" and "uid" all belong together.
-    const Account* check(const World& world, const Parameters& parameters);
+    /// How the "passport", "password", "md5" and "uid" of a game request stand, without the slow hash.
+    struct Check {
+        /// If they all belong together.
+        const Account* account = nullptr;
+        /// If only the slow hash can tell: the hash to verify() the password against before checking again.
+        std::string slowHash;
+    };
+    Check check(const World& world, const Parameters& parameters);
+    /// Whether the password is the hashed one. Slow unless it has passed before, so never under the game's lock.
+    bool verify(const std::string& hash, const std::string& password);
 
-    /// Makes or replaces the account that leads to a player.
+    /// Makes or replaces the account that leads to a player, hashing in the running transaction.
     Credentials openAccount(World& world, const std::string& name, const std::string& password,
                             const std::string& playerId);
 
@@ -32,14 +47,30 @@ public:
     static std::string fullName(const std::string& name);
 
 private:
-    Credentials openNewPlayer(Context& context, const std::string& name, const std::string& password);
-    bool matches(const Account& account, const std::string& password);
+    /// The wrong passwords in a row on one account, and until when its next try has to wait.
+    struct Failures {
+        int count = 0;
+        Seconds until = 0;
+    };
 
-    bool cheapHashes_;
-    std::string channelPassword_;
+    Credentials openNewPlayer(const Transact& transact, const std::string& name, const std::string& password);
+    std::string hashOf(const std::string& password) const;
+    /// Nothing if this hash has never passed.
+    std::optional<bool> recall(const std::string& hash, const std::string& password);
+    void remember(const std::string& hash, const std::string& password);
+    /// Refuses a try on the account that comes too soon after wrong passwords, and counts it as wrong until it passes.
+    void admit(const std::string& name, Seconds now);
+    void forgive(const std::string& name);
+
+    const bool cheapHashes_;
+    const std::string channelPassword_;
     std::string digestKey_;
+    /// Held briefly, for what follows; never while waiting for the game's lock.
+    std::mutex lock_;
     /// By password hash.
     std::map<std::string, std::string> passedDigests_;
+    /// By full account name; only accounts that exist, until their right password.
+    std::map<std::string, Failures> failures_;
 };
 
 }  // namespace server

@@ -4,9 +4,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <sqlite3.h>
+
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <future>
 
 #include "ServerTest.h"
 
@@ -50,6 +54,9 @@ private:
 class Accounts : public ServerTest {
 protected:
     Json passport(const std::string& target) { return fetch(server_.address(), "/passport_publish/" + target).body; }
+    Json logIn(const std::string& user, const std::string& password) {
+        return passport("login.sa?user=" + user + "&password=" + password);
+    }
 
     /// The one line with which a second server fails to start.
     std::string failureOf(const server::Options& options) {
@@ -110,6 +117,99 @@ TEST_F(Accounts, ThePassportServiceKnowsEveryRoad) {
     EXPECT_THAT(name, testing::MatchesRegex("[a-z0-9]{6,10}@vantrel\\.local"));
     EXPECT_THAT(password, testing::MatchesRegex("[a-z0-9]{6,10}"));
     EXPECT_EQ(passport("login.sa?user=" + name + "&password=" + password)["md5"], quick["md5"]);
+}
+
+TEST_F(Accounts, WrongPasswordsInARowSlowTheNextTriesOnThatAccountAlone) {
+    given("starter", R"({"others": [{"id": "30002", "nickname": "小李", "account": "li"}]})");
+    constexpr char kWrong[] = "账号或密码错误", kRight[] = "tester123";
+    const struct {
+        int wait;
+        const char *user, *password;
+        int times;
+        /// Null for a login.
+        const char* detail;
+    } steps[] = {
+        {0, "tester", "guess", 5, kWrong},
+        {0, "tester", "guess", 1, "尝试次数过多,还需等待1秒"},
+        // Within the wait not even the right password is tried.
+        {0, "tester", kRight, 1, "尝试次数过多,还需等待1秒"},
+        {0, "li", kRight, 1, nullptr},
+        {0, "li", "guess", 1, kWrong},
+        {1, "tester", "guess", 1, kWrong},
+        {1, "tester", "guess", 1, "尝试次数过多,还需等待1秒"},
+        {1, "tester", "guess", 1, kWrong},
+        {3, "tester", "guess", 1, "尝试次数过多,还需等待1秒"},
+        {1, "tester", "guess", 1, kWrong},
+        {7, "tester@vantrel.local", "guess", 1, "尝试次数过多,还需等待1秒"},
+        {1, "tester", "guess", 1, kWrong},
+        {16, "tester", "guess", 1, kWrong},
+        {32, "tester", "guess", 1, kWrong},
+        {59, "tester", "guess", 1, "尝试次数过多,还需等待1秒"},
+        {1, "tester", "guess", 1, kWrong},
+        {30, "tester", kRight, 1, "尝试次数过多,还需等待30秒"},
+        {30, "tester", kRight, 1, nullptr},
+        {0, "tester", "guess", 5, kWrong},
+        {0, "tester", "guess", 1, "尝试次数过多,还需等待1秒"},
+    };
+    for (const auto& step : steps) {
+        wait(step.wait);
+        for (int time = 0; time < step.times; ++time) {
+            const Json reply = logIn(step.user, step.password);
+            EXPECT_EQ(reply["hret"], step.detail ? 1 : 0)
+                << step.user << " " << step.password << " after " << step.wait;
+            EXPECT_EQ(reply.value("detail", ""), step.detail ? step.detail : "") << step.user << " after " << step.wait;
+        }
+    }
+
+    // A running game repeats its password with every request: it goes on while the login waits, and a wrong password
+    // there, which needs the account's md5 as well, is no guess at the login.
+    call("attack.refresh");
+    auto wrongPassword = account_;
+    wrongPassword.password = "guess";
+    wait(1);
+    for (int time = 0; time < 10; ++time) {
+        EXPECT_EQ(fetch(server_.address(), gameQuery(wrongPassword, "attack.refresh")).status, 403);
+    }
+    EXPECT_EQ(logIn("tester", kRight)["hret"], 0);
+}
+
+// Made with a cost that takes about a second to check here, as a stronger setting or a slower machine would.
+constexpr char kSlowHash[] =
+    "$argon2id$v=19$m=8192,t=400,p=1$USxfoaHntzmcubCLKO7z8A$nazxsii4WpwwXkUf0AM7mNGs0pDfgq4UyJDGISgAXBs";
+
+TEST_F(Accounts, APasswordBeingCheckedHoldsUpNoOtherPlayer) {
+    given("starter", R"({"others": [{"id": "30002", "nickname": "小李", "account": "li"}]})");
+    server_.stop();
+    sqlite3* database = nullptr;
+    ASSERT_EQ(sqlite3_open((folder_ + "/server.db").c_str(), &database), SQLITE_OK);
+    const std::string slowHash = "UPDATE documents SET body = json_set(body, '$.passwordHash', '" +
+                                 std::string(kSlowHash) + "') WHERE kind = 'account' AND id = 'tester@vantrel.local'";
+    EXPECT_EQ(sqlite3_exec(database, slowHash.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_changes(database), 1);
+    sqlite3_close(database);
+
+    // The server starts afresh each time, remembering no password that has passed.
+    server::Credentials slow;
+    const struct {
+        std::function<std::string()> target;
+        const char* success;
+    } roads[] = {
+        {[] { return "/passport_publish/login.sa?user=tester&password=tester123"; }, "hret"},
+        {[&slow] { return gameQuery(slow, "attack.refresh"); }, "return_code"},
+    };
+    for (const auto& road : roads) {
+        ASSERT_TRUE(server_.start()) << server_.error();
+        const auto other = credentialsFrom(logIn("li", "tester123"), "tester123");
+        auto checked = std::async(std::launch::async, [&] { return fetch(server_.address(), road.target()); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_EQ(fetch(server_.address(), gameQuery(other, "attack.refresh")).status, 200);
+        EXPECT_EQ(checked.wait_for(std::chrono::seconds(0)), std::future_status::timeout) << road.success;
+        const Json reply = checked.get().body;
+        EXPECT_EQ(reply.value(road.success, -1), 0) << reply;
+        if (reply.contains("md5")) slow = credentialsFrom(reply, "tester123");
+        server_.stop();
+    }
+    ASSERT_TRUE(server_.start());
 }
 
 TEST_F(Accounts, ForeignCredentialsAreForbidden) {
