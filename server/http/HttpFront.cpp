@@ -3,6 +3,7 @@
 #include <fmt/core.h>
 #include <httplib.h>
 #include <charconv>
+#include <cstring>
 
 #include <nlohmann/json.hpp>
 
@@ -17,6 +18,9 @@ constexpr int kForbidden = 403;
 constexpr int kInternalError = 500;
 constexpr std::size_t kLargestBody = 1 << 20;
 constexpr std::size_t kWorkers = 4;
+/// Connections that the kernel keeps for us until the listener takes them, as common web servers have it. With the
+/// library's 5, a crowd that arrives at once loses its attempts, and each client tries again only after a second.
+constexpr int kListenQueue = 511;
 
 using Request = httplib::Request;
 using Response = httplib::Response;
@@ -55,7 +59,12 @@ HttpFront::HttpFront(Game& game, const std::string& address, int port, int chatP
     : gate_(std::move(gate)), http_(std::make_unique<httplib::Server>()) {
     addRoutes(game, chatPort);
     http_->new_task_queue = [] { return std::make_unique<httplib::ThreadPool>(kWorkers).release(); };
-    http_->set_socket_options(allowQuickRestart);
+    // The library asks for its short queue itself; listening again on the bound socket only lengthens it.
+    int listening = -1;
+    http_->set_socket_options([&listening](int socket) {
+        allowQuickRestart(socket);
+        listening = socket;
+    });
     http_->set_exception_handler(reportFailure);
     http_->set_payload_max_length(kLargestBody);
     http_->set_tcp_nodelay(true);
@@ -64,6 +73,10 @@ HttpFront::HttpFront(Game& game, const std::string& address, int port, int chatP
 
     port_ = port == 0 ? http_->bind_to_any_port(address) : http_->bind_to_port(address, port) ? port : -1;
     if (port_ < 0) throw std::runtime_error(fmt::format("cannot listen on {}:{}; is the port taken?", address, port));
+    http_->set_socket_options(allowQuickRestart);
+    if (::listen(listening, kListenQueue) != 0) {
+        throw std::runtime_error(fmt::format("cannot listen on {}:{}: {}", address, port_, std::strerror(errno)));
+    }
     listener_ = std::thread([this] { http_->listen_after_bind(); });
     // Until then stop() would do nothing.
     while (!http_->is_running()) std::this_thread::yield();
