@@ -1,6 +1,8 @@
 #include "server/ServerTest.h"
 #include "support/Wire.h"
 
+#include <thread>
+
 using namespace std::string_literals;
 
 namespace {
@@ -19,6 +21,7 @@ std::string fromAnn(char channel, const std::string& words) {
     return frame(-102, text("31") + text("ann") + channel + text(words) + text("") + text("1"));
 }
 const std::string kSent = frame(-101, "\1");
+std::string refusal(const std::string& reason) { return frame(-101, "\0"s + text(reason)); }
 
 std::string nextFrame(Wire& wire) {
     const std::string length = wire.read(2);
@@ -31,7 +34,8 @@ bool isRefusal(const std::string& frame) { return frame.size() > 7 && frame.subs
 /// Ann and Bo share a clan; Cy has none, though every login claims it.
 class Chat : public ServerTest {
 protected:
-    Chat() {
+    explicit Chat(std::chrono::milliseconds loginDeadline = std::chrono::seconds(10))
+        : ServerTest([=](server::Options& options) { options.chatLoginDeadline = loginDeadline; }) {
         given("starter", R"({"clans": [{"id": "1", "name": "铁军"}], "others": [
             {"id": "31", "nickname": "ann", "account": "ann", "clan": {"clanId": "1", "role": 0}},
             {"id": "32", "nickname": "bo", "account": "bo", "clan": {"clanId": "1", "role": 2}},
@@ -51,9 +55,9 @@ protected:
     }
 
     /// The refusal shows that the login has been dealt with.
-    Wire enter(const std::string& name) {
-        play(name);
-        Wire wire = connect();
+    Wire enter(const std::string& name, const char* from = kHere) {
+        play(name, from);
+        Wire wire = connect(from);
         wire.write(login(kIds.at(name)) + say(kWorld, ""));
         EXPECT_TRUE(isRefusal(nextFrame(wire)));
         return wire;
@@ -175,6 +179,49 @@ TEST_F(Chat, TakesALoginOnlyFromWhereThatPlayerHasLatelyGivenThePassword) {
     EXPECT_TRUE(isTurnedAway("31"));
     play("ann");
     EXPECT_FALSE(isTurnedAway("31"));
+}
+
+class ChatOnAShortDeadline : public Chat {
+protected:
+    ChatOnAShortDeadline() : Chat(kDeadline) {}
+
+    static constexpr std::chrono::milliseconds kDeadline{1000};
+};
+
+TEST_F(ChatOnAShortDeadline, ClosesConnectionsThatDoNotLogInInTime) {
+    Wire ann = enter("ann");
+    std::vector<Wire> strangers;
+    for (const std::string& opening : {""s, login("31").substr(0, 5), say(kWorld, "hi")}) {
+        strangers.push_back(connect());
+        strangers.back().write(opening);
+    }
+    EXPECT_TRUE(isRefusal(nextFrame(strangers[2])));
+    for (Wire& stranger : strangers) EXPECT_TRUE(stranger.ends());
+
+    std::this_thread::sleep_for(kDeadline);
+    ann.write(say(kWorld, "still here"));
+    EXPECT_EQ(nextFrame(ann), fromAnn(kWorld, "still here"));
+}
+
+TEST_F(Chat, TakesOnlySoManyConnectionsThatHaveNotLoggedInFromOneAddress) {
+    constexpr char kCrowded[] = "127.0.0.2";
+    play("bo", kCrowded);
+    std::vector<Wire> waiting;
+    for (int i = 0; i < 20; ++i) waiting.push_back(connect(kCrowded));
+    Wire late = connect(kCrowded);
+    late.write(login("32") + say(kWorld, ""));
+    EXPECT_TRUE(late.ends());
+
+    Wire ann = enter("ann");  // from elsewhere
+    for (Wire& wire : waiting) {
+        wire.write(say(kWorld, "hi"));
+        EXPECT_EQ(nextFrame(wire), refusal("尚未进入聊天室，请重新发送"));
+    }
+    waiting.front().write(login("32") + say(kWorld, ""));
+    EXPECT_TRUE(isRefusal(nextFrame(waiting.front())));
+    Wire next = connect(kCrowded);  // the login has made room
+    next.write(say(kWorld, "hi"));
+    EXPECT_TRUE(isRefusal(nextFrame(next)));
 }
 
 }  // namespace
