@@ -95,9 +95,9 @@ TEST_F(Chat, EachChannelReachesOnlyThoseItIsMeantFor) {
 TEST_F(Chat, OnceSettledEveryAnswerLiesWithItsHearers) {
     Wire bo = enter("bo"), ann = enter("ann");
     nextFrame(bo);
-    const std::string heard = fromAnn(kWorld, "all");
+    const std::string heard = fromAnn(kClan, "all");
     for (int round = 0; round < 20; ++round) {
-        ann.write(say(kWorld, "all"));
+        ann.write(say(kClan, "all"));
         ASSERT_TRUE(ann.isDelivered());
         server_.settleChat();
         ASSERT_EQ(bo.unread(), std::ssize(heard));
@@ -179,6 +179,62 @@ TEST_F(Chat, TakesALoginOnlyFromWhereThatPlayerHasLatelyGivenThePassword) {
     EXPECT_TRUE(isTurnedAway("31"));
     play("ann");
     EXPECT_FALSE(isTurnedAway("31"));
+}
+
+TEST_F(Chat, RefusesTextThatIsNotUtf8OnEveryChannel) {
+    Wire bo = enter("bo"), ann = enter("ann");
+    nextFrame(bo);
+    for (const std::string& garbled : {"\xC3"s, "a\x80z"s, "\xC0\xAF"s, "\xE0\x80\xAF"s, "\xED\xA0\x80"s,
+                                       "\xF4\x90\x80\x80"s, "\xFF"s, "你\xE5\xA5"s}) {
+        for (const char channel : {kClan, kWhisper, kWorld}) {
+            ann.write(say(channel, garbled, "32"));
+            EXPECT_EQ(nextFrame(ann), refusal("您输入的内容有非法字符")) << garbled << " on " << int(channel);
+        }
+    }
+    for (const std::string& words : {"你好"s, "é😀"s, "\xEF\xBF\xBD"s}) {
+        ann.write(say(kClan, words));
+        EXPECT_EQ(nextFrame(bo), fromAnn(kClan, words));  // and nothing garbled before it
+    }
+}
+
+// The game waits as long by its own reckoning of the server's clock, which can be a few seconds out.
+TEST_F(Chat, LetsEachPlayerPostToTheWorldOnlySoOften) {
+    Wire bo = enter("bo"), ann = enter("ann");
+    nextFrame(bo);
+    const std::int64_t start = now_;
+    ann.write(say(kWorld, "first"));
+    EXPECT_EQ(nextFrame(ann), fromAnn(kWorld, "first"));
+    EXPECT_EQ(nextFrame(ann), kSent);
+
+    struct Case {
+        int after;
+        std::string reason;
+    };
+    for (const auto& [after, reason] : std::vector<Case>{
+             {0, "发送频率过快,还需等待26秒"}, {1, "发送频率过快,还需等待25秒"}, {25, "发送频率过快,还需等待1秒"}}) {
+        now_ = start + after;
+        ann.write(say(kWorld, "again"));
+        EXPECT_EQ(nextFrame(ann), refusal(reason)) << after;
+    }
+    // Neither the other channels nor the other players wait, and a new connection starts no new wait.
+    ann.write(say(kClan, "ours") + say(kWhisper, "yours", "32"));
+    EXPECT_EQ(nextFrame(ann), fromAnn(kClan, "ours"));
+    EXPECT_EQ(nextFrame(ann), kSent);
+    EXPECT_EQ(nextFrame(ann), fromAnn(kWhisper, "yours"));
+    EXPECT_EQ(nextFrame(ann), kSent);
+    bo.write(say(kWorld, "mine"));
+    EXPECT_EQ(nextFrame(bo), fromAnn(kWorld, "first"));
+    EXPECT_EQ(nextFrame(bo), fromAnn(kClan, "ours"));
+    EXPECT_EQ(nextFrame(bo), fromAnn(kWhisper, "yours"));
+    EXPECT_EQ(nextFrame(bo), frame(-102, text("32") + text("bo") + char(kWorld) + text("mine") + text("") + text("1")));
+    EXPECT_EQ(nextFrame(bo), kSent);
+    Wire again = enter("ann");
+    again.write(say(kWorld, "after a new login"));
+    EXPECT_TRUE(isRefusal(nextFrame(again)));
+
+    wait(1);
+    again.write(say(kWorld, "second"));
+    EXPECT_EQ(nextFrame(again), fromAnn(kWorld, "second"));
 }
 
 class ChatOnAShortDeadline : public Chat {
