@@ -54,7 +54,7 @@ int holdPort(const std::string& address, int port) {
 struct Server::Running {
     explicit Running(const Options& options)
         : game(options),
-          chat(game, options.bindAddress, options.chatPort),
+          chat(game, options.bindAddress, options.chatPort, options.chatLoginDeadline),
           http(game, options.bindAddress, options.port, chat.port(), options.gate) {}
 
     Game game;

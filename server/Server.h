@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -34,6 +35,8 @@ struct Options {
     int port = 0;
     /// The same for the chat. The game learns it from the status reply.
     int chatPort = 0;
+    /// A chat connection that has not logged in by then is closed. The game logs in as soon as it connects.
+    std::chrono::milliseconds chatLoginDeadline = std::chrono::seconds(10);
     /// Seconds since 1970, by default from the system. It is called on the server's own threads.
     std::function<std::int64_t()> clock;
     /// With a seed the server draws the same opponents and rewards every time.

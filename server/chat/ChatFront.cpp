@@ -27,6 +27,9 @@ using asio::ip::tcp;
 
 /// A peer that has left this many bytes unread is dropped.
 constexpr std::size_t kLargestBacklog = 256 << 10;
+/// Connections from one address that have yet to log in. More are closed at once, so that nobody can use up the
+/// server's descriptors; a login makes room.
+constexpr int kMostWaitingFromOneAddress = 20;
 constexpr std::chrono::milliseconds kPauseAfterFailure{100};
 /// While a peer's kernel has yet to take what was written to it.
 constexpr std::chrono::microseconds kSettlingPause{200};
@@ -46,18 +49,29 @@ bool hasUnacknowledged(int descriptor) {
 /// Reads frames into the room and writes what the room sends. Its pending reads and writes keep it alive.
 class Connection final : public chat::Peer, public std::enable_shared_from_this<Connection> {
 public:
-    Connection(tcp::socket socket, chat::Room& room, std::uint64_t& events)
-        : socket_(std::move(socket)), room_(room), events_(events) {
+    Connection(tcp::socket socket, std::string from, chat::Room& room, std::uint64_t& events)
+        : socket_(std::move(socket)), room_(room), events_(events), deadline_(socket_.get_executor()) {
         std::error_code ignored;
         socket_.set_option(tcp::no_delay(true), ignored);
         socket_.set_option(tcp::socket::keep_alive(true), ignored);
-        std::error_code gone;
-        const tcp::endpoint peer = socket_.remote_endpoint(gone);
-        if (!gone) address = peer.address().to_string();
+        address = std::move(from);
     }
     ~Connection() { room_.leave(*this); }
 
-    void readFrame() { read(chat::kLengthBytes, &Connection::onLength); }
+    /// The game logs in as soon as it has connected; what has not by the deadline is closed.
+    void start(std::chrono::milliseconds loginDeadline) {
+        deadline_.expires_after(loginDeadline);
+        deadline_.async_wait([connection = weak_from_this()](std::error_code error) {
+            const std::shared_ptr<Connection> self = connection.lock();
+            if (error || !self || !self->isWaiting()) return;
+            ++self->events_;
+            self->close();
+        });
+        readFrame();
+    }
+
+    /// Open and not logged in.
+    bool isWaiting() const { return socket_.is_open() && playerId.empty(); }
 
     void send(const std::string& frame) override {
         if (waiting_.size() > kLargestBacklog) return close();
@@ -99,8 +113,11 @@ private:
         } catch (const std::exception& failure) {
             fmt::print(stderr, "vantrel-server: a chat frame failed: {}\n", failure.what());
         }
+        if (!playerId.empty()) deadline_.cancel();
         readFrame();
     }
+
+    void readFrame() { read(chat::kLengthBytes, &Connection::onLength); }
 
     void writeWaiting() {
         writing_ = std::exchange(waiting_, {});
@@ -117,14 +134,24 @@ private:
     /// The listener's count of the handlers that have run.
     std::uint64_t& events_;
     std::string received_, writing_, waiting_;
+    asio::steady_timer deadline_;
 };
+
+/// Where a socket connects from; empty if it has gone already.
+std::string addressOf(const tcp::socket& socket) {
+    std::error_code gone;
+    const tcp::endpoint peer = socket.remote_endpoint(gone);
+    return gone ? "" : peer.address().to_string();
+}
 
 }  // namespace
 
 class ChatFront::Listener {
 public:
-    Listener(Game& game, const std::string& address, int port)
-        : room_(game), acceptor_(io_, *tcp::resolver(io_).resolve(tcp::v4(), address, std::to_string(port)).begin()) {
+    Listener(Game& game, const std::string& address, int port, std::chrono::milliseconds loginDeadline)
+        : loginDeadline_(loginDeadline),
+          room_(game),
+          acceptor_(io_, *tcp::resolver(io_).resolve(tcp::v4(), address, std::to_string(port)).begin()) {
         accept();
         thread_ = std::thread([this] { io_.run(); });
     }
@@ -154,11 +181,23 @@ private:
         acceptor_.async_accept([this](std::error_code error, tcp::socket socket) {
             ++events_;
             if (error) return acceptLater();
-            const auto connection = std::make_shared<Connection>(std::move(socket), room_, events_);
-            connection->readFrame();
             std::erase_if(connections_, [](const std::weak_ptr<Connection>& known) { return known.expired(); });
-            connections_.push_back(connection);
+            std::string address = addressOf(socket);
+            if (waitingFrom(address) < kMostWaitingFromOneAddress) {
+                const auto connection =
+                    std::make_shared<Connection>(std::move(socket), std::move(address), room_, events_);
+                connection->start(loginDeadline_);
+                connections_.push_back(connection);
+            }
             accept();
+        });
+    }
+
+    /// On the listener's thread.
+    int waitingFrom(const std::string& address) const {
+        return std::ranges::count_if(connections_, [&](const std::weak_ptr<Connection>& known) {
+            const std::shared_ptr<Connection> connection = known.lock();
+            return connection && connection->address == address && connection->isWaiting();
         });
     }
 
@@ -177,6 +216,7 @@ private:
         pause_.async_wait([this](std::error_code) { accept(); });
     }
 
+    const std::chrono::milliseconds loginDeadline_;
     chat::Room room_;  // before io_, whose end frees the connections
     asio::io_context io_;
     tcp::acceptor acceptor_;
@@ -187,9 +227,9 @@ private:
     std::thread thread_;
 };
 
-ChatFront::ChatFront(Game& game, const std::string& address, int port) {
+ChatFront::ChatFront(Game& game, const std::string& address, int port, std::chrono::milliseconds loginDeadline) {
     try {
-        listener_ = std::make_unique<Listener>(game, address, port);
+        listener_ = std::make_unique<Listener>(game, address, port, loginDeadline);
         port_ = listener_->port();
     } catch (const std::system_error& failure) {
         throw std::runtime_error(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -8,11 +9,11 @@ namespace server {
 class Game;
 
 /// Serves the chat on a TCP port and a thread of its own for as long as it lives. The game sends no keep-alive, so an
-/// idle connection stays open.
+/// idle connection stays open once it has logged in; before that it has until the deadline.
 class ChatFront {
 public:
     /// Throws a one-line error if it cannot listen.
-    ChatFront(Game& game, const std::string& address, int port);
+    ChatFront(Game& game, const std::string& address, int port, std::chrono::milliseconds loginDeadline);
     ~ChatFront();
 
     int port() const { return port_; }

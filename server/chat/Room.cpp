@@ -1,7 +1,10 @@
 #include "chat/Room.h"
 
+#include <fmt/core.h>
+
 #include "chat/Frames.h"
 #include "core/Game.h"
+#include "core/Parameters.h"
 #include "core/Refusal.h"
 
 namespace server::chat {
@@ -12,6 +15,10 @@ enum Result : std::uint8_t { kRefused = 0, kSent = 1 };
 
 /// In bytes. The game's input box holds 50 characters, but emoticons can be added beyond that.
 constexpr std::size_t kLongestText = 300;
+/// Between two posts of a player to the world. The game waits 30 s, but by its own reckoning of this clock, which
+/// follows it only to the whole second and a reply's delay late, and is set anew by every reply: two posts that it
+/// sends 30 s apart can arrive 26 s apart by this clock.
+constexpr Seconds kWorldWait = 26;
 
 std::string messageFrame(const Player& sender, std::uint8_t channel, std::string_view text) {
     return FrameWriter(FrameId::kMessage)
@@ -72,10 +79,13 @@ void Room::post(Peer& peer, FrameReader& fields) {
         require(!peer.playerId.empty(), "尚未进入聊天室，请重新发送");
         require(!post.text.empty(), "不能发送空消息");
         require(post.text.size() <= kLongestText, "消息太长了");
+        require(isUtf8(post.text), "您输入的内容有非法字符");
         game_.transact([&](Context& context) {
             const Player& sender = context.findPlayer(peer.playerId);
             const std::string frame = messageFrame(sender, post.channel, post.text);
-            for (Peer* hearer : hearersOf(context.world, sender, post)) hearer->send(frame);
+            const std::vector<Peer*> hearers = hearersOf(context.world, sender, post);
+            if (post.channel == kWorld) keepWorldWait(sender.id, context.now);
+            for (Peer* hearer : hearers) hearer->send(frame);
         });
         peer.send(FrameWriter(FrameId::kResult).byte(kSent).frame());
     } catch (const Refusal& refusal) {
@@ -99,6 +109,14 @@ std::vector<Peer*> Room::hearersOf(const World& world, const Player& sender, con
         if (hears(id)) hearers.push_back(peer);
     }
     return hearers;
+}
+
+void Room::keepWorldWait(const std::string& id, Seconds now) {
+    std::erase_if(worldPosts_, [&](const auto& entry) {
+        return now - entry.second >= kWorldWait || now < entry.second;  // or the clock has been put back
+    });
+    const auto [last, isFirst] = worldPosts_.try_emplace(id, now);
+    require(isFirst, fmt::format("发送频率过快,还需等待{}秒", kWorldWait - (now - last->second)));
 }
 
 void Room::announce(const std::string& text) const {

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "state/Saved.h"
+
 namespace server {
 
 class Game;
@@ -48,10 +50,14 @@ private:
     void post(Peer& peer, FrameReader& fields);
     /// Throws a Refusal if the message cannot go where it is meant to.
     std::vector<Peer*> hearersOf(const World& world, const Player& sender, const Post& post) const;
+    /// Throws a Refusal if the sender has posted to the world too lately.
+    void keepWorldWait(const std::string& id, Seconds now);
     void announce(const std::string& text) const;
 
     Game& game_;
     std::map<std::string, Peer*> present_;
+    /// When each player last posted to the world, while it matters. It outlives their connections.
+    std::map<std::string, Seconds> worldPosts_;
 };
 
 }  // namespace chat

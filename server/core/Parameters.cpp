@@ -55,6 +55,17 @@ int characterCount(std::string_view text) {
     return count;
 }
 
+bool isUtf8(std::string_view text) {
+    while (!text.empty()) {
+        if (text.front() == '\0') {
+            text.remove_prefix(1);
+        } else if (takeCharacter(text) == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 Parameters::Parameters(std::string_view encoded) {
     while (!encoded.empty()) {
         const std::string_view pair = encoded.substr(0, encoded.find('&'));

@@ -30,5 +30,7 @@ private:
 
 /// The number of characters in a UTF-8 text, or -1 if it is malformed or holds a control character.
 int characterCount(std::string_view text);
+/// Whether a text is well-formed UTF-8; control characters are.
+bool isUtf8(std::string_view text);
 
 }  // namespace server

@@ -1,6 +1,8 @@
 #include "server/ServerTest.h"
 #include "support/Wire.h"
 
+#include <thread>
+
 using namespace std::string_literals;
 
 namespace {
@@ -19,6 +21,7 @@ std::string fromAnn(char channel, const std::string& words) {
     return frame(-102, text("31") + text("ann") + channel + text(words) + text("") + text("1"));
 }
 const std::string kSent = frame(-101, "\1");
+std::string refusal(const std::string& reason) { return frame(-101, "\0"s + text(reason)); }
 
 std::string nextFrame(Wire& wire) {
     const std::string length = wire.read(2);
@@ -31,7 +34,8 @@ bool isRefusal(const std::string& frame) { return frame.size() > 7 && frame.subs
 /// Ann and Bo share a clan; Cy has none, though every login claims it.
 class Chat : public ServerTest {
 protected:
-    Chat() {
+    explicit Chat(std::chrono::milliseconds loginDeadline = std::chrono::seconds(10))
+        : ServerTest([=](server::Options& options) { options.chatLoginDeadline = loginDeadline; }) {
         given("starter", R"({"clans": [{"id": "1", "name": "铁军"}], "others": [
             {"id": "31", "nickname": "ann", "account": "ann", "clan": {"clanId": "1", "role": 0}},
             {"id": "32", "nickname": "bo", "account": "bo", "clan": {"clanId": "1", "role": 2}},
@@ -51,9 +55,9 @@ protected:
     }
 
     /// The refusal shows that the login has been dealt with.
-    Wire enter(const std::string& name) {
-        play(name);
-        Wire wire = connect();
+    Wire enter(const std::string& name, const char* from = kHere) {
+        play(name, from);
+        Wire wire = connect(from);
         wire.write(login(kIds.at(name)) + say(kWorld, ""));
         EXPECT_TRUE(isRefusal(nextFrame(wire)));
         return wire;
@@ -91,9 +95,9 @@ TEST_F(Chat, EachChannelReachesOnlyThoseItIsMeantFor) {
 TEST_F(Chat, OnceSettledEveryAnswerLiesWithItsHearers) {
     Wire bo = enter("bo"), ann = enter("ann");
     nextFrame(bo);
-    const std::string heard = fromAnn(kWorld, "all");
+    const std::string heard = fromAnn(kClan, "all");
     for (int round = 0; round < 20; ++round) {
-        ann.write(say(kWorld, "all"));
+        ann.write(say(kClan, "all"));
         ASSERT_TRUE(ann.isDelivered());
         server_.settleChat();
         ASSERT_EQ(bo.unread(), std::ssize(heard));
@@ -175,6 +179,105 @@ TEST_F(Chat, TakesALoginOnlyFromWhereThatPlayerHasLatelyGivenThePassword) {
     EXPECT_TRUE(isTurnedAway("31"));
     play("ann");
     EXPECT_FALSE(isTurnedAway("31"));
+}
+
+TEST_F(Chat, RefusesTextThatIsNotUtf8OnEveryChannel) {
+    Wire bo = enter("bo"), ann = enter("ann");
+    nextFrame(bo);
+    for (const std::string& garbled : {"\xC3"s, "a\x80z"s, "\xC0\xAF"s, "\xE0\x80\xAF"s, "\xED\xA0\x80"s,
+                                       "\xF4\x90\x80\x80"s, "\xFF"s, "你\xE5\xA5"s}) {
+        for (const char channel : {kClan, kWhisper, kWorld}) {
+            ann.write(say(channel, garbled, "32"));
+            EXPECT_EQ(nextFrame(ann), refusal("您输入的内容有非法字符")) << garbled << " on " << int(channel);
+        }
+    }
+    for (const std::string& words : {"你好"s, "é😀"s, "\xEF\xBF\xBD"s}) {
+        ann.write(say(kClan, words));
+        EXPECT_EQ(nextFrame(bo), fromAnn(kClan, words));  // and nothing garbled before it
+    }
+}
+
+// The game waits as long by its own reckoning of the server's clock, which can be a few seconds out.
+TEST_F(Chat, LetsEachPlayerPostToTheWorldOnlySoOften) {
+    Wire bo = enter("bo"), ann = enter("ann");
+    nextFrame(bo);
+    const std::int64_t start = now_;
+    ann.write(say(kWorld, "first"));
+    EXPECT_EQ(nextFrame(ann), fromAnn(kWorld, "first"));
+    EXPECT_EQ(nextFrame(ann), kSent);
+
+    struct Case {
+        int after;
+        std::string reason;
+    };
+    for (const auto& [after, reason] : std::vector<Case>{
+             {0, "发送频率过快,还需等待26秒"}, {1, "发送频率过快,还需等待25秒"}, {25, "发送频率过快,还需等待1秒"}}) {
+        now_ = start + after;
+        ann.write(say(kWorld, "again"));
+        EXPECT_EQ(nextFrame(ann), refusal(reason)) << after;
+    }
+    // Neither the other channels nor the other players wait, and a new connection starts no new wait.
+    ann.write(say(kClan, "ours") + say(kWhisper, "yours", "32"));
+    EXPECT_EQ(nextFrame(ann), fromAnn(kClan, "ours"));
+    EXPECT_EQ(nextFrame(ann), kSent);
+    EXPECT_EQ(nextFrame(ann), fromAnn(kWhisper, "yours"));
+    EXPECT_EQ(nextFrame(ann), kSent);
+    bo.write(say(kWorld, "mine"));
+    EXPECT_EQ(nextFrame(bo), fromAnn(kWorld, "first"));
+    EXPECT_EQ(nextFrame(bo), fromAnn(kClan, "ours"));
+    EXPECT_EQ(nextFrame(bo), fromAnn(kWhisper, "yours"));
+    EXPECT_EQ(nextFrame(bo), frame(-102, text("32") + text("bo") + char(kWorld) + text("mine") + text("") + text("1")));
+    EXPECT_EQ(nextFrame(bo), kSent);
+    Wire again = enter("ann");
+    again.write(say(kWorld, "after a new login"));
+    EXPECT_TRUE(isRefusal(nextFrame(again)));
+
+    wait(1);
+    again.write(say(kWorld, "second"));
+    EXPECT_EQ(nextFrame(again), fromAnn(kWorld, "second"));
+}
+
+class ChatOnAShortDeadline : public Chat {
+protected:
+    ChatOnAShortDeadline() : Chat(kDeadline) {}
+
+    static constexpr std::chrono::milliseconds kDeadline{1000};
+};
+
+TEST_F(ChatOnAShortDeadline, ClosesConnectionsThatDoNotLogInInTime) {
+    Wire ann = enter("ann");
+    std::vector<Wire> strangers;
+    for (const std::string& opening : {""s, login("31").substr(0, 5), say(kWorld, "hi")}) {
+        strangers.push_back(connect());
+        strangers.back().write(opening);
+    }
+    EXPECT_TRUE(isRefusal(nextFrame(strangers[2])));
+    for (Wire& stranger : strangers) EXPECT_TRUE(stranger.ends());
+
+    std::this_thread::sleep_for(kDeadline);
+    ann.write(say(kWorld, "still here"));
+    EXPECT_EQ(nextFrame(ann), fromAnn(kWorld, "still here"));
+}
+
+TEST_F(Chat, TakesOnlySoManyConnectionsThatHaveNotLoggedInFromOneAddress) {
+    constexpr char kCrowded[] = "127.0.0.2";
+    play("bo", kCrowded);
+    std::vector<Wire> waiting;
+    for (int i = 0; i < 20; ++i) waiting.push_back(connect(kCrowded));
+    Wire late = connect(kCrowded);
+    late.write(login("32") + say(kWorld, ""));
+    EXPECT_TRUE(late.ends());
+
+    Wire ann = enter("ann");  // from elsewhere
+    for (Wire& wire : waiting) {
+        wire.write(say(kWorld, "hi"));
+        EXPECT_EQ(nextFrame(wire), refusal("尚未进入聊天室，请重新发送"));
+    }
+    waiting.front().write(login("32") + say(kWorld, ""));
+    EXPECT_TRUE(isRefusal(nextFrame(waiting.front())));
+    Wire next = connect(kCrowded);  // the login has made room
+    next.write(say(kWorld, "hi"));
+    EXPECT_TRUE(isRefusal(nextFrame(next)));
 }
 
 }  // namespace

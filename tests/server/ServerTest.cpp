@@ -28,7 +28,12 @@ std::string gameQuery(const server::Credentials& account, const std::string& met
            "&md5=" + account.md5;
 }
 
-ServerTest::ServerTest() : folder_(freshFolder()), server_(options()) {
+ServerTest::ServerTest(const std::function<void(server::Options&)>& change)
+    : folder_(freshFolder()), server_([&] {
+          server::Options changed = options();
+          change(changed);
+          return changed;
+      }()) {
     EXPECT_TRUE(server_.start()) << server_.error();
 }
 

@@ -26,7 +26,9 @@ std::string gameQuery(const server::Credentials& account, const std::string& met
 /// A server of its own in a fresh folder, on a clock that only the test moves, spoken to over real HTTP.
 class ServerTest : public testing::Test {
 protected:
-    ServerTest();
+    ServerTest() : ServerTest([](server::Options&) {}) {}
+    /// With some of the options changed.
+    explicit ServerTest(const std::function<void(server::Options&)>& change);
     ~ServerTest() override;
 
     server::Options options();
