@@ -14,7 +14,6 @@ constexpr int kBaseLevels = 8;
 constexpr std::size_t kMostSearches = 15, kFewestSearches = 3;
 constexpr auto kSearchingTime = std::chrono::seconds(40);
 constexpr int kHeartbeatTrials = 3;
-constexpr auto kIntoTheSearch = std::chrono::milliseconds(10);
 
 /// Registered, offline and unshielded, so that every one of them is a candidate: every other one a real player, the
 /// rest residents, at every base level.
@@ -67,10 +66,12 @@ Json searchFigures(const std::string& program, int extraPlayers) {
         searches.add(*milliseconds);
     }
 
+    // A quarter of the way into a search of the usual length, so that the heartbeat meets it however fast it is.
+    const std::chrono::duration<double, std::milli> intoTheSearch(searches.percentile(50) / 4);
     Latencies heartbeats;
     for (int trial = 0; trial < kHeartbeatTrials; ++trial) {
         const std::jthread searching(search);
-        std::this_thread::sleep_for(kIntoTheSearch);
+        std::this_thread::sleep_for(intoTheSearch);
         const auto milliseconds = timedCall(address, bystander, "attack.refresh");
         if (!milliseconds) throw std::runtime_error("the heartbeat is refused");
         heartbeats.add(*milliseconds);
