@@ -186,6 +186,20 @@ TEST_F(Storage, ADamagedRecordIsSetAsideUntouchedWhileTheOthersPlayOn) {
     }
 }
 
+// The replays stand apart from the raids that name them.
+TEST_F(Storage, TheReplayOfARaidIsRefusedWhenItsRecordIsDamaged) {
+    server_.stop();
+    const std::vector<std::string> replays = query(path(), "SELECT id FROM documents WHERE kind = 'replay'");
+    ASSERT_EQ(replays.size(), 1);
+    query(path(), "UPDATE documents SET body = 'garbled' WHERE kind = 'replay'");
+    EXPECT_THAT(start(), HasSubstr("replay " + replays[0] + " is not JSON"));
+    account_ = own_;
+    EXPECT_EQ(call("attack.record")["record"].size(), 1);
+    EXPECT_EQ(refused("attack.view_video", "index=0"), kNotFound);
+    server_.stop();
+    EXPECT_EQ(query(path(), "SELECT body FROM documents WHERE kind = 'replay'"), std::vector<std::string>{"garbled"});
+}
+
 TEST_F(Storage, AnEmptiedFileIsToldOfAsANewWorld) {
     server::Server fresh({.dataFolder = folder_ + "/fresh", .cheapPasswords = true});
     internal::CaptureStderr();
