@@ -45,7 +45,7 @@ void Game::transact(const std::function<void(Context&)>& work) {
     }
 }
 
-std::optional<std::string> Game::answer(const Parameters& parameters, const std::string& peerAddress) {
+void Game::answer(const Parameters& parameters, const std::string& peerAddress, GameReply done) {
     const auto method = allMethods().find(parameters.raw("method"));
     const bool isKnown = method != allMethods().end();
     const int traits = isKnown ? method->second.traits : 0;
@@ -74,10 +74,10 @@ std::optional<std::string> Game::answer(const Parameters& parameters, const std:
         const Json data = traits & kRefusesWithText ? Json(refusal.what()) : Json{{"msg", refusal.what()}};
         body = Json{{"return_code", kRefused}, {"data", data}}.dump();
     }
-    return body;
+    done(std::move(body));
 }
 
-std::string Game::answer(Passport::Service service, const Parameters& parameters) {
+void Game::answer(Passport::Service service, const Parameters& parameters, const std::string&, ServiceReply done) {
     Json reply;
     try {
         const Credentials account =
@@ -87,7 +87,7 @@ std::string Game::answer(Passport::Service service, const Parameters& parameters
     } catch (const Refusal& refusal) {
         reply = {{"hret", 1}, {"detail", refusal.what()}};
     }
-    return reply.dump();
+    done(reply.dump());
 }
 
 }  // namespace server

@@ -21,10 +21,15 @@ public:
     /// Runs the work alone. What it changed is on disk when this returns, or undone if it throws.
     void transact(const std::function<void(Context&)>& work);
 
-    /// The body of the reply to a game request from that address; nothing if its account does not check out.
-    std::optional<std::string> answer(const Parameters& parameters, const std::string& peerAddress);
-    /// The body of the reply of a passport service.
-    std::string answer(Passport::Service service, const Parameters& parameters);
+    /// Called once with the body of a reply, on whichever thread finished the work, perhaps before answer() returns.
+    using GameReply = std::function<void(std::optional<std::string>)>;
+    using ServiceReply = std::function<void(std::string)>;
+
+    /// The reply to a game request from that address; nothing if its account does not check out.
+    void answer(const Parameters& parameters, const std::string& peerAddress, GameReply done);
+    /// The reply of a passport service to a client at that address.
+    void answer(Passport::Service service, const Parameters& parameters, const std::string& peerAddress,
+                ServiceReply done);
 
     Passport& passport() { return passport_; }
     /// Filled by the game requests whose password checks out.

@@ -4,6 +4,7 @@
 #include <httplib.h>
 #include <charconv>
 #include <cstring>
+#include <future>
 
 #include <nlohmann/json.hpp>
 
@@ -42,6 +43,14 @@ void reply(Response& response, const std::optional<std::string>& body) {
 void allowQuickRestart(int socket) {
     const int yes = 1;
     setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+}
+
+/// Waits for the game's reply; this front answers on the thread that read the request.
+template <typename Body, typename... Arguments>
+Body awaited(Game& game, const Arguments&... arguments) {
+    std::promise<Body> reply;
+    game.answer(arguments..., [&reply](Body body) { reply.set_value(std::move(body)); });
+    return reply.get_future().get();
 }
 
 void reportFailure(const Request&, Response& response, std::exception_ptr failure) {
@@ -123,14 +132,15 @@ void HttpFront::addRoutes(Game& game, int chatPort) {
         reply(response, versionReply(queryOf(request).raw("VersionKey")));
     });
     http_->Get("/game_api/", [&game](const Request& request, Response& response) {
-        reply(response, game.answer(queryOf(request), request.remote_addr));
+        reply(response, awaited<std::optional<std::string>>(game, queryOf(request), request.remote_addr));
     });
     http_->Post("/game_api/", [&game](const Request& request, Response& response, const httplib::ContentReader& read) {
         std::string form;
         const auto append = [&form](const char* data, std::size_t size) {
             return form.append(data, size).size() <= kLargestBody;
         };
-        if (read(append)) reply(response, game.answer(Parameters(form), request.remote_addr));
+        if (read(append))
+            reply(response, awaited<std::optional<std::string>>(game, Parameters(form), request.remote_addr));
     });
 
     const std::pair<const char*, Passport::Service> services[] = {
@@ -140,7 +150,7 @@ void HttpFront::addRoutes(Game& game, int chatPort) {
     };
     for (const auto& [path, service] : services) {
         http_->Get(path, [&game, service = service](const Request& request, Response& response) {
-            reply(response, game.answer(service, queryOf(request)));
+            reply(response, awaited<std::string>(game, service, queryOf(request), request.remote_addr));
         });
     }
 }
