@@ -14,19 +14,28 @@ namespace server {
 
 /// Accounts and their passwords, which are stored only as slow hashes. The game repeats its password with every
 /// request, so one that has passed is remembered, in memory and as a keyed digest.
-/// The slow hashes take their time outside the game's lock, so a service reads and writes the world in turns of its
-/// own.
+/// The slow hashes take their time outside the game's lock and on threads of their own, so a service reads and writes
+/// the world in turns of its own, hands its slow hash on and carries on where that ends. It answers through `finish`,
+/// or by throwing a Refusal, on whichever thread it ends.
 class Passport {
 public:
     /// Runs the work alone, as Game::transact does.
     using Transact = std::function<void(const std::function<void(Context&)>&)>;
-    using Service = Credentials (Passport::*)(const Transact&, const Parameters&);
+    /// What a service runs its steps with.
+    struct Steps {
+        Transact transact;
+        /// Runs the rest of the service on another thread, one that hashes; refuses at once when too many wait.
+        std::function<void(std::function<void()>)> later;
+    };
+    /// Called with the account that was logged in to or made.
+    using Finish = std::function<void(const Credentials&)>;
+    using Service = void (Passport::*)(const Steps&, const Parameters&, const Finish&);
 
-    Passport(bool cheapHashes, std::string channelPassword);
+    Passport(bool cheapHashes, std::string channelPassword, std::function<void()> beforeHash);
 
-    Credentials logIn(const Transact& transact, const Parameters& parameters);
-    Credentials signUp(const Transact& transact, const Parameters& parameters);
-    Credentials quickAccount(const Transact& transact, const Parameters& parameters);
+    void logIn(const Steps& steps, const Parameters& parameters, const Finish& finish);
+    void signUp(const Steps& steps, const Parameters& parameters, const Finish& finish);
+    void quickAccount(const Steps& steps, const Parameters& parameters, const Finish& finish);
 
     /// How the "passport", "password", "md5" and "uid" of a game request stand, without the slow hash.
     struct Check {
@@ -53,7 +62,15 @@ private:
         Seconds until = 0;
     };
 
-    Credentials openNewPlayer(const Transact& transact, const std::string& name, const std::string& password);
+    /// With `opensAccount`, one that is not there is made.
+    void logInTo(const Steps& steps, const std::string& name, const std::string& password, bool opensAccount,
+                 const Finish& finish);
+    /// When the name is taken, before or after the hash, whenTaken goes on instead.
+    void openNewPlayer(const Steps& steps, const std::string& name, const std::string& password, const Finish& finish,
+                       const std::function<void()>& whenTaken);
+    /// Goes on with whether the password is the hashed one, at once if it has passed before.
+    void whenVerified(const Steps& steps, const std::string& hash, const std::string& password,
+                      const std::function<void(bool)>& then);
     std::string hashOf(const std::string& password) const;
     /// Nothing if this hash has never passed.
     std::optional<bool> recall(const std::string& hash, const std::string& password);
@@ -64,6 +81,7 @@ private:
 
     const bool cheapHashes_;
     const std::string channelPassword_;
+    const std::function<void()> beforeHash_;
     std::string digestKey_;
     /// Held briefly, for what follows; never while waiting for the game's lock.
     std::mutex lock_;
