@@ -82,13 +82,16 @@ protected:
         return fetch(server_.address(), gameQuery(account, "user.login")).body["data"].value("uid", "");
     }
 
-    /// The passport's refusal, or else that of the game's login.
+    /// The passport's refusal, or else that of the game's login, which his other requests get too.
     std::string refusalOfVictimsLogin() {
         const Json reply = passport("login.sa?user=victim&password=tester123");
         if (reply["hret"] != 0) return reply.value("detail", "");
         const server::Credentials account{reply.at("passport"), "", "tester123", reply.at("md5")};
         const Json login = fetch(server_.address(), gameQuery(account, "user.login")).body;
         EXPECT_EQ(login["return_code"], 2) << login;
+        const HttpReply search = fetch(server_.address(), gameQuery(account, "attack.get_attack_before_info", "oid="));
+        EXPECT_EQ(search.status, 200);
+        EXPECT_EQ(search.body["data"], login["data"]);
         return login["data"].is_object() ? login["data"].value("msg", "") : "";
     }
 
@@ -124,6 +127,12 @@ TEST_F(Storage, ADamagedRecordIsSetAsideUntouchedWhileTheOthersPlayOn) {
         {"\"id\" that differs",
          "UPDATE documents SET body = json_set(body, '$.id', '39999') WHERE id = '30001'",
          {"player 30001 has the \"id\" 39999"}},
+        {"no town",
+         "UPDATE documents SET body = json_remove(body, '$.town') WHERE id = '30001'",
+         {"player 30001 has no \"town\""}},
+        {"a town that is empty",
+         "UPDATE documents SET body = json_set(body, '$.town', json('[]')) WHERE id = '30001'",
+         {"player 30001 has no \"town\""}},
         {"a field of the wrong type",
          "UPDATE documents SET body = json_set(body, '$.gems', 'many') WHERE id = '30001'",
          {"player 30001 gems: type must be number"}},
