@@ -195,6 +195,57 @@ TEST_F(Storage, ADamagedRecordIsSetAsideUntouchedWhileTheOthersPlayOn) {
     }
 }
 
+// His membership stays in his own record, for when the operator mends the clan; until then every request finds him in
+// no clan, as it finds a player who has never joined one.
+TEST_F(Storage, TheMembersOfAClanThatIsSetAsideAreInNoClan) {
+    server_.stop();
+    const std::string clan = "kind = 'clan' AND id = '1'";
+    const std::string sound = query(path(), "SELECT body FROM documents WHERE " + clan).at(0);
+    const std::string damage = "UPDATE documents SET body = 'garbled' WHERE " + clan;
+    query(path(), damage + "; UPDATE documents SET body = json_set(body, '$.iron', 9000) WHERE id = '30001'");
+    EXPECT_THAT(start(), HasSubstr("clan 1 is not JSON"));
+
+    const struct {
+        const char* method;
+        const char* parameters;
+    } requests[] = {
+        {"clan.leave", ""},
+        {"clan.refresh", ""},
+        {"clan.ask_soldier", ""},
+        {"clan.edit", "flag=1&desc="},
+        {"clan.invite", "invite_id=30002"},
+        {"clan.remove_member", "member=30002"},
+        {"clan.join", "clan=1&invite_id="},
+    };
+    for (const auto& r : requests) {
+        account_ = healthy_;
+        const Json clanless = send(r.method, r.parameters)["data"];
+        account_ = own_;
+        EXPECT_EQ(send(r.method, r.parameters)["data"], clanless) << r.method;
+    }
+    server_.stop();
+    EXPECT_EQ(query(path(), "SELECT body FROM documents WHERE " + clan), std::vector<std::string>{"garbled"});
+
+    query(path(), "UPDATE documents SET body = '" + sound + "' WHERE " + clan);
+    start();
+    account_ = own_;
+    const Json login = call("user.login");
+    EXPECT_EQ(login["clan"], "1");
+    server_.stop();
+
+    // Joining another clan is what ends his place in this one.
+    query(path(), damage);
+    start();
+    const Json reply = passport("login.sa?user=victim&password=tester123");
+    account_ = {reply.at("passport"), "", "tester123", reply.at("md5")};
+    const std::string founded = call("clan.create", "name=新军&desc=&flag=0")["clan_id"];
+    EXPECT_EQ(call("clan.invite", "invite_id=" + login["uid"].get<std::string>())["msg"], "邀请已发送");
+    account_ = own_;
+    EXPECT_EQ(call("clan.join", "invite_id=30001&clan=" + founded)["clan_id"], founded);
+    server_.stop();
+    EXPECT_EQ(query(path(), "SELECT body FROM documents WHERE " + clan), std::vector<std::string>{"garbled"});
+}
+
 // The replays stand apart from the raids that name them.
 TEST_F(Storage, TheReplayOfARaidIsRefusedWhenItsRecordIsDamaged) {
     server_.stop();
