@@ -27,7 +27,7 @@ Game::Game(const Options& options)
       config_(options.configFolder),
       world_(options.dataFolder),
       chance_(options.seed.value_or(std::random_device()())),
-      passport_(options.cheapPasswords, options.channelPassword) {
+      passport_(options) {
     transact([](Context& context) {
         if (context.world.players.all().empty()) settleResidents(context);
     });

@@ -53,7 +53,11 @@ private:
 
 class Accounts : public ServerTest {
 protected:
-    Json passport(const std::string& target) { return fetch(server_.address(), "/passport_publish/" + target).body; }
+    using ServerTest::ServerTest;
+
+    Json passport(const std::string& target, const std::string& from = "") {
+        return fetch(server_.address(), "/passport_publish/" + target, {}, from).body;
+    }
     Json logIn(const std::string& user, const std::string& password) {
         return passport("login.sa?user=" + user + "&password=" + password);
     }
@@ -171,6 +175,34 @@ TEST_F(Accounts, WrongPasswordsInARowSlowTheNextTriesOnThatAccountAlone) {
         EXPECT_EQ(fetch(server_.address(), gameQuery(wrongPassword, "attack.refresh")).status, 403);
     }
     EXPECT_EQ(logIn("tester", kRight)["hret"], 0);
+}
+
+/// On the system's clock, which does not stand still between whole seconds.
+class AccountsInRealTime : public Accounts {
+protected:
+    AccountsInRealTime() : Accounts([](server::Options& options) { options.clock = nullptr; }) {}
+};
+
+TEST_F(AccountsInRealTime, AWaitAfterWrongPasswordsLastsAsLongAsItSays) {
+    // The server's clock, so that the two agree to the tick.
+    using std::chrono::system_clock;
+    ASSERT_EQ(passport("register.sa?user=anna&password=secret1")["hret"], 0);
+    const auto guess = [this] { return passport("login.sa?user=anna&password=guess").value("detail", ""); };
+    for (int time = 0; time < 4; ++time) EXPECT_EQ(guess(), "账号或密码错误");
+    // The wait starts after this was sent, so whatever answers sooner than a second after it is within the wait.
+    const auto fifthSent = system_clock::now();
+    EXPECT_EQ(guess(), "账号或密码错误");
+    for (;;) {
+        const std::string detail = guess();
+        const auto waited = system_clock::now() - fifthSent;
+        if (detail != "尝试次数过多,还需等待1秒") {
+            EXPECT_EQ(detail, "账号或密码错误");
+            EXPECT_GE(waited, std::chrono::seconds(1));
+            break;
+        }
+        ASSERT_LT(waited, std::chrono::seconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }
 
 // Made with a cost that takes about a second to check here, as a stronger setting or a slower machine would.
