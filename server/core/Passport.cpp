@@ -52,7 +52,10 @@ Credentials credentialsOf(const std::string& fullName, const Account& account, c
 }  // namespace
 
 Passport::Passport(const Options& options)
-    : cheapHashes_(options.cheapPasswords), channelPassword_(options.channelPassword), throttle_(options.clock) {
+    : cheapHashes_(options.cheapPasswords),
+      channelPassword_(options.channelPassword),
+      throttle_(options.clock),
+      newAccounts_(options.accountsPerHour) {
     if (sodium_init() < 0) throw std::runtime_error("cannot start libsodium");
     digestKey_ = randomWord(crypto_generichash_KEYBYTES);
 }
@@ -61,7 +64,7 @@ std::string Passport::fullName(const std::string& name) {
     return name.find('@') == name.npos ? name + kAccountSuffix : name;
 }
 
-Credentials Passport::logIn(const Transact& transact, const Parameters& parameters) {
+Credentials Passport::logIn(const Transact& transact, const Parameters& parameters, const std::string& peerAddress) {
     const std::string& user = parameters.text("user");
     const std::string& password = parameters.text("password");
     const std::string name = fullName(user);
@@ -71,7 +74,7 @@ Credentials Passport::logIn(const Transact& transact, const Parameters& paramete
     });
     // A distribution channel's users never register: they arrive with a bare id and the channel's password.
     if (!account && name != user && sameSecret(password, channelPassword_))
-        return openNewPlayer(transact, name, password);
+        return openNewPlayer(transact, name, password, peerAddress);
     require(account.has_value(), kWrongPassword);
     throttle_.admit(name);
     const bool isRight = verify(account->passwordHash, password);
@@ -85,14 +88,14 @@ Credentials Passport::logIn(const Transact& transact, const Parameters& paramete
     return credentialsOf(name, *account, password);
 }
 
-Credentials Passport::signUp(const Transact& transact, const Parameters& parameters) {
+Credentials Passport::signUp(const Transact& transact, const Parameters& parameters, const std::string& peerAddress) {
     const std::string& password = parameters.text("password");
     require(password.size() >= kShortestPassword, "密码至少需要6位");
-    return openNewPlayer(transact, fullName(parameters.text("user")), password);
+    return openNewPlayer(transact, fullName(parameters.text("user")), password, peerAddress);
 }
 
-Credentials Passport::quickAccount(const Transact& transact, const Parameters&) {
-    return openNewPlayer(transact, fullName(randomWord(kQuickLength)), randomWord(kQuickLength));
+Credentials Passport::quickAccount(const Transact& transact, const Parameters&, const std::string& peerAddress) {
+    return openNewPlayer(transact, fullName(randomWord(kQuickLength)), randomWord(kQuickLength), peerAddress);
 }
 
 Passport::Check Passport::check(const World& world, const Parameters& parameters) {
@@ -121,13 +124,20 @@ Credentials Passport::openAccount(World& world, const std::string& name, const s
     return credentialsOf(fullName(name), world.accounts.put(fullName(name), {hash, playerId}), password);
 }
 
-Credentials Passport::openNewPlayer(const Transact& transact, const std::string& name, const std::string& password) {
+Credentials Passport::openNewPlayer(const Transact& transact, const std::string& name, const std::string& password,
+                                    const std::string& peerAddress) {
     require(isWellFormed(name), "账号只能由字母和数字组成");
     const auto isFree = [&name](const Context& context) {
         require(!context.world.accounts.isTaken(name), "该账号已被注册");
     };
     // Asked before hashing, so that a taken name is refused at once, and again after it, when another may have come.
-    transact(isFree);
+    Seconds now = 0;
+    transact([&](Context& context) {
+        isFree(context);
+        now = context.now;
+    });
+    // Given back unless the account is made.
+    NewAccounts::Slot slot = newAccounts_.reserve(peerAddress, now);
     const std::string hash = hashOf(password);
     Credentials credentials;
     transact([&](Context& context) {
@@ -136,6 +146,7 @@ Credentials Passport::openNewPlayer(const Transact& transact, const std::string&
         context.world.players.put(id, newPlayer(context.config, id, context.now));
         credentials = credentialsOf(name, context.world.accounts.put(name, {hash, id}), password);
     });
+    slot.keep();
     remember(hash, password);
     return credentials;
 }

@@ -8,6 +8,7 @@
 
 #include "Server.h"
 #include "core/Context.h"
+#include "core/NewAccounts.h"
 #include "core/Parameters.h"
 #include "core/Throttle.h"
 
@@ -21,13 +22,14 @@ class Passport {
 public:
     /// Runs the work alone, as Game::transact does.
     using Transact = std::function<void(const std::function<void(Context&)>&)>;
-    using Service = Credentials (Passport::*)(const Transact&, const Parameters&);
+    /// Answers a client at that address.
+    using Service = Credentials (Passport::*)(const Transact&, const Parameters&, const std::string& peerAddress);
 
     explicit Passport(const Options& options);
 
-    Credentials logIn(const Transact& transact, const Parameters& parameters);
-    Credentials signUp(const Transact& transact, const Parameters& parameters);
-    Credentials quickAccount(const Transact& transact, const Parameters& parameters);
+    Credentials logIn(const Transact& transact, const Parameters& parameters, const std::string& peerAddress);
+    Credentials signUp(const Transact& transact, const Parameters& parameters, const std::string& peerAddress);
+    Credentials quickAccount(const Transact& transact, const Parameters& parameters, const std::string& peerAddress);
 
     /// How the "passport", "password", "md5" and "uid" of a game request stand, without the slow hash.
     struct Check {
@@ -48,7 +50,8 @@ public:
     static std::string fullName(const std::string& name);
 
 private:
-    Credentials openNewPlayer(const Transact& transact, const std::string& name, const std::string& password);
+    Credentials openNewPlayer(const Transact& transact, const std::string& name, const std::string& password,
+                              const std::string& peerAddress);
     std::string hashOf(const std::string& password) const;
     /// Nothing if this hash has never passed.
     std::optional<bool> recall(const std::string& hash, const std::string& password);
@@ -62,6 +65,7 @@ private:
     /// By password hash.
     std::map<std::string, std::string> passedDigests_;
     Throttle throttle_;
+    NewAccounts newAccounts_;
 };
 
 }  // namespace server
