@@ -34,7 +34,7 @@ Game::Game(const Options& options)
       config_(options.configFolder),
       world_(options.dataFolder),
       chance_(options.seed.value_or(std::random_device()())),
-      passport_(options.cheapPasswords, options.channelPassword, options.beforeHash),
+      passport_(options),
       hashes_(HashPool::defaultThreads(), kMostWaitingHashes) {
     transact([](Context& context) {
         if (context.world.players.all().empty()) settleResidents(context);
@@ -100,7 +100,8 @@ void Game::answer(const Parameters& parameters, const std::string& peerAddress, 
     }
 }
 
-void Game::answer(Passport::Service service, const Parameters& parameters, const std::string&, ServiceReply done) {
+void Game::answer(Passport::Service service, const Parameters& parameters, const std::string& peerAddress,
+                  ServiceReply done) {
     const auto refuse = [done](const Refusal& refusal) { done(Json{{"hret", 1}, {"detail", refusal.what()}}.dump()); };
     const auto finish = [done, isQuick = service == &Passport::quickAccount](const Credentials& account) {
         Json reply = {{"hret", 0}, {"passport", account.uid()}, {"md5", account.md5}};
@@ -112,7 +113,7 @@ void Game::answer(Passport::Service service, const Parameters& parameters, const
         .later = [this, refuse](std::function<void()> work) { later(std::move(work), refuse); },
     };
     try {
-        (passport_.*service)(steps, parameters, finish);
+        (passport_.*service)(steps, parameters, peerAddress, finish);
     } catch (const Refusal& refusal) {
         refuse(refusal);
     }

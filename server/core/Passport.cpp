@@ -2,9 +2,8 @@
 
 #include <sodium.h>
 
-#include <fmt/core.h>
-
 #include <algorithm>
+#include <memory>
 
 #include "core/Refusal.h"
 #include "play/NewPlayer.h"
@@ -16,11 +15,6 @@ constexpr std::size_t kShortestPassword = 6;
 constexpr std::size_t kQuickLength = 8;
 constexpr std::size_t kDigestBytes = 16;
 constexpr char kWrongPassword[] = "账号或密码错误";
-/// Wrong passwords in a row on one account that are answered at once. Each after them waits twice as long as the
-/// last, up to a minute: about 70 tries an hour.
-constexpr int kFreeGuesses = 5;
-constexpr Seconds kFirstWait = 1;
-constexpr Seconds kLongestWait = 60;
 
 const unsigned char* bytes(const std::string& text) { return reinterpret_cast<const unsigned char*>(text.data()); }
 
@@ -60,8 +54,12 @@ Credentials credentialsOf(const std::string& fullName, const Account& account, c
 
 }  // namespace
 
-Passport::Passport(bool cheapHashes, std::string channelPassword, std::function<void()> beforeHash)
-    : cheapHashes_(cheapHashes), channelPassword_(std::move(channelPassword)), beforeHash_(std::move(beforeHash)) {
+Passport::Passport(const Options& options)
+    : cheapHashes_(options.cheapPasswords),
+      channelPassword_(options.channelPassword),
+      beforeHash_(options.beforeHash),
+      throttle_(options.clock),
+      newAccounts_(options.accountsPerHour) {
     if (sodium_init() < 0) throw std::runtime_error("cannot start libsodium");
     digestKey_ = randomWord(crypto_generichash_KEYBYTES);
 }
@@ -70,32 +68,31 @@ std::string Passport::fullName(const std::string& name) {
     return name.find('@') == name.npos ? name + kAccountSuffix : name;
 }
 
-void Passport::logIn(const Steps& steps, const Parameters& parameters, const Finish& finish) {
+void Passport::logIn(const Steps& steps, const Parameters& parameters, const std::string& peerAddress,
+                     const Finish& finish) {
     const std::string& user = parameters.text("user");
     const std::string& password = parameters.text("password");
     const std::string name = fullName(user);
     // A distribution channel's users never register: they arrive with a bare id and the channel's password.
-    logInTo(steps, name, password, name != user && sameSecret(password, channelPassword_), finish);
+    logInTo(steps, name, password, peerAddress, name != user && sameSecret(password, channelPassword_), finish);
 }
 
-void Passport::logInTo(const Steps& steps, const std::string& name, const std::string& password, bool opensAccount,
-                       const Finish& finish) {
+void Passport::logInTo(const Steps& steps, const std::string& name, const std::string& password,
+                       const std::string& peerAddress, bool opensAccount, const Finish& finish) {
     std::optional<Account> account;
-    Seconds now = 0;
     steps.transact([&](Context& context) {
-        now = context.now;
         if (const Account* found = context.world.accounts.find(name)) account = *found;
     });
     if (!account && opensAccount) {
         // The same user may arrive several times at once on his first start; those who come second log in to the
         // account that the first has made.
-        return openNewPlayer(steps, name, password, finish,
-                             [=, this] { logInTo(steps, name, password, false, finish); });
+        return openNewPlayer(steps, name, password, peerAddress, finish,
+                             [=, this] { logInTo(steps, name, password, peerAddress, false, finish); });
     }
     require(account.has_value(), kWrongPassword);
-    admit(name, now);
+    throttle_.admit(name);
     whenVerified(steps, account->passwordHash, password, [=, this](bool isRight) {
-        if (isRight) forgive(name);
+        if (isRight) throttle_.forgive(name);
         require(isRight, kWrongPassword);
         // The account may have been replaced meanwhile, and the md5 with it.
         steps.transact([&](Context& context) {
@@ -106,14 +103,17 @@ void Passport::logInTo(const Steps& steps, const std::string& name, const std::s
     });
 }
 
-void Passport::signUp(const Steps& steps, const Parameters& parameters, const Finish& finish) {
+void Passport::signUp(const Steps& steps, const Parameters& parameters, const std::string& peerAddress,
+                      const Finish& finish) {
     const std::string& password = parameters.text("password");
     require(password.size() >= kShortestPassword, "密码至少需要6位");
-    openNewPlayer(steps, fullName(parameters.text("user")), password, finish, refuseTaken);
+    openNewPlayer(steps, fullName(parameters.text("user")), password, peerAddress, finish, refuseTaken);
 }
 
-void Passport::quickAccount(const Steps& steps, const Parameters&, const Finish& finish) {
-    openNewPlayer(steps, fullName(randomWord(kQuickLength)), randomWord(kQuickLength), finish, refuseTaken);
+void Passport::quickAccount(const Steps& steps, const Parameters&, const std::string& peerAddress,
+                            const Finish& finish) {
+    openNewPlayer(steps, fullName(randomWord(kQuickLength)), randomWord(kQuickLength), peerAddress, finish,
+                  refuseTaken);
 }
 
 Passport::Check Passport::check(const World& world, const Parameters& parameters) {
@@ -144,12 +144,19 @@ Credentials Passport::openAccount(World& world, const std::string& name, const s
 }
 
 void Passport::openNewPlayer(const Steps& steps, const std::string& name, const std::string& password,
-                             const Finish& finish, const std::function<void()>& whenTaken) {
+                             const std::string& peerAddress, const Finish& finish,
+                             const std::function<void()>& whenTaken) {
     require(isWellFormed(name), "账号只能由字母和数字组成");
     // Asked before hashing, so that a taken name is answered at once, and again after it, when another may have come.
     bool isTaken = false;
-    steps.transact([&](const Context& context) { isTaken = context.world.accounts.isTaken(name); });
+    Seconds now = 0;
+    steps.transact([&](const Context& context) {
+        isTaken = context.world.accounts.isTaken(name);
+        now = context.now;
+    });
     if (isTaken) return whenTaken();
+    // Given back unless the account is made, also when the hash never comes to run.
+    const auto slot = std::make_shared<NewAccounts::Slot>(newAccounts_.reserve(peerAddress, now));
     steps.later([=, this] {
         const std::string hash = hashOf(password);
         // Before the account is there, so that a login that finds it at once need not hash again.
@@ -162,6 +169,7 @@ void Passport::openNewPlayer(const Steps& steps, const std::string& name, const 
             credentials = credentialsOf(name, context.world.accounts.put(name, {hash, id}), password);
         });
         if (!credentials) return whenTaken();
+        slot->keep();
         finish(*credentials);
     });
 }
@@ -195,21 +203,6 @@ void Passport::remember(const std::string& hash, const std::string& password) {
     std::string passed = digest(password, digestKey_);
     const std::lock_guard lock(lock_);
     passedDigests_[hash] = std::move(passed);
-}
-
-void Passport::admit(const std::string& name, Seconds now) {
-    const std::lock_guard lock(lock_);
-    Failures& failures = failures_[name];
-    require(now >= failures.until, fmt::format("尝试次数过多,还需等待{}秒", failures.until - now));
-    // Counted before the password is checked, so that tries sent together cannot all slip in before the wait.
-    if (++failures.count >= kFreeGuesses) {
-        failures.until = now + std::min(kLongestWait, kFirstWait << std::min(failures.count - kFreeGuesses, 6));
-    }
-}
-
-void Passport::forgive(const std::string& name) {
-    const std::lock_guard lock(lock_);
-    failures_.erase(name);
 }
 
 }  // namespace server

@@ -8,7 +8,9 @@
 
 #include "Server.h"
 #include "core/Context.h"
+#include "core/NewAccounts.h"
 #include "core/Parameters.h"
+#include "core/Throttle.h"
 
 namespace server {
 
@@ -29,13 +31,15 @@ public:
     };
     /// Called with the account that was logged in to or made.
     using Finish = std::function<void(const Credentials&)>;
-    using Service = void (Passport::*)(const Steps&, const Parameters&, const Finish&);
+    /// Answers a client at that address.
+    using Service = void (Passport::*)(const Steps&, const Parameters&, const std::string& peerAddress, const Finish&);
 
-    Passport(bool cheapHashes, std::string channelPassword, std::function<void()> beforeHash);
+    explicit Passport(const Options& options);
 
-    void logIn(const Steps& steps, const Parameters& parameters, const Finish& finish);
-    void signUp(const Steps& steps, const Parameters& parameters, const Finish& finish);
-    void quickAccount(const Steps& steps, const Parameters& parameters, const Finish& finish);
+    void logIn(const Steps& steps, const Parameters& parameters, const std::string& peerAddress, const Finish& finish);
+    void signUp(const Steps& steps, const Parameters& parameters, const std::string& peerAddress, const Finish& finish);
+    void quickAccount(const Steps& steps, const Parameters& parameters, const std::string& peerAddress,
+                      const Finish& finish);
 
     /// How the "passport", "password", "md5" and "uid" of a game request stand, without the slow hash.
     struct Check {
@@ -56,18 +60,12 @@ public:
     static std::string fullName(const std::string& name);
 
 private:
-    /// The wrong passwords in a row on one account, and until when its next try has to wait.
-    struct Failures {
-        int count = 0;
-        Seconds until = 0;
-    };
-
     /// With `opensAccount`, one that is not there is made.
-    void logInTo(const Steps& steps, const std::string& name, const std::string& password, bool opensAccount,
-                 const Finish& finish);
+    void logInTo(const Steps& steps, const std::string& name, const std::string& password,
+                 const std::string& peerAddress, bool opensAccount, const Finish& finish);
     /// When the name is taken, before or after the hash, whenTaken goes on instead.
-    void openNewPlayer(const Steps& steps, const std::string& name, const std::string& password, const Finish& finish,
-                       const std::function<void()>& whenTaken);
+    void openNewPlayer(const Steps& steps, const std::string& name, const std::string& password,
+                       const std::string& peerAddress, const Finish& finish, const std::function<void()>& whenTaken);
     /// Goes on with whether the password is the hashed one, at once if it has passed before.
     void whenVerified(const Steps& steps, const std::string& hash, const std::string& password,
                       const std::function<void(bool)>& then);
@@ -75,9 +73,6 @@ private:
     /// Nothing if this hash has never passed.
     std::optional<bool> recall(const std::string& hash, const std::string& password);
     void remember(const std::string& hash, const std::string& password);
-    /// Refuses a try on the account that comes too soon after wrong passwords, and counts it as wrong until it passes.
-    void admit(const std::string& name, Seconds now);
-    void forgive(const std::string& name);
 
     const bool cheapHashes_;
     const std::string channelPassword_;
@@ -87,8 +82,8 @@ private:
     std::mutex lock_;
     /// By password hash.
     std::map<std::string, std::string> passedDigests_;
-    /// By full account name; only accounts that exist, until their right password.
-    std::map<std::string, Failures> failures_;
+    Throttle throttle_;
+    NewAccounts newAccounts_;
 };
 
 }  // namespace server

@@ -69,7 +69,8 @@ protected:
                                                                .configFolder = SOURCE_FOLDER "/server/data",
                                                                .seed = 1,
                                                                .cheapPasswords = true,
-                                                               .beforeHash = held_.hook()});
+                                                               .beforeHash = held_.hook(),
+                                                               .accountsPerHour = 0});
     }
     void ask(Passport::Service service, const std::string& query = "") { ask(service, query, replies_); }
     void ask(Passport::Service service, const std::string& query, Replies& replies) {
