@@ -15,6 +15,8 @@ namespace {
 
 constexpr char kBusy[] = "服务器繁忙，请稍后再试";
 constexpr int kMostWaiting = 64;
+/// New accounts an address may make in an hour, a few more than wait here at once.
+constexpr int kPerHour = kMostWaiting + 3;
 
 /// The replies to requests sent straight to the game, in the order they came, from whichever thread.
 class Replies {
@@ -70,7 +72,7 @@ protected:
                                                                .seed = 1,
                                                                .cheapPasswords = true,
                                                                .beforeHash = held_.hook(),
-                                                               .accountsPerHour = 0});
+                                                               .accountsPerHour = kPerHour});
     }
     void ask(Passport::Service service, const std::string& query = "") { ask(service, query, replies_); }
     void ask(Passport::Service service, const std::string& query, Replies& replies) {
@@ -129,8 +131,13 @@ TEST_F(Hashing, HashesWaitOnAPoolOfTheirOwnAndBeyond64TheServerIsBusy) {
         names.insert(reply.value("passport", ""));
     }
     EXPECT_EQ(names.size(), std::size_t{kMostWaiting});
-    ask(&Passport::quickAccount);
-    EXPECT_EQ(replies_.awaitAll(kMostWaiting + 1).back()["hret"], 0);
+    // Those turned away have given back their places among the address's new accounts.
+    for (int more = 0; more <= kPerHour - kMostWaiting; ++more) ask(&Passport::quickAccount);
+    const std::vector<Json> all = replies_.awaitAll(kPerHour + 1);
+    const std::vector<Json> last(all.begin() + kMostWaiting, all.end());
+    EXPECT_EQ(std::ranges::count_if(last, [](const Json& reply) { return reply["hret"] == 0; }),
+              kPerHour - kMostWaiting);
+    EXPECT_EQ(std::ranges::count(last, Json{{"hret", 1}, {"detail", "这个地址新建的账号太多了，请稍后再试"}}), 1);
 }
 
 TEST_F(Hashing, AGameThatStopsAnswersEveryRequestThatWaitsForItsHashOnce) {
