@@ -14,7 +14,8 @@
 namespace server {
 namespace {
 
-/// Hashes waiting or under way, about a second's work for the pool; a crowd beyond it is asked to come back later.
+/// Hashes waiting or under way, about two seconds' work for the pool; a crowd beyond it is asked to come back later
+/// rather than kept waiting longer.
 constexpr std::size_t kMostWaitingHashes = 64;
 constexpr char kBusy[] = "服务器繁忙，请稍后再试";
 

@@ -21,7 +21,7 @@ void runGuarded(const HashPool::Work& work) {
 
 }  // namespace
 
-std::size_t HashPool::defaultThreads() { return std::max(2u, std::thread::hardware_concurrency() / 2); }
+std::size_t HashPool::defaultThreads() { return std::max(2u, std::thread::hardware_concurrency() / 4); }
 
 HashPool::HashPool(std::size_t threads, std::size_t mostWaiting) : mostWaiting_(mostWaiting) {
     for (std::size_t thread = 0; thread < threads; ++thread) threads_.emplace_back([this] { serve(); });

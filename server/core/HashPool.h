@@ -17,7 +17,8 @@ class HashPool {
 public:
     using Work = std::function<void()>;
 
-    /// Half the processors, and at least 2: the other half answers everything else.
+    /// A quarter of the processors, and at least 2. The hashes are bound by memory more than by processor: with half of
+    /// them they made hardly more accounts a second and held up the threads that answer everything else.
     static std::size_t defaultThreads();
 
     HashPool(std::size_t threads, std::size_t mostWaiting);

@@ -98,7 +98,7 @@ TEST_F(Hashing, HashesWaitOnAPoolOfTheirOwnAndBeyond64TheServerIsBusy) {
     const int before = held_.arrived();
     for (int request = 0; request < kMostWaiting; ++request) ask(&Passport::quickAccount);
     ASSERT_EQ(replies_.count(), 0u) << "each answer() waited for its hash";
-    const int threads = std::max(2u, std::thread::hardware_concurrency() / 2);
+    const int threads = std::max(2u, std::thread::hardware_concurrency() / 4);
     EXPECT_EQ(held_.awaitArrivals(before + threads) - before, threads);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(held_.arrived() - before, threads);
