@@ -274,3 +274,72 @@ TEST_F(FrontDeadlines, KeepsAConnectionOpenForTheNextRequest) {
         ++answers;
     EXPECT_EQ(answers, 3u) << received.text;
 }
+
+namespace {
+
+/// The real program under an open-file limit, with its error output.
+class LimitedProgram {
+public:
+    LimitedProgram(const std::string& limit, const std::string& folder)
+        : output_(
+              popen(("ulimit " + limit + " && echo $$ && exec " SERVER_PROGRAM " --port 0 --data " + folder + " 2>&1")
+                        .c_str(),
+                    "r")) {
+        char address[64] = "";
+        EXPECT_EQ(fscanf(output_, "%d listening on %63s", &id_, address), 2);
+        this->address = address;
+    }
+
+    /// Everything it wrote after it began to listen.
+    std::string end() {
+        kill(id_, SIGTERM);
+        std::string text;
+        char buffer[4096];
+        for (std::size_t count; (count = fread(buffer, 1, sizeof buffer, output_)) > 0;) text.append(buffer, count);
+        pclose(output_);
+        return text;
+    }
+
+    std::string address;
+
+private:
+    FILE* output_;
+    int id_ = 0;
+};
+
+}  // namespace
+
+// Past the open-file limit the server could accept nobody, and the chat and the database could open nothing.
+TEST_F(Front, ClosesNewConnectionsNearTheOpenFileLimit) {
+    const struct {
+        const char* limit;
+        bool refuses;
+    } cases[] = {
+        {"-n 100", true},
+        // The soft limit is raised as far as the hard one allows.
+        {"-Sn 100", false},
+    };
+    for (const auto& c : cases) {
+        LimitedProgram program(c.limit, folder_ + "/limited");
+        std::vector<std::unique_ptr<Peer>> peers;
+        int refused = 0;
+        for (int count = 0; count < 40; ++count) {
+            peers.push_back(std::make_unique<Peer>(program.address));
+            const Received received = peers.back()->receive(50ms);
+            if (received.closed) ++refused;
+        }
+        EXPECT_EQ(refused > 0, c.refuses) << c.limit << ": " << refused;
+        peers.clear();
+        bool answered = false;
+        for (const auto end = Clock::now() + 2s; !answered && Clock::now() < end;)
+            answered = fetch(program.address, "/login_status/", "").status == 200;
+        EXPECT_TRUE(answered) << c.limit;
+        const std::string output = program.end();
+        const std::size_t warning = output.find("near the limit");
+        EXPECT_EQ(warning != std::string::npos, c.refuses) << c.limit << ": " << output;
+        // At most once a minute.
+        if (warning != std::string::npos) {
+            EXPECT_EQ(output.find("near the limit", warning + 1), std::string::npos) << output;
+        }
+    }
+}
