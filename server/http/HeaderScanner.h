@@ -13,8 +13,7 @@ inline constexpr int kMostFields = 100;
 inline constexpr std::size_t kLargestBody = 1 << 20;
 
 /// Follows a request header as its bytes arrive, so that a line or a header past its limit is refused as soon as that
-/// is certain, before more of it is read. The parser itself would measure only the header as a whole, and only once
-/// it has it.
+/// is certain, before more of it is read. The parser measures only the header as a whole.
 class HeaderScanner {
 public:
     enum class Verdict { kIncomplete, kComplete, kRequestLineTooLong, kHeaderTooLarge };

@@ -17,7 +17,7 @@ namespace http = boost::beast::http;
 
 /// What the two checks before the login answer when the game may not go on.
 constexpr int kCheckFailed = 1;
-/// Like the four threads that served connections before, for the game's work alone now.
+/// Threads for the game's requests. They take turns under one lock, so a few are enough to keep it busy.
 constexpr int kWorkers = 4;
 
 HttpResponse statusOnly(http::status status) { return HttpResponse{status, 11}; }

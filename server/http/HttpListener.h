@@ -16,7 +16,8 @@
 
 namespace server {
 
-/// Open connections from one address; for IPv6, from one /64, which one holder has whole. More are closed at once.
+/// Open connections from one address; for IPv6, from one /64, since one subscriber is given a whole one. More are
+/// closed at once.
 inline constexpr int kMostConnectionsFromOneAddress = 64;
 
 /// Accepts connections on one port and runs them all on one event-loop thread of its own, so that a slow or silent

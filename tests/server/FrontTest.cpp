@@ -145,6 +145,47 @@ TEST_F(Front, RefusesAnOversizedRequestBeforeReadingIt) {
     EXPECT_TRUE(answersAnotherAddressWithin(server_.address(), 1s));
 }
 
+namespace {
+
+/// A request whose request line, longest field line and whole header have these sizes, without line ends but for the
+/// whole, which counts them all.
+std::string requestOfSizes(std::size_t requestLine, std::size_t fields, std::size_t fieldLine, std::size_t whole = 0) {
+    const std::string start = "GET /game_api/?method=";
+    std::string request = start + std::string(requestLine - start.size() - 9, 'a') + " HTTP/1.1\r\n";
+    request += "Connection: close\r\n";
+    for (std::size_t field = 1; field < fields; ++field) {
+        const std::string name = "X-" + std::to_string(field) + ": ";
+        request += name + std::string(field == 1 ? fieldLine - name.size() : 1, 'b') + "\r\n";
+    }
+    // The last field takes up what is left of the whole.
+    if (whole > 0) request.insert(request.size() - 2, std::string(whole - request.size() - 2, 'c'));
+    return request + "\r\n";
+}
+
+}  // namespace
+
+TEST_F(Front, HoldsItsLimitsToTheByte) {
+    const struct {
+        const char* what;
+        std::string request;
+        int status;
+    } cases[] = {
+        {"request line of 8 KB", requestOfSizes(8192, 2, 100), 403},
+        {"request line longer", requestOfSizes(8193, 2, 100), 414},
+        {"field line of 8 KB", requestOfSizes(100, 2, 8192), 403},
+        {"field line longer", requestOfSizes(100, 2, 8193), 431},
+        {"100 fields", requestOfSizes(100, 100, 10), 403},
+        {"101 fields", requestOfSizes(100, 101, 10), 431},
+        {"header of 16 KB", requestOfSizes(8000, 3, 8000, 16384), 403},
+        {"header larger", requestOfSizes(8000, 3, 8000, 16385), 431},
+    };
+    for (const auto& c : cases) {
+        Peer peer(server_.address());
+        peer.send(c.request);
+        EXPECT_EQ(peer.receive().status(), c.status) << c.what << ": " << c.request.size();
+    }
+}
+
 TEST_F(Front, ClosesConnectionsPastSixtyFourFromOneAddress) {
     std::vector<std::unique_ptr<Peer>> open;
     for (int count = 0; count < 64; ++count) open.push_back(std::make_unique<Peer>(server_.address()));
