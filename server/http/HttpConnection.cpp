@@ -43,6 +43,31 @@ bool expectsContinue(const HttpRequest& request) {
 
 }  // namespace
 
+/// Keeps a connection for the answer that it waits for, wherever that comes from. The connection is let go on its own
+/// strand, and the answer is counted as owed until then, so that the loop outlives the connection.
+class HttpConnection::Owed {
+public:
+    Owed(std::shared_ptr<HttpConnection> connection, Token owed)
+        : owed_(std::move(owed)), strand_(connection->socket_.get_executor()), connection_(std::move(connection)) {}
+    ~Owed() {
+        asio::post(strand_, [connection = std::move(connection_)] {});
+    }
+    Owed(const Owed&) = delete;
+    Owed& operator=(const Owed&) = delete;
+
+    void answer(HttpResponse response) {
+        asio::post(strand_, [connection = connection_, response = std::move(response)]() mutable {
+            connection->answer(std::move(response));
+        });
+    }
+
+private:
+    // In this order, so that the count goes last.
+    Token owed_;
+    asio::any_io_executor strand_;
+    std::shared_ptr<HttpConnection> connection_;
+};
+
 Token PendingAnswers::begin() {
     const std::lock_guard lock(lock_);
     ++count_;
@@ -159,11 +184,8 @@ void HttpConnection::dispatch() {
     keepAlive_ = request.version() == 11 && request.keep_alive();
     // The handler may take as long as the game needs; meanwhile nothing is read.
     arm(Phase::kWithHandler, Clock::time_point::max());
-    const auto reply = [self = shared_from_this(), strand = socket_.get_executor(),
-                        owed = pending_.begin()](HttpResponse response) {
-        asio::post(strand, [self, response = std::move(response)]() mutable { self->answer(std::move(response)); });
-    };
-    handler_(std::move(request), peer_, reply);
+    const auto owed = std::make_shared<Owed>(shared_from_this(), pending_.begin());
+    handler_(std::move(request), peer_, [owed](HttpResponse response) { owed->answer(std::move(response)); });
 }
 
 void HttpConnection::answer(HttpResponse response) {

@@ -63,6 +63,7 @@ public:
     void start();
 
 private:
+    class Owed;
     enum class Phase { kHeader, kBody, kWithHandler, kWriting, kIdle, kClosing };
     using Clock = std::chrono::steady_clock;
 

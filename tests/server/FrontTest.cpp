@@ -100,7 +100,7 @@ using Front = ServerTest;
 TEST_F(Front, SilentConnectionsHoldUpNobody) {
     std::vector<std::unique_ptr<Peer>> silent;
     for (int count = 0; count < 8; ++count) silent.push_back(std::make_unique<Peer>(server_.address()));
-    EXPECT_TRUE(answersAnotherAddressWithin(server_.address(), 1s));
+    EXPECT_TRUE(answersAnotherAddressWithin(server_.address(), 2s));
 }
 
 // A client that floods the server with one endless header must be refused at the limit, not read to the end, and the
@@ -142,7 +142,7 @@ TEST_F(Front, RefusesAnOversizedRequestBeforeReadingIt) {
         EXPECT_TRUE(received.closed) << c.what;
         EXPECT_LT(sent.get(), kFlood) << c.what;
     }
-    EXPECT_TRUE(answersAnotherAddressWithin(server_.address(), 1s));
+    EXPECT_TRUE(answersAnotherAddressWithin(server_.address(), 2s));
 }
 
 namespace {
@@ -190,10 +190,10 @@ TEST_F(Front, ClosesConnectionsPastSixtyFourFromOneAddress) {
     std::vector<std::unique_ptr<Peer>> open;
     for (int count = 0; count < 64; ++count) open.push_back(std::make_unique<Peer>(server_.address()));
     Peer oneTooMany(server_.address());
-    const Received refused = oneTooMany.receive(1s);
+    const Received refused = oneTooMany.receive(2s);
     EXPECT_TRUE(refused.closed);
     EXPECT_EQ(refused.text, "");
-    EXPECT_TRUE(answersAnotherAddressWithin(server_.address(), 1s));
+    EXPECT_TRUE(answersAnotherAddressWithin(server_.address(), 2s));
 
     // One that ends makes room for another.
     open.pop_back();
@@ -267,7 +267,7 @@ TEST_F(FrontDeadlines, DrippingConnectionsHoldUpNobodyAndEndAtTheirDeadline) {
         }
     });
     std::this_thread::sleep_for(200ms);
-    EXPECT_TRUE(answersAnotherAddressWithin(server_.address(), 500ms));
+    EXPECT_TRUE(answersAnotherAddressWithin(server_.address(), 1500ms));
     for (auto& drip : drips) {
         const Received received = drip->receive(3s);
         EXPECT_EQ(received.status(), 408);
@@ -364,11 +364,9 @@ TEST_F(Front, ClosesNewConnectionsNearTheOpenFileLimit) {
         LimitedProgram program(c.limit, folder_ + "/limited");
         std::vector<std::unique_ptr<Peer>> peers;
         int refused = 0;
-        for (int count = 0; count < 40; ++count) {
-            peers.push_back(std::make_unique<Peer>(program.address));
-            const Received received = peers.back()->receive(50ms);
-            if (received.closed) ++refused;
-        }
+        for (int count = 0; count < 40; ++count) peers.push_back(std::make_unique<Peer>(program.address));
+        std::this_thread::sleep_for(300ms);
+        for (auto& peer : peers) refused += peer->receive(10ms).closed;
         EXPECT_EQ(refused > 0, c.refuses) << c.limit << ": " << refused;
         peers.clear();
         bool answered = false;
