@@ -326,8 +326,7 @@ TEST_F(HeldAccounts, FirstLoginsAtOnceOfAChannelUserAllLeadToOneAccount) {
     EXPECT_EQ(logIn("channel7", "907518")["md5"], *tokens.begin());
 }
 
-// Needs a front that hands a request to the game and takes the next, instead of waiting on its thread for the reply.
-TEST_F(HeldAccounts, DISABLED_ClientsMakingAccountsHoldUpNoOtherPlayersHeartbeat) {
+TEST_F(HeldAccounts, ClientsMakingAccountsHoldUpNoOtherPlayersHeartbeat) {
     given("starter");
     // Slower than a real hash, but holding no processor: what is measured is who waits for whom.
     held.slowDown(std::chrono::milliseconds(300));
