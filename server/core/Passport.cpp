@@ -91,7 +91,7 @@ void Passport::logInTo(const Steps& steps, const std::string& name, const std::s
     }
     require(account.has_value(), kWrongPassword);
     throttle_.admit(name);
-    whenVerified(steps, account->passwordHash, password, [=, this](bool isRight) {
+    const auto checked = [=, this](bool isRight) {
         if (isRight) throttle_.forgive(name);
         require(isRight, kWrongPassword);
         // The account may have been replaced meanwhile, and the md5 with it.
@@ -100,7 +100,15 @@ void Passport::logInTo(const Steps& steps, const std::string& name, const std::s
             require(stillThere && stillThere->passwordHash == account->passwordHash, kWrongPassword);
         });
         finish(credentialsOf(name, *account, password));
-    });
+    };
+    if (const std::optional<bool> isRight = recall(account->passwordHash, password)) return checked(*isRight);
+    try {
+        steps.later([=, this] { checked(verify(account->passwordHash, password)); });
+    } catch (const Refusal&) {
+        // Turned away before its password was looked at, so it was no guess.
+        throttle_.withdraw(name);
+        throw;
+    }
 }
 
 void Passport::signUp(const Steps& steps, const Parameters& parameters, const std::string& peerAddress,
@@ -172,12 +180,6 @@ void Passport::openNewPlayer(const Steps& steps, const std::string& name, const 
         slot->keep();
         finish(*credentials);
     });
-}
-
-void Passport::whenVerified(const Steps& steps, const std::string& hash, const std::string& password,
-                            const std::function<void(bool)>& then) {
-    if (const std::optional<bool> isRight = recall(hash, password)) return then(*isRight);
-    steps.later([=, this] { then(verify(hash, password)); });
 }
 
 std::string Passport::hashOf(const std::string& password) const {

@@ -66,9 +66,6 @@ private:
     /// When the name is taken, before or after the hash, whenTaken goes on instead.
     void openNewPlayer(const Steps& steps, const std::string& name, const std::string& password,
                        const std::string& peerAddress, const Finish& finish, const std::function<void()>& whenTaken);
-    /// Goes on with whether the password is the hashed one, at once if it has passed before.
-    void whenVerified(const Steps& steps, const std::string& hash, const std::string& password,
-                      const std::function<void(bool)>& then);
     std::string hashOf(const std::string& password) const;
     /// Nothing if this hash has never passed.
     std::optional<bool> recall(const std::string& hash, const std::string& password);

@@ -35,6 +35,7 @@ void Throttle::admit(const std::string& name) {
     const Time left = failures.until - now;
     require(left <= Time::zero(), fmt::format("尝试次数过多,还需等待{}秒", std::chrono::ceil<seconds>(left).count()));
     // Counted before the password is checked, so that tries sent together cannot all slip in before the wait.
+    failures.before = failures.until;
     if (++failures.count >= kFreeGuesses) {
         failures.until =
             now + std::min<Time>(kLongestWait, kFirstWait * (1 << std::min(failures.count - kFreeGuesses, 6)));
@@ -44,6 +45,14 @@ void Throttle::admit(const std::string& name) {
 void Throttle::forgive(const std::string& name) {
     const std::lock_guard lock(lock_);
     failures_.erase(name);
+}
+
+void Throttle::withdraw(const std::string& name) {
+    const std::lock_guard lock(lock_);
+    const auto failures = failures_.find(name);
+    if (failures == failures_.end()) return;
+    failures->second.until = failures->second.before;
+    if (--failures->second.count <= 0) failures_.erase(failures);
 }
 
 }  // namespace server

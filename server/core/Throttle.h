@@ -25,12 +25,16 @@ public:
     void admit(const std::string& name);
     /// The right password: the account starts afresh.
     void forgive(const std::string& name);
+    /// The try that was admitted last was never checked, as the server was too busy: it counts for nothing.
+    void withdraw(const std::string& name);
 
 private:
     /// The wrong passwords in a row on one account, and until when its next try has to wait.
     struct Failures {
         int count = 0;
         Time until{0};
+        /// As it was before the last try.
+        Time before{0};
     };
 
     std::function<Time()> clock_;

@@ -171,4 +171,29 @@ TEST_F(Hashing, AHashThatFailsIsLoggedAndAnsweredAndTheNextOnesGoOn) {
     EXPECT_EQ(replies_.awaitAll(2).at(1)["hret"], 0);
 }
 
+// A login turned away because the server is busy was no guess: it must not bring on the wait that wrong passwords do.
+TEST_F(Hashing, LoginsTurnedAwayAsBusyAreNoWrongPasswords) {
+    Replies made;
+    ask(&Passport::quickAccount, "", made);
+    const Json account = made.awaitAll(1).at(0);
+    start();
+    const std::string login =
+        "user=" + account["passport"].get<std::string>() + "&password=" + account["password"].get<std::string>();
+
+    held_.hold();
+    for (int request = 0; request < kMostWaiting; ++request) ask(&Passport::quickAccount);
+    for (int attempt = 0; attempt < 6; ++attempt) {
+        Replies refused;
+        ask(&Passport::logIn, login, refused);
+        ASSERT_TRUE(isBusy(refused.awaitAll(1).at(0))) << attempt;
+    }
+    held_.letGo();
+    replies_.awaitAll(kMostWaiting);
+
+    Replies loggedIn;
+    ask(&Passport::logIn, login, loggedIn);
+    EXPECT_EQ(loggedIn.awaitAll(1).at(0),
+              Json({{"hret", 0}, {"passport", account["passport"]}, {"md5", account["md5"]}}));
+}
+
 }  // namespace
