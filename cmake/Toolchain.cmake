@@ -38,6 +38,18 @@ if(VANTREL_SANITIZE)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
+# vantrel_thread_sanitized(TARGET...): compiled and linked under ThreadSanitizer, for the tests of code that shares state
+# between threads. That sanitizer does not go together with AddressSanitizer, so only a tree without VANTREL_SANITIZE
+# builds such targets.
+function(vantrel_thread_sanitized)
+    foreach(target ${ARGN})
+        # The event loop fences around each handler, which this sanitizer does not follow and GCC warns of; what
+        # orders the handlers is the loop's mutex, which it does follow.
+        target_compile_options(${target} PRIVATE -fsanitize=thread -Wno-tsan)
+        target_link_options(${target} PRIVATE -fsanitize=thread)
+    endforeach()
+endfunction()
+
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(fmt REQUIRED)

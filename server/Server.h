@@ -45,6 +45,8 @@ struct Options {
     bool cheapPasswords = false;
     /// The password with which a distribution channel's users arrive.
     std::string channelPassword = "907518";
+    /// New accounts that one address (with IPv6, one /64 network) may make in an hour; 0 for no limit.
+    int accountsPerHour = 20;
     Gate gate;
 };
 

@@ -20,14 +20,15 @@ constexpr std::size_t kLongestText = 300;
 /// sends 30 s apart can arrive 26 s apart by this clock.
 constexpr Seconds kWorldWait = 26;
 
-std::string messageFrame(const Player& sender, std::uint8_t channel, std::string_view text) {
+/// The clan is the sender's as every request sees it: none if his is set aside.
+std::string messageFrame(const Player& sender, const Clan* clan, std::uint8_t channel, std::string_view text) {
     return FrameWriter(FrameId::kMessage)
         .text(sender.id)
         .text(sender.nickname)
         .byte(channel)
         .text(text)
         .text("")
-        .text(sender.clan ? sender.clan->clanId : "")
+        .text(clan ? clan->id : "")
         .frame();
 }
 
@@ -82,7 +83,7 @@ void Room::post(Peer& peer, FrameReader& fields) {
         require(isUtf8(post.text), "您输入的内容有非法字符");
         game_.transact([&](Context& context) {
             const Player& sender = context.findPlayer(peer.playerId);
-            const std::string frame = messageFrame(sender, post.channel, post.text);
+            const std::string frame = messageFrame(sender, context.world.clanOf(sender), post.channel, post.text);
             const std::vector<Peer*> hearers = hearersOf(context.world, sender, post);
             if (post.channel == kWorld) keepWorldWait(sender.id, context.now);
             for (Peer* hearer : hearers) hearer->send(frame);
@@ -120,7 +121,7 @@ void Room::keepWorldWait(const std::string& id, Seconds now) {
 }
 
 void Room::announce(const std::string& text) const {
-    const std::string frame = messageFrame(Player(), kSystem, text);
+    const std::string frame = messageFrame(Player(), nullptr, kSystem, text);
     for (const auto& [id, peer] : present_) peer->send(frame);
 }
 

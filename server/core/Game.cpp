@@ -27,7 +27,7 @@ Game::Game(const Options& options)
       config_(options.configFolder),
       world_(options.dataFolder),
       chance_(options.seed.value_or(std::random_device()())),
-      passport_(options.cheapPasswords, options.channelPassword) {
+      passport_(options) {
     transact([](Context& context) {
         if (context.world.players.all().empty()) settleResidents(context);
     });
@@ -77,11 +77,12 @@ void Game::answer(const Parameters& parameters, const std::string& peerAddress, 
     done(std::move(body));
 }
 
-void Game::answer(Passport::Service service, const Parameters& parameters, const std::string&, ServiceReply done) {
+void Game::answer(Passport::Service service, const Parameters& parameters, const std::string& peerAddress,
+                  ServiceReply done) {
     Json reply;
     try {
-        const Credentials account =
-            (passport_.*service)([this](const std::function<void(Context&)>& work) { transact(work); }, parameters);
+        const Credentials account = (passport_.*service)(
+            [this](const std::function<void(Context&)>& work) { transact(work); }, parameters, peerAddress);
         reply = {{"hret", 0}, {"passport", account.uid()}, {"md5", account.md5}};
         if (service == &Passport::quickAccount) reply["password"] = account.password;
     } catch (const Refusal& refusal) {

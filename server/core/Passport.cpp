@@ -2,8 +2,6 @@
 
 #include <sodium.h>
 
-#include <fmt/core.h>
-
 #include <algorithm>
 
 #include "core/Refusal.h"
@@ -16,11 +14,6 @@ constexpr std::size_t kShortestPassword = 6;
 constexpr std::size_t kQuickLength = 8;
 constexpr std::size_t kDigestBytes = 16;
 constexpr char kWrongPassword[] = "账号或密码错误";
-/// Wrong passwords in a row on one account that are answered at once. Each after them waits twice as long as the
-/// last, up to a minute: about 70 tries an hour.
-constexpr int kFreeGuesses = 5;
-constexpr Seconds kFirstWait = 1;
-constexpr Seconds kLongestWait = 60;
 
 const unsigned char* bytes(const std::string& text) { return reinterpret_cast<const unsigned char*>(text.data()); }
 
@@ -58,8 +51,11 @@ Credentials credentialsOf(const std::string& fullName, const Account& account, c
 
 }  // namespace
 
-Passport::Passport(bool cheapHashes, std::string channelPassword)
-    : cheapHashes_(cheapHashes), channelPassword_(std::move(channelPassword)) {
+Passport::Passport(const Options& options)
+    : cheapHashes_(options.cheapPasswords),
+      channelPassword_(options.channelPassword),
+      throttle_(options.clock),
+      newAccounts_(options.accountsPerHour) {
     if (sodium_init() < 0) throw std::runtime_error("cannot start libsodium");
     digestKey_ = randomWord(crypto_generichash_KEYBYTES);
 }
@@ -68,23 +64,21 @@ std::string Passport::fullName(const std::string& name) {
     return name.find('@') == name.npos ? name + kAccountSuffix : name;
 }
 
-Credentials Passport::logIn(const Transact& transact, const Parameters& parameters) {
+Credentials Passport::logIn(const Transact& transact, const Parameters& parameters, const std::string& peerAddress) {
     const std::string& user = parameters.text("user");
     const std::string& password = parameters.text("password");
     const std::string name = fullName(user);
     std::optional<Account> account;
-    Seconds now = 0;
     transact([&](Context& context) {
-        now = context.now;
         if (const Account* found = context.world.accounts.find(name)) account = *found;
     });
     // A distribution channel's users never register: they arrive with a bare id and the channel's password.
     if (!account && name != user && sameSecret(password, channelPassword_))
-        return openNewPlayer(transact, name, password);
+        return openNewPlayer(transact, name, password, peerAddress);
     require(account.has_value(), kWrongPassword);
-    admit(name, now);
+    throttle_.admit(name);
     const bool isRight = verify(account->passwordHash, password);
-    if (isRight) forgive(name);
+    if (isRight) throttle_.forgive(name);
     require(isRight, kWrongPassword);
     // The account may have been replaced meanwhile, and the md5 with it.
     transact([&](Context& context) {
@@ -94,14 +88,14 @@ Credentials Passport::logIn(const Transact& transact, const Parameters& paramete
     return credentialsOf(name, *account, password);
 }
 
-Credentials Passport::signUp(const Transact& transact, const Parameters& parameters) {
+Credentials Passport::signUp(const Transact& transact, const Parameters& parameters, const std::string& peerAddress) {
     const std::string& password = parameters.text("password");
     require(password.size() >= kShortestPassword, "密码至少需要6位");
-    return openNewPlayer(transact, fullName(parameters.text("user")), password);
+    return openNewPlayer(transact, fullName(parameters.text("user")), password, peerAddress);
 }
 
-Credentials Passport::quickAccount(const Transact& transact, const Parameters&) {
-    return openNewPlayer(transact, fullName(randomWord(kQuickLength)), randomWord(kQuickLength));
+Credentials Passport::quickAccount(const Transact& transact, const Parameters&, const std::string& peerAddress) {
+    return openNewPlayer(transact, fullName(randomWord(kQuickLength)), randomWord(kQuickLength), peerAddress);
 }
 
 Passport::Check Passport::check(const World& world, const Parameters& parameters) {
@@ -130,13 +124,20 @@ Credentials Passport::openAccount(World& world, const std::string& name, const s
     return credentialsOf(fullName(name), world.accounts.put(fullName(name), {hash, playerId}), password);
 }
 
-Credentials Passport::openNewPlayer(const Transact& transact, const std::string& name, const std::string& password) {
+Credentials Passport::openNewPlayer(const Transact& transact, const std::string& name, const std::string& password,
+                                    const std::string& peerAddress) {
     require(isWellFormed(name), "账号只能由字母和数字组成");
     const auto isFree = [&name](const Context& context) {
         require(!context.world.accounts.isTaken(name), "该账号已被注册");
     };
     // Asked before hashing, so that a taken name is refused at once, and again after it, when another may have come.
-    transact(isFree);
+    Seconds now = 0;
+    transact([&](Context& context) {
+        isFree(context);
+        now = context.now;
+    });
+    // Given back unless the account is made.
+    NewAccounts::Slot slot = newAccounts_.reserve(peerAddress, now);
     const std::string hash = hashOf(password);
     Credentials credentials;
     transact([&](Context& context) {
@@ -145,6 +146,7 @@ Credentials Passport::openNewPlayer(const Transact& transact, const std::string&
         context.world.players.put(id, newPlayer(context.config, id, context.now));
         credentials = credentialsOf(name, context.world.accounts.put(name, {hash, id}), password);
     });
+    slot.keep();
     remember(hash, password);
     return credentials;
 }
@@ -171,21 +173,6 @@ void Passport::remember(const std::string& hash, const std::string& password) {
     std::string passed = digest(password, digestKey_);
     const std::lock_guard lock(lock_);
     passedDigests_[hash] = std::move(passed);
-}
-
-void Passport::admit(const std::string& name, Seconds now) {
-    const std::lock_guard lock(lock_);
-    Failures& failures = failures_[name];
-    require(now >= failures.until, fmt::format("尝试次数过多,还需等待{}秒", failures.until - now));
-    // Counted before the password is checked, so that tries sent together cannot all slip in before the wait.
-    if (++failures.count >= kFreeGuesses) {
-        failures.until = now + std::min(kLongestWait, kFirstWait << std::min(failures.count - kFreeGuesses, 6));
-    }
-}
-
-void Passport::forgive(const std::string& name) {
-    const std::lock_guard lock(lock_);
-    failures_.erase(name);
 }
 
 }  // namespace server

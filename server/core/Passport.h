@@ -8,7 +8,9 @@
 
 #include "Server.h"
 #include "core/Context.h"
+#include "core/NewAccounts.h"
 #include "core/Parameters.h"
+#include "core/Throttle.h"
 
 namespace server {
 
@@ -20,13 +22,14 @@ class Passport {
 public:
     /// Runs the work alone, as Game::transact does.
     using Transact = std::function<void(const std::function<void(Context&)>&)>;
-    using Service = Credentials (Passport::*)(const Transact&, const Parameters&);
+    /// Answers a client at that address.
+    using Service = Credentials (Passport::*)(const Transact&, const Parameters&, const std::string& peerAddress);
 
-    Passport(bool cheapHashes, std::string channelPassword);
+    explicit Passport(const Options& options);
 
-    Credentials logIn(const Transact& transact, const Parameters& parameters);
-    Credentials signUp(const Transact& transact, const Parameters& parameters);
-    Credentials quickAccount(const Transact& transact, const Parameters& parameters);
+    Credentials logIn(const Transact& transact, const Parameters& parameters, const std::string& peerAddress);
+    Credentials signUp(const Transact& transact, const Parameters& parameters, const std::string& peerAddress);
+    Credentials quickAccount(const Transact& transact, const Parameters& parameters, const std::string& peerAddress);
 
     /// How the "passport", "password", "md5" and "uid" of a game request stand, without the slow hash.
     struct Check {
@@ -47,20 +50,12 @@ public:
     static std::string fullName(const std::string& name);
 
 private:
-    /// The wrong passwords in a row on one account, and until when its next try has to wait.
-    struct Failures {
-        int count = 0;
-        Seconds until = 0;
-    };
-
-    Credentials openNewPlayer(const Transact& transact, const std::string& name, const std::string& password);
+    Credentials openNewPlayer(const Transact& transact, const std::string& name, const std::string& password,
+                              const std::string& peerAddress);
     std::string hashOf(const std::string& password) const;
     /// Nothing if this hash has never passed.
     std::optional<bool> recall(const std::string& hash, const std::string& password);
     void remember(const std::string& hash, const std::string& password);
-    /// Refuses a try on the account that comes too soon after wrong passwords, and counts it as wrong until it passes.
-    void admit(const std::string& name, Seconds now);
-    void forgive(const std::string& name);
 
     const bool cheapHashes_;
     const std::string channelPassword_;
@@ -69,8 +64,8 @@ private:
     std::mutex lock_;
     /// By password hash.
     std::map<std::string, std::string> passedDigests_;
-    /// By full account name; only accounts that exist, until their right password.
-    std::map<std::string, Failures> failures_;
+    Throttle throttle_;
+    NewAccounts newAccounts_;
 };
 
 }  // namespace server

@@ -56,7 +56,7 @@ Json membershipView(const Request& request) {
 
 Json create(Request& request) {
     Player& founder = request.player;
-    require(!founder.clan, "您已经加入了一个军团");
+    require(!request.world.clanOf(founder), "您已经加入了一个军团");
     pay(founder, "iron", rules::kClanPrice);
     Clan& clan = foundClan(request.world, {.name = unusedName(request.world, nameOf(request)),
                                            .description = descriptionOf(request),
@@ -135,7 +135,7 @@ Json join(Request& request) {
 
 /// Also lets through a player who has been expelled, whose game does not know that yet.
 Json leave(Request& request) {
-    if (request.player.clan) dismiss(request, request.player, "离开了军团");
+    if (request.world.clanOf(request.player)) dismiss(request, request.player, "离开了军团");
     return {{"clan_auth", -1}};
 }
 
@@ -143,7 +143,7 @@ Json invite(Request& request) {
     const Clan& clan = ownClan(request, request.player);
     require(request.player.clan->role != Membership::kMember, "只有指挥官和队长才能邀请");
     Player& invited = request.editPlayer(request.parameters.text("invite_id"));
-    require(!invited.clan, "对方已经加入了军团");
+    require(!request.world.clanOf(invited), "对方已经加入了军团");
     if (invited.residentSeed) {
         admit(request, invited, clan.id);
         return {{"msg", "对方已加入您的军团"}};

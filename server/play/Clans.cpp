@@ -32,7 +32,7 @@ std::vector<const Player*> rankedMembers(const World& world, const Clan& clan) {
 
 void admit(Context& context, Player& player, const std::string& clanId) {
     Clan* clan = context.world.clans.edit(clanId);
-    require(!player.clan, "您已经加入了一个军团");
+    require(!context.world.clanOf(player), "您已经加入了一个军团");
     require(clan, "该军团已不存在");
     require(std::ssize(context.world.membersOf(*clan)) < Clan::kMaxMembers, "该军团人数已满");
     player.clan = {clanId};

@@ -26,6 +26,11 @@ std::optional<std::string> flawOf(const std::string& id, const std::string& body
         if (record.id.empty()) return "has no \"id\"";
         if (record.id != id) return "has the \"id\" " + record.id;
     }
+    // Every player has been saved with a town since the first one; later fields may be missing from older files, but
+    // a player without a town has lost it, and the requests that read his base have nothing to stand on.
+    if constexpr (std::same_as<Record, Player>) {
+        if (record.town.empty()) return "has no \"town\"";
+    }
     return std::nullopt;
 }
 

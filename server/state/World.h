@@ -29,7 +29,8 @@ public:
 
     /// Neither in use nor set aside.
     std::string nextPlayerId() const;
-    /// Null for a player without a clan.
+    /// Null for a player without a clan, and for one whose clan is set aside: he counts as in none, and may join or
+    /// found another, but his record keeps the old membership until he does, for when the clan is mended.
     const Clan* clanOf(const Player& player) const;
     std::vector<const Player*> membersOf(const Clan& clan) const;
 

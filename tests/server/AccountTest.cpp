@@ -31,8 +31,8 @@ std::string contentOf(const std::string& path) {
 /// The real program, as a child process.
 class Program {
 public:
-    explicit Program(const std::string& folder)
-        : output_(popen(("echo $$; exec " SERVER_PROGRAM " --port 0 --data " + folder).c_str(), "r")) {
+    explicit Program(const std::string& folder, const std::string& options = "")
+        : output_(popen(("echo $$; exec " SERVER_PROGRAM " --port 0 --data " + folder + " " + options).c_str(), "r")) {
         char address[64] = "";
         EXPECT_EQ(fscanf(output_, "%d listening on %63s", &id_, address), 2);
         this->address = address;
@@ -51,9 +51,16 @@ private:
     int id_ = 0;
 };
 
+constexpr char kTooManyAccounts[] = "这个地址新建的账号太多了，请稍后再试";
+constexpr int kHour = 3600;
+
 class Accounts : public ServerTest {
 protected:
-    Json passport(const std::string& target) { return fetch(server_.address(), "/passport_publish/" + target).body; }
+    using ServerTest::ServerTest;
+
+    Json passport(const std::string& target, const std::string& from = "") {
+        return fetch(server_.address(), "/passport_publish/" + target, {}, from).body;
+    }
     Json logIn(const std::string& user, const std::string& password) {
         return passport("login.sa?user=" + user + "&password=" + password);
     }
@@ -171,6 +178,85 @@ TEST_F(Accounts, WrongPasswordsInARowSlowTheNextTriesOnThatAccountAlone) {
         EXPECT_EQ(fetch(server_.address(), gameQuery(wrongPassword, "attack.refresh")).status, 403);
     }
     EXPECT_EQ(logIn("tester", kRight)["hret"], 0);
+}
+
+TEST_F(Accounts, OneAddressMakesAtMostTwentyAccountsAnHour) {
+    EXPECT_EQ(passport("login.sa?user=first&password=907518")["hret"], 0);
+    // Refused for other reasons, these take no place.
+    EXPECT_EQ(passport("register.sa?user=first&password=secret1")["detail"], "该账号已被注册");
+    EXPECT_EQ(passport("register.sa?user=anna&password=short")["detail"], "密码至少需要6位");
+
+    // All three ways to a new account at once, so that none can slip in while the others are being hashed.
+    const auto newAccount = [this](int index) {
+        const std::string targets[] = {"fastLogon?game=vtl",
+                                       "register.sa?user=anna" + std::to_string(index) + "&password=secret1",
+                                       "login.sa?user=channel" + std::to_string(index) + "&password=907518"};
+        return passport(targets[index % 3]);
+    };
+    std::vector<std::future<Json>> replies;
+    for (int index = 0; index < 24; ++index) replies.push_back(std::async(std::launch::async, newAccount, index));
+    int made = 0;
+    for (auto& reply : replies) {
+        const Json body = reply.get();
+        if (body["hret"] == 0) {
+            ++made;
+        } else {
+            EXPECT_EQ(body["detail"], kTooManyAccounts);
+        }
+    }
+    EXPECT_EQ(made, 19);
+
+    EXPECT_EQ(passport("login.sa?user=first&password=907518")["hret"], 0);
+    EXPECT_EQ(passport("fastLogon?game=vtl", "127.0.0.2")["hret"], 0);
+    wait(kHour - 1);
+    EXPECT_EQ(passport("fastLogon?game=vtl")["detail"], kTooManyAccounts);
+    wait(1);
+    EXPECT_EQ(passport("fastLogon?game=vtl")["hret"], 0);
+}
+
+TEST_F(Accounts, TheOperatorSetsTheLimitOnNewAccounts) {
+    Program limited(folder_ + "/limited", "--accounts-per-hour 1");
+    const auto quickAccount = [&] { return fetch(limited.address, "/passport_publish/fastLogon?game=vtl").body; };
+    EXPECT_EQ(quickAccount()["hret"], 0);
+    EXPECT_EQ(quickAccount()["detail"], kTooManyAccounts);
+    EXPECT_EQ(limited.end(SIGTERM), 0);
+}
+
+class AccountsWithoutLimit : public Accounts {
+protected:
+    AccountsWithoutLimit() : Accounts([](server::Options& options) { options.accountsPerHour = 0; }) {}
+};
+
+TEST_F(AccountsWithoutLimit, OneAddressMakesAsManyAccountsAsItLikes) {
+    for (int time = 0; time < 25; ++time) EXPECT_EQ(passport("fastLogon?game=vtl")["hret"], 0) << time;
+}
+
+/// On the system's clock, which does not stand still between whole seconds.
+class AccountsInRealTime : public Accounts {
+protected:
+    AccountsInRealTime() : Accounts([](server::Options& options) { options.clock = nullptr; }) {}
+};
+
+TEST_F(AccountsInRealTime, AWaitAfterWrongPasswordsLastsAsLongAsItSays) {
+    // The server's clock, so that the two agree to the tick.
+    using std::chrono::system_clock;
+    ASSERT_EQ(passport("register.sa?user=anna&password=secret1")["hret"], 0);
+    const auto guess = [this] { return passport("login.sa?user=anna&password=guess").value("detail", ""); };
+    for (int time = 0; time < 4; ++time) EXPECT_EQ(guess(), "账号或密码错误");
+    // The wait starts after this was sent, so whatever answers sooner than a second after it is within the wait.
+    const auto fifthSent = system_clock::now();
+    EXPECT_EQ(guess(), "账号或密码错误");
+    for (;;) {
+        const std::string detail = guess();
+        const auto waited = system_clock::now() - fifthSent;
+        if (detail != "尝试次数过多,还需等待1秒") {
+            EXPECT_EQ(detail, "账号或密码错误");
+            EXPECT_GE(waited, std::chrono::seconds(1));
+            break;
+        }
+        ASSERT_LT(waited, std::chrono::seconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }
 
 // Made with a cost that takes about a second to check here, as a stronger setting or a slower machine would.

@@ -31,7 +31,7 @@ std::string nextFrame(Wire& wire) {
 
 bool isRefusal(const std::string& frame) { return frame.size() > 7 && frame.substr(2, 3) == "\377\233\0"s; }
 
-/// Ann and Bo share a clan; Cy has none, though every login claims it.
+/// Ann and Bo share a clan; Cy has none, though every login claims it. Dee's clan is gone from the world.
 class Chat : public ServerTest {
 protected:
     explicit Chat(std::chrono::milliseconds loginDeadline = std::chrono::seconds(10))
@@ -39,7 +39,8 @@ protected:
         given("starter", R"({"clans": [{"id": "1", "name": "铁军"}], "others": [
             {"id": "31", "nickname": "ann", "account": "ann", "clan": {"clanId": "1", "role": 0}},
             {"id": "32", "nickname": "bo", "account": "bo", "clan": {"clanId": "1", "role": 2}},
-            {"id": "33", "nickname": "cy", "account": "cy"}]})");
+            {"id": "33", "nickname": "cy", "account": "cy"},
+            {"id": "34", "nickname": "dee", "account": "dee", "clan": {"clanId": "2"}}]})");
     }
 
     Wire connect(const char* from = kHere) {
@@ -65,7 +66,7 @@ protected:
 
     static constexpr char kHere[] = "127.0.0.1", kPassword[] = "tester123";
     static constexpr int kHour = 60 * 60;
-    const std::map<std::string, std::string> kIds{{"ann", "31"}, {"bo", "32"}, {"cy", "33"}};
+    const std::map<std::string, std::string> kIds{{"ann", "31"}, {"bo", "32"}, {"cy", "33"}, {"dee", "34"}};
 };
 
 TEST_F(Chat, EachChannelReachesOnlyThoseItIsMeantFor) {
@@ -89,6 +90,14 @@ TEST_F(Chat, EachChannelReachesOnlyThoseItIsMeantFor) {
     EXPECT_EQ(nextFrame(bo), fromAnn(kWorld, "all"));
     EXPECT_EQ(nextFrame(cy), fromAnn(kWhisper, "yours"));
     EXPECT_EQ(nextFrame(cy), fromAnn(kWorld, "all"));
+}
+
+// Her game offers to visit the clan that a message names, and to invite a sender who names none.
+TEST_F(Chat, ASenderWhoseClanIsGoneNamesNone) {
+    Wire dee = enter("dee");
+    dee.write(say(kClan, "anyone?") + say(kWorld, "hello"));
+    EXPECT_TRUE(isRefusal(nextFrame(dee)));
+    EXPECT_EQ(nextFrame(dee), frame(-102, text("34") + text("dee") + "\1" + text("hello") + text("") + text("")));
 }
 
 // A host on a virtual clock relies on this to let no frame of time pass while a message is on its way.

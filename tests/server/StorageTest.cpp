@@ -82,13 +82,16 @@ protected:
         return fetch(server_.address(), gameQuery(account, "user.login")).body["data"].value("uid", "");
     }
 
-    /// The passport's refusal, or else that of the game's login.
+    /// The passport's refusal, or else that of the game's login, which his other requests get too.
     std::string refusalOfVictimsLogin() {
         const Json reply = passport("login.sa?user=victim&password=tester123");
         if (reply["hret"] != 0) return reply.value("detail", "");
         const server::Credentials account{reply.at("passport"), "", "tester123", reply.at("md5")};
         const Json login = fetch(server_.address(), gameQuery(account, "user.login")).body;
         EXPECT_EQ(login["return_code"], 2) << login;
+        const HttpReply search = fetch(server_.address(), gameQuery(account, "attack.get_attack_before_info", "oid="));
+        EXPECT_EQ(search.status, 200);
+        EXPECT_EQ(search.body["data"], login["data"]);
         return login["data"].is_object() ? login["data"].value("msg", "") : "";
     }
 
@@ -124,6 +127,12 @@ TEST_F(Storage, ADamagedRecordIsSetAsideUntouchedWhileTheOthersPlayOn) {
         {"\"id\" that differs",
          "UPDATE documents SET body = json_set(body, '$.id', '39999') WHERE id = '30001'",
          {"player 30001 has the \"id\" 39999"}},
+        {"no town",
+         "UPDATE documents SET body = json_remove(body, '$.town') WHERE id = '30001'",
+         {"player 30001 has no \"town\""}},
+        {"a town that is empty",
+         "UPDATE documents SET body = json_set(body, '$.town', json('[]')) WHERE id = '30001'",
+         {"player 30001 has no \"town\""}},
         {"a field of the wrong type",
          "UPDATE documents SET body = json_set(body, '$.gems', 'many') WHERE id = '30001'",
          {"player 30001 gems: type must be number"}},
@@ -184,6 +193,57 @@ TEST_F(Storage, ADamagedRecordIsSetAsideUntouchedWhileTheOthersPlayOn) {
             EXPECT_EQ(watchedRows(), before);
         }
     }
+}
+
+// His membership stays in his own record, for when the operator mends the clan; until then every request finds him in
+// no clan, as it finds a player who has never joined one.
+TEST_F(Storage, TheMembersOfAClanThatIsSetAsideAreInNoClan) {
+    server_.stop();
+    const std::string clan = "kind = 'clan' AND id = '1'";
+    const std::string sound = query(path(), "SELECT body FROM documents WHERE " + clan).at(0);
+    const std::string damage = "UPDATE documents SET body = 'garbled' WHERE " + clan;
+    query(path(), damage + "; UPDATE documents SET body = json_set(body, '$.iron', 9000) WHERE id = '30001'");
+    EXPECT_THAT(start(), HasSubstr("clan 1 is not JSON"));
+
+    const struct {
+        const char* method;
+        const char* parameters;
+    } requests[] = {
+        {"clan.leave", ""},
+        {"clan.refresh", ""},
+        {"clan.ask_soldier", ""},
+        {"clan.edit", "flag=1&desc="},
+        {"clan.invite", "invite_id=30002"},
+        {"clan.remove_member", "member=30002"},
+        {"clan.join", "clan=1&invite_id="},
+    };
+    for (const auto& r : requests) {
+        account_ = healthy_;
+        const Json clanless = send(r.method, r.parameters)["data"];
+        account_ = own_;
+        EXPECT_EQ(send(r.method, r.parameters)["data"], clanless) << r.method;
+    }
+    server_.stop();
+    EXPECT_EQ(query(path(), "SELECT body FROM documents WHERE " + clan), std::vector<std::string>{"garbled"});
+
+    query(path(), "UPDATE documents SET body = '" + sound + "' WHERE " + clan);
+    start();
+    account_ = own_;
+    const Json login = call("user.login");
+    EXPECT_EQ(login["clan"], "1");
+    server_.stop();
+
+    // Joining another clan is what ends his place in this one.
+    query(path(), damage);
+    start();
+    const Json reply = passport("login.sa?user=victim&password=tester123");
+    account_ = {reply.at("passport"), "", "tester123", reply.at("md5")};
+    const std::string founded = call("clan.create", "name=新军&desc=&flag=0")["clan_id"];
+    EXPECT_EQ(call("clan.invite", "invite_id=" + login["uid"].get<std::string>())["msg"], "邀请已发送");
+    account_ = own_;
+    EXPECT_EQ(call("clan.join", "invite_id=30001&clan=" + founded)["clan_id"], founded);
+    server_.stop();
+    EXPECT_EQ(query(path(), "SELECT body FROM documents WHERE " + clan), std::vector<std::string>{"garbled"});
 }
 
 // The replays stand apart from the raids that name them.

@@ -1,0 +1,76 @@
+#include "core/NewAccounts.h"
+
+#include <algorithm>
+#include <asio/ip/address.hpp>
+#include <system_error>
+#include <utility>
+
+#include "core/ProvenAddresses.h"
+#include "core/Refusal.h"
+
+namespace server {
+namespace {
+
+constexpr char kTooMany[] = "这个地址新建的账号太多了，请稍后再试";
+/// The bytes of an IPv6 address that name its network.
+constexpr std::size_t kNetworkBytes = 8;
+
+}  // namespace
+
+NewAccounts::Slot::Slot(NewAccounts* owner, std::string group, Seconds since)
+    : owner_(owner), group_(std::move(group)), since_(since) {}
+
+NewAccounts::Slot::Slot(Slot&& other) noexcept
+    : owner_(std::exchange(other.owner_, nullptr)), group_(std::move(other.group_)), since_(other.since_) {}
+
+NewAccounts::Slot::~Slot() {
+    if (owner_) owner_->settle(group_, since_, false);
+}
+
+void NewAccounts::Slot::keep() {
+    if (owner_) std::exchange(owner_, nullptr)->settle(group_, since_, true);
+}
+
+NewAccounts::NewAccounts(int perHour) : perHour_(perHour) {}
+
+NewAccounts::Slot NewAccounts::reserve(const std::string& address, Seconds now) {
+    if (perHour_ <= 0) return {nullptr, "", now};
+    std::string name = groupOf(address);
+    const std::lock_guard lock(lock_);
+    // Addresses that made an account once and never again would otherwise stay for good.
+    if (now - lastSweep_ >= kHour) {
+        for (auto entry = groups_.begin(); entry != groups_.end();) {
+            forgetBefore(entry->second, now);
+            entry = entry->second.made.empty() && entry->second.pending == 0 ? groups_.erase(entry) : std::next(entry);
+        }
+        lastSweep_ = now;
+    }
+    Group& group = groups_[name];
+    forgetBefore(group, now);
+    require(static_cast<int>(group.made.size()) + group.pending < perHour_, kTooMany);
+    ++group.pending;
+    return {this, std::move(name), now};
+}
+
+void NewAccounts::settle(const std::string& name, Seconds since, bool isKept) {
+    const std::lock_guard lock(lock_);
+    Group& group = groups_[name];
+    --group.pending;
+    if (isKept) group.made.insert(std::upper_bound(group.made.begin(), group.made.end(), since), since);
+}
+
+void NewAccounts::forgetBefore(Group& group, Seconds now) const {
+    while (!group.made.empty() && now - group.made.front() >= kHour) group.made.pop_front();
+}
+
+std::string NewAccounts::groupOf(const std::string& address) {
+    const std::string canonical = ProvenAddresses::canonical(address);
+    std::error_code error;
+    const asio::ip::address parsed = asio::ip::make_address(canonical, error);
+    if (error || !parsed.is_v6()) return canonical;
+    asio::ip::address_v6::bytes_type bytes = parsed.to_v6().to_bytes();
+    std::fill(bytes.begin() + kNetworkBytes, bytes.end(), 0);
+    return asio::ip::make_address_v6(bytes).to_string() + "/64";
+}
+
+}  // namespace server

@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include "core/NewAccounts.h"
+#include "core/Refusal.h"
+
+using server::NewAccounts;
+
+namespace {
+
+constexpr server::Seconds kNow = 1'800'000'000;
+
+bool isRefused(NewAccounts& accounts, const std::string& address) {
+    try {
+        accounts.reserve(address, kNow).keep();
+        return false;
+    } catch (const server::Refusal&) {
+        return true;
+    }
+}
+
+}  // namespace
+
+TEST(NewAccounts, CountAnIpv6NetworkAsOneAddress) {
+    const struct {
+        const char *first, *second;
+        bool isSameAddress;
+    } cases[] = {
+        {"10.1.2.3", "10.1.2.3", true},
+        {"::ffff:10.1.2.3", "10.1.2.3", true},
+        {"10.1.2.3", "10.1.2.4", false},
+        {"2001:db8:1:2::1", "2001:db8:1:2:ffff:ffff:ffff:fffe", true},
+        {"2001:DB8:1:2:0:0:0:1", "2001:db8:1:2::9", true},
+        {"2001:db8:1:2::1", "2001:db8:1:3::1", false},
+        {"::1", "::2", true},
+    };
+    for (const auto& c : cases) {
+        NewAccounts accounts(1);
+        accounts.reserve(c.first, kNow).keep();
+        EXPECT_EQ(isRefused(accounts, c.second), c.isSameAddress) << c.first << " " << c.second;
+    }
+}
+
+TEST(NewAccounts, AnAccountBeingMadeHoldsItsPlaceUntilItFails) {
+    NewAccounts accounts(2);
+    accounts.reserve("10.0.0.1", kNow).keep();
+    {
+        const NewAccounts::Slot beingMade = accounts.reserve("10.0.0.1", kNow);
+        EXPECT_TRUE(isRefused(accounts, "10.0.0.1"));
+    }
+    EXPECT_FALSE(isRefused(accounts, "10.0.0.1"));
+    EXPECT_TRUE(isRefused(accounts, "10.0.0.1"));
+}
