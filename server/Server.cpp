@@ -55,7 +55,7 @@ struct Server::Running {
     explicit Running(const Options& options)
         : game(options),
           chat(game, options.bindAddress, options.chatPort, options.chatLoginDeadline),
-          http(game, options.bindAddress, options.port, chat.port(), options.gate) {}
+          http(game, options.bindAddress, options.port, chat.port(), options.gate, options.httpDeadlines) {}
 
     Game game;
     ChatFront chat;

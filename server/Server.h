@@ -25,6 +25,18 @@ struct Gate {
     std::string updateAddress;
 };
 
+/// How long the HTTP front waits on a connection before it gives up on it. Only tests shorten them.
+struct HttpDeadlines {
+    /// For the whole request header, from connecting or from the last answer.
+    std::chrono::milliseconds header = std::chrono::seconds(10);
+    /// For the body, once the header is in.
+    std::chrono::milliseconds body = std::chrono::seconds(30);
+    /// For the peer to take an answer.
+    std::chrono::milliseconds answer = std::chrono::seconds(30);
+    /// Between an answer and the next request on a connection kept open.
+    std::chrono::milliseconds idle = std::chrono::seconds(5);
+};
+
 struct Options {
     /// Where the database lives; made if need be.
     std::string dataFolder;
@@ -37,6 +49,7 @@ struct Options {
     int chatPort = 0;
     /// A chat connection that has not logged in by then is closed. The game logs in as soon as it connects.
     std::chrono::milliseconds chatLoginDeadline = std::chrono::seconds(10);
+    HttpDeadlines httpDeadlines;
     /// Seconds since 1970, by default from the system. It is called on the server's own threads.
     std::function<std::int64_t()> clock;
     /// With a seed the server draws the same opponents and rewards every time.

@@ -1,107 +1,119 @@
 #include "http/HttpFront.h"
 
 #include <fmt/core.h>
-#include <httplib.h>
-#include <charconv>
-#include <cstring>
-#include <future>
 
+#include <boost/asio/post.hpp>
+#include <boost/asio/thread_pool.hpp>
+#include <charconv>
 #include <nlohmann/json.hpp>
 
 #include "core/Game.h"
+#include "http/HttpListener.h"
 
 namespace server {
 namespace {
 
+namespace http = boost::beast::http;
+
 /// What the two checks before the login answer when the game may not go on.
 constexpr int kCheckFailed = 1;
-constexpr int kForbidden = 403;
-constexpr int kInternalError = 500;
-constexpr std::size_t kLargestBody = 1 << 20;
-constexpr std::size_t kWorkers = 4;
-/// Connections that the kernel keeps for us until the listener takes them, as common web servers have it. With the
-/// library's 5, a crowd that arrives at once loses its attempts, and each client tries again only after a second.
-constexpr int kListenQueue = 511;
+/// Threads for the game's requests. They take turns under one lock, so a few are enough to keep it busy.
+constexpr int kWorkers = 4;
 
-using Request = httplib::Request;
-using Response = httplib::Response;
+HttpResponse statusOnly(http::status status) { return HttpResponse{status, 11}; }
 
-Parameters queryOf(const Request& request) {
-    const auto mark = request.target.find('?');
-    return mark == std::string::npos ? Parameters() : Parameters(std::string_view(request.target).substr(mark + 1));
+HttpResponse replyOf(const std::optional<std::string>& body) {
+    if (!body) return statusOnly(http::status::forbidden);
+    HttpResponse response{http::status::ok, 11};
+    response.set(http::field::content_type, "application/json; charset=utf-8");
+    response.body() = *body;
+    return response;
 }
 
-void reply(Response& response, const std::optional<std::string>& body) {
-    if (body) {
-        response.set_content(*body, "application/json; charset=utf-8");
-    } else {
-        response.status = kForbidden;
+void fail(const Respond& respond, const std::exception& cause) {
+    fmt::print(stderr, "vantrel-server: a request failed: {}\n", cause.what());
+    respond(statusOnly(http::status::internal_server_error));
+}
+
+/// Runs a request of the game on a worker; its reply may come later from another thread.
+template <typename... Arguments>
+void askGame(boost::asio::thread_pool& workers, Game& game, const Respond& respond, Arguments... arguments) {
+    boost::asio::post(workers, [&game, respond, arguments...] {
+        try {
+            game.answer(arguments..., [respond](auto body) { respond(replyOf(std::move(body))); });
+        } catch (const std::exception& failure) {
+            fail(respond, failure);
+        }
+    });
+}
+
+/// The path with its %XX escapes undone; a plus stays, as it means a space only in a query.
+std::string pathOf(std::string_view target) {
+    const std::string_view path = target.substr(0, target.find('?'));
+    std::string plain;
+    for (std::size_t at = 0; at < path.size(); ++at) {
+        unsigned byte = 0;
+        const char* digits = path.data() + at + 1;
+        if (path[at] == '%' && at + 2 < path.size() &&
+            std::from_chars(digits, digits + 2, byte, 16) == std::from_chars_result{digits + 2, std::errc()}) {
+            plain += static_cast<char>(byte);
+            at += 2;
+        } else {
+            plain += path[at];
+        }
     }
+    return plain;
 }
 
-// The library's own choice, SO_REUSEPORT, would let two servers share a port unnoticed.
-void allowQuickRestart(int socket) {
-    const int yes = 1;
-    setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-}
-
-/// Waits for the game's reply; this front answers on the thread that read the request.
-template <typename Body, typename... Arguments>
-Body awaited(Game& game, const Arguments&... arguments) {
-    std::promise<Body> reply;
-    game.answer(arguments..., [&reply](Body body) { reply.set_value(std::move(body)); });
-    return reply.get_future().get();
-}
-
-void reportFailure(const Request&, Response& response, std::exception_ptr failure) {
-    response.status = kInternalError;
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception& cause) {
-        fmt::print(stderr, "vantrel-server: a request failed: {}\n", cause.what());
+/// The methods of HTTP; a request with another is malformed.
+bool isKnown(http::verb method) {
+    switch (method) {
+        case http::verb::get:
+        case http::verb::head:
+        case http::verb::post:
+        case http::verb::put:
+        case http::verb::delete_:
+        case http::verb::connect:
+        case http::verb::options:
+        case http::verb::trace:
+        case http::verb::patch: return true;
+        default: return false;
     }
 }
 
 }  // namespace
 
-HttpFront::HttpFront(Game& game, const std::string& address, int port, int chatPort, Gate gate)
-    : gate_(std::move(gate)), http_(std::make_unique<httplib::Server>()) {
-    addRoutes(game, chatPort);
-    http_->new_task_queue = [] { return std::make_unique<httplib::ThreadPool>(kWorkers).release(); };
-    // The library asks for its short queue itself; listening again on the bound socket only lengthens it.
-    int listening = -1;
-    http_->set_socket_options([&listening](int socket) {
-        allowQuickRestart(socket);
-        listening = socket;
-    });
-    http_->set_exception_handler(reportFailure);
-    http_->set_payload_max_length(kLargestBody);
-    http_->set_tcp_nodelay(true);
-    // An idle connection would hold a worker and delay stopping.
-    http_->set_keep_alive_max_count(1);
+HttpFront::HttpFront(Game& game, const std::string& address, int port, int chatPort, Gate gate,
+                     const HttpDeadlines& deadlines)
+    : game_(game),
+      chatPort_(chatPort),
+      gate_(std::move(gate)),
+      workers_(std::make_unique<boost::asio::thread_pool>(kWorkers)),
+      listener_(std::make_unique<HttpListener>(address, port, deadlines,
+                                               [this](HttpRequest request, const std::string& peer, Respond respond) {
+                                                   try {
+                                                       handle(request, peer, respond);
+                                                   } catch (const std::exception& failure) {
+                                                       fail(respond, failure);
+                                                   }
+                                               })) {}
 
-    port_ = port == 0 ? http_->bind_to_any_port(address) : http_->bind_to_port(address, port) ? port : -1;
-    if (port_ < 0) throw std::runtime_error(fmt::format("cannot listen on {}:{}; is the port taken?", address, port));
-    http_->set_socket_options(allowQuickRestart);
-    if (::listen(listening, kListenQueue) != 0) {
-        throw std::runtime_error(fmt::format("cannot listen on {}:{}: {}", address, port_, std::strerror(errno)));
-    }
-    listener_ = std::thread([this] { http_->listen_after_bind(); });
-    // Until then stop() would do nothing.
-    while (!http_->is_running()) std::this_thread::yield();
-}
+// The workers go after the listener, which waits for what they still owe.
+HttpFront::~HttpFront() { listener_.reset(); }
+
+int HttpFront::port() const { return listener_->port(); }
 
 void HttpFront::setGate(Gate gate) {
     const std::lock_guard lock(gateLock_);
     gate_ = std::move(gate);
 }
 
-std::string HttpFront::statusReply(const std::string& host, int chatPort) const {
+std::string HttpFront::statusReply(const std::string& host) const {
     const std::lock_guard lock(gateLock_);
     if (!gate_.closedNotice.empty()) {
         return Json{{"return_code", kCheckFailed}, {"data", {{"notice", gate_.closedNotice}}}}.dump();
     }
-    const Json chat{{"host_ip", host.substr(0, host.rfind(':'))}, {"host_port", chatPort}};
+    const Json chat{{"host_ip", host.substr(0, host.rfind(':'))}, {"host_port", chatPort_}};
     return Json{{"return_code", 0}, {"host_ip", host}, {"chat", chat}, {"data", Json::object()}}.dump();
 }
 
@@ -116,43 +128,35 @@ std::string HttpFront::versionReply(const std::string& versionCode) const {
     return R"({"return_code":0,"data":{}})";
 }
 
-HttpFront::~HttpFront() {
-    http_->stop();
-    listener_.join();
-}
+// The checks before the login are answered on the loop at once; the game's requests wait for the workers. A HEAD is
+// answered as its GET would be, without the body.
+void HttpFront::handle(const HttpRequest& request, const std::string& peer, const Respond& respond) {
+    if (!isKnown(request.method())) return respond(statusOnly(http::status::bad_request));
+    const std::string_view target(request.target().data(), request.target().size());
+    const std::size_t mark = target.find('?');
+    const std::string path = pathOf(target);
+    const Parameters query(mark == std::string_view::npos ? std::string_view() : target.substr(mark + 1));
+    const bool isGet = request.method() == http::verb::get || request.method() == http::verb::head;
+    const bool isPost = request.method() == http::verb::post;
 
-// The POST handlers read their bodies themselves: the library would cap a form at 8 KB, less than a battle report.
-void HttpFront::addRoutes(Game& game, int chatPort) {
-    http_->Post("/login_status/",
-                [this, chatPort](const Request& request, Response& response, const httplib::ContentReader&) {
-                    // The name under which the client reached us is the one that works for it.
-                    reply(response, statusReply(request.get_header_value("Host"), chatPort));
-                });
-    http_->Post("/upgrade/", [this](const Request& request, Response& response, const httplib::ContentReader&) {
-        reply(response, versionReply(queryOf(request).raw("VersionKey")));
-    });
-    http_->Get("/game_api/", [&game](const Request& request, Response& response) {
-        reply(response, awaited<std::optional<std::string>>(game, queryOf(request), request.remote_addr));
-    });
-    http_->Post("/game_api/", [&game](const Request& request, Response& response, const httplib::ContentReader& read) {
-        std::string form;
-        const auto append = [&form](const char* data, std::size_t size) {
-            return form.append(data, size).size() <= kLargestBody;
-        };
-        if (read(append))
-            reply(response, awaited<std::optional<std::string>>(game, Parameters(form), request.remote_addr));
-    });
+    if (isPost && path == "/login_status/") {
+        // The name under which the client reached us is the one that works for it.
+        const auto host = request[http::field::host];
+        return respond(replyOf(statusReply(std::string(host.data(), host.size()))));
+    }
+    if (isPost && path == "/upgrade/") return respond(replyOf(versionReply(query.raw("VersionKey"))));
+    if (isGet && path == "/game_api/") return askGame(*workers_, game_, respond, query, peer);
+    if (isPost && path == "/game_api/") return askGame(*workers_, game_, respond, Parameters(request.body()), peer);
 
-    const std::pair<const char*, Passport::Service> services[] = {
-        {"/passport_publish/login\\.sa", &Passport::logIn},
-        {"/passport_publish/register\\.sa", &Passport::signUp},
+    const std::pair<std::string_view, Passport::Service> services[] = {
+        {"/passport_publish/login.sa", &Passport::logIn},
+        {"/passport_publish/register.sa", &Passport::signUp},
         {"/passport_publish/fastLogon", &Passport::quickAccount},
     };
-    for (const auto& [path, service] : services) {
-        http_->Get(path, [&game, service = service](const Request& request, Response& response) {
-            reply(response, awaited<std::string>(game, service, queryOf(request), request.remote_addr));
-        });
+    for (const auto& [servicePath, service] : services) {
+        if (isGet && path == servicePath) return askGame(*workers_, game_, respond, service, query, peer);
     }
+    respond(statusOnly(http::status::not_found));
 }
 
 }  // namespace server

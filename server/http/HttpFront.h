@@ -3,41 +3,46 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 
 #include "Server.h"
+#include "http/HttpConnection.h"
 
-namespace httplib {
-class Server;
+namespace boost::asio {
+class thread_pool;
 }
 
 namespace server {
 
 class Game;
+class HttpListener;
 
 /// Serves the status, version, passport and game paths on one port for as long as it lives. It logs no request, since
 /// every query holds a password.
 class HttpFront {
 public:
     /// Throws a one-line error if it cannot listen.
-    HttpFront(Game& game, const std::string& address, int port, int chatPort, Gate gate);
+    HttpFront(Game& game, const std::string& address, int port, int chatPort, Gate gate,
+              const HttpDeadlines& deadlines);
+    /// Waits for the answers that the game still owes.
     ~HttpFront();
 
-    int port() const { return port_; }
+    int port() const;
     void setGate(Gate gate);
 
 private:
-    void addRoutes(Game& game, int chatPort);
+    void handle(const HttpRequest& request, const std::string& peer, const Respond& respond);
     /// The replies of the checks before the login.
-    std::string statusReply(const std::string& host, int chatPort) const;
+    std::string statusReply(const std::string& host) const;
     std::string versionReply(const std::string& versionCode) const;
 
+    Game& game_;
+    const int chatPort_;
     mutable std::mutex gateLock_;
     Gate gate_;
-
-    std::unique_ptr<httplib::Server> http_;
-    int port_;
-    std::thread listener_;
+    /// Where the game's requests run. Its transactions take turns under one lock, on which the event loop must
+    /// never wait.
+    std::unique_ptr<boost::asio::thread_pool> workers_;
+    std::unique_ptr<HttpListener> listener_;
 };
 
 }  // namespace server

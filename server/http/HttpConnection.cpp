@@ -1,0 +1,268 @@
+#include "http/HttpConnection.h"
+
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
+
+#include <boost/asio/post.hpp>
+#include <boost/asio/write.hpp>
+#include <boost/beast/http/error.hpp>
+#include <boost/beast/http/write.hpp>
+
+namespace server {
+namespace {
+
+namespace asio = boost::asio;
+namespace http = boost::beast::http;
+using boost::system::error_code;
+
+/// What one read asks for. A connection that waits holds this much and no more.
+constexpr std::size_t kReadChunk = 4 << 10;
+/// What may wait in the buffer: a whole header, or a chunk line of a body, and one read.
+constexpr std::size_t kLargestBuffered = kLargestHeader + kReadChunk;
+/// After the last answer, how often and how long to wait for the peer to take it before the connection is cut. Cutting
+/// it while unread bytes remain resets it, and a reset can take an answer with it that has not arrived yet.
+constexpr int kDeliveryChecks = 50;
+constexpr std::chrono::milliseconds kDeliveryPause{20};
+constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+
+/// Written bytes that the peer's kernel has not taken yet.
+bool hasUnacknowledged(int descriptor) {
+    int count = 0;
+    return ioctl(descriptor, SIOCOUTQ, &count) == 0 && count > 0;
+}
+
+http::status statusOf(error_code error) {
+    if (error == http::error::header_limit) return http::status::request_header_fields_too_large;
+    if (error == http::error::body_limit) return http::status::payload_too_large;
+    return http::status::bad_request;
+}
+
+bool expectsContinue(const HttpRequest& request) {
+    return request.version() == 11 && boost::beast::iequals(request[http::field::expect], "100-continue");
+}
+
+}  // namespace
+
+/// Keeps a connection for the answer that it waits for, wherever that comes from. The connection is let go on its own
+/// strand, and the answer is counted as owed until then, so that the loop outlives the connection.
+class HttpConnection::Owed {
+public:
+    Owed(std::shared_ptr<HttpConnection> connection, Token owed)
+        : owed_(std::move(owed)), strand_(connection->socket_.get_executor()), connection_(std::move(connection)) {}
+    ~Owed() {
+        asio::post(strand_, [connection = std::move(connection_)] {});
+    }
+    Owed(const Owed&) = delete;
+    Owed& operator=(const Owed&) = delete;
+
+    void answer(HttpResponse response) {
+        asio::post(strand_, [connection = connection_, response = std::move(response)]() mutable {
+            connection->answer(std::move(response));
+        });
+    }
+
+private:
+    // In this order, so that the count goes last.
+    Token owed_;
+    asio::any_io_executor strand_;
+    std::shared_ptr<HttpConnection> connection_;
+};
+
+Token PendingAnswers::begin() {
+    const std::lock_guard lock(lock_);
+    ++count_;
+    return std::make_shared<Release>([this] {
+        const std::lock_guard lock(lock_);
+        if (--count_ == 0) none_.notify_all();
+    });
+}
+
+void PendingAnswers::awaitNone() {
+    std::unique_lock lock(lock_);
+    none_.wait(lock, [this] { return count_ == 0; });
+}
+
+HttpConnection::HttpConnection(asio::ip::tcp::socket socket, Token place, const HttpDeadlines& deadlines,
+                               const HttpHandler& handler, PendingAnswers& pending)
+    : socket_(std::move(socket)),
+      place_(std::move(place)),
+      deadlines_(deadlines),
+      handler_(handler),
+      pending_(pending),
+      timer_(socket_.get_executor()) {}
+
+void HttpConnection::start() {
+    error_code gone;
+    const auto peer = socket_.remote_endpoint(gone);
+    if (gone) return close();
+    peer_ = peer.address().to_string();
+    socket_.set_option(asio::ip::tcp::no_delay(true), gone);
+    beginRequest(false);
+}
+
+// The header is due within its deadline of the connection or of the last answer. A connection kept open that sends
+// nothing more is closed sooner, and without an answer, since the client has asked for nothing.
+void HttpConnection::beginRequest(bool afterAnswer) {
+    parser_.emplace();
+    parser_->header_limit(kLargestHeader);
+    parser_->body_limit(kLargestBody);
+    scanner_ = {};
+    isHead_ = false;
+    headerDue_ = Clock::now() + deadlines_.header;
+    if (afterAnswer && buffer_.size() == 0) {
+        arm(Phase::kIdle, Clock::now() + deadlines_.idle);
+    } else {
+        arm(Phase::kHeader, headerDue_);
+    }
+    // What came after the last request belongs to this one.
+    const auto waiting = buffer_.cdata();
+    consider(std::string_view(static_cast<const char*>(waiting.data()), waiting.size()));
+}
+
+void HttpConnection::readSome() {
+    if (!parser_->is_header_done() && scanner_.room() == 0) return refuse(http::status::bad_request);
+    // While the header comes, no more is read than its limits allow.
+    const std::size_t wanted = parser_->is_header_done() ? kReadChunk : std::min(kReadChunk, scanner_.room());
+    if (buffer_.size() + wanted > kLargestBuffered) return refuse(http::status::bad_request);
+    socket_.async_read_some(buffer_.prepare(wanted), [self = shared_from_this()](error_code error, std::size_t count) {
+        self->onRead(error, count);
+    });
+}
+
+void HttpConnection::onRead(error_code error, std::size_t count) {
+    if (phase_ != Phase::kHeader && phase_ != Phase::kBody && phase_ != Phase::kIdle) return;
+    if (error) return close();
+    buffer_.commit(count);
+    if (phase_ == Phase::kIdle) arm(Phase::kHeader, headerDue_);
+    const auto all = buffer_.cdata();
+    consider(std::string_view(static_cast<const char*>(all.data()) + all.size() - count, count));
+}
+
+void HttpConnection::consider(std::string_view fresh) {
+    if (!parser_->is_header_done()) {
+        switch (scanner_.scan(fresh)) {
+            case HeaderScanner::Verdict::kRequestLineTooLong: return refuse(http::status::uri_too_long);
+            case HeaderScanner::Verdict::kHeaderTooLarge: return refuse(http::status::request_header_fields_too_large);
+            default: break;
+        }
+    }
+    parse();
+}
+
+void HttpConnection::parse() {
+    while (buffer_.size() > 0 && !parser_->is_done()) {
+        const bool hadHeader = parser_->is_header_done();
+        error_code error;
+        const std::size_t used = parser_->put(buffer_.cdata(), error);
+        buffer_.consume(used);
+        if (error == http::error::need_more) break;
+        if (error) return refuse(statusOf(error));
+        if (!hadHeader && parser_->is_header_done() && !onHeader()) return;
+        if (used == 0) break;
+    }
+    if (parser_->is_done()) return dispatch();
+    readSome();
+}
+
+bool HttpConnection::onHeader() {
+    if (parser_->is_done()) return true;
+    arm(Phase::kBody, Clock::now() + deadlines_.body);
+    // A client that asks waits for this before it sends its body, and some wait a second when it does not come.
+    if (!expectsContinue(parser_->get())) return true;
+    continuing_ = true;
+    asio::async_write(socket_, asio::buffer(kContinue), [self = shared_from_this()](error_code error, std::size_t) {
+        self->continuing_ = false;
+        if (self->phase_ != Phase::kBody) return;
+        error ? self->close() : self->parse();
+    });
+    return false;
+}
+
+void HttpConnection::dispatch() {
+    HttpRequest request = parser_->release();
+    isHead_ = request.method() == http::verb::head;
+    keepAlive_ = request.version() == 11 && request.keep_alive();
+    // The handler may take as long as the game needs; meanwhile nothing is read.
+    arm(Phase::kWithHandler, Clock::time_point::max());
+    const auto owed = std::make_shared<Owed>(shared_from_this(), pending_.begin());
+    handler_(std::move(request), peer_, [owed](HttpResponse response) { owed->answer(std::move(response)); });
+}
+
+void HttpConnection::answer(HttpResponse response) {
+    if (phase_ != Phase::kWithHandler) return;
+    response.keep_alive(keepAlive_);
+    write(std::move(response));
+}
+
+void HttpConnection::refuse(http::status status) {
+    HttpResponse response{status, 11};
+    response.keep_alive(false);
+    write(std::move(response));
+}
+
+void HttpConnection::write(HttpResponse response) {
+    if (continuing_) return close();  // an interim answer is still on its way
+    response.version(11);
+    response.prepare_payload();
+    // The length of what a GET would have had, without it.
+    if (isHead_) response.body().clear();
+    arm(Phase::kWriting, Clock::now() + deadlines_.answer);
+    const auto message = std::make_shared<HttpResponse>(std::move(response));
+    http::async_write(socket_, *message, [self = shared_from_this(), message](error_code error, std::size_t) {
+        self->onWritten(error, message->keep_alive());
+    });
+}
+
+void HttpConnection::onWritten(error_code error, bool keepAlive) {
+    if (phase_ != Phase::kWriting) return;
+    if (error) return close();
+    keepAlive ? beginRequest(true) : finish();
+}
+
+void HttpConnection::arm(Phase phase, Clock::time_point due) {
+    phase_ = phase;
+    const std::uint64_t generation = ++generation_;
+    if (due == Clock::time_point::max()) {
+        timer_.cancel();
+        return;
+    }
+    timer_.expires_at(due);
+    timer_.async_wait([connection = weak_from_this(), generation](error_code error) {
+        const auto self = connection.lock();
+        if (!error && self && self->generation_ == generation) self->onDeadline();
+    });
+}
+
+void HttpConnection::onDeadline() {
+    switch (phase_) {
+        case Phase::kHeader:
+        case Phase::kBody: return refuse(http::status::request_timeout);
+        case Phase::kClosing: return closeOnceDelivered();
+        case Phase::kWithHandler: return;
+        // An answer that the peer does not take is dropped; an idle connection goes quietly.
+        case Phase::kWriting:
+        case Phase::kIdle: return close();
+    }
+}
+
+void HttpConnection::finish() {
+    error_code ignored;
+    socket_.shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
+    deliveryChecksLeft_ = kDeliveryChecks;
+    closeOnceDelivered();
+}
+
+void HttpConnection::closeOnceDelivered() {
+    if (deliveryChecksLeft_-- <= 0 || !socket_.is_open() || !hasUnacknowledged(socket_.native_handle())) return close();
+    arm(Phase::kClosing, Clock::now() + kDeliveryPause);
+}
+
+void HttpConnection::close() {
+    phase_ = Phase::kClosing;
+    ++generation_;
+    timer_.cancel();
+    error_code ignored;
+    socket_.close(ignored);
+}
+
+}  // namespace server

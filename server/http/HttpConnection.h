@@ -1,0 +1,111 @@
+#pragma once
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/http/message.hpp>
+#include <boost/beast/http/parser.hpp>
+#include <boost/beast/http/string_body.hpp>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "Server.h"
+#include "http/HeaderScanner.h"
+
+namespace server {
+
+using HttpRequest = boost::beast::http::request<boost::beast::http::string_body>;
+using HttpResponse = boost::beast::http::response<boost::beast::http::string_body>;
+/// Takes the answer to a request once, on any thread.
+using Respond = std::function<void(HttpResponse)>;
+/// Answers a whole request. It is called on the event loop, so it must not wait for anything.
+using HttpHandler = std::function<void(HttpRequest request, const std::string& peerAddress, Respond respond)>;
+
+/// Runs its action when the last one holding it lets go, on whichever thread that is.
+class Release {
+public:
+    explicit Release(std::function<void()> action) : action_(std::move(action)) {}
+    ~Release() { action_(); }
+    Release(const Release&) = delete;
+    Release& operator=(const Release&) = delete;
+
+private:
+    std::function<void()> action_;
+};
+using Token = std::shared_ptr<Release>;
+
+/// Counts the answers still owed to connections, so that the front outlives the work that will answer them.
+class PendingAnswers {
+public:
+    /// Held for as long as the answer may still come.
+    Token begin();
+    void awaitNone();
+
+private:
+    std::mutex lock_;
+    std::condition_variable none_;
+    int count_ = 0;
+};
+
+/// One client's connection: reads its requests within the limits and deadlines, hands each whole request to the
+/// handler and writes the answers back in order. It runs on a strand of the event loop and holds no thread while it
+/// waits; its pending reads, writes and answers keep it alive.
+class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
+public:
+    /// The place is given back when the connection ends.
+    HttpConnection(boost::asio::ip::tcp::socket socket, Token place, const HttpDeadlines& deadlines,
+                   const HttpHandler& handler, PendingAnswers& pending);
+
+    void start();
+
+private:
+    class Owed;
+    enum class Phase { kHeader, kBody, kWithHandler, kWriting, kIdle, kClosing };
+    using Clock = std::chrono::steady_clock;
+
+    void beginRequest(bool afterAnswer);
+    void readSome();
+    void onRead(boost::system::error_code error, std::size_t count);
+    /// Checks bytes that have just arrived at the end of the buffer, then parses.
+    void consider(std::string_view fresh);
+    void parse();
+    /// False while the parsing must wait for the interim answer to be written.
+    bool onHeader();
+    void dispatch();
+    void answer(HttpResponse response);
+    void refuse(boost::beast::http::status status);
+    void write(HttpResponse response);
+    void onWritten(boost::system::error_code error, bool keepAlive);
+
+    void arm(Phase phase, Clock::time_point due);
+    void onDeadline();
+    /// Ends the connection after its last answer without cutting that answer off.
+    void finish();
+    void closeOnceDelivered();
+    void close();
+
+    boost::asio::ip::tcp::socket socket_;
+    Token place_;
+    const HttpDeadlines& deadlines_;
+    const HttpHandler& handler_;
+    PendingAnswers& pending_;
+    std::string peer_;
+
+    boost::beast::flat_buffer buffer_;
+    std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> parser_;
+    HeaderScanner scanner_;
+    bool keepAlive_ = false, isHead_ = false, continuing_ = false;
+
+    Phase phase_ = Phase::kHeader;
+    boost::asio::steady_timer timer_;
+    /// Tells the deadline that counts from those set before; a timer that has fired cannot be recalled.
+    std::uint64_t generation_ = 0;
+    Clock::time_point headerDue_;
+    int deliveryChecksLeft_ = 0;
+};
+
+}  // namespace server

@@ -1,0 +1,175 @@
+#include "http/HttpListener.h"
+
+#include <fmt/core.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <boost/asio/ip/v6_only.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/strand.hpp>
+#include <climits>
+#include <cstring>
+#include <future>
+
+namespace server {
+namespace {
+
+namespace asio = boost::asio;
+using asio::ip::tcp;
+using boost::system::error_code;
+
+/// Connections that the kernel keeps for us until the listener takes them, as common web servers have it. With a
+/// queue of 5, a crowd that arrives at once loses its attempts, and each client tries again only after a second.
+constexpr int kListenQueue = 511;
+/// Descriptors kept for the database, the chat and the game's own files when connections come near the limit.
+constexpr int kDescriptorsKeptFree = 64;
+constexpr std::chrono::milliseconds kPauseAfterFailure{100};
+constexpr std::chrono::minutes kBetweenWarnings{1};
+
+/// A process starts with a soft limit of open files far below what it may have; connections need one each.
+int raiseDescriptorLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return INT_MAX;
+    if (limit.rlim_cur < limit.rlim_max) {
+        rlimit raised = limit;
+        raised.rlim_cur = limit.rlim_max;
+        if (setrlimit(RLIMIT_NOFILE, &raised) == 0) limit = raised;
+    }
+    return limit.rlim_cur == RLIM_INFINITY ? INT_MAX : static_cast<int>(std::min<rlim_t>(limit.rlim_cur, INT_MAX));
+}
+
+/// Whom the per-address limit counts a connection against. An IPv4 address in IPv6 form is that IPv4 address.
+asio::ip::address holderOf(const asio::ip::address& peer) {
+    if (peer.is_v4()) return peer;
+    const asio::ip::address_v6 v6 = peer.to_v6();
+    if (v6.is_v4_mapped()) return asio::ip::make_address_v4(asio::ip::v4_mapped, v6);
+    asio::ip::address_v6::bytes_type network = v6.to_bytes();
+    std::fill(network.begin() + 8, network.end(), 0);
+    return asio::ip::address_v6(network);
+}
+
+}  // namespace
+
+HttpListener::HttpListener(const std::string& address, int port, const HttpDeadlines& deadlines, HttpHandler handler)
+    : deadlines_(deadlines),
+      handler_([this, handler = std::move(handler)](HttpRequest request, const std::string& peer, Respond respond) {
+          if (!stopping_) handler(std::move(request), peer, std::move(respond));
+      }),
+      descriptorLimit_(raiseDescriptorLimit()),
+      work_(loop_.get_executor()),
+      acceptor_(loop_),
+      pause_(loop_) {
+    listen(address, port);
+    accept();
+    thread_ = std::thread([this] { run(); });
+}
+
+HttpListener::~HttpListener() {
+    std::promise<void> closed;
+    asio::post(loop_, [this, &closed] {
+        stopping_ = true;
+        error_code ignored;
+        acceptor_.close(ignored);
+        pause_.cancel();
+        closed.set_value();
+    });
+    closed.get_future().wait();
+    // Their answers come back through the loop, so it runs until they have.
+    pending_.awaitNone();
+    loop_.stop();
+    thread_.join();
+}
+
+// Bound as the address names it, like the first of its forms that can be; IPv6 takes IPv4 peers too.
+void HttpListener::listen(const std::string& address, int port) {
+    error_code error;
+    tcp::resolver resolver(loop_);
+    const auto places =
+        resolver.resolve(address, std::to_string(port), tcp::resolver::passive | tcp::resolver::numeric_service, error);
+    for (const auto& place : places) {
+        error_code failed;
+        acceptor_.open(place.endpoint().protocol(), failed);
+        // Without it a restart would wait for the old connections to time out. SO_REUSEPORT would instead let two
+        // servers share a port unnoticed.
+        if (!failed) acceptor_.set_option(tcp::acceptor::reuse_address(true), failed);
+        if (!failed && place.endpoint().address().is_v6()) acceptor_.set_option(asio::ip::v6_only(false), failed);
+        if (!failed) acceptor_.bind(place.endpoint(), failed);
+        if (!failed) {
+            if (::listen(acceptor_.native_handle(), kListenQueue) != 0) {
+                throw std::runtime_error(fmt::format("cannot listen on {}:{}: {}", address,
+                                                     acceptor_.local_endpoint().port(), std::strerror(errno)));
+            }
+            port_ = acceptor_.local_endpoint().port();
+            return;
+        }
+        acceptor_.close(failed);
+    }
+    throw std::runtime_error(fmt::format("cannot listen on {}:{}; is the port taken?", address, port));
+}
+
+void HttpListener::accept() {
+    acceptor_.async_accept(asio::make_strand(loop_),
+                           [this](error_code error, tcp::socket socket) { onAccept(error, std::move(socket)); });
+}
+
+void HttpListener::onAccept(error_code error, tcp::socket socket) {
+    if (error == asio::error::operation_aborted || !acceptor_.is_open()) return;
+    if (error == asio::error::connection_aborted) return accept();
+    if (error) {
+        if (error == asio::error::no_descriptors || error.value() == ENFILE) warnOfDescriptors();
+        // Whatever failed stays so for a moment; trying again at once would only spin.
+        pause_.expires_after(kPauseAfterFailure);
+        pause_.async_wait([this](error_code cancelled) {
+            if (!cancelled) accept();
+        });
+        return;
+    }
+    if (Token place = admit(socket)) {
+        const auto strand = socket.get_executor();
+        const auto connection =
+            std::make_shared<HttpConnection>(std::move(socket), std::move(place), deadlines_, handler_, pending_);
+        asio::post(strand, [connection] { connection->start(); });
+    }
+    accept();
+}
+
+Token HttpListener::admit(tcp::socket& socket) {
+    // Descriptors are handed out lowest first, so a high one means that nearly all below it are taken.
+    if (socket.native_handle() >= descriptorLimit_ - kDescriptorsKeptFree) {
+        warnOfDescriptors();
+        return nullptr;
+    }
+    error_code gone;
+    const tcp::endpoint peer = socket.remote_endpoint(gone);
+    if (gone) return nullptr;
+    const asio::ip::address holder = holderOf(peer.address());
+    const std::lock_guard lock(countsLock_);
+    int& count = fromAddress_[holder];
+    if (count >= kMostConnectionsFromOneAddress) return nullptr;
+    ++count;
+    return std::make_shared<Release>([this, holder] {
+        const std::lock_guard lock(countsLock_);
+        if (--fromAddress_[holder] == 0) fromAddress_.erase(holder);
+    });
+}
+
+void HttpListener::warnOfDescriptors() {
+    const auto now = std::chrono::steady_clock::now();
+    if (lastWarning_ && now - *lastWarning_ < kBetweenWarnings) return;
+    lastWarning_ = now;
+    fmt::print(stderr, "vantrel-server: connections have come near the limit of {} open files; new ones are closed\n",
+               descriptorLimit_);
+}
+
+void HttpListener::run() {
+    for (;;) {
+        try {
+            loop_.run();
+            return;
+        } catch (const std::exception& failure) {
+            fmt::print(stderr, "vantrel-server: a connection failed: {}\n", failure.what());
+        }
+    }
+}
+
+}  // namespace server

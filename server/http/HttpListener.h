@@ -1,0 +1,63 @@
+#pragma once
+
+#include <atomic>
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "http/HttpConnection.h"
+
+namespace server {
+
+/// Open connections from one address; for IPv6, from one /64, since one subscriber is given a whole one. More are
+/// closed at once.
+inline constexpr int kMostConnectionsFromOneAddress = 64;
+
+/// Accepts connections on one port and runs them all on one event-loop thread of its own, so that a slow or silent
+/// connection costs a socket and a few KB but never a thread. Only whole requests reach the handler.
+class HttpListener {
+public:
+    /// Throws a one-line error if it cannot listen.
+    HttpListener(const std::string& address, int port, const HttpDeadlines& deadlines, HttpHandler handler);
+    /// Waits for the answers that the handler still owes.
+    ~HttpListener();
+
+    int port() const { return port_; }
+
+private:
+    void listen(const std::string& address, int port);
+    void accept();
+    void onAccept(boost::system::error_code error, boost::asio::ip::tcp::socket socket);
+    /// The connection's place among those of its address; empty if it must be closed at once.
+    Token admit(boost::asio::ip::tcp::socket& socket);
+    void warnOfDescriptors();
+    void run();
+
+    const HttpDeadlines deadlines_;
+    const HttpHandler handler_;
+    /// Set on the event loop as the listener goes, after which no request reaches the handler.
+    std::atomic<bool> stopping_ = false;
+    PendingAnswers pending_;
+
+    std::mutex countsLock_;
+    std::map<boost::asio::ip::address, int> fromAddress_;
+    /// The open-file limit; connections that would come near it are closed at once.
+    int descriptorLimit_ = 0;
+    std::optional<std::chrono::steady_clock::time_point> lastWarning_;
+
+    boost::asio::io_context loop_;
+    boost::asio::executor_work_guard<boost::asio::io_context::executor_type> work_;
+    boost::asio::ip::tcp::acceptor acceptor_;
+    boost::asio::steady_timer pause_;
+    int port_ = 0;
+    std::thread thread_;
+};
+
+}  // namespace server

@@ -1,0 +1,384 @@
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <future>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "ServerTest.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+/// What the server sent on a connection, and whether it closed it.
+struct Received {
+    std::string text;
+    bool closed = false;
+
+    /// The status of the first answer that is not an interim one; 0 if none came.
+    int status() const {
+        for (std::size_t line = text.find("HTTP/1."); line != std::string::npos;
+             line = text.find("HTTP/1.", line + 1)) {
+            const int code = std::atoi(text.c_str() + line + 9);
+            if (code >= 200) return code;
+        }
+        return 0;
+    }
+};
+
+/// A bare connection to the server, from one address of the loopback, for what no well-behaved client would send.
+class Peer {
+public:
+    explicit Peer(const std::string& serverAddress, const char* from = "127.0.0.1")
+        : socket_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        sockaddr_in own{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {}, .sin_zero = {}};
+        inet_pton(AF_INET, from, &own.sin_addr);
+        sockaddr_in server = own;
+        server.sin_port = htons(std::stoi(serverAddress.substr(serverAddress.rfind(':') + 1)));
+        inet_pton(AF_INET, serverAddress.substr(0, serverAddress.rfind(':')).c_str(), &server.sin_addr);
+        const timeval sendWait{.tv_sec = 10, .tv_usec = 0};
+        setsockopt(socket_, SOL_SOCKET, SO_SNDTIMEO, &sendWait, sizeof sendWait);
+        const bool connected = bind(socket_, reinterpret_cast<sockaddr*>(&own), sizeof own) == 0 &&
+                               connect(socket_, reinterpret_cast<sockaddr*>(&server), sizeof server) == 0;
+        EXPECT_TRUE(connected) << std::strerror(errno);
+    }
+    ~Peer() { close(socket_); }
+
+    /// False once the server has closed the connection, or has taken nothing for the send timeout.
+    bool send(std::string_view bytes) {
+        while (!bytes.empty()) {
+            const ssize_t sent = ::send(socket_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+            if (sent <= 0) return false;
+            bytes.remove_prefix(sent);
+        }
+        return true;
+    }
+
+    /// What comes until the server closes the connection or the wait is over.
+    Received receive(std::chrono::milliseconds wait = 5s) {
+        Received received;
+        const auto end = Clock::now() + wait;
+        char buffer[4096];
+        while (Clock::now() < end) {
+            const auto left = std::chrono::duration_cast<std::chrono::microseconds>(end - Clock::now()).count();
+            const timeval pause{.tv_sec = left / 1'000'000, .tv_usec = std::max<long>(left % 1'000'000, 1)};
+            setsockopt(socket_, SOL_SOCKET, SO_RCVTIMEO, &pause, sizeof pause);
+            const ssize_t count = recv(socket_, buffer, sizeof buffer, 0);
+            if (count > 0) {
+                received.text.append(buffer, count);
+            } else if (count == 0 || errno == ECONNRESET) {
+                received.closed = true;
+                break;
+            }
+        }
+        return received;
+    }
+
+private:
+    int socket_;
+};
+
+/// Whether a request from another address is answered within the bound.
+bool answersAnotherAddressWithin(const std::string& address, Clock::duration bound) {
+    const auto start = Clock::now();
+    const HttpReply reply = fetch(address, "/login_status/", "", "127.0.0.2");
+    return reply.status == 200 && Clock::now() - start < bound;
+}
+
+const std::string kStatusRequest = "POST /login_status/ HTTP/1.1\r\nHost: here\r\nContent-Length: 0\r\n\r\n";
+
+}  // namespace
+
+using Front = ServerTest;
+
+TEST_F(Front, SilentConnectionsHoldUpNobody) {
+    std::vector<std::unique_ptr<Peer>> silent;
+    for (int count = 0; count < 8; ++count) silent.push_back(std::make_unique<Peer>(server_.address()));
+    EXPECT_TRUE(answersAnotherAddressWithin(server_.address(), 2s));
+}
+
+// A client that floods the server with one endless header must be refused at the limit, not read to the end, and the
+// server must go on answering others.
+TEST_F(Front, RefusesAnOversizedRequestBeforeReadingIt) {
+    constexpr std::size_t kFlood = 32 << 20;
+    const std::string manyFields = [] {
+        std::string fields;
+        for (int field = 0; field < 101; ++field) fields += "X-Field-" + std::to_string(field) + ": 1\r\n";
+        return fields;
+    }();
+    const struct {
+        const char* what;
+        std::string start, filler;
+        int status;
+    } cases[] = {
+        {"request line", "GET /game_api/?method=", "a", 414},
+        {"header line", "GET /game_api/ HTTP/1.1\r\nX-Long: ", "a", 431},
+        {"header of many short lines", "GET /game_api/ HTTP/1.1\r\n", "X-Short: 1\r\n", 431},
+        {"too many fields", "GET /game_api/ HTTP/1.1\r\n" + manyFields, "X-More: 1\r\n", 431},
+        {"body", "POST /game_api/ HTTP/1.1\r\nHost: here\r\nContent-Length: " + std::to_string(kFlood) + "\r\n\r\n",
+         "a", 413},
+    };
+    for (const auto& c : cases) {
+        Peer peer(server_.address());
+        auto sent = std::async(std::launch::async, [&] {
+            std::size_t total = c.start.size();
+            if (!peer.send(c.start)) return total;
+            const std::string chunk = [&] {
+                std::string bytes;
+                while (bytes.size() < 64 << 10) bytes += c.filler;
+                return bytes;
+            }();
+            while (total < kFlood && peer.send(chunk)) total += chunk.size();
+            return total;
+        });
+        const Received received = peer.receive();
+        EXPECT_EQ(received.status(), c.status) << c.what;
+        EXPECT_TRUE(received.closed) << c.what;
+        EXPECT_LT(sent.get(), kFlood) << c.what;
+    }
+    EXPECT_TRUE(answersAnotherAddressWithin(server_.address(), 2s));
+}
+
+namespace {
+
+/// A request whose request line, longest field line and whole header have these sizes, without line ends but for the
+/// whole, which counts them all.
+std::string requestOfSizes(std::size_t requestLine, std::size_t fields, std::size_t fieldLine, std::size_t whole = 0) {
+    const std::string start = "GET /game_api/?method=";
+    std::string request = start + std::string(requestLine - start.size() - 9, 'a') + " HTTP/1.1\r\n";
+    request += "Connection: close\r\n";
+    for (std::size_t field = 1; field < fields; ++field) {
+        const std::string name = "X-" + std::to_string(field) + ": ";
+        request += name + std::string(field == 1 ? fieldLine - name.size() : 1, 'b') + "\r\n";
+    }
+    // The last field takes up what is left of the whole.
+    if (whole > 0) request.insert(request.size() - 2, std::string(whole - request.size() - 2, 'c'));
+    return request + "\r\n";
+}
+
+}  // namespace
+
+TEST_F(Front, HoldsItsLimitsToTheByte) {
+    const struct {
+        const char* what;
+        std::string request;
+        int status;
+    } cases[] = {
+        {"request line of 8 KB", requestOfSizes(8192, 2, 100), 403},
+        {"request line longer", requestOfSizes(8193, 2, 100), 414},
+        {"field line of 8 KB", requestOfSizes(100, 2, 8192), 403},
+        {"field line longer", requestOfSizes(100, 2, 8193), 431},
+        {"100 fields", requestOfSizes(100, 100, 10), 403},
+        {"101 fields", requestOfSizes(100, 101, 10), 431},
+        {"header of 16 KB", requestOfSizes(8000, 3, 8000, 16384), 403},
+        {"header larger", requestOfSizes(8000, 3, 8000, 16385), 431},
+    };
+    for (const auto& c : cases) {
+        Peer peer(server_.address());
+        peer.send(c.request);
+        EXPECT_EQ(peer.receive().status(), c.status) << c.what << ": " << c.request.size();
+    }
+}
+
+TEST_F(Front, ClosesConnectionsPastSixtyFourFromOneAddress) {
+    std::vector<std::unique_ptr<Peer>> open;
+    for (int count = 0; count < 64; ++count) open.push_back(std::make_unique<Peer>(server_.address()));
+    Peer oneTooMany(server_.address());
+    const Received refused = oneTooMany.receive(2s);
+    EXPECT_TRUE(refused.closed);
+    EXPECT_EQ(refused.text, "");
+    EXPECT_TRUE(answersAnotherAddressWithin(server_.address(), 2s));
+
+    // One that ends makes room for another.
+    open.pop_back();
+    bool answered = false;
+    for (const auto end = Clock::now() + 2s; !answered && Clock::now() < end;) {
+        Peer another(server_.address());
+        another.send("POST /login_status/ HTTP/1.1\r\nHost: here\r\nConnection: close\r\nContent-Length: 0\r\n\r\n");
+        answered = another.receive(1s).status() == 200;
+    }
+    EXPECT_TRUE(answered);
+}
+
+// What the game and its libraries rely on, on a connection of their own.
+TEST_F(Front, AnswersAsTheGameExpects) {
+    const struct {
+        std::string request;
+        int status;
+        const char* contains;
+    } cases[] = {
+        {"POST /login_status/ HTTP/1.1\r\nHost: there:81\r\nContent-Length: 0\r\n\r\n", 200, R"("host_ip":"there:81")"},
+        {"POST /upgrade/?VersionKey=3 HTTP/1.1\r\nHost: here\r\nContent-Length: 0\r\n\r\n", 200,
+         "Content-Type: application/json; charset=utf-8"},
+        {"GET /game_api/?method=attack.refresh HTTP/1.1\r\nHost: here\r\n\r\n", 403, "Content-Length: 0"},
+        {"POST /game_api/ HTTP/1.1\r\nHost: here\r\nContent-Length: 20\r\nExpect: 100-continue\r\n\r\n"
+         "method=attack.refresh",
+         403, "HTTP/1.1 100 Continue"},
+        {"POST /game_api/ HTTP/1.1\r\nHost: here\r\nTransfer-Encoding: chunked\r\n\r\n3\r\na=b\r\n0\r\n\r\n", 403, ""},
+        {"GET /passport_publish/fastLogon?game=vtl HTTP/1.1\r\nHost: here\r\n\r\n", 200, R"("hret":0)"},
+        {"GET /passport_publish/loginXsa HTTP/1.1\r\nHost: here\r\n\r\n", 404, ""},
+        {"GET /login_status/ HTTP/1.1\r\nHost: here\r\n\r\n", 404, ""},
+        {"PUT /game_api/ HTTP/1.1\r\nHost: here\r\nContent-Length: 0\r\n\r\n", 404, ""},
+        {"BREW /game_api/ HTTP/1.1\r\nHost: here\r\n\r\n", 400, ""},
+        {"nonsense\r\n\r\n", 400, ""},
+        {"POST /login_status/ HTTP/1.0\r\n\r\n", 200, "Connection: close"},
+    };
+    for (const auto& c : cases) {
+        Peer peer(server_.address());
+        std::string request = c.request;
+        // Ends each connection after its answer, as HTTP/1.0 does.
+        if (const auto end = request.find(" HTTP/1.1\r\n"); end != std::string::npos)
+            request.insert(end + 11, "Connection: close\r\n");
+        peer.send(request);
+        const Received received = peer.receive();
+        EXPECT_EQ(received.status(), c.status) << c.request;
+        EXPECT_NE(received.text.find(c.contains), std::string::npos) << c.request << received.text;
+        EXPECT_TRUE(received.closed) << c.request;
+    }
+}
+
+namespace {
+
+/// A front whose deadlines pass within a test.
+class FrontDeadlines : public ServerTest {
+protected:
+    FrontDeadlines()
+        : ServerTest([](server::Options& options) {
+              options.httpDeadlines = {.header = 1s, .body = 1s, .answer = 1s, .idle = 500ms};
+          }) {}
+};
+
+}  // namespace
+
+TEST_F(FrontDeadlines, DrippingConnectionsHoldUpNobodyAndEndAtTheirDeadline) {
+    std::vector<std::unique_ptr<Peer>> drips;
+    for (int count = 0; count < 8; ++count) drips.push_back(std::make_unique<Peer>(server_.address()));
+    auto dripping = std::async(std::launch::async, [&] {
+        const std::string request = "GET /game_api/?method=attack.refresh HTTP/1.1\r\nHost: here\r\n";
+        for (std::size_t next = 0; next < request.size(); ++next) {
+            for (auto& drip : drips) drip->send(request.substr(next, 1));
+            std::this_thread::sleep_for(50ms);
+        }
+    });
+    std::this_thread::sleep_for(200ms);
+    EXPECT_TRUE(answersAnotherAddressWithin(server_.address(), 1500ms));
+    for (auto& drip : drips) {
+        const Received received = drip->receive(3s);
+        EXPECT_EQ(received.status(), 408);
+        EXPECT_TRUE(received.closed);
+    }
+    dripping.wait();
+}
+
+TEST_F(FrontDeadlines, EndsConnectionsThatStall) {
+    const struct {
+        const char* what;
+        std::string sent;
+        int status;
+    } cases[] = {
+        {"silent", "", 408},
+        {"body short", "POST /game_api/ HTTP/1.1\r\nHost: here\r\nContent-Length: 30\r\n\r\nmethod=", 408},
+        // A connection kept open after its answer is closed quietly when nothing more comes.
+        {"idle", kStatusRequest, 200},
+    };
+    for (const auto& c : cases) {
+        Peer peer(server_.address());
+        const auto start = Clock::now();
+        peer.send(c.sent);
+        const Received received = peer.receive(5s);
+        EXPECT_TRUE(received.closed) << c.what;
+        EXPECT_LT(Clock::now() - start, 3s) << c.what;
+        EXPECT_EQ(received.status(), c.status) << c.what << ": " << received.text;
+        EXPECT_EQ(received.text.find("HTTP/1.1", 1), std::string::npos) << c.what << ": " << received.text;
+    }
+}
+
+TEST_F(FrontDeadlines, KeepsAConnectionOpenForTheNextRequest) {
+    Peer peer(server_.address());
+    peer.send(kStatusRequest);
+    std::this_thread::sleep_for(100ms);
+    // The second comes in two parts, the first of them together with the end of the first request's wait.
+    peer.send(kStatusRequest.substr(0, 10));
+    std::this_thread::sleep_for(100ms);
+    peer.send(kStatusRequest.substr(10) + "POST /upgrade/ HTTP/1.1\r\nHost: here\r\nConnection: close\r\n\r\n");
+    const Received received = peer.receive();
+    EXPECT_TRUE(received.closed);
+    std::size_t answers = 0;
+    for (std::size_t at = received.text.find("HTTP/1.1 200"); at != std::string::npos;
+         at = received.text.find("HTTP/1.1 200", at + 1))
+        ++answers;
+    EXPECT_EQ(answers, 3u) << received.text;
+}
+
+namespace {
+
+/// The real program under an open-file limit, with its error output.
+class LimitedProgram {
+public:
+    LimitedProgram(const std::string& limit, const std::string& folder)
+        : output_(
+              popen(("ulimit " + limit + " && echo $$ && exec " SERVER_PROGRAM " --port 0 --data " + folder + " 2>&1")
+                        .c_str(),
+                    "r")) {
+        char address[64] = "";
+        EXPECT_EQ(fscanf(output_, "%d listening on %63s", &id_, address), 2);
+        this->address = address;
+    }
+
+    /// Everything it wrote after it began to listen.
+    std::string end() {
+        kill(id_, SIGTERM);
+        std::string text;
+        char buffer[4096];
+        for (std::size_t count; (count = fread(buffer, 1, sizeof buffer, output_)) > 0;) text.append(buffer, count);
+        pclose(output_);
+        return text;
+    }
+
+    std::string address;
+
+private:
+    FILE* output_;
+    int id_ = 0;
+};
+
+}  // namespace
+
+// Past the open-file limit the server could accept nobody, and the chat and the database could open nothing.
+TEST_F(Front, ClosesNewConnectionsNearTheOpenFileLimit) {
+    const struct {
+        const char* limit;
+        bool refuses;
+    } cases[] = {
+        {"-n 100", true},
+        // The soft limit is raised as far as the hard one allows.
+        {"-Sn 100", false},
+    };
+    for (const auto& c : cases) {
+        LimitedProgram program(c.limit, folder_ + "/limited");
+        std::vector<std::unique_ptr<Peer>> peers;
+        int refused = 0;
+        for (int count = 0; count < 40; ++count) peers.push_back(std::make_unique<Peer>(program.address));
+        std::this_thread::sleep_for(300ms);
+        for (auto& peer : peers) refused += peer->receive(10ms).closed;
+        EXPECT_EQ(refused > 0, c.refuses) << c.limit << ": " << refused;
+        peers.clear();
+        bool answered = false;
+        for (const auto end = Clock::now() + 2s; !answered && Clock::now() < end;)
+            answered = fetch(program.address, "/login_status/", "").status == 200;
+        EXPECT_TRUE(answered) << c.limit;
+        const std::string output = program.end();
+        const std::size_t warning = output.find("near the limit");
+        EXPECT_EQ(warning != std::string::npos, c.refuses) << c.limit << ": " << output;
+        // At most once a minute.
+        if (warning != std::string::npos) {
+            EXPECT_EQ(output.find("near the limit", warning + 1), std::string::npos) << output;
+        }
+    }
+}
