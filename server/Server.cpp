@@ -56,6 +56,8 @@ struct Server::Running {
         : game(options),
           chat(game, options.bindAddress, options.chatPort, options.chatLoginDeadline),
           http(game, options.bindAddress, options.port, chat.port(), options.gate, options.httpDeadlines) {}
+    // The hashes answer through the front, so they end while it is still there.
+    ~Running() { game.stopHashing(); }
 
     Game game;
     ChatFront chat;

@@ -56,6 +56,8 @@ struct Options {
     std::optional<std::uint64_t> seed;
     /// For tests: hashes passwords in microseconds, which protects nothing.
     bool cheapPasswords = false;
+    /// For tests: called on the thread that hashes, before each slow hash of a password, so that a test can hold it.
+    std::function<void()> beforeHash;
     /// The password with which a distribution channel's users arrive.
     std::string channelPassword = "907518";
     /// New accounts that one address (with IPv6, one /64 network) may make in an hour; 0 for no limit.

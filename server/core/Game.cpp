@@ -1,8 +1,11 @@
 #include "core/Game.h"
 
+#include <fmt/core.h>
+
 #include <ctime>
 #include <random>
 
+#include "core/Refusal.h"
 #include "core/Request.h"
 #include "play/Progress.h"
 #include "play/Residents.h"
@@ -10,6 +13,11 @@
 
 namespace server {
 namespace {
+
+/// Hashes waiting or under way, about two seconds' work for the pool; a crowd beyond it is asked to come back later
+/// rather than kept waiting longer.
+constexpr std::size_t kMostWaitingHashes = 64;
+constexpr char kBusy[] = "服务器繁忙，请稍后再试";
 
 Json carryOut(const Method& method, Request& request) {
     Json data = method.handler(request);
@@ -27,7 +35,8 @@ Game::Game(const Options& options)
       config_(options.configFolder),
       world_(options.dataFolder),
       chance_(options.seed.value_or(std::random_device()())),
-      passport_(options) {
+      passport_(options),
+      hashes_(HashPool::defaultThreads(), kMostWaitingHashes) {
     transact([](Context& context) {
         if (context.world.players.all().empty()) settleResidents(context);
     });
@@ -45,14 +54,13 @@ void Game::transact(const std::function<void(Context&)>& work) {
     }
 }
 
-void Game::answer(const Parameters& parameters, const std::string& peerAddress, GameReply done) {
+std::optional<std::string> Game::playTurn(const Parameters& parameters, const std::string& peerAddress,
+                                          std::string& slowHash) {
     const auto method = allMethods().find(parameters.raw("method"));
     const bool isKnown = method != allMethods().end();
-    const int traits = isKnown ? method->second.traits : 0;
-    const bool checksPassword = !(traits & kComesWithoutPassword);
+    const bool checksPassword = !isKnown || !(method->second.traits & kComesWithoutPassword);
     std::optional<std::string> body;
-    std::string slowHash;
-    const auto serve = [&](Context& context) {
+    transact([&](Context& context) {
         const Passport::Check check =
             checksPassword ? passport_.check(context.world, parameters)
                            : Passport::Check{context.world.accounts.find(Passport::fullName(parameters.raw("uid")))};
@@ -64,31 +72,66 @@ void Game::answer(const Parameters& parameters, const std::string& peerAddress, 
         Request request{context, context.editPlayer(account->playerId), parameters};
         request.peerAddress = ProvenAddresses::canonical(peerAddress);
         body = carryOut(method->second, request).dump();
+    });
+    return body;
+}
+
+void Game::answer(const Parameters& parameters, const std::string& peerAddress, GameReply done) {
+    const auto method = allMethods().find(parameters.raw("method"));
+    const int traits = method != allMethods().end() ? method->second.traits : 0;
+    const auto refuse = [done, traits](const Refusal& refusal) {
+        const Json data = traits & kRefusesWithText ? Json(refusal.what()) : Json{{"msg", refusal.what()}};
+        done(Json{{"return_code", kRefused}, {"data", data}}.dump());
     };
     try {
-        transact(serve);
+        std::string slowHash;
+        std::optional<std::string> body = playTurn(parameters, peerAddress, slowHash);
+        if (slowHash.empty()) return done(std::move(body));
         // Between two turns, so that others go on meanwhile. The second finds the password remembered, unless the
         // account has been replaced since.
-        if (!slowHash.empty() && passport_.verify(slowHash, parameters.raw("password"))) transact(serve);
+        later(
+            [this, parameters, peerAddress, slowHash, done] {
+                std::string replaced;
+                const bool isRight = passport_.verify(slowHash, parameters.raw("password"));
+                done(isRight ? playTurn(parameters, peerAddress, replaced) : std::nullopt);
+            },
+            refuse);
     } catch (const Refusal& refusal) {
-        const Json data = traits & kRefusesWithText ? Json(refusal.what()) : Json{{"msg", refusal.what()}};
-        body = Json{{"return_code", kRefused}, {"data", data}}.dump();
+        refuse(refusal);
     }
-    done(std::move(body));
 }
 
 void Game::answer(Passport::Service service, const Parameters& parameters, const std::string& peerAddress,
                   ServiceReply done) {
-    Json reply;
+    const auto refuse = [done](const Refusal& refusal) { done(Json{{"hret", 1}, {"detail", refusal.what()}}.dump()); };
+    const auto finish = [done, isQuick = service == &Passport::quickAccount](const Credentials& account) {
+        Json reply = {{"hret", 0}, {"passport", account.uid()}, {"md5", account.md5}};
+        if (isQuick) reply["password"] = account.password;
+        done(reply.dump());
+    };
+    const Passport::Steps steps{
+        .transact = [this](const std::function<void(Context&)>& work) { transact(work); },
+        .later = [this, refuse](std::function<void()> work) { later(std::move(work), refuse); },
+    };
     try {
-        const Credentials account = (passport_.*service)(
-            [this](const std::function<void(Context&)>& work) { transact(work); }, parameters, peerAddress);
-        reply = {{"hret", 0}, {"passport", account.uid()}, {"md5", account.md5}};
-        if (service == &Passport::quickAccount) reply["password"] = account.password;
+        (passport_.*service)(steps, parameters, peerAddress, finish);
     } catch (const Refusal& refusal) {
-        reply = {{"hret", 1}, {"detail", refusal.what()}};
+        refuse(refusal);
     }
-    done(reply.dump());
+}
+
+void Game::later(std::function<void()> work, const std::function<void(const Refusal&)>& refuse) {
+    const auto carryOn = [work = std::move(work), refuse] {
+        try {
+            work();
+        } catch (const Refusal& refusal) {
+            refuse(refusal);
+        } catch (const std::exception& failure) {
+            fmt::print(stderr, "vantrel-server: a request failed: {}\n", failure.what());
+            refuse(Refusal(kBusy));
+        }
+    };
+    if (!hashes_.submit(carryOn, [refuse] { refuse(Refusal(kBusy)); })) throw Refusal(kBusy);
 }
 
 }  // namespace server

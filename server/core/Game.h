@@ -5,11 +5,14 @@
 
 #include "Server.h"
 #include "core/Context.h"
+#include "core/HashPool.h"
 #include "core/Parameters.h"
 #include "core/Passport.h"
 #include "core/ProvenAddresses.h"
 
 namespace server {
+
+struct Refusal;
 
 /// The whole server but for its sockets: the configuration, the saved world, and the one lock under which requests
 /// take their turns.
@@ -22,6 +25,9 @@ public:
     void transact(const std::function<void(Context&)>& work);
 
     /// Called once with the body of a reply, on whichever thread finished the work, perhaps before answer() returns.
+    /// A request that waits for a slow hash returns at once and is answered from the hashing threads; one that fails
+    /// there unexpectedly is logged on stderr and answered as if the server were busy. answer() throws only what fails
+    /// before it hands anything on, as transact() does.
     using GameReply = std::function<void(std::optional<std::string>)>;
     using ServiceReply = std::function<void(std::string)>;
 
@@ -31,11 +37,23 @@ public:
     void answer(Passport::Service service, const Parameters& parameters, const std::string& peerAddress,
                 ServiceReply done);
 
+    /// Turns away the slow hashes from now on, answers those that wait as a busy server would, and returns once those
+    /// under way are answered; for a server that is about to close its fronts.
+    void stopHashing() { hashes_.stop(); }
+
     Passport& passport() { return passport_; }
     /// Filled by the game requests whose password checks out.
     const ProvenAddresses& provenAddresses() const { return provenAddresses_; }
 
 private:
+    /// One turn of a game request. Gives nothing if its account does not check out, or, with a slowHash, if only that
+    /// can tell.
+    std::optional<std::string> playTurn(const Parameters& parameters, const std::string& peerAddress,
+                                        std::string& slowHash);
+    /// Runs the work on the hashing threads, and its refusal, or its failure as the busy server's, through refuse.
+    /// Refuses at once when too many wait.
+    void later(std::function<void()> work, const std::function<void(const Refusal&)>& refuse);
+
     std::mutex turn_;
     std::function<Seconds()> clock_;
     Config config_;
@@ -43,6 +61,8 @@ private:
     Chance chance_;
     Passport passport_;
     ProvenAddresses provenAddresses_;
+    /// Last, so that it stops before what its work uses goes.
+    HashPool hashes_;
 };
 
 }  // namespace server

@@ -3,6 +3,7 @@
 #include <sodium.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "core/Refusal.h"
 #include "play/NewPlayer.h"
@@ -44,6 +45,8 @@ bool isWellFormed(const std::string& fullName) {
            std::ranges::all_of(fullName, isAllowed);
 }
 
+void refuseTaken() { throw Refusal("该账号已被注册"); }
+
 Credentials credentialsOf(const std::string& fullName, const Account& account, const std::string& password) {
     const auto suffix = fullName.find('@');
     return {fullName.substr(0, suffix), fullName.substr(suffix), password, digest(account.passwordHash)};
@@ -54,6 +57,7 @@ Credentials credentialsOf(const std::string& fullName, const Account& account, c
 Passport::Passport(const Options& options)
     : cheapHashes_(options.cheapPasswords),
       channelPassword_(options.channelPassword),
+      beforeHash_(options.beforeHash),
       throttle_(options.clock),
       newAccounts_(options.accountsPerHour) {
     if (sodium_init() < 0) throw std::runtime_error("cannot start libsodium");
@@ -64,38 +68,52 @@ std::string Passport::fullName(const std::string& name) {
     return name.find('@') == name.npos ? name + kAccountSuffix : name;
 }
 
-Credentials Passport::logIn(const Transact& transact, const Parameters& parameters, const std::string& peerAddress) {
+void Passport::logIn(const Steps& steps, const Parameters& parameters, const std::string& peerAddress,
+                     const Finish& finish) {
     const std::string& user = parameters.text("user");
     const std::string& password = parameters.text("password");
     const std::string name = fullName(user);
+    // A distribution channel's users never register: they arrive with a bare id and the channel's password.
+    logInTo(steps, name, password, peerAddress, name != user && sameSecret(password, channelPassword_), finish);
+}
+
+void Passport::logInTo(const Steps& steps, const std::string& name, const std::string& password,
+                       const std::string& peerAddress, bool opensAccount, const Finish& finish) {
     std::optional<Account> account;
-    transact([&](Context& context) {
+    steps.transact([&](Context& context) {
         if (const Account* found = context.world.accounts.find(name)) account = *found;
     });
-    // A distribution channel's users never register: they arrive with a bare id and the channel's password.
-    if (!account && name != user && sameSecret(password, channelPassword_))
-        return openNewPlayer(transact, name, password, peerAddress);
+    if (!account && opensAccount) {
+        // The same user may arrive several times at once on his first start; those who come second log in to the
+        // account that the first has made.
+        return openNewPlayer(steps, name, password, peerAddress, finish,
+                             [=, this] { logInTo(steps, name, password, peerAddress, false, finish); });
+    }
     require(account.has_value(), kWrongPassword);
     throttle_.admit(name);
-    const bool isRight = verify(account->passwordHash, password);
-    if (isRight) throttle_.forgive(name);
-    require(isRight, kWrongPassword);
-    // The account may have been replaced meanwhile, and the md5 with it.
-    transact([&](Context& context) {
-        const Account* stillThere = context.world.accounts.find(name);
-        require(stillThere && stillThere->passwordHash == account->passwordHash, kWrongPassword);
+    whenVerified(steps, account->passwordHash, password, [=, this](bool isRight) {
+        if (isRight) throttle_.forgive(name);
+        require(isRight, kWrongPassword);
+        // The account may have been replaced meanwhile, and the md5 with it.
+        steps.transact([&](Context& context) {
+            const Account* stillThere = context.world.accounts.find(name);
+            require(stillThere && stillThere->passwordHash == account->passwordHash, kWrongPassword);
+        });
+        finish(credentialsOf(name, *account, password));
     });
-    return credentialsOf(name, *account, password);
 }
 
-Credentials Passport::signUp(const Transact& transact, const Parameters& parameters, const std::string& peerAddress) {
+void Passport::signUp(const Steps& steps, const Parameters& parameters, const std::string& peerAddress,
+                      const Finish& finish) {
     const std::string& password = parameters.text("password");
     require(password.size() >= kShortestPassword, "密码至少需要6位");
-    return openNewPlayer(transact, fullName(parameters.text("user")), password, peerAddress);
+    openNewPlayer(steps, fullName(parameters.text("user")), password, peerAddress, finish, refuseTaken);
 }
 
-Credentials Passport::quickAccount(const Transact& transact, const Parameters&, const std::string& peerAddress) {
-    return openNewPlayer(transact, fullName(randomWord(kQuickLength)), randomWord(kQuickLength), peerAddress);
+void Passport::quickAccount(const Steps& steps, const Parameters&, const std::string& peerAddress,
+                            const Finish& finish) {
+    openNewPlayer(steps, fullName(randomWord(kQuickLength)), randomWord(kQuickLength), peerAddress, finish,
+                  refuseTaken);
 }
 
 Passport::Check Passport::check(const World& world, const Parameters& parameters) {
@@ -112,6 +130,7 @@ Passport::Check Passport::check(const World& world, const Parameters& parameters
 
 bool Passport::verify(const std::string& hash, const std::string& password) {
     if (const std::optional<bool> isRight = recall(hash, password)) return *isRight;
+    if (beforeHash_) beforeHash_();
     if (crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) != 0) return false;
     remember(hash, password);
     return true;
@@ -124,34 +143,45 @@ Credentials Passport::openAccount(World& world, const std::string& name, const s
     return credentialsOf(fullName(name), world.accounts.put(fullName(name), {hash, playerId}), password);
 }
 
-Credentials Passport::openNewPlayer(const Transact& transact, const std::string& name, const std::string& password,
-                                    const std::string& peerAddress) {
+void Passport::openNewPlayer(const Steps& steps, const std::string& name, const std::string& password,
+                             const std::string& peerAddress, const Finish& finish,
+                             const std::function<void()>& whenTaken) {
     require(isWellFormed(name), "账号只能由字母和数字组成");
-    const auto isFree = [&name](const Context& context) {
-        require(!context.world.accounts.isTaken(name), "该账号已被注册");
-    };
-    // Asked before hashing, so that a taken name is refused at once, and again after it, when another may have come.
+    // Asked before hashing, so that a taken name is answered at once, and again after it, when another may have come.
+    bool isTaken = false;
     Seconds now = 0;
-    transact([&](Context& context) {
-        isFree(context);
+    steps.transact([&](const Context& context) {
+        isTaken = context.world.accounts.isTaken(name);
         now = context.now;
     });
-    // Given back unless the account is made.
-    NewAccounts::Slot slot = newAccounts_.reserve(peerAddress, now);
-    const std::string hash = hashOf(password);
-    Credentials credentials;
-    transact([&](Context& context) {
-        isFree(context);
-        const std::string id = context.world.nextPlayerId();
-        context.world.players.put(id, newPlayer(context.config, id, context.now));
-        credentials = credentialsOf(name, context.world.accounts.put(name, {hash, id}), password);
+    if (isTaken) return whenTaken();
+    // Given back unless the account is made, also when the hash never comes to run.
+    const auto slot = std::make_shared<NewAccounts::Slot>(newAccounts_.reserve(peerAddress, now));
+    steps.later([=, this] {
+        const std::string hash = hashOf(password);
+        // Before the account is there, so that a login that finds it at once need not hash again.
+        remember(hash, password);
+        std::optional<Credentials> credentials;
+        steps.transact([&](Context& context) {
+            if (context.world.accounts.isTaken(name)) return;
+            const std::string id = context.world.nextPlayerId();
+            context.world.players.put(id, newPlayer(context.config, id, context.now));
+            credentials = credentialsOf(name, context.world.accounts.put(name, {hash, id}), password);
+        });
+        if (!credentials) return whenTaken();
+        slot->keep();
+        finish(*credentials);
     });
-    slot.keep();
-    remember(hash, password);
-    return credentials;
+}
+
+void Passport::whenVerified(const Steps& steps, const std::string& hash, const std::string& password,
+                            const std::function<void(bool)>& then) {
+    if (const std::optional<bool> isRight = recall(hash, password)) return then(*isRight);
+    steps.later([=, this] { then(verify(hash, password)); });
 }
 
 std::string Passport::hashOf(const std::string& password) const {
+    if (beforeHash_) beforeHash_();
     char hash[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(hash, password.data(), password.size(),
                           cheapHashes_ ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE,

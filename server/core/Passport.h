@@ -16,20 +16,30 @@ namespace server {
 
 /// Accounts and their passwords, which are stored only as slow hashes. The game repeats its password with every
 /// request, so one that has passed is remembered, in memory and as a keyed digest.
-/// The slow hashes take their time outside the game's lock, so a service reads and writes the world in turns of its
-/// own.
+/// The slow hashes take their time outside the game's lock and on threads of their own, so a service reads and writes
+/// the world in turns of its own, hands its slow hash on and carries on where that ends. It answers through `finish`,
+/// or by throwing a Refusal, on whichever thread it ends.
 class Passport {
 public:
     /// Runs the work alone, as Game::transact does.
     using Transact = std::function<void(const std::function<void(Context&)>&)>;
+    /// What a service runs its steps with.
+    struct Steps {
+        Transact transact;
+        /// Runs the rest of the service on another thread, one that hashes; refuses at once when too many wait.
+        std::function<void(std::function<void()>)> later;
+    };
+    /// Called with the account that was logged in to or made.
+    using Finish = std::function<void(const Credentials&)>;
     /// Answers a client at that address.
-    using Service = Credentials (Passport::*)(const Transact&, const Parameters&, const std::string& peerAddress);
+    using Service = void (Passport::*)(const Steps&, const Parameters&, const std::string& peerAddress, const Finish&);
 
     explicit Passport(const Options& options);
 
-    Credentials logIn(const Transact& transact, const Parameters& parameters, const std::string& peerAddress);
-    Credentials signUp(const Transact& transact, const Parameters& parameters, const std::string& peerAddress);
-    Credentials quickAccount(const Transact& transact, const Parameters& parameters, const std::string& peerAddress);
+    void logIn(const Steps& steps, const Parameters& parameters, const std::string& peerAddress, const Finish& finish);
+    void signUp(const Steps& steps, const Parameters& parameters, const std::string& peerAddress, const Finish& finish);
+    void quickAccount(const Steps& steps, const Parameters& parameters, const std::string& peerAddress,
+                      const Finish& finish);
 
     /// How the "passport", "password", "md5" and "uid" of a game request stand, without the slow hash.
     struct Check {
@@ -50,8 +60,15 @@ public:
     static std::string fullName(const std::string& name);
 
 private:
-    Credentials openNewPlayer(const Transact& transact, const std::string& name, const std::string& password,
-                              const std::string& peerAddress);
+    /// With `opensAccount`, one that is not there is made.
+    void logInTo(const Steps& steps, const std::string& name, const std::string& password,
+                 const std::string& peerAddress, bool opensAccount, const Finish& finish);
+    /// When the name is taken, before or after the hash, whenTaken goes on instead.
+    void openNewPlayer(const Steps& steps, const std::string& name, const std::string& password,
+                       const std::string& peerAddress, const Finish& finish, const std::function<void()>& whenTaken);
+    /// Goes on with whether the password is the hashed one, at once if it has passed before.
+    void whenVerified(const Steps& steps, const std::string& hash, const std::string& password,
+                      const std::function<void(bool)>& then);
     std::string hashOf(const std::string& password) const;
     /// Nothing if this hash has never passed.
     std::optional<bool> recall(const std::string& hash, const std::string& password);
@@ -59,6 +76,7 @@ private:
 
     const bool cheapHashes_;
     const std::string channelPassword_;
+    const std::function<void()> beforeHash_;
     std::string digestKey_;
     /// Held briefly, for what follows; never while waiting for the game's lock.
     std::mutex lock_;

@@ -11,7 +11,9 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <set>
 
+#include "HeldHashes.h"
 #include "ServerTest.h"
 
 using testing::HasSubstr;
@@ -72,6 +74,16 @@ protected:
         EXPECT_THAT(second.error(), Not(HasSubstr("\n")));
         return second.error();
     }
+};
+
+struct HashHold {
+    HeldHashes held;
+};
+
+/// With the slow hashes in the test's hands.
+class HeldAccounts : protected HashHold, public Accounts {
+protected:
+    HeldAccounts() : Accounts([this](server::Options& options) { options.beforeHash = held.hook(); }) {}
 };
 
 TEST_F(Accounts, ATownSurvivesAKilledServerAndNoPasswordIsStored) {
@@ -296,6 +308,46 @@ TEST_F(Accounts, APasswordBeingCheckedHoldsUpNoOtherPlayer) {
         server_.stop();
     }
     ASSERT_TRUE(server_.start());
+}
+
+TEST_F(HeldAccounts, FirstLoginsAtOnceOfAChannelUserAllLeadToOneAccount) {
+    // All of them have looked for the account, and found none, before the first is made.
+    held.hold(3, std::chrono::seconds(2));
+    std::vector<std::future<Json>> logins;
+    for (int login = 0; login < 3; ++login)
+        logins.push_back(std::async(std::launch::async, [this] { return logIn("channel7", "907518"); }));
+    std::set<std::string> tokens;
+    for (auto& login : logins) {
+        const Json reply = login.get();
+        EXPECT_EQ(reply["hret"], 0) << reply;
+        tokens.insert(reply.value("md5", ""));
+    }
+    EXPECT_EQ(tokens.size(), 1u);
+    EXPECT_EQ(logIn("channel7", "907518")["md5"], *tokens.begin());
+}
+
+TEST_F(HeldAccounts, ClientsMakingAccountsHoldUpNoOtherPlayersHeartbeat) {
+    given("starter");
+    // Slower than a real hash, but holding no processor: what is measured is who waits for whom.
+    held.slowDown(std::chrono::milliseconds(300));
+    std::atomic<bool> isOver = false;
+    std::vector<std::thread> crowd;
+    for (int client = 0; client < 8; ++client) {
+        crowd.emplace_back([this, &isOver, from = "127.0.0." + std::to_string(10 + client)] {
+            while (!isOver) fetch(server_.address(), "/passport_publish/fastLogon?game=vtl", {}, from);
+        });
+    }
+    std::vector<std::chrono::steady_clock::duration> heartbeats;
+    for (int heartbeat = 0; heartbeat < 30; ++heartbeat) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(fetch(server_.address(), gameQuery(account_, "attack.refresh")).status, 200);
+        heartbeats.push_back(std::chrono::steady_clock::now() - start);
+    }
+    isOver = true;
+    for (std::thread& client : crowd) client.join();
+    std::ranges::sort(heartbeats);
+    EXPECT_LT(heartbeats[heartbeats.size() * 9 / 10], std::chrono::milliseconds(100));
 }
 
 TEST_F(Accounts, ForeignCredentialsAreForbidden) {

@@ -1,0 +1,73 @@
+#include "core/HashPool.h"
+
+#include <fmt/core.h>
+
+#include <algorithm>
+#include <exception>
+
+namespace server {
+namespace {
+
+// What the work does not catch would end the program; it is reported as a failed request was.
+void runGuarded(const HashPool::Work& work) {
+    try {
+        work();
+    } catch (const std::exception& failure) {
+        fmt::print(stderr, "vantrel-server: a request failed: {}\n", failure.what());
+    } catch (...) {
+        fmt::print(stderr, "vantrel-server: a request failed\n");
+    }
+}
+
+}  // namespace
+
+std::size_t HashPool::defaultThreads() { return std::max(2u, std::thread::hardware_concurrency() / 4); }
+
+HashPool::HashPool(std::size_t threads, std::size_t mostWaiting) : mostWaiting_(mostWaiting) {
+    for (std::size_t thread = 0; thread < threads; ++thread) threads_.emplace_back([this] { serve(); });
+}
+
+HashPool::~HashPool() { stop(); }
+
+bool HashPool::submit(Work work, Work dropped) {
+    {
+        const std::lock_guard lock(lock_);
+        if (isStopping_ || unfinished_ >= mostWaiting_) return false;
+        ++unfinished_;
+        waiting_.push_back({std::move(work), std::move(dropped)});
+    }
+    arrived_.notify_one();
+    return true;
+}
+
+void HashPool::stop() {
+    std::deque<Job> dropped;
+    {
+        const std::lock_guard lock(lock_);
+        isStopping_ = true;
+        dropped.swap(waiting_);
+    }
+    arrived_.notify_all();
+    for (const Job& job : dropped) runGuarded(job.dropped);
+    for (std::thread& thread : threads_) {
+        if (thread.joinable()) thread.join();
+    }
+}
+
+void HashPool::serve() {
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock lock(lock_);
+            arrived_.wait(lock, [this] { return isStopping_ || !waiting_.empty(); });
+            if (waiting_.empty()) return;
+            job = std::move(waiting_.front());
+            waiting_.pop_front();
+        }
+        runGuarded(job.work);
+        const std::lock_guard lock(lock_);
+        --unfinished_;
+    }
+}
+
+}  // namespace server
