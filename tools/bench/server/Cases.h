@@ -10,8 +10,26 @@
 /// wrong passwords on accounts that this run of the server has not yet checked.
 Json benchmarkHashing(const std::string& program);
 
+/// Another player's heartbeats while crowds of 8 and then 32 clients, each from an address of its own, make quick
+/// accounts, and while they try wrong passwords on accounts that this run of the server has not yet checked.
+Json benchmarkHashingCrowd(const std::string& program);
+
 /// The opponent search in the clan world with 1,000 and with 10,000 more players, and a heartbeat sent during one.
 Json benchmarkSearch(const std::string& program);
 
 /// Six bursts of 500 connections at once, then 40 clients sending 100 requests each on fresh connections.
 Json benchmarkListener(const std::string& program);
+
+/// Another player's logins and heartbeats while 40 connections from one address stay silent.
+Json benchmarkIdle(const std::string& program);
+
+/// Another player's logins and heartbeats while 300 connections from one address send their header a byte a second,
+/// and how many of them the server has closed after 16 s.
+Json benchmarkDrip(const std::string& program);
+
+/// 4 connections each sending a header line of 300 MB to a server under an address space of 2 GB: how much its memory
+/// grows, whether it answers another player's heartbeats throughout and whether it is still running at the end.
+Json benchmarkLongLines(const std::string& program);
+
+/// 25 quick accounts from one address, as many as it is given, and then one from another address.
+Json benchmarkAccounts(const std::string& program);

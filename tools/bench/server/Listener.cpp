@@ -12,6 +12,8 @@ constexpr int kClients = 40, kRequestsEach = 100;
 constexpr double kRetried = 1000;
 /// A connection that the kernel took but the listener's queue had no room for can hang until the client gives up.
 constexpr std::chrono::seconds kBurstPatience{10};
+/// A crowd comes from many games: two connections of a burst to an address, 127.0.1.1 to 127.0.1.250.
+constexpr int kFirstBurstAddress = 256 + 1, kBurstAddresses = 250;
 
 /// Latencies of the requests answered; one thread a request, all let go at once.
 Latencies burst(const std::string& address, int& errors) {
@@ -19,11 +21,12 @@ Latencies burst(const std::string& address, int& errors) {
     std::latch go(1);
     {
         std::vector<std::jthread> connections;
-        for (auto& answer : answers) {
-            connections.emplace_back([&] {
+        for (int connection = 0; connection < kBurstSize; ++connection) {
+            connections.emplace_back([&, connection] {
+                const Route route(address, loopbackAddress(kFirstBurstAddress + connection % kBurstAddresses));
                 go.wait();
                 // What every game asks first.
-                answer = timedFetch(address, "/login_status/?&platform=linux", "", kBurstPatience);
+                answers[connection] = timedFetch(route, "/login_status/?&platform=linux", "", kBurstPatience);
             });
         }
         go.count_down();

@@ -1,19 +1,73 @@
 #include "Traffic.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <httplib.h>
 #include <algorithm>
+#include <boost/beast/http.hpp>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
 #include <stdexcept>
 
 namespace {
 
 constexpr int kStartingMilliseconds = 60'000;
+/// The largest reply read, well above the largest that the game gets (a town with its battle log).
+constexpr std::uint64_t kLargestReply = 64 << 20;
+constexpr std::size_t kReadSize = 64 << 10;
+
+/// Everything that the program writes to its standard output until it ends.
+std::string outputOf(const std::string& program, const char* argument) {
+    int pipe[2];
+    if (pipe2(pipe, O_CLOEXEC) != 0) throw std::runtime_error("cannot make a pipe");
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(pipe[1], STDOUT_FILENO);
+        execl(program.c_str(), program.c_str(), argument, nullptr);
+        _exit(127);
+    }
+    close(pipe[1]);
+    std::string output;
+    char buffer[4096];
+    for (ssize_t got = 0; child > 0 && (got = read(pipe[0], buffer, sizeof buffer)) > 0;) output.append(buffer, got);
+    close(pipe[0]);
+    if (child < 0) throw std::runtime_error("cannot start " + program);
+    waitpid(child, nullptr, 0);
+    return output;
+}
+
+/// Older builds refuse an option that they do not know, so it is passed only to those whose help lists it.
+bool knowsOption(const std::string& program, const std::string& option) {
+    static std::mutex lock;
+    static std::map<std::string, std::string> helps;
+    const std::lock_guard locked(lock);
+    auto help = helps.find(program);
+    if (help == helps.end()) help = helps.emplace(program, outputOf(program, "--help")).first;
+    return help->second.find(option) != std::string::npos;
+}
+
+sockaddr_in socketAddress(const std::string& host, int port) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    if (inet_pton(AF_INET, host.c_str(), &address.sin_addr) != 1) throw std::runtime_error("no address: " + host);
+    return address;
+}
+
+/// "127.0.0.1:PORT"
+sockaddr_in serverAddress(const std::string& server) {
+    const auto colon = server.rfind(':');
+    if (colon == std::string::npos) throw std::runtime_error("no port in " + server);
+    return socketAddress(server.substr(0, colon), std::stoi(server.substr(colon + 1)));
+}
 
 }  // namespace
 
@@ -29,13 +83,24 @@ Folder::~Folder() {
     std::filesystem::remove_all(path_, ignored);
 }
 
-ServerProcess::ServerProcess(const std::string& program, const std::string& dataFolder) {
+ServerProcess::ServerProcess(const std::string& program, const std::string& dataFolder, const Launch& launch) {
+    std::vector<std::string> arguments{program, "--port", "0", "--data", dataFolder};
+    if (!launch.limitsAccounts && knowsOption(program, "--accounts-per-hour")) {
+        arguments.insert(arguments.end(), {"--accounts-per-hour", "0"});
+    }
+    // Made before the fork: the child may only call what is safe between fork and exec.
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    const rlimit addressSpace{launch.addressSpace, launch.addressSpace};
+
     int pipe[2];
     if (pipe2(pipe, O_CLOEXEC) != 0) throw std::runtime_error("cannot make a pipe");
     child_ = fork();
     if (child_ == 0) {
         dup2(pipe[1], STDOUT_FILENO);
-        execl(program.c_str(), program.c_str(), "--port", "0", "--data", dataFolder.c_str(), nullptr);
+        if (launch.addressSpace != RLIM_INFINITY && setrlimit(RLIMIT_AS, &addressSpace) != 0) _exit(126);
+        execv(program.c_str(), argv.data());
         _exit(127);
     }
     close(pipe[1]);
@@ -63,21 +128,148 @@ ServerProcess::~ServerProcess() {
     if (output_ >= 0) close(output_);
 }
 
-std::optional<Json> fetch(const std::string& address, const std::string& target, const std::optional<std::string>& form,
+bool ServerProcess::isRunning() {
+    if (child_ > 0 && waitpid(child_, nullptr, WNOHANG) == child_) child_ = -1;
+    return child_ > 0;
+}
+
+std::optional<double> ServerProcess::memory(std::string_view field) const {
+    if (child_ <= 0) return std::nullopt;
+    std::ifstream status("/proc/" + std::to_string(child_) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        // "VmRSS:	   12345 kB"
+        if (line.starts_with(field) && line.size() > field.size() && line[field.size()] == ':')
+            return std::stod(line.substr(field.size() + 1)) / 1024;
+    }
+    return std::nullopt;
+}
+
+std::string loopbackAddress(int number) {
+    return "127.0." + std::to_string(number / 256 % 256) + "." + std::to_string(number % 256);
+}
+
+std::optional<Connection> Connection::open(const Route& route, Clock::time_point deadline) {
+    const sockaddr_in server = serverAddress(route.server);
+    Connection connection(socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    if (connection.socket_ < 0) return std::nullopt;
+    if (!route.from.empty()) {
+        // The port is chosen at connect(), for the whole pair of addresses: chosen at bind(), one source address would
+        // run out of ports after some thousand connections, as their ends wait out TIME_WAIT.
+        const int yes = 1;
+        setsockopt(connection.socket_, IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &yes, sizeof yes);
+        const sockaddr_in source = socketAddress(route.from, 0);
+        if (bind(connection.socket_, reinterpret_cast<const sockaddr*>(&source), sizeof source) != 0)
+            return std::nullopt;
+    }
+    if (connect(connection.socket_, reinterpret_cast<const sockaddr*>(&server), sizeof server) != 0) {
+        if (errno != EINPROGRESS || !connection.await(POLLOUT, deadline)) return std::nullopt;
+        int failure = 0;
+        socklen_t size = sizeof failure;
+        if (getsockopt(connection.socket_, SOL_SOCKET, SO_ERROR, &failure, &size) != 0 || failure != 0)
+            return std::nullopt;
+    }
+    return connection;
+}
+
+Connection::~Connection() {
+    if (socket_ >= 0) close(socket_);
+}
+
+Connection::Connection(Connection&& other) noexcept : socket_(std::exchange(other.socket_, -1)) {}
+
+Connection& Connection::operator=(Connection&& other) noexcept {
+    std::swap(socket_, other.socket_);
+    return *this;
+}
+
+bool Connection::await(short events, Clock::time_point deadline) const {
+    pollfd waiting{.fd = socket_, .events = events, .revents = 0};
+    for (;;) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) return false;
+        const int ready = poll(&waiting, 1, static_cast<int>(left));
+        if (ready > 0) return true;
+        if (ready < 0 && errno != EINTR) return false;
+    }
+}
+
+bool Connection::send(std::string_view bytes, Clock::time_point deadline) {
+    while (!bytes.empty()) {
+        const ssize_t sent = ::send(socket_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        if (sent > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(sent));
+        } else if ((errno != EAGAIN && errno != EINTR) || !await(POLLOUT, deadline)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Connection::sendNow(std::string_view bytes) {
+    return ::send(socket_, bytes.data(), bytes.size(), MSG_NOSIGNAL) >= 0 || errno == EAGAIN || errno == EINTR;
+}
+
+bool Connection::isClosedByServer() {
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = recv(socket_, buffer, sizeof buffer, 0);
+        if (got > 0) continue;
+        return got == 0 || (errno != EAGAIN && errno != EINTR);
+    }
+}
+
+std::optional<Reply> Connection::reply(Clock::time_point deadline) {
+    namespace http = boost::beast::http;
+    http::response_parser<http::string_body> parser;
+    parser.eager(true);
+    parser.body_limit(kLargestReply);
+    std::string unparsed;
+    std::string buffer(kReadSize, '\0');
+    boost::system::error_code failure;
+    while (!parser.is_done()) {
+        const ssize_t got = recv(socket_, buffer.data(), buffer.size(), 0);
+        if (got < 0) {
+            if ((errno != EAGAIN && errno != EINTR) || !await(POLLIN, deadline)) return std::nullopt;
+        } else if (got == 0) {
+            // A reply without a length ends with the connection.
+            parser.put_eof(failure);
+            if (failure || !parser.is_done()) return std::nullopt;
+        } else {
+            unparsed.append(buffer.data(), static_cast<std::size_t>(got));
+            while (!unparsed.empty() && !parser.is_done()) {
+                unparsed.erase(0, parser.put(boost::asio::buffer(unparsed), failure));
+                if (failure == http::error::need_more) break;
+                if (failure) return std::nullopt;
+            }
+        }
+    }
+    return Reply{parser.get().result_int(), std::move(parser.get().body())};
+}
+
+std::optional<Json> fetch(const Route& route, const std::string& target, const std::optional<std::string>& form,
                           std::chrono::seconds patience) {
-    httplib::Client client(address);
-    client.set_connection_timeout(patience.count());
-    client.set_read_timeout(patience.count());
-    const auto reply = form ? client.Post(target, *form, "application/x-www-form-urlencoded") : client.Get(target);
+    const auto deadline = Clock::now() + patience;
+    std::string request =
+        (form ? "POST " : "GET ") + target + " HTTP/1.1\r\nHost: " + route.server + "\r\nConnection: close\r\n";
+    if (form) {
+        request +=
+            "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " + std::to_string(form->size()) +
+            "\r\n\r\n" + *form;
+    } else {
+        request += "\r\n";
+    }
+    std::optional<Connection> connection = Connection::open(route, deadline);
+    if (!connection || !connection->send(request, deadline)) return std::nullopt;
+    const std::optional<Reply> reply = connection->reply(deadline);
     if (!reply || reply->status != 200) return std::nullopt;
     Json body = Json::parse(reply->body, nullptr, false);
     return body.is_discarded() ? std::nullopt : std::optional(std::move(body));
 }
 
-std::optional<double> timedFetch(const std::string& address, const std::string& target,
-                                 const std::optional<std::string>& form, std::chrono::seconds patience) {
-    const auto start = std::chrono::steady_clock::now();
-    return fetch(address, target, form, patience) ? std::optional(millisecondsSince(start)) : std::nullopt;
+std::optional<double> timedFetch(const Route& route, const std::string& target, const std::optional<std::string>& form,
+                                 std::chrono::seconds patience) {
+    const auto start = Clock::now();
+    return fetch(route, target, form, patience) ? std::optional(millisecondsSince(start)) : std::nullopt;
 }
 
 std::string gameTarget(const Account& account, const std::string& method, const std::string& parameters) {
@@ -86,10 +278,10 @@ std::string gameTarget(const Account& account, const std::string& method, const 
            "&md5=" + account.md5;
 }
 
-std::optional<double> timedCall(const std::string& address, const Account& account, const std::string& method,
+std::optional<double> timedCall(const Route& route, const Account& account, const std::string& method,
                                 const std::string& parameters) {
-    const auto start = std::chrono::steady_clock::now();
-    const std::optional<Json> reply = fetch(address, gameTarget(account, method, parameters));
+    const auto start = Clock::now();
+    const std::optional<Json> reply = fetch(route, gameTarget(account, method, parameters));
     if (!reply || reply->value("return_code", 1) != 0) return std::nullopt;
     return millisecondsSince(start);
 }
@@ -103,18 +295,21 @@ Account accountFrom(const std::optional<Json>& reply, const std::string& passwor
 
 }  // namespace
 
-Account quickAccount(const std::string& address) {
-    const std::optional<Json> reply = fetch(address, "/passport_publish/fastLogon");
+Account quickAccount(const Route& route) {
+    const std::optional<Json> reply = fetch(route, "/passport_publish/fastLogon");
     return accountFrom(reply, reply ? reply->value("password", "") : "", "a quick account");
 }
 
-Account logIn(const std::string& address, const std::string& user, const std::string& password) {
-    return accountFrom(fetch(address, "/passport_publish/login.sa?user=" + user + "&password=" + password), password,
-                       "the login of " + user);
+std::string loginTarget(const std::string& user, const std::string& password) {
+    return "/passport_publish/login.sa?user=" + user + "&password=" + password;
 }
 
-double millisecondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+Account logIn(const Route& route, const std::string& user, const std::string& password) {
+    return accountFrom(fetch(route, loginTarget(user, password)), password, "the login of " + user);
+}
+
+double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
 double Latencies::percentile(double percent) const {

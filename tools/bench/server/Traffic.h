@@ -1,14 +1,17 @@
 #pragma once
 
+#include <sys/resource.h>
 #include <sys/types.h>
 
 #include <chrono>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using Json = nlohmann::ordered_json;
+using Clock = std::chrono::steady_clock;
 
 /// A folder of its own under the temporary folder, removed with everything in it.
 class Folder {
@@ -24,17 +27,30 @@ private:
     std::string path_;
 };
 
+/// How the program is started beyond its port and folder.
+struct Launch {
+    /// Cases make many accounts from one address, so the program's limit on new accounts an address is lifted where
+    /// it has one, unless the limit is what is measured.
+    bool limitsAccounts = false;
+    /// The child's address space, in bytes, as `prlimit --as` sets it.
+    rlim_t addressSpace = RLIM_INFINITY;
+};
+
 /// The server program as a child process on a free loopback port, stopped as a user would stop it.
 class ServerProcess {
 public:
     /// Throws if the program does not say where it listens within a minute.
-    ServerProcess(const std::string& program, const std::string& dataFolder);
+    ServerProcess(const std::string& program, const std::string& dataFolder, const Launch& launch = {});
     ~ServerProcess();
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
 
     /// "127.0.0.1:PORT"
     const std::string& address() const { return address_; }
+    /// False once the program has ended, by itself or by a signal.
+    bool isRunning();
+    /// A line of /proc/PID/status such as "VmRSS" or "VmHWM", in MB; nothing once the program has ended.
+    std::optional<double> memory(std::string_view field) const;
 
 private:
     pid_t child_ = -1;
@@ -45,6 +61,54 @@ private:
 /// How long a request may take, from connecting to the whole reply. Today's search on the largest world has taken 18 s.
 inline constexpr std::chrono::seconds kPatience{120};
 
+/// Every address of 127.0.0.0/8 is this machine, and the server tells them apart as it tells apart games on other
+/// machines: the player measured comes from this one, whoever loads the server from others.
+inline constexpr char kPlayerAddress[] = "127.0.0.2";
+/// Where an attack from a single address comes from.
+inline constexpr char kAttackerAddress[] = "127.0.0.3";
+
+/// "127.0.X.Y" for a number of 256 X + Y, so that many clients can each have an address of their own.
+std::string loopbackAddress(int number);
+
+/// Where requests go, and the loopback address that they come from; by default the one that the system picks,
+/// 127.0.0.1.
+struct Route {
+    Route(std::string server, std::string from = "") : server(std::move(server)), from(std::move(from)) {}
+    std::string server;
+    std::string from;
+};
+
+/// An HTTP reply read whole.
+struct Reply {
+    unsigned status = 0;
+    std::string body;
+};
+
+/// A TCP connection to the server that does whatever a client may, a hostile one too; every wait has a deadline.
+class Connection {
+public:
+    /// Nothing if the server did not take it before the deadline.
+    static std::optional<Connection> open(const Route& route, Clock::time_point deadline);
+    ~Connection();
+    Connection(Connection&& other) noexcept;
+    Connection& operator=(Connection&& other) noexcept;
+
+    /// All of the bytes; false if the server closed the connection first or the deadline passed.
+    bool send(std::string_view bytes, Clock::time_point deadline);
+    /// As much as the socket takes without waiting; false if the server has closed the connection.
+    bool sendNow(std::string_view bytes);
+    /// Whether the server has closed the connection. What it said before, an error reply for instance, is dropped.
+    bool isClosedByServer();
+    /// The reply to the request sent, or nothing if none came whole before the deadline.
+    std::optional<Reply> reply(Clock::time_point deadline);
+
+private:
+    explicit Connection(int socket) : socket_(socket) {}
+    bool await(short events, Clock::time_point deadline) const;
+
+    int socket_ = -1;
+};
+
 /// What the game keeps of an account and sends with every request.
 struct Account {
     std::string uid, password, md5;
@@ -52,24 +116,26 @@ struct Account {
 
 /// A GET, or with a form a POST, on a fresh connection as the game sends every request; the parsed reply, or nothing
 /// if none came in time.
-std::optional<Json> fetch(const std::string& address, const std::string& target,
-                          const std::optional<std::string>& form = {}, std::chrono::seconds patience = kPatience);
+std::optional<Json> fetch(const Route& route, const std::string& target, const std::optional<std::string>& form = {},
+                          std::chrono::seconds patience = kPatience);
 /// The same timed, in milliseconds; nothing if no reply came.
-std::optional<double> timedFetch(const std::string& address, const std::string& target,
+std::optional<double> timedFetch(const Route& route, const std::string& target,
                                  const std::optional<std::string>& form = {},
                                  std::chrono::seconds patience = kPatience);
 
 /// The target of a game request as the game writes it.
 std::string gameTarget(const Account& account, const std::string& method, const std::string& parameters = "");
 /// A game request timed, in milliseconds; nothing if it was refused or no reply came.
-std::optional<double> timedCall(const std::string& address, const Account& account, const std::string& method,
+std::optional<double> timedCall(const Route& route, const Account& account, const std::string& method,
                                 const std::string& parameters = "");
 /// A new account by the game's quick start. Throws if it is refused.
-Account quickAccount(const std::string& address);
+Account quickAccount(const Route& route);
+/// The target of a login as the account box sends it.
+std::string loginTarget(const std::string& user, const std::string& password);
 /// Throws if the password is refused.
-Account logIn(const std::string& address, const std::string& user, const std::string& password);
+Account logIn(const Route& route, const std::string& user, const std::string& password);
 
-double millisecondsSince(std::chrono::steady_clock::time_point start);
+double millisecondsSince(Clock::time_point start);
 
 /// Latencies in milliseconds, and the figures drawn from them.
 class Latencies {

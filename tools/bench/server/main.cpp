@@ -16,8 +16,13 @@ struct Benchmark {
 
 constexpr Benchmark kBenchmarks[] = {
     {"hashing", benchmarkHashing},
+    {"hashing_crowd", benchmarkHashingCrowd},
     {"search", benchmarkSearch},
     {"listener", benchmarkListener},
+    {"idle", benchmarkIdle},
+    {"drip", benchmarkDrip},
+    {"long_lines", benchmarkLongLines},
+    {"accounts", benchmarkAccounts},
 };
 
 bool run(const Benchmark& benchmark, const std::string& program) {
