@@ -10,6 +10,7 @@
 #include "play/Progress.h"
 #include "play/Residents.h"
 #include "play/Schedule.h"
+#include "play/Town.h"
 
 namespace server {
 namespace {
@@ -33,7 +34,7 @@ Json carryOut(const Method& method, Request& request) {
 Game::Game(const Options& options)
     : clock_(options.clock ? options.clock : [] { return Seconds{std::time(nullptr)}; }),
       config_(options.configFolder),
-      world_(options.dataFolder),
+      world_(options.dataFolder, [this](const Town& town) { return flawOfSavedTown(config_, town); }),
       chance_(options.seed.value_or(std::random_device()())),
       passport_(options),
       hashes_(HashPool::defaultThreads(), kMostWaitingHashes) {

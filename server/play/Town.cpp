@@ -94,4 +94,28 @@ void checkTown(const Config& config, const Town& town) {
     }
 }
 
+std::optional<std::string> flawOfSavedTown(const Config& config, const Town& town) {
+    const auto bases = std::ranges::count(town, "base", &Building::name);
+    if (bases == 0) return "has no base";
+    if (bases > 1) return fmt::format("has {} bases", bases);
+    for (const Building& object : town) {
+        // Every request that meets an unknown name refuses it.
+        const Kind* kind = config.find(object.name);
+        if (!kind) continue;
+        if (std::min(object.m, object.n) < 0 || std::max(object.m, object.n) > kMapSide - kind->space)
+            return fmt::format("has the {} at {}, {}, off the map", object.name, object.m, object.n);
+        // Raids, stores and producers look a building's level up in its table; an obstacle's or ornament's, nothing.
+        if (!kind->isBuilding()) continue;
+        // Only a building under construction stands at level 0, and the base is never built anew.
+        const int lowest = object.name == "base" ? 1 : 0;
+        const int reached = object.level + (object.finishTime ? 1 : 0);
+        if (object.level < lowest || reached > kind->maxLevel) {
+            return fmt::format("has the {} at {}, {} of level {}{}, which its kind does not have (1 to {})",
+                               object.name, object.m, object.n, object.level,
+                               reached == object.level ? "" : fmt::format(" going on to {}", reached), kind->maxLevel);
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace server

@@ -49,5 +49,9 @@ int uncollected(const Config& config, const Building& producer, Seconds now);
 
 /// Throws unless the town has one main base, known kinds at known levels, and no overlap.
 void checkTown(const Config& config, const Town& town);
+/// Why a saved town cannot be played on, if it cannot: it lacks its one main base, or holds something off the map or a
+/// building at a level that its table lacks, which the requests on it would look up. Looser than checkTown(), so that
+/// no town that the game could have saved is turned away.
+std::optional<std::string> flawOfSavedTown(const Config& config, const Town& town);
 
 }  // namespace server

@@ -13,7 +13,8 @@ constexpr int kFirstPlayerId = 10001;
 
 /// Why the body cannot stand as the record of that id, if it cannot.
 template <class Record>
-std::optional<std::string> flawOf(const std::string& id, const std::string& body, Record& record) {
+std::optional<std::string> flawOf(const std::string& id, const std::string& body, Record& record,
+                                  const World::TownFlaw& townFlaw) {
     try {
         readValue(Json::parse(body), record);
     } catch (const Json::parse_error& error) {
@@ -27,9 +28,11 @@ std::optional<std::string> flawOf(const std::string& id, const std::string& body
         if (record.id != id) return "has the \"id\" " + record.id;
     }
     // Every player has been saved with a town since the first one; later fields may be missing from older files, but
-    // a player without a town has lost it, and the requests that read his base have nothing to stand on.
+    // a player without a town has lost it, and the requests that read his base have nothing to stand on. Nor do they
+    // when his town has lost its base, or holds what the balance tables cannot look up.
     if constexpr (std::same_as<Record, Player>) {
         if (record.town.empty()) return "has no \"town\"";
+        if (auto flaw = townFlaw(record.town)) return flaw;
     }
     return std::nullopt;
 }
@@ -44,18 +47,18 @@ void World::forEachTable(Action action) {
     action("replay", replays);
 }
 
-World::World(const std::string& dataFolder) : database_(dataFolder) {
-    forEachTable([this](const char* kind, auto& table) { load(kind, table); });
+World::World(const std::string& dataFolder, const TownFlaw& townFlaw) : database_(dataFolder) {
+    forEachTable([this, &townFlaw](const char* kind, auto& table) { load(kind, table, townFlaw); });
     reportMissingPlayers();
 }
 
 // One bad record must not end the world for everyone, nor may the server mend it by guesswork: it stays in the file
 // for the operator, and the server goes on as if it were not there.
 template <class Record>
-void World::load(const char* kind, Table<Record>& table) {
+void World::load(const char* kind, Table<Record>& table, const TownFlaw& townFlaw) {
     for (const auto& [id, body] : database_.read(kind)) {
         Record record;
-        if (const auto flaw = flawOf(id, body, record)) {
+        if (const auto flaw = flawOf(id, body, record, townFlaw)) {
             report(kind, id, *flaw + "; it is set aside as it stands, and requests that name it are refused");
             table.setAside(id);
         } else {

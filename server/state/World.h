@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "state/Clan.h"
 #include "state/Player.h"
 #include "store/Database.h"
@@ -17,9 +19,13 @@ struct Account {
 /// All lasting state. It is held in memory and written through to the database at the end of each transaction.
 class World {
 public:
+    /// Why a player's town cannot be played on, if it cannot; it knows what the configuration allows.
+    using TownFlaw = std::function<std::optional<std::string>(const Town&)>;
+
     /// Throws a one-line error, having written nothing, if the database is damaged or in use. A record that cannot be
-    /// read, or that names itself wrongly, is set aside and named on stderr, as is one that names a missing player.
-    explicit World(const std::string& dataFolder);
+    /// read, or that names itself wrongly, is set aside and named on stderr, as is a player whose town is flawed, and
+    /// one that names a missing player.
+    World(const std::string& dataFolder, const TownFlaw& townFlaw);
 
     /// By full account name.
     Table<Account> accounts;
@@ -41,7 +47,7 @@ private:
     template <class Action>
     void forEachTable(Action action);
     template <class Record>
-    void load(const char* kind, Table<Record>& table);
+    void load(const char* kind, Table<Record>& table, const TownFlaw& townFlaw);
     void reportMissingPlayers();
     /// A line for the operator, who may mend the record by hand.
     void report(const char* kind, const std::string& id, const std::string& what) const;

@@ -28,6 +28,17 @@ std::vector<std::string> query(const std::string& path, const std::string& sql) 
     return rows;
 }
 
+/// Changes the record of the player 30001 with an SQL expression of his body.
+std::string damageVictim(const std::string& body) {
+    return "UPDATE documents SET body = " + body + " WHERE kind = 'player' AND id = '30001'";
+}
+
+/// The JSON path of a field of the first object of that name in his town.
+std::string townField(const std::string& name, const std::string& field) {
+    return "(SELECT '$.town[' || key || '].' || '" + field +
+           "' FROM json_each(body, '$.town') WHERE json_extract(value, '$.name') = '" + name + "' LIMIT 1)";
+}
+
 int occurrences(const std::string& text, const std::string& part) {
     int count = 0;
     for (auto at = text.find(part); at != text.npos; at = text.find(part, at + 1)) ++count;
@@ -91,7 +102,9 @@ protected:
         EXPECT_EQ(login["return_code"], 2) << login;
         const HttpReply search = fetch(server_.address(), gameQuery(account, "attack.get_attack_before_info", "oid="));
         EXPECT_EQ(search.status, 200);
-        EXPECT_EQ(search.body["data"], login["data"]);
+        if (search.status == 200) {
+            EXPECT_EQ(search.body["data"], login["data"]);
+        }
         return login["data"].is_object() ? login["data"].value("msg", "") : "";
     }
 
@@ -111,6 +124,8 @@ TEST_F(Storage, ADamagedRecordIsSetAsideUntouchedWhileTheOthersPlayOn) {
     std::filesystem::copy_file(path(), pristine);
     ASSERT_TRUE(start().empty());
     const std::string nextId = newPlayerId();
+    account_ = own_;
+    const std::string lastBaseLevel = call("config.get_config")["base"]["base"]["max_level"].dump();
     server_.stop();
 
     const struct {
@@ -133,6 +148,30 @@ TEST_F(Storage, ADamagedRecordIsSetAsideUntouchedWhileTheOthersPlayOn) {
         {"a town that is empty",
          "UPDATE documents SET body = json_set(body, '$.town', json('[]')) WHERE id = '30001'",
          {"player 30001 has no \"town\""}},
+        {"a town without a base",
+         damageVictim("json_remove(body, rtrim(" + townField("base", "") + ", '.'))"),
+         {"player 30001 has no base"}},
+        {"a town with two bases",
+         damageVictim(R"(json_insert(body, '$.town[#]', json('{"name": "base", "m": 32, "n": 32}')))"),
+         {"player 30001 has 2 bases"}},
+        {"a base of a level that does not exist",
+         damageVictim("json_set(body, " + townField("base", "level") + ", 999)"),
+         {"player 30001 has the base at 21, 21 of level 999"}},
+        {"a base being raised past the last level",
+         damageVictim("json_set(body, " + townField("base", "level") + ", " + lastBaseLevel + ", " +
+                      townField("base", "finishTime") + ", 1900000000)"),
+         {"player 30001 has the base at 21, 21 of level " + lastBaseLevel + " going on to "}},
+        // Other players' searches may meet such an iron mine.
+        {"an iron mine of a level that does not exist",
+         damageVictim("json_set(body, " + townField("iron_ore", "level") + ", 999)"),
+         {"player 30001 has the iron_ore at 15, 21 of level 999"}},
+        {"a barracks of a level below nought",
+         damageVictim("json_set(body, " + townField("barracks", "level") + ", -1)"),
+         {"player 30001 has the barracks at 27, 21 of level -1"}},
+        // An attacker's result would count the ground around it.
+        {"a camp off the map",
+         damageVictim("json_set(body, " + townField("camp", "m") + ", 60)"),
+         {"player 30001 has the camp at 60, 26, off the map"}},
         {"a field of the wrong type",
          "UPDATE documents SET body = json_set(body, '$.gems', 'many') WHERE id = '30001'",
          {"player 30001 gems: type must be number"}},
@@ -193,6 +232,26 @@ TEST_F(Storage, ADamagedRecordIsSetAsideUntouchedWhileTheOthersPlayOn) {
             EXPECT_EQ(watchedRows(), before);
         }
     }
+}
+
+// What the game saves must load again whole: the residents, a new player, a building just begun, and everyone of every
+// saved state.
+TEST_F(Storage, NoPlayerThatTheGameSavedIsSetAside) {
+    newPlayerId();
+    account_ = own_;
+    call("build.place", "x=10&y=10&name=machine_gun&type=defense");
+    for (const auto& file : std::filesystem::directory_iterator(SOURCE_FOLDER "/tests/journeys/states")) {
+        SCOPED_TRACE(file.path().filename().string());
+        server::Server other({.dataFolder = folder_ + "/" + file.path().stem().string(), .cheapPasswords = true});
+        ASSERT_TRUE(other.start()) << other.error();
+        EXPECT_TRUE(other.installState(file.path().string())) << other.error();
+        other.stop();
+        internal::CaptureStderr();
+        EXPECT_TRUE(other.start()) << other.error();
+        EXPECT_EQ(internal::GetCapturedStderr(), "");
+    }
+    server_.stop();
+    EXPECT_EQ(start(), "");
 }
 
 // His membership stays in his own record, for when the operator mends the clan; until then every request finds him in
