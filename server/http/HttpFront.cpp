@@ -17,8 +17,9 @@ namespace http = boost::beast::http;
 
 /// What the two checks before the login answer when the game may not go on.
 constexpr int kCheckFailed = 1;
-/// Threads for the game's requests. They take turns under one lock, so a few are enough to keep it busy.
-constexpr int kWorkers = 4;
+/// Threads for the game's requests. They take turns under one lock anyway, and one takes them in the order they came:
+/// with four, the lock, which is not fair, left one request of thousands waiting for many turns.
+constexpr int kWorkers = 1;
 
 HttpResponse statusOnly(http::status status) { return HttpResponse{status, 11}; }
 
