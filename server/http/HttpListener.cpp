@@ -25,6 +25,9 @@ constexpr int kListenQueue = 511;
 constexpr int kDescriptorsKeptFree = 64;
 constexpr std::chrono::milliseconds kPauseAfterFailure{100};
 constexpr std::chrono::minutes kBetweenWarnings{1};
+/// With one, a burst of hundreds of connections at once waited for each other longer than it did for the workers of
+/// the front before; a second halves that.
+constexpr int kLoopThreads = 2;
 
 /// A process starts with a soft limit of open files far below what it may have; connections need one each.
 int raiseDescriptorLimit() {
@@ -57,16 +60,17 @@ HttpListener::HttpListener(const std::string& address, int port, const HttpDeadl
       }),
       descriptorLimit_(raiseDescriptorLimit()),
       work_(loop_.get_executor()),
-      acceptor_(loop_),
-      pause_(loop_) {
+      accepting_(asio::make_strand(loop_)),
+      acceptor_(accepting_),
+      pause_(accepting_) {
     listen(address, port);
     accept();
-    thread_ = std::thread([this] { run(); });
+    for (int thread = 0; thread < kLoopThreads; ++thread) threads_.emplace_back([this] { run(); });
 }
 
 HttpListener::~HttpListener() {
     std::promise<void> closed;
-    asio::post(loop_, [this, &closed] {
+    asio::post(accepting_, [this, &closed] {
         stopping_ = true;
         error_code ignored;
         acceptor_.close(ignored);
@@ -77,7 +81,7 @@ HttpListener::~HttpListener() {
     // Their answers come back through the loop, so it runs until they have.
     pending_.awaitNone();
     loop_.stop();
-    thread_.join();
+    for (std::thread& thread : threads_) thread.join();
 }
 
 // Bound as the address names it, like the first of its forms that can be; IPv6 takes IPv4 peers too.

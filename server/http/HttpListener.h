@@ -5,12 +5,14 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
 #include <chrono>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "http/HttpConnection.h"
 
@@ -20,8 +22,9 @@ namespace server {
 /// closed at once.
 inline constexpr int kMostConnectionsFromOneAddress = 64;
 
-/// Accepts connections on one port and runs them all on one event-loop thread of its own, so that a slow or silent
-/// connection costs a socket and a few KB but never a thread. Only whole requests reach the handler.
+/// Accepts connections on one port and runs them all on an event loop of two threads of its own, so that a slow or
+/// silent connection costs a socket and a few KB but never a thread. Each connection keeps to a strand, and so does the
+/// accepting. Only whole requests reach the handler.
 class HttpListener {
 public:
     /// Throws a one-line error if it cannot listen.
@@ -54,10 +57,11 @@ private:
 
     boost::asio::io_context loop_;
     boost::asio::executor_work_guard<boost::asio::io_context::executor_type> work_;
+    boost::asio::strand<boost::asio::io_context::executor_type> accepting_;
     boost::asio::ip::tcp::acceptor acceptor_;
     boost::asio::steady_timer pause_;
     int port_ = 0;
-    std::thread thread_;
+    std::vector<std::thread> threads_;
 };
 
 }  // namespace server
