@@ -18,7 +18,18 @@
 
 namespace server {
 
-using HttpRequest = boost::beast::http::request<boost::beast::http::string_body>;
+/// A request body in a string that grows as its bytes arrive. The library's own reserves the whole declared length as
+/// soon as the header is in, so a crowd of headers that promise a large body and send none of it would hold that much
+/// memory each until their deadline.
+struct ArrivingBody : boost::beast::http::string_body {
+    class reader : public boost::beast::http::string_body::reader {
+    public:
+        using boost::beast::http::string_body::reader::reader;
+        void init(const boost::optional<std::uint64_t>&, boost::beast::error_code& error) { error = {}; }
+    };
+};
+
+using HttpRequest = boost::beast::http::request<ArrivingBody>;
 using HttpResponse = boost::beast::http::response<boost::beast::http::string_body>;
 /// Takes the answer to a request once, on any thread.
 using Respond = std::function<void(HttpResponse)>;
@@ -96,7 +107,7 @@ private:
     std::string peer_;
 
     boost::beast::flat_buffer buffer_;
-    std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> parser_;
+    std::optional<boost::beast::http::request_parser<ArrivingBody>> parser_;
     HeaderScanner scanner_;
     bool keepAlive_ = false, isHead_ = false, continuing_ = false;
 

@@ -1,4 +1,5 @@
 #include <arpa/inet.h>
+#include <malloc.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -143,6 +144,34 @@ TEST_F(Front, RefusesAnOversizedRequestBeforeReadingIt) {
         EXPECT_LT(sent.get(), kFlood) << c.what;
     }
     EXPECT_TRUE(answersAnotherAddressWithin(server_.address(), 2s));
+}
+
+namespace {
+
+/// What the process has taken from the allocator, in use.
+std::size_t allocatedBytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+}  // namespace
+
+// A header that promises a body costs nothing until the body comes, or a crowd that sends none would hold a megabyte
+// each until the deadline.
+TEST_F(Front, APromisedBodyTakesNoMemoryBeforeItArrives) {
+    const std::size_t before = allocatedBytes();
+    std::vector<std::unique_ptr<Peer>> promising;
+    for (int count = 0; count < 64; ++count) {
+        promising.push_back(std::make_unique<Peer>(server_.address()));
+        promising.back()->send("POST /game_api/ HTTP/1.1\r\nHost: here\r\nContent-Length: 1048576\r\n\r\nmethod=");
+    }
+    EXPECT_TRUE(answersAnotherAddressWithin(server_.address(), 2s));
+    EXPECT_LT(allocatedBytes(), before + (8 << 20));
+    // The body still reaches the game whole, up to the limit.
+    Peer whole(server_.address(), "127.0.0.3");
+    whole.send("POST /game_api/ HTTP/1.1\r\nHost: here\r\nConnection: close\r\nContent-Length: 1048576\r\n\r\n" +
+               std::string(1 << 20, 'a'));
+    EXPECT_EQ(whole.receive().status(), 403);
 }
 
 namespace {
