@@ -1,8 +1,6 @@
 #include "core/NewAccounts.h"
 
 #include <algorithm>
-#include <asio/ip/address.hpp>
-#include <system_error>
 #include <utility>
 
 #include "core/ProvenAddresses.h"
@@ -12,8 +10,6 @@ namespace server {
 namespace {
 
 constexpr char kTooMany[] = "这个地址新建的账号太多了，请稍后再试";
-/// The bytes of an IPv6 address that name its network.
-constexpr std::size_t kNetworkBytes = 8;
 
 }  // namespace
 
@@ -35,7 +31,7 @@ NewAccounts::NewAccounts(int perHour) : perHour_(perHour) {}
 
 NewAccounts::Slot NewAccounts::reserve(const std::string& address, Seconds now) {
     if (perHour_ <= 0) return {nullptr, "", now};
-    std::string name = groupOf(address);
+    std::string name = ProvenAddresses::networkOf(address);
     const std::lock_guard lock(lock_);
     // Addresses that made an account once and never again would otherwise stay for good.
     if (now - lastSweep_ >= kHour) {
@@ -61,16 +57,6 @@ void NewAccounts::settle(const std::string& name, Seconds since, bool isKept) {
 
 void NewAccounts::forgetBefore(Group& group, Seconds now) const {
     while (!group.made.empty() && now - group.made.front() >= kHour) group.made.pop_front();
-}
-
-std::string NewAccounts::groupOf(const std::string& address) {
-    const std::string canonical = ProvenAddresses::canonical(address);
-    std::error_code error;
-    const asio::ip::address parsed = asio::ip::make_address(canonical, error);
-    if (error || !parsed.is_v6()) return canonical;
-    asio::ip::address_v6::bytes_type bytes = parsed.to_v6().to_bytes();
-    std::fill(bytes.begin() + kNetworkBytes, bytes.end(), 0);
-    return asio::ip::make_address_v6(bytes).to_string() + "/64";
 }
 
 }  // namespace server

@@ -40,9 +40,6 @@ public:
     /// sent together cannot all slip past the limit while they hash.
     Slot reserve(const std::string& address, Seconds now);
 
-    /// What counts as one address: its canonical form, or for IPv6 its /64 network.
-    static std::string groupOf(const std::string& address);
-
 private:
     struct Group {
         /// When each account of the last hour was made, oldest first.

@@ -1,5 +1,6 @@
 #include "core/ProvenAddresses.h"
 
+#include <algorithm>
 #include <asio/ip/address.hpp>
 #include <system_error>
 
@@ -28,6 +29,18 @@ std::string ProvenAddresses::canonical(const std::string& address) {
     if (parsed.is_v6() && parsed.to_v6().is_v4_mapped())
         return asio::ip::make_address_v4(asio::ip::v4_mapped, parsed.to_v6()).to_string();
     return parsed.to_string();
+}
+
+std::string ProvenAddresses::networkOf(const std::string& address) {
+    // The bytes of an IPv6 address that name its network.
+    constexpr std::size_t kNetworkBytes = 8;
+    const std::string plain = canonical(address);
+    std::error_code error;
+    const asio::ip::address parsed = asio::ip::make_address(plain, error);
+    if (error || !parsed.is_v6()) return plain;
+    asio::ip::address_v6::bytes_type bytes = parsed.to_v6().to_bytes();
+    std::fill(bytes.begin() + kNetworkBytes, bytes.end(), 0);
+    return asio::ip::make_address_v6(bytes).to_string() + "/64";
 }
 
 }  // namespace server

@@ -22,6 +22,9 @@ public:
 
     /// The address as both listeners must write it: an IPv4 address that reached an IPv6 socket loses its prefix.
     static std::string canonical(const std::string& address);
+    /// What counts as one client: the canonical address, or for IPv6 its whole /64, which is what one household or one
+    /// rented machine is given.
+    static std::string networkOf(const std::string& address);
 
 private:
     mutable std::mutex lock_;

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <future>
 
+#include "core/ProvenAddresses.h"
+
 namespace server {
 namespace {
 
@@ -39,16 +41,6 @@ int raiseDescriptorLimit() {
         if (setrlimit(RLIMIT_NOFILE, &raised) == 0) limit = raised;
     }
     return limit.rlim_cur == RLIM_INFINITY ? INT_MAX : static_cast<int>(std::min<rlim_t>(limit.rlim_cur, INT_MAX));
-}
-
-/// Whom the per-address limit counts a connection against. An IPv4 address in IPv6 form is that IPv4 address.
-asio::ip::address holderOf(const asio::ip::address& peer) {
-    if (peer.is_v4()) return peer;
-    const asio::ip::address_v6 v6 = peer.to_v6();
-    if (v6.is_v4_mapped()) return asio::ip::make_address_v4(asio::ip::v4_mapped, v6);
-    asio::ip::address_v6::bytes_type network = v6.to_bytes();
-    std::fill(network.begin() + 8, network.end(), 0);
-    return asio::ip::address_v6(network);
 }
 
 }  // namespace
@@ -146,7 +138,7 @@ Token HttpListener::admit(tcp::socket& socket) {
     error_code gone;
     const tcp::endpoint peer = socket.remote_endpoint(gone);
     if (gone) return nullptr;
-    const asio::ip::address holder = holderOf(peer.address());
+    const std::string holder = ProvenAddresses::networkOf(peer.address().to_string());
     const std::lock_guard lock(countsLock_);
     int& count = fromAddress_[holder];
     if (count >= kMostConnectionsFromOneAddress) return nullptr;

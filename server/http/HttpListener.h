@@ -50,7 +50,7 @@ private:
     PendingAnswers pending_;
 
     std::mutex countsLock_;
-    std::map<boost::asio::ip::address, int> fromAddress_;
+    std::map<std::string, int> fromAddress_;
     /// The open-file limit; connections that would come near it are closed at once.
     int descriptorLimit_ = 0;
     std::optional<std::chrono::steady_clock::time_point> lastWarning_;
