@@ -164,7 +164,7 @@ void Passport::openNewPlayer(const Steps& steps, const std::string& name, const 
     });
     if (isTaken) return whenTaken();
     // Given back unless the account is made, also when the hash never comes to run.
-    const auto slot = std::make_shared<NewAccounts::Slot>(newAccounts_.reserve(peerAddress, now));
+    const auto slot = std::make_shared<NewAccounts::Slot>(newAccounts_.reserve(peerAddress, name, now));
     steps.later([=, this] {
         const std::string hash = hashOf(password);
         // Before the account is there, so that a login that finds it at once need not hash again.
