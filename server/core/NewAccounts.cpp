@@ -30,6 +30,10 @@ void NewAccounts::Slot::keep() {
     if (owner_) std::exchange(owner_, nullptr)->settle(group_, account_, since_, true);
 }
 
+void NewAccounts::Slot::giveBack() {
+    if (owner_) std::exchange(owner_, nullptr)->settle(group_, account_, since_, false);
+}
+
 NewAccounts::NewAccounts(int perHour) : perHour_(perHour) {}
 
 NewAccounts::Slot NewAccounts::reserve(const std::string& address, const std::string& account, Seconds now) {

@@ -23,6 +23,8 @@ public:
 
         /// The account has been made: the place stays taken for an hour from the reservation.
         void keep();
+        /// No account was made: the place goes back now rather than when the slot goes.
+        void giveBack();
 
     private:
         friend class NewAccounts;

@@ -176,7 +176,11 @@ void Passport::openNewPlayer(const Steps& steps, const std::string& name, const 
             context.world.players.put(id, newPlayer(context.config, id, context.now));
             credentials = credentialsOf(name, context.world.accounts.put(name, {hash, id}), password);
         });
-        if (!credentials) return whenTaken();
+        if (!credentials) {
+            // Before the answer goes out, so that the client's next request finds the place free.
+            slot->giveBack();
+            return whenTaken();
+        }
         slot->keep();
         finish(*credentials);
     });
