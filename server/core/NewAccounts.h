@@ -23,13 +23,16 @@ public:
 
         /// The account has been made: the place stays taken for an hour from the reservation.
         void keep();
+        /// No account was made: the place goes back now rather than when the slot goes.
+        void giveBack();
 
     private:
         friend class NewAccounts;
-        Slot(NewAccounts* owner, std::string group, Seconds since);
+        Slot(NewAccounts* owner, std::string group, std::string account, Seconds since);
 
         NewAccounts* owner_;
         std::string group_;
+        std::string account_;
         Seconds since_;
     };
 
@@ -37,18 +40,19 @@ public:
     explicit NewAccounts(int perHour);
 
     /// Refuses once the address has made or is making its hour's worth. Taken before the slow hash, so that requests
-    /// sent together cannot all slip past the limit while they hash.
-    Slot reserve(const std::string& address, Seconds now);
+    /// sent together cannot all slip past the limit while they hash. Requests making the same account at once can
+    /// make it only once, so they take one place between them.
+    Slot reserve(const std::string& address, const std::string& account, Seconds now);
 
 private:
     struct Group {
         /// When each account of the last hour was made, oldest first.
         std::deque<Seconds> made;
-        /// Accounts being made.
-        int pending = 0;
+        /// How many requests are making each account being made.
+        std::map<std::string, int> pending;
     };
 
-    void settle(const std::string& group, Seconds since, bool isKept);
+    void settle(const std::string& group, const std::string& account, Seconds since, bool isKept);
     void forgetBefore(Group& group, Seconds now) const;
 
     const int perHour_;

@@ -164,7 +164,7 @@ void Passport::openNewPlayer(const Steps& steps, const std::string& name, const 
     });
     if (isTaken) return whenTaken();
     // Given back unless the account is made, also when the hash never comes to run.
-    const auto slot = std::make_shared<NewAccounts::Slot>(newAccounts_.reserve(peerAddress, now));
+    const auto slot = std::make_shared<NewAccounts::Slot>(newAccounts_.reserve(peerAddress, name, now));
     steps.later([=, this] {
         const std::string hash = hashOf(password);
         // Before the account is there, so that a login that finds it at once need not hash again.
@@ -176,7 +176,11 @@ void Passport::openNewPlayer(const Steps& steps, const std::string& name, const 
             context.world.players.put(id, newPlayer(context.config, id, context.now));
             credentials = credentialsOf(name, context.world.accounts.put(name, {hash, id}), password);
         });
-        if (!credentials) return whenTaken();
+        if (!credentials) {
+            // Before the answer goes out, so that the client's next request finds the place free.
+            slot->giveBack();
+            return whenTaken();
+        }
         slot->keep();
         finish(*credentials);
     });

@@ -326,6 +326,27 @@ TEST_F(HeldAccounts, FirstLoginsAtOnceOfAChannelUserAllLeadToOneAccount) {
     EXPECT_EQ(logIn("channel7", "907518")["md5"], *tokens.begin());
 }
 
+/// With the slow hashes in the test's hands, and room for two new accounts an hour from one address.
+class HeldAccountsOfOneAddress : protected HashHold, public Accounts {
+protected:
+    HeldAccountsOfOneAddress()
+        : Accounts([this](server::Options& options) {
+              options.beforeHash = held.hook();
+              options.accountsPerHour = 2;
+          }) {}
+};
+
+TEST_F(HeldAccountsOfOneAddress, FirstLoginsAtOnceOfAChannelUserTakeOnePlaceAmongTheAddresssNewAccounts) {
+    held.hold(3, std::chrono::seconds(2));
+    std::vector<std::future<Json>> logins;
+    for (int login = 0; login < 3; ++login)
+        logins.push_back(std::async(std::launch::async, [this] { return logIn("channel7", "907518"); }));
+    for (auto& login : logins) EXPECT_EQ(login.get()["hret"], 0);
+    held.letGo();
+    EXPECT_EQ(passport("fastLogon?game=vtl")["hret"], 0);
+    EXPECT_EQ(passport("fastLogon?game=vtl")["detail"], kTooManyAccounts);
+}
+
 TEST_F(HeldAccounts, ClientsMakingAccountsHoldUpNoOtherPlayersHeartbeat) {
     given("starter");
     // Slower than a real hash, but holding no processor: what is measured is who waits for whom.

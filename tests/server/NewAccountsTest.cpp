@@ -9,9 +9,15 @@ namespace {
 
 constexpr server::Seconds kNow = 1'800'000'000;
 
-bool isRefused(NewAccounts& accounts, const std::string& address) {
+/// An account of its own each time.
+std::string anyAccount() {
+    static int made = 0;
+    return "player" + std::to_string(++made) + "@vantrel.local";
+}
+
+bool isRefused(NewAccounts& accounts, const std::string& address, const std::string& account = anyAccount()) {
     try {
-        accounts.reserve(address, kNow).keep();
+        accounts.reserve(address, account, kNow).keep();
         return false;
     } catch (const server::Refusal&) {
         return true;
@@ -35,18 +41,30 @@ TEST(NewAccounts, CountAnIpv6NetworkAsOneAddress) {
     };
     for (const auto& c : cases) {
         NewAccounts accounts(1);
-        accounts.reserve(c.first, kNow).keep();
+        accounts.reserve(c.first, anyAccount(), kNow).keep();
         EXPECT_EQ(isRefused(accounts, c.second), c.isSameAddress) << c.first << " " << c.second;
     }
 }
 
 TEST(NewAccounts, AnAccountBeingMadeHoldsItsPlaceUntilItFails) {
     NewAccounts accounts(2);
-    accounts.reserve("10.0.0.1", kNow).keep();
+    accounts.reserve("10.0.0.1", anyAccount(), kNow).keep();
     {
-        const NewAccounts::Slot beingMade = accounts.reserve("10.0.0.1", kNow);
+        const NewAccounts::Slot beingMade = accounts.reserve("10.0.0.1", anyAccount(), kNow);
         EXPECT_TRUE(isRefused(accounts, "10.0.0.1"));
     }
     EXPECT_FALSE(isRefused(accounts, "10.0.0.1"));
     EXPECT_TRUE(isRefused(accounts, "10.0.0.1"));
+}
+
+TEST(NewAccounts, RequestsMakingOneAccountAtOnceTakeOnePlace) {
+    NewAccounts accounts(2);
+    accounts.reserve("10.0.0.1", anyAccount(), kNow).keep();
+    {
+        const NewAccounts::Slot first = accounts.reserve("10.0.0.1", "anna@vantrel.local", kNow);
+        NewAccounts::Slot second = accounts.reserve("10.0.0.1", "anna@vantrel.local", kNow);
+        EXPECT_TRUE(isRefused(accounts, "10.0.0.1"));
+        second.keep();
+    }
+    EXPECT_TRUE(isRefused(accounts, "10.0.0.1", "anna@vantrel.local"));
 }
