@@ -36,8 +36,10 @@ struct Received {
 /// A bare connection to the server, from one address of the loopback, for what no well-behaved client would send.
 class Peer {
 public:
-    explicit Peer(const std::string& serverAddress, const char* from = "127.0.0.1")
+    /// A receive buffer of some bytes, if given, holds less of an answer than the server has to send.
+    explicit Peer(const std::string& serverAddress, const char* from = "127.0.0.1", int receiveBuffer = 0)
         : socket_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        if (receiveBuffer > 0) setsockopt(socket_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
         sockaddr_in own{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {}, .sin_zero = {}};
         inet_pton(AF_INET, from, &own.sin_addr);
         sockaddr_in server = own;
@@ -61,18 +63,19 @@ public:
         return true;
     }
 
-    /// What comes until the server closes the connection or the wait is over.
-    Received receive(std::chrono::milliseconds wait = 5s) {
+    /// What comes until the server closes the connection or the wait is over, with a pause after each read if given.
+    Received receive(std::chrono::milliseconds wait = 5s, std::chrono::milliseconds pause = 0ms) {
         Received received;
         const auto end = Clock::now() + wait;
         char buffer[4096];
         while (Clock::now() < end) {
             const auto left = std::chrono::duration_cast<std::chrono::microseconds>(end - Clock::now()).count();
-            const timeval pause{.tv_sec = left / 1'000'000, .tv_usec = std::max<long>(left % 1'000'000, 1)};
-            setsockopt(socket_, SOL_SOCKET, SO_RCVTIMEO, &pause, sizeof pause);
+            const timeval timeout{.tv_sec = left / 1'000'000, .tv_usec = std::max<long>(left % 1'000'000, 1)};
+            setsockopt(socket_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
             const ssize_t count = recv(socket_, buffer, sizeof buffer, 0);
             if (count > 0) {
                 received.text.append(buffer, count);
+                std::this_thread::sleep_for(pause);
             } else if (count == 0 || errno == ECONNRESET) {
                 received.closed = true;
                 break;
@@ -269,6 +272,34 @@ TEST_F(Front, AnswersAsTheGameExpects) {
         EXPECT_EQ(received.status(), c.status) << c.request;
         EXPECT_NE(received.text.find(c.contains), std::string::npos) << c.request << received.text;
         EXPECT_TRUE(received.closed) << c.request;
+    }
+}
+
+// The last answer is whole even when the client sent more than the server read, as a client does that sends its body
+// past the limit, and takes it slowly: closing with bytes unread resets the connection, and the reset takes with it
+// what of the answer the client has not read yet.
+TEST_F(Front, TheLastAnswerArrivesWholeWhateverTheClientSentAfter) {
+    given("new");
+    const std::string config = "GET " + gameQuery(account_, "config.get_config") +
+                               " HTTP/1.1\r\nHost: here\r\nConnection: close\r\n\r\n" + std::string(20 << 10, 'a');
+    const std::size_t tooLarge = (1 << 20) + (256 << 10);
+    const std::string body = "POST /game_api/ HTTP/1.1\r\nHost: here\r\nContent-Length: " + std::to_string(tooLarge) +
+                             "\r\n\r\n" + std::string(tooLarge, 'a');
+    const struct {
+        const char* what;
+        const std::string& sent;
+        int status;
+    } cases[] = {{"20 KB after a request", config, 200}, {"a body past the limit", body, 413}};
+    for (const auto& c : cases) {
+        Peer peer(server_.address(), "127.0.0.1", 4 << 10);
+        EXPECT_TRUE(peer.send(c.sent)) << c.what;
+        const Received received = peer.receive(5s, 5ms);
+        EXPECT_EQ(received.status(), c.status) << c.what;
+        EXPECT_TRUE(received.closed) << c.what;
+        const std::size_t header = received.text.find("\r\n\r\n");
+        ASSERT_NE(header, std::string::npos) << c.what;
+        const std::size_t length = std::stoul(received.text.substr(received.text.find("Content-Length: ") + 16));
+        EXPECT_EQ(received.text.size() - header - 4, length) << c.what;
     }
 }
 
