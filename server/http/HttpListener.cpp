@@ -31,16 +31,10 @@ constexpr std::chrono::minutes kBetweenWarnings{1};
 /// the front before; a second halves that.
 constexpr int kLoopThreads = 2;
 
-/// A process starts with a soft limit of open files far below what it may have; connections need one each.
-int raiseDescriptorLimit() {
+int descriptorLimit() {
     rlimit limit{};
-    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return INT_MAX;
-    if (limit.rlim_cur < limit.rlim_max) {
-        rlimit raised = limit;
-        raised.rlim_cur = limit.rlim_max;
-        if (setrlimit(RLIMIT_NOFILE, &raised) == 0) limit = raised;
-    }
-    return limit.rlim_cur == RLIM_INFINITY ? INT_MAX : static_cast<int>(std::min<rlim_t>(limit.rlim_cur, INT_MAX));
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return INT_MAX;
+    return static_cast<int>(std::min<rlim_t>(limit.rlim_cur, INT_MAX));
 }
 
 }  // namespace
@@ -50,7 +44,7 @@ HttpListener::HttpListener(const std::string& address, int port, const HttpDeadl
       handler_([this, handler = std::move(handler)](HttpRequest request, const std::string& peer, Respond respond) {
           if (!stopping_) handler(std::move(request), peer, std::move(respond));
       }),
-      descriptorLimit_(raiseDescriptorLimit()),
+      descriptorLimit_(descriptorLimit()),
       work_(loop_.get_executor()),
       accepting_(asio::make_strand(loop_)),
       acceptor_(accepting_),

@@ -1,6 +1,7 @@
 #include <arpa/inet.h>
 #include <malloc.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -378,14 +379,14 @@ TEST_F(FrontDeadlines, KeepsAConnectionOpenForTheNextRequest) {
 
 namespace {
 
-/// The real program under an open-file limit, with its error output.
+/// The real program under the limits that a shell command sets, with its error output.
 class LimitedProgram {
 public:
-    LimitedProgram(const std::string& limit, const std::string& folder)
-        : output_(
-              popen(("ulimit " + limit + " && echo $$ && exec " SERVER_PROGRAM " --port 0 --data " + folder + " 2>&1")
-                        .c_str(),
-                    "r")) {
+    LimitedProgram(const std::string& limits, const std::string& folder, const std::string& options = "")
+        : output_(popen(
+              (limits + " && echo $$ && exec " SERVER_PROGRAM " --port 0 --data " + folder + " " + options + " 2>&1")
+                  .c_str(),
+              "r")) {
         char address[64] = "";
         EXPECT_EQ(fscanf(output_, "%d listening on %63s", &id_, address), 2);
         this->address = address;
@@ -416,9 +417,9 @@ TEST_F(Front, ClosesNewConnectionsNearTheOpenFileLimit) {
         const char* limit;
         bool refuses;
     } cases[] = {
-        {"-n 100", true},
+        {"ulimit -n 100", true},
         // The soft limit is raised as far as the hard one allows.
-        {"-Sn 100", false},
+        {"ulimit -Sn 100", false},
     };
     for (const auto& c : cases) {
         LimitedProgram program(c.limit, folder_ + "/limited");
@@ -442,3 +443,19 @@ TEST_F(Front, ClosesNewConnectionsNearTheOpenFileLimit) {
         }
     }
 }
+
+// The program raises its own limit as it starts; a host that embeds the server keeps the one that it chose.
+TEST_F(Front, LeavesTheOpenFileLimitOfAHostAsItIs) {
+    rlimit chosen{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &chosen), 0);
+    rlimit lowered = chosen;
+    lowered.rlim_cur = std::min<rlim_t>(chosen.rlim_max - 1, 4096);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &lowered), 0);
+    server_.stop();
+    EXPECT_TRUE(server_.start()) << server_.error();
+    rlimit after{};
+    getrlimit(RLIMIT_NOFILE, &after);
+    setrlimit(RLIMIT_NOFILE, &chosen);
+    EXPECT_EQ(after.rlim_cur, lowered.rlim_cur);
+}
+
