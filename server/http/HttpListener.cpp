@@ -26,7 +26,6 @@ constexpr int kListenQueue = 511;
 /// Descriptors kept for the database, the chat and the game's own files when connections come near the limit.
 constexpr int kDescriptorsKeptFree = 64;
 constexpr std::chrono::milliseconds kPauseAfterFailure{100};
-constexpr std::chrono::minutes kBetweenWarnings{1};
 /// With one, a burst of hundreds of connections at once waited for each other longer than it did for the workers of
 /// the front before; a second halves that.
 constexpr int kLoopThreads = 2;
@@ -144,11 +143,8 @@ Token HttpListener::admit(tcp::socket& socket) {
 }
 
 void HttpListener::warnOfDescriptors() {
-    const auto now = std::chrono::steady_clock::now();
-    if (lastWarning_ && now - *lastWarning_ < kBetweenWarnings) return;
-    lastWarning_ = now;
-    fmt::print(stderr, "vantrel-server: connections have come near the limit of {} open files; new ones are closed\n",
-               descriptorLimit_);
+    descriptorWarnings_.write(
+        fmt::format("connections have come near the limit of {} open files; new ones are closed", descriptorLimit_));
 }
 
 void HttpListener::run() {
@@ -157,7 +153,7 @@ void HttpListener::run() {
             loop_.run();
             return;
         } catch (const std::exception& failure) {
-            fmt::print(stderr, "vantrel-server: a connection failed: {}\n", failure.what());
+            failedConnections_.write(fmt::format("a connection failed: {}", failure.what()));
         }
     }
 }

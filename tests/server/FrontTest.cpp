@@ -459,3 +459,26 @@ TEST_F(Front, LeavesTheOpenFileLimitOfAHostAsItIs) {
     EXPECT_EQ(after.rlim_cur, lowered.rlim_cur);
 }
 
+// With the disk full every request that writes fails, and one line for each would bury the rest of the log.
+TEST_F(Front, LogsAFailureThatRepeatsOnceASecond) {
+    // The limit on the size of a file stands in for a full disk once the database has grown past it.
+    LimitedProgram program("ulimit -f 160 && trap '' XFSZ", folder_ + "/full", "--accounts-per-hour 0");
+    const auto start = Clock::now();
+    int failed = 0;
+    for (int count = 0; count < 40; ++count) {
+        const HttpReply reply = fetch(program.address, "/passport_publish/fastLogon?game=vtl");
+        failed += reply.body.value("hret", 0) != 0;
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const std::string output = program.end();
+    int lines = 0;
+    for (std::size_t at = output.find("a request failed"); at != std::string::npos;
+         at = output.find("a request failed", at + 1))
+        ++lines;
+    EXPECT_GT(failed, 20) << output;
+    EXPECT_GE(lines, 1) << output;
+    EXPECT_LE(lines, 2 + static_cast<int>(seconds)) << seconds << " s: " << output;
+    if (lines > 1) {
+        EXPECT_NE(output.find("not logged"), std::string::npos) << output;
+    }
+}
