@@ -1,9 +1,24 @@
 #include <fmt/core.h>
 
+#include <sys/resource.h>
+
 #include <CLI/CLI.hpp>
 #include <csignal>
 
 #include "server/Server.h"
+
+namespace {
+
+/// A process starts with a soft limit of open files far below what it may have, and each connection takes one. The
+/// server's own program raises it; a host that embeds the server keeps the limit that it chose.
+void raiseOpenFileLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == limit.rlim_max) return;
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     server::Options options{.dataFolder = "vantrel-server-data", .port = 8008};
@@ -38,6 +53,7 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGINT);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
+    raiseOpenFileLimit();
     server::Server server(options);
     if (!server.start()) {
         fmt::print(stderr, "vantrel-server: {}\n", server.error());

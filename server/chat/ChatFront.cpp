@@ -19,6 +19,7 @@
 
 #include "chat/Frames.h"
 #include "chat/Room.h"
+#include "core/FailureLog.h"
 
 namespace server {
 namespace {
@@ -33,6 +34,8 @@ constexpr int kMostWaitingFromOneAddress = 20;
 constexpr std::chrono::milliseconds kPauseAfterFailure{100};
 /// While a peer's kernel has yet to take what was written to it.
 constexpr std::chrono::microseconds kSettlingPause{200};
+
+FailureLog failedFrames;
 
 /// Whether the kernel holds bytes, an end or a connection that the socket has not been asked for yet.
 bool hasUnread(int descriptor) {
@@ -111,7 +114,7 @@ private:
         try {
             room_.receive(*this, received_);
         } catch (const std::exception& failure) {
-            fmt::print(stderr, "vantrel-server: a chat frame failed: {}\n", failure.what());
+            failedFrames.write(fmt::format("a chat frame failed: {}", failure.what()));
         }
         if (!playerId.empty()) deadline_.cancel();
         readFrame();

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <random>
 
+#include "core/FailureLog.h"
 #include "core/Refusal.h"
 #include "core/Request.h"
 #include "play/Progress.h"
@@ -128,7 +129,7 @@ void Game::later(std::function<void()> work, const std::function<void(const Refu
         } catch (const Refusal& refusal) {
             refuse(refusal);
         } catch (const std::exception& failure) {
-            fmt::print(stderr, "vantrel-server: a request failed: {}\n", failure.what());
+            failedRequests().write(fmt::format("a request failed: {}", failure.what()));
             refuse(Refusal(kBusy));
         }
     };

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <exception>
 
+#include "core/FailureLog.h"
+
 namespace server {
 namespace {
 
@@ -13,9 +15,9 @@ void runGuarded(const HashPool::Work& work) {
     try {
         work();
     } catch (const std::exception& failure) {
-        fmt::print(stderr, "vantrel-server: a request failed: {}\n", failure.what());
+        failedRequests().write(fmt::format("a request failed: {}", failure.what()));
     } catch (...) {
-        fmt::print(stderr, "vantrel-server: a request failed\n");
+        failedRequests().write("a request failed");
     }
 }
 

@@ -1,8 +1,5 @@
 #include "http/HttpConnection.h"
 
-#include <linux/sockios.h>
-#include <sys/ioctl.h>
-
 #include <boost/asio/post.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/http/error.hpp>
@@ -19,17 +16,12 @@ using boost::system::error_code;
 constexpr std::size_t kReadChunk = 4 << 10;
 /// What may wait in the buffer: a whole header, or a chunk line of a body, and one read.
 constexpr std::size_t kLargestBuffered = kLargestHeader + kReadChunk;
-/// After the last answer, how often and how long to wait for the peer to take it before the connection is cut. Cutting
-/// it while unread bytes remain resets it, and a reset can take an answer with it that has not arrived yet.
-constexpr int kDeliveryChecks = 50;
-constexpr std::chrono::milliseconds kDeliveryPause{20};
+/// After the last answer, how long and how much of what the peer still sends is read and dropped before the connection
+/// is closed. A body that announces more than the limit is refused as soon as its header is in, and a client that sends
+/// one of up to twice the limit before it reads still reads its 413.
+constexpr std::chrono::seconds kLingering{2};
+constexpr std::size_t kMostLingeringBytes = 2 * kLargestBody;
 constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
-
-/// Written bytes that the peer's kernel has not taken yet.
-bool hasUnacknowledged(int descriptor) {
-    int count = 0;
-    return ioctl(descriptor, SIOCOUTQ, &count) == 0 && count > 0;
-}
 
 http::status statusOf(error_code error) {
     if (error == http::error::header_limit) return http::status::request_header_fields_too_large;
@@ -237,24 +229,33 @@ void HttpConnection::onDeadline() {
     switch (phase_) {
         case Phase::kHeader:
         case Phase::kBody: return refuse(http::status::request_timeout);
-        case Phase::kClosing: return closeOnceDelivered();
-        case Phase::kWithHandler: return;
+        case Phase::kWithHandler:
+        case Phase::kClosing: return;
         // An answer that the peer does not take is dropped; an idle connection goes quietly.
         case Phase::kWriting:
-        case Phase::kIdle: return close();
+        case Phase::kIdle:
+        case Phase::kLingering: return close();
     }
 }
 
+// The peer reads the answer while the server reads what it still sends, until it closes its side. Closing with bytes
+// unread would reset the connection, and a reset throws away what of the answer the peer has not read yet.
 void HttpConnection::finish() {
     error_code ignored;
     socket_.shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
-    deliveryChecksLeft_ = kDeliveryChecks;
-    closeOnceDelivered();
+    lingeringBytes_ = 0;
+    arm(Phase::kLingering, Clock::now() + kLingering);
+    discard();
 }
 
-void HttpConnection::closeOnceDelivered() {
-    if (deliveryChecksLeft_-- <= 0 || !socket_.is_open() || !hasUnacknowledged(socket_.native_handle())) return close();
-    arm(Phase::kClosing, Clock::now() + kDeliveryPause);
+void HttpConnection::discard() {
+    buffer_.consume(buffer_.size());
+    socket_.async_read_some(buffer_.prepare(kReadChunk),
+                            [self = shared_from_this()](error_code error, std::size_t count) {
+                                if (self->phase_ != Phase::kLingering) return;
+                                self->lingeringBytes_ += count;
+                                error || self->lingeringBytes_ > kMostLingeringBytes ? self->close() : self->discard();
+                            });
 }
 
 void HttpConnection::close() {

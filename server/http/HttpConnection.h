@@ -75,7 +75,7 @@ public:
 
 private:
     class Owed;
-    enum class Phase { kHeader, kBody, kWithHandler, kWriting, kIdle, kClosing };
+    enum class Phase { kHeader, kBody, kWithHandler, kWriting, kIdle, kLingering, kClosing };
     using Clock = std::chrono::steady_clock;
 
     void beginRequest(bool afterAnswer);
@@ -96,7 +96,8 @@ private:
     void onDeadline();
     /// Ends the connection after its last answer without cutting that answer off.
     void finish();
-    void closeOnceDelivered();
+    /// Reads and drops what the peer still sends after the last answer.
+    void discard();
     void close();
 
     boost::asio::ip::tcp::socket socket_;
@@ -116,7 +117,7 @@ private:
     /// Tells the deadline that counts from those set before; a timer that has fired cannot be recalled.
     std::uint64_t generation_ = 0;
     Clock::time_point headerDue_;
-    int deliveryChecksLeft_ = 0;
+    std::size_t lingeringBytes_ = 0;
 };
 
 }  // namespace server

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 
+#include "core/FailureLog.h"
 #include "core/Game.h"
 #include "http/HttpListener.h"
 
@@ -32,7 +33,7 @@ HttpResponse replyOf(const std::optional<std::string>& body) {
 }
 
 void fail(const Respond& respond, const std::exception& cause) {
-    fmt::print(stderr, "vantrel-server: a request failed: {}\n", cause.what());
+    failedRequests().write(fmt::format("a request failed: {}", cause.what()));
     respond(statusOnly(http::status::internal_server_error));
 }
 

@@ -26,21 +26,14 @@ constexpr int kListenQueue = 511;
 /// Descriptors kept for the database, the chat and the game's own files when connections come near the limit.
 constexpr int kDescriptorsKeptFree = 64;
 constexpr std::chrono::milliseconds kPauseAfterFailure{100};
-constexpr std::chrono::minutes kBetweenWarnings{1};
 /// With one, a burst of hundreds of connections at once waited for each other longer than it did for the workers of
 /// the front before; a second halves that.
 constexpr int kLoopThreads = 2;
 
-/// A process starts with a soft limit of open files far below what it may have; connections need one each.
-int raiseDescriptorLimit() {
+int descriptorLimit() {
     rlimit limit{};
-    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return INT_MAX;
-    if (limit.rlim_cur < limit.rlim_max) {
-        rlimit raised = limit;
-        raised.rlim_cur = limit.rlim_max;
-        if (setrlimit(RLIMIT_NOFILE, &raised) == 0) limit = raised;
-    }
-    return limit.rlim_cur == RLIM_INFINITY ? INT_MAX : static_cast<int>(std::min<rlim_t>(limit.rlim_cur, INT_MAX));
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return INT_MAX;
+    return static_cast<int>(std::min<rlim_t>(limit.rlim_cur, INT_MAX));
 }
 
 }  // namespace
@@ -50,7 +43,7 @@ HttpListener::HttpListener(const std::string& address, int port, const HttpDeadl
       handler_([this, handler = std::move(handler)](HttpRequest request, const std::string& peer, Respond respond) {
           if (!stopping_) handler(std::move(request), peer, std::move(respond));
       }),
-      descriptorLimit_(raiseDescriptorLimit()),
+      descriptorLimit_(descriptorLimit()),
       work_(loop_.get_executor()),
       accepting_(asio::make_strand(loop_)),
       acceptor_(accepting_),
@@ -150,11 +143,8 @@ Token HttpListener::admit(tcp::socket& socket) {
 }
 
 void HttpListener::warnOfDescriptors() {
-    const auto now = std::chrono::steady_clock::now();
-    if (lastWarning_ && now - *lastWarning_ < kBetweenWarnings) return;
-    lastWarning_ = now;
-    fmt::print(stderr, "vantrel-server: connections have come near the limit of {} open files; new ones are closed\n",
-               descriptorLimit_);
+    descriptorWarnings_.write(
+        fmt::format("connections have come near the limit of {} open files; new ones are closed", descriptorLimit_));
 }
 
 void HttpListener::run() {
@@ -163,7 +153,7 @@ void HttpListener::run() {
             loop_.run();
             return;
         } catch (const std::exception& failure) {
-            fmt::print(stderr, "vantrel-server: a connection failed: {}\n", failure.what());
+            failedConnections_.write(fmt::format("a connection failed: {}", failure.what()));
         }
     }
 }

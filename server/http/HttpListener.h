@@ -9,11 +9,11 @@
 #include <chrono>
 #include <map>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "core/FailureLog.h"
 #include "http/HttpConnection.h"
 
 namespace server {
@@ -53,7 +53,8 @@ private:
     std::map<std::string, int> fromAddress_;
     /// The open-file limit; connections that would come near it are closed at once.
     int descriptorLimit_ = 0;
-    std::optional<std::chrono::steady_clock::time_point> lastWarning_;
+    FailureLog descriptorWarnings_{std::chrono::minutes(1)};
+    FailureLog failedConnections_;
 
     boost::asio::io_context loop_;
     boost::asio::executor_work_guard<boost::asio::io_context::executor_type> work_;

@@ -1,6 +1,7 @@
 #include <arpa/inet.h>
 #include <malloc.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -36,8 +37,10 @@ struct Received {
 /// A bare connection to the server, from one address of the loopback, for what no well-behaved client would send.
 class Peer {
 public:
-    explicit Peer(const std::string& serverAddress, const char* from = "127.0.0.1")
+    /// A receive buffer of some bytes, if given, holds less of an answer than the server has to send.
+    explicit Peer(const std::string& serverAddress, const char* from = "127.0.0.1", int receiveBuffer = 0)
         : socket_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        if (receiveBuffer > 0) setsockopt(socket_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
         sockaddr_in own{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {}, .sin_zero = {}};
         inet_pton(AF_INET, from, &own.sin_addr);
         sockaddr_in server = own;
@@ -61,18 +64,19 @@ public:
         return true;
     }
 
-    /// What comes until the server closes the connection or the wait is over.
-    Received receive(std::chrono::milliseconds wait = 5s) {
+    /// What comes until the server closes the connection or the wait is over, with a pause after each read if given.
+    Received receive(std::chrono::milliseconds wait = 5s, std::chrono::milliseconds pause = 0ms) {
         Received received;
         const auto end = Clock::now() + wait;
         char buffer[4096];
         while (Clock::now() < end) {
             const auto left = std::chrono::duration_cast<std::chrono::microseconds>(end - Clock::now()).count();
-            const timeval pause{.tv_sec = left / 1'000'000, .tv_usec = std::max<long>(left % 1'000'000, 1)};
-            setsockopt(socket_, SOL_SOCKET, SO_RCVTIMEO, &pause, sizeof pause);
+            const timeval timeout{.tv_sec = left / 1'000'000, .tv_usec = std::max<long>(left % 1'000'000, 1)};
+            setsockopt(socket_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
             const ssize_t count = recv(socket_, buffer, sizeof buffer, 0);
             if (count > 0) {
                 received.text.append(buffer, count);
+                std::this_thread::sleep_for(pause);
             } else if (count == 0 || errno == ECONNRESET) {
                 received.closed = true;
                 break;
@@ -272,6 +276,34 @@ TEST_F(Front, AnswersAsTheGameExpects) {
     }
 }
 
+// The last answer is whole even when the client sent more than the server read, as a client does that sends its body
+// past the limit, and takes it slowly: closing with bytes unread resets the connection, and the reset takes with it
+// what of the answer the client has not read yet.
+TEST_F(Front, TheLastAnswerArrivesWholeWhateverTheClientSentAfter) {
+    given("new");
+    const std::string config = "GET " + gameQuery(account_, "config.get_config") +
+                               " HTTP/1.1\r\nHost: here\r\nConnection: close\r\n\r\n" + std::string(20 << 10, 'a');
+    const std::size_t tooLarge = (1 << 20) + (256 << 10);
+    const std::string body = "POST /game_api/ HTTP/1.1\r\nHost: here\r\nContent-Length: " + std::to_string(tooLarge) +
+                             "\r\n\r\n" + std::string(tooLarge, 'a');
+    const struct {
+        const char* what;
+        const std::string& sent;
+        int status;
+    } cases[] = {{"20 KB after a request", config, 200}, {"a body past the limit", body, 413}};
+    for (const auto& c : cases) {
+        Peer peer(server_.address(), "127.0.0.1", 4 << 10);
+        EXPECT_TRUE(peer.send(c.sent)) << c.what;
+        const Received received = peer.receive(5s, 5ms);
+        EXPECT_EQ(received.status(), c.status) << c.what;
+        EXPECT_TRUE(received.closed) << c.what;
+        const std::size_t header = received.text.find("\r\n\r\n");
+        ASSERT_NE(header, std::string::npos) << c.what;
+        const std::size_t length = std::stoul(received.text.substr(received.text.find("Content-Length: ") + 16));
+        EXPECT_EQ(received.text.size() - header - 4, length) << c.what;
+    }
+}
+
 namespace {
 
 /// A front whose deadlines pass within a test.
@@ -347,14 +379,14 @@ TEST_F(FrontDeadlines, KeepsAConnectionOpenForTheNextRequest) {
 
 namespace {
 
-/// The real program under an open-file limit, with its error output.
+/// The real program under the limits that a shell command sets, with its error output.
 class LimitedProgram {
 public:
-    LimitedProgram(const std::string& limit, const std::string& folder)
-        : output_(
-              popen(("ulimit " + limit + " && echo $$ && exec " SERVER_PROGRAM " --port 0 --data " + folder + " 2>&1")
-                        .c_str(),
-                    "r")) {
+    LimitedProgram(const std::string& limits, const std::string& folder, const std::string& options = "")
+        : output_(popen(
+              (limits + " && echo $$ && exec " SERVER_PROGRAM " --port 0 --data " + folder + " " + options + " 2>&1")
+                  .c_str(),
+              "r")) {
         char address[64] = "";
         EXPECT_EQ(fscanf(output_, "%d listening on %63s", &id_, address), 2);
         this->address = address;
@@ -385,9 +417,9 @@ TEST_F(Front, ClosesNewConnectionsNearTheOpenFileLimit) {
         const char* limit;
         bool refuses;
     } cases[] = {
-        {"-n 100", true},
+        {"ulimit -n 100", true},
         // The soft limit is raised as far as the hard one allows.
-        {"-Sn 100", false},
+        {"ulimit -Sn 100", false},
     };
     for (const auto& c : cases) {
         LimitedProgram program(c.limit, folder_ + "/limited");
@@ -409,5 +441,44 @@ TEST_F(Front, ClosesNewConnectionsNearTheOpenFileLimit) {
         if (warning != std::string::npos) {
             EXPECT_EQ(output.find("near the limit", warning + 1), std::string::npos) << output;
         }
+    }
+}
+
+// The program raises its own limit as it starts; a host that embeds the server keeps the one that it chose.
+TEST_F(Front, LeavesTheOpenFileLimitOfAHostAsItIs) {
+    rlimit chosen{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &chosen), 0);
+    rlimit lowered = chosen;
+    lowered.rlim_cur = std::min<rlim_t>(chosen.rlim_max - 1, 4096);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &lowered), 0);
+    server_.stop();
+    EXPECT_TRUE(server_.start()) << server_.error();
+    rlimit after{};
+    getrlimit(RLIMIT_NOFILE, &after);
+    setrlimit(RLIMIT_NOFILE, &chosen);
+    EXPECT_EQ(after.rlim_cur, lowered.rlim_cur);
+}
+
+// With the disk full every request that writes fails, and one line for each would bury the rest of the log.
+TEST_F(Front, LogsAFailureThatRepeatsOnceASecond) {
+    // The limit on the size of a file stands in for a full disk once the database has grown past it.
+    LimitedProgram program("ulimit -f 160 && trap '' XFSZ", folder_ + "/full", "--accounts-per-hour 0");
+    const auto start = Clock::now();
+    int failed = 0;
+    for (int count = 0; count < 40; ++count) {
+        const HttpReply reply = fetch(program.address, "/passport_publish/fastLogon?game=vtl");
+        failed += reply.body.value("hret", 0) != 0;
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const std::string output = program.end();
+    int lines = 0;
+    for (std::size_t at = output.find("a request failed"); at != std::string::npos;
+         at = output.find("a request failed", at + 1))
+        ++lines;
+    EXPECT_GT(failed, 20) << output;
+    EXPECT_GE(lines, 1) << output;
+    EXPECT_LE(lines, 2 + static_cast<int>(seconds)) << seconds << " s: " << output;
+    if (lines > 1) {
+        EXPECT_NE(output.find("not logged"), std::string::npos) << output;
     }
 }

@@ -9,6 +9,9 @@ namespace {
 constexpr int kSilentConnections = 40;
 constexpr auto kSilentTime = std::chrono::seconds(12);
 constexpr int kDrippingConnections = 300;
+/// The dripping connections come from 127.0.2.1 to 127.0.2.10, 30 from each, within what the server lets one address
+/// hold open: from one address all but the first 64 were closed at once, and never dripped.
+constexpr int kFirstDrippingAddress = 2 * 256 + 1, kDrippingAddresses = 10;
 /// Past the 10 s in which a whole header must come, with time to spare for the server to notice.
 constexpr auto kDrippingTime = std::chrono::seconds(16);
 constexpr auto kBetweenDrops = std::chrono::seconds(1);
@@ -114,15 +117,21 @@ Json benchmarkDrip(const std::string& program) {
     const Folder folder;
     const ServerProcess server(program, folder.path());
     Player player(server.address());
-    const Route attacker(server.address(), kAttackerAddress);
+    std::vector<Route> attackers;
+    for (int address = 0; address < kDrippingAddresses; ++address)
+        attackers.emplace_back(server.address(), loopbackAddress(kFirstDrippingAddress + address));
 
     std::vector<std::optional<Connection>> dripping(kDrippingConnections);
-    for (auto& connection : dripping) {
-        connection = Connection::open(attacker, Clock::now() + kOpening);
+    for (std::size_t at = 0; at < dripping.size(); ++at) {
+        auto& connection = dripping[at];
+        connection = Connection::open(attackers[at % attackers.size()], Clock::now() + kOpening);
         if (connection && !connection->sendNow(kUnfinishedHeader)) connection.reset();
     }
+    const auto countClosed = [&] {
+        return std::ranges::count_if(dripping, [](const auto& connection) { return !connection; });
+    };
     const auto start = Clock::now();
-    std::size_t closed = 0;
+    std::size_t closed = 0, closedAtFirstDrop = 0;
     {
         const std::jthread attack([&] {
             for (auto drop = start + kBetweenDrops; drop <= start + kDrippingTime; drop += kBetweenDrops) {
@@ -130,8 +139,9 @@ Json benchmarkDrip(const std::string& program) {
                 for (auto& connection : dripping) {
                     if (connection && (connection->isClosedByServer() || !connection->sendNow("a"))) connection.reset();
                 }
+                if (drop == start + kBetweenDrops) closedAtFirstDrop = countClosed();
             }
-            closed = std::ranges::count_if(dripping, [](const auto& connection) { return !connection; });
+            closed = countClosed();
             // Only now, so that the player's requests meet the whole attack, however long they wait.
             dripping.clear();
         });
@@ -139,6 +149,7 @@ Json benchmarkDrip(const std::string& program) {
     }
     Json line{{"dripping_connections", kDrippingConnections}};
     player.addFigures(line);
+    line["closed_before_dripping"] = closedAtFirstDrop;
     line["closed_after_16s"] = closed;
     line["closed_share"] = std::round(100.0 * static_cast<double>(closed) / kDrippingConnections) / 100;
     return line;
