@@ -1,6 +1,7 @@
 #include "Server.h"
 
 #include <arpa/inet.h>
+#include <malloc.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -55,7 +56,8 @@ struct Server::Running {
     explicit Running(const Options& options)
         : game(options),
           chat(game, options.bindAddress, options.chatPort, options.chatLoginDeadline),
-          http(game, options.bindAddress, options.port, chat.port(), options.gate, options.httpDeadlines) {}
+          http(game, options.bindAddress, options.port, chat.port(), options.gate, options.httpDeadlines,
+               options.httpMemoryBudget) {}
     // The hashes answer through the front, so they end while it is still there.
     ~Running() { game.stopHashing(); }
 
@@ -75,6 +77,10 @@ Server::~Server() {
 
 bool Server::start() {
     if (running_) return true;
+    // Bodies and answers of more than this get pages of their own, which go back to the system as soon as they are
+    // freed. The allocator otherwise raises the bound after each such block that is freed, and a crowd's bodies of a
+    // megabyte, grown step by step, then left the heap a third larger than the bodies themselves, and full of holes.
+    mallopt(M_MMAP_THRESHOLD, 128 << 10);
     const bool started = attempt(error_, [this] {
         running_ = std::make_unique<Running>(options_);
         options_.port = running_->http.port();
