@@ -1,7 +1,6 @@
 #include "Server.h"
 
 #include <arpa/inet.h>
-#include <malloc.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -77,10 +76,6 @@ Server::~Server() {
 
 bool Server::start() {
     if (running_) return true;
-    // Bodies and answers of more than this get pages of their own, which go back to the system as soon as they are
-    // freed. The allocator otherwise raises the bound after each such block that is freed, and a crowd's bodies of a
-    // megabyte, grown step by step, then left the heap a third larger than the bodies themselves, and full of holes.
-    mallopt(M_MMAP_THRESHOLD, 128 << 10);
     const bool started = attempt(error_, [this] {
         running_ = std::make_unique<Running>(options_);
         options_.port = running_->http.port();
