@@ -55,7 +55,8 @@ struct Server::Running {
     explicit Running(const Options& options)
         : game(options),
           chat(game, options.bindAddress, options.chatPort, options.chatLoginDeadline),
-          http(game, options.bindAddress, options.port, chat.port(), options.gate, options.httpDeadlines) {}
+          http(game, options.bindAddress, options.port, chat.port(), options.gate, options.httpDeadlines,
+               options.httpMemoryBudget) {}
     // The hashes answer through the front, so they end while it is still there.
     ~Running() { game.stopHashing(); }
 

@@ -50,6 +50,9 @@ struct Options {
     /// A chat connection that has not logged in by then is closed. The game logs in as soon as it connects.
     std::chrono::milliseconds chatLoginDeadline = std::chrono::seconds(10);
     HttpDeadlines httpDeadlines;
+    /// What the bodies arriving on the HTTP port and the answers that its peers have not taken yet may hold in all.
+    /// Only tests make it smaller.
+    std::size_t httpMemoryBudget = std::size_t{256} << 20;
     /// Seconds since 1970, by default from the system. It is called on the server's own threads.
     std::function<std::int64_t()> clock;
     /// With a seed the server draws the same opponents and rewards every time.

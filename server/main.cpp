@@ -1,5 +1,6 @@
 #include <fmt/core.h>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <CLI/CLI.hpp>
@@ -17,6 +18,12 @@ void raiseOpenFileLimit() {
     limit.rlim_cur = limit.rlim_max;
     setrlimit(RLIMIT_NOFILE, &limit);
 }
+
+/// Blocks of 128 KB and more, such as the bodies and answers of the HTTP port, get pages of their own, which go back to
+/// the system as soon as they are freed. The allocator otherwise raises the bound after each such block that is freed,
+/// and a crowd's bodies of a megabyte, grown step by step, then left the heap a third larger than the bodies
+/// themselves. A host that embeds the server keeps its own setting.
+void keepLargeBlocksApart() { mallopt(M_MMAP_THRESHOLD, 128 << 10); }
 
 }  // namespace
 
@@ -54,6 +61,7 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     raiseOpenFileLimit();
+    keepLargeBlocksApart();
     server::Server server(options);
     if (!server.start()) {
         fmt::print(stderr, "vantrel-server: {}\n", server.error());

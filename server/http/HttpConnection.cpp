@@ -75,13 +75,19 @@ void PendingAnswers::awaitNone() {
 }
 
 HttpConnection::HttpConnection(asio::ip::tcp::socket socket, Token place, const HttpDeadlines& deadlines,
-                               const HttpHandler& handler, PendingAnswers& pending)
+                               const HttpHandler& handler, PendingAnswers& pending, MemoryBudget& budget)
     : socket_(std::move(socket)),
       place_(std::move(place)),
       deadlines_(deadlines),
       handler_(handler),
       pending_(pending),
+      budget_(budget),
       timer_(socket_.get_executor()) {}
+
+HttpConnection::~HttpConnection() {
+    giveBackBody();
+    giveBackAnswer();
+}
 
 void HttpConnection::start() {
     error_code gone;
@@ -113,6 +119,7 @@ void HttpConnection::beginRequest(bool afterAnswer) {
 
 void HttpConnection::readSome() {
     if (!parser_->is_header_done() && scanner_.room() == 0) return refuse(http::status::bad_request);
+    if (parser_->is_header_done() && !makeRoomForBody()) return;
     // While the header comes, no more is read than its limits allow.
     const std::size_t wanted = parser_->is_header_done() ? kReadChunk : std::min(kReadChunk, scanner_.room());
     if (buffer_.size() + wanted > kLargestBuffered) return refuse(http::status::bad_request);
@@ -158,6 +165,8 @@ void HttpConnection::parse() {
 
 bool HttpConnection::onHeader() {
     if (parser_->is_done()) return true;
+    // Refused before any of it is read, and before the client that asks is told to send it.
+    if (!makeRoomForBody()) return false;
     arm(Phase::kBody, Clock::now() + deadlines_.body);
     // A client that asks waits for this before it sends its body, and some wait a second when it does not come.
     if (!expectsContinue(parser_->get())) return true;
@@ -170,6 +179,24 @@ bool HttpConnection::onHeader() {
     return false;
 }
 
+// A body of a declared length takes its room at once, so that a crowd of such headers is refused while it is still
+// cheap to refuse; a chunked one takes room a read at a time, as its chunks come.
+bool HttpConnection::makeRoomForBody() {
+    const std::size_t arrived = parser_->get().body().size();
+    const std::size_t needed = parser_->content_length().value_or(std::min(arrived + kReadChunk, kLargestBody));
+    if (needed <= bodyRoom_) return true;
+    if (!budget_.takeForBody(needed - bodyRoom_)) {
+        refuse(http::status::service_unavailable);
+        return false;
+    }
+    bodyRoom_ = needed;
+    return true;
+}
+
+void HttpConnection::giveBackBody() {
+    if (bodyRoom_ > 0) budget_.giveBackForBody(std::exchange(bodyRoom_, 0));
+}
+
 void HttpConnection::dispatch() {
     HttpRequest request = parser_->release();
     isHead_ = request.method() == http::verb::head;
@@ -178,6 +205,8 @@ void HttpConnection::dispatch() {
     arm(Phase::kWithHandler, Clock::time_point::max());
     const auto owed = std::make_shared<Owed>(shared_from_this(), pending_.begin());
     handler_(std::move(request), peer_, [owed](HttpResponse response) { owed->answer(std::move(response)); });
+    // The handler has taken what it needs of the body, which went with the request.
+    giveBackBody();
 }
 
 void HttpConnection::answer(HttpResponse response) {
@@ -200,6 +229,12 @@ void HttpConnection::write(HttpResponse response) {
     if (isHead_) response.body().clear();
     arm(Phase::kWriting, Clock::now() + deadlines_.answer);
     const auto message = std::make_shared<HttpResponse>(std::move(response));
+    answer_ = budget_.holdAnswer(message->body().capacity(), [connection = weak_from_this(),
+                                                              strand = socket_.get_executor()](std::uint64_t answer) {
+        asio::post(strand, [connection, answer] {
+            if (const auto self = connection.lock()) self->dropAnswer(answer);
+        });
+    });
     http::async_write(socket_, *message, [self = shared_from_this(), message](error_code error, std::size_t) {
         self->onWritten(error, message->keep_alive());
     });
@@ -207,8 +242,17 @@ void HttpConnection::write(HttpResponse response) {
 
 void HttpConnection::onWritten(error_code error, bool keepAlive) {
     if (phase_ != Phase::kWriting) return;
+    giveBackAnswer();
     if (error) return close();
     keepAlive ? beginRequest(true) : finish();
+}
+
+void HttpConnection::giveBackAnswer() {
+    if (answer_) budget_.giveBackAnswer(*std::exchange(answer_, std::nullopt));
+}
+
+void HttpConnection::dropAnswer(std::uint64_t answer) {
+    if (answer_ == answer) close();
 }
 
 void HttpConnection::arm(Phase phase, Clock::time_point due) {
@@ -264,6 +308,8 @@ void HttpConnection::close() {
     timer_.cancel();
     error_code ignored;
     socket_.close(ignored);
+    giveBackBody();
+    giveBackAnswer();
 }
 
 }  // namespace server

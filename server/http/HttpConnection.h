@@ -15,6 +15,7 @@
 
 #include "Server.h"
 #include "http/HeaderScanner.h"
+#include "http/MemoryBudget.h"
 
 namespace server {
 
@@ -69,7 +70,8 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
 public:
     /// The place is given back when the connection ends.
     HttpConnection(boost::asio::ip::tcp::socket socket, Token place, const HttpDeadlines& deadlines,
-                   const HttpHandler& handler, PendingAnswers& pending);
+                   const HttpHandler& handler, PendingAnswers& pending, MemoryBudget& budget);
+    ~HttpConnection();
 
     void start();
 
@@ -84,6 +86,9 @@ private:
     /// Checks bytes that have just arrived at the end of the buffer, then parses.
     void consider(std::string_view fresh);
     void parse();
+    /// Room in the budget for what the body may yet bring; false once the body has been refused for want of it.
+    bool makeRoomForBody();
+    void giveBackBody();
     /// False while the parsing must wait for the interim answer to be written.
     bool onHeader();
     void dispatch();
@@ -91,6 +96,9 @@ private:
     void refuse(boost::beast::http::status status);
     void write(HttpResponse response);
     void onWritten(boost::system::error_code error, bool keepAlive);
+    void giveBackAnswer();
+    /// Past the budget, when this connection's answer is among those held the longest.
+    void dropAnswer(std::uint64_t answer);
 
     void arm(Phase phase, Clock::time_point due);
     void onDeadline();
@@ -105,12 +113,17 @@ private:
     const HttpDeadlines& deadlines_;
     const HttpHandler& handler_;
     PendingAnswers& pending_;
+    MemoryBudget& budget_;
     std::string peer_;
 
     boost::beast::flat_buffer buffer_;
     std::optional<boost::beast::http::request_parser<ArrivingBody>> parser_;
     HeaderScanner scanner_;
     bool keepAlive_ = false, isHead_ = false, continuing_ = false;
+    /// What the body under way holds of the budget.
+    std::size_t bodyRoom_ = 0;
+    /// The answer being written, as the budget knows it.
+    std::optional<std::uint64_t> answer_;
 
     Phase phase_ = Phase::kHeader;
     boost::asio::steady_timer timer_;

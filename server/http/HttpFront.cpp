@@ -86,12 +86,12 @@ bool isKnown(http::verb method) {
 }  // namespace
 
 HttpFront::HttpFront(Game& game, const std::string& address, int port, int chatPort, Gate gate,
-                     const HttpDeadlines& deadlines)
+                     const HttpDeadlines& deadlines, std::size_t memoryBudget)
     : game_(game),
       chatPort_(chatPort),
       gate_(std::move(gate)),
       workers_(std::make_unique<boost::asio::thread_pool>(kWorkers)),
-      listener_(std::make_unique<HttpListener>(address, port, deadlines,
+      listener_(std::make_unique<HttpListener>(address, port, deadlines, memoryBudget,
                                                [this](HttpRequest request, const std::string& peer, Respond respond) {
                                                    try {
                                                        handle(request, peer, respond);

@@ -21,8 +21,8 @@ class HttpListener;
 class HttpFront {
 public:
     /// Throws a one-line error if it cannot listen.
-    HttpFront(Game& game, const std::string& address, int port, int chatPort, Gate gate,
-              const HttpDeadlines& deadlines);
+    HttpFront(Game& game, const std::string& address, int port, int chatPort, Gate gate, const HttpDeadlines& deadlines,
+              std::size_t memoryBudget);
     /// Waits for the answers that the game still owes.
     ~HttpFront();
 

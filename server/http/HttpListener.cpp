@@ -1,6 +1,7 @@
 #include "http/HttpListener.h"
 
 #include <fmt/core.h>
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -29,6 +30,11 @@ constexpr std::chrono::milliseconds kPauseAfterFailure{100};
 /// With one, a burst of hundreds of connections at once waited for each other longer than it did for the workers of
 /// the front before; a second halves that.
 constexpr int kLoopThreads = 2;
+/// The allocator keeps what is freed for later, and hands back only the end of its heaps: without being asked, it kept
+/// most of the memory that a crowd's bodies and answers took after they had gone.
+constexpr std::chrono::seconds kBetweenReturns{1};
+/// Less than this freed since the last return is not worth walking the heaps for.
+constexpr std::size_t kWorthReturning = 4 << 20;
 
 int descriptorLimit() {
     rlimit limit{};
@@ -38,18 +44,22 @@ int descriptorLimit() {
 
 }  // namespace
 
-HttpListener::HttpListener(const std::string& address, int port, const HttpDeadlines& deadlines, HttpHandler handler)
+HttpListener::HttpListener(const std::string& address, int port, const HttpDeadlines& deadlines,
+                           std::size_t memoryBudget, HttpHandler handler)
     : deadlines_(deadlines),
       handler_([this, handler = std::move(handler)](HttpRequest request, const std::string& peer, Respond respond) {
           if (!stopping_) handler(std::move(request), peer, std::move(respond));
       }),
+      budget_(memoryBudget),
       descriptorLimit_(descriptorLimit()),
       work_(loop_.get_executor()),
       accepting_(asio::make_strand(loop_)),
       acceptor_(accepting_),
-      pause_(accepting_) {
+      pause_(accepting_),
+      returning_(accepting_) {
     listen(address, port);
     accept();
+    returnMemory();
     for (int thread = 0; thread < kLoopThreads; ++thread) threads_.emplace_back([this] { run(); });
 }
 
@@ -60,6 +70,7 @@ HttpListener::~HttpListener() {
         error_code ignored;
         acceptor_.close(ignored);
         pause_.cancel();
+        returning_.cancel();
         closed.set_value();
     });
     closed.get_future().wait();
@@ -115,8 +126,8 @@ void HttpListener::onAccept(error_code error, tcp::socket socket) {
     }
     if (Token place = admit(socket)) {
         const auto strand = socket.get_executor();
-        const auto connection =
-            std::make_shared<HttpConnection>(std::move(socket), std::move(place), deadlines_, handler_, pending_);
+        const auto connection = std::make_shared<HttpConnection>(std::move(socket), std::move(place), deadlines_,
+                                                                 handler_, pending_, budget_);
         asio::post(strand, [connection] { connection->start(); });
     }
     accept();
@@ -145,6 +156,14 @@ Token HttpListener::admit(tcp::socket& socket) {
 void HttpListener::warnOfDescriptors() {
     descriptorWarnings_.write(
         fmt::format("connections have come near the limit of {} open files; new ones are closed", descriptorLimit_));
+}
+
+void HttpListener::returnMemory() {
+    if (budget_.takeGivenBack() >= kWorthReturning) malloc_trim(0);
+    returning_.expires_after(kBetweenReturns);
+    returning_.async_wait([this](error_code cancelled) {
+        if (!cancelled && !stopping_) returnMemory();
+    });
 }
 
 void HttpListener::run() {

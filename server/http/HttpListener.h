@@ -28,7 +28,8 @@ inline constexpr int kMostConnectionsFromOneAddress = 64;
 class HttpListener {
 public:
     /// Throws a one-line error if it cannot listen.
-    HttpListener(const std::string& address, int port, const HttpDeadlines& deadlines, HttpHandler handler);
+    HttpListener(const std::string& address, int port, const HttpDeadlines& deadlines, std::size_t memoryBudget,
+                 HttpHandler handler);
     /// Waits for the answers that the handler still owes.
     ~HttpListener();
 
@@ -41,6 +42,8 @@ private:
     /// The connection's place among those of its address; empty if it must be closed at once.
     Token admit(boost::asio::ip::tcp::socket& socket);
     void warnOfDescriptors();
+    /// Now and then gives the system back what the budget's bodies and answers have freed.
+    void returnMemory();
     void run();
 
     const HttpDeadlines deadlines_;
@@ -48,6 +51,7 @@ private:
     /// Set on the event loop as the listener goes, after which no request reaches the handler.
     std::atomic<bool> stopping_ = false;
     PendingAnswers pending_;
+    MemoryBudget budget_;
 
     std::mutex countsLock_;
     std::map<std::string, int> fromAddress_;
@@ -61,6 +65,7 @@ private:
     boost::asio::strand<boost::asio::io_context::executor_type> accepting_;
     boost::asio::ip::tcp::acceptor acceptor_;
     boost::asio::steady_timer pause_;
+    boost::asio::steady_timer returning_;
     int port_ = 0;
     std::vector<std::thread> threads_;
 };

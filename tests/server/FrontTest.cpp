@@ -1,11 +1,14 @@
 #include <arpa/inet.h>
 #include <malloc.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <future>
 #include <memory>
 #include <thread>
@@ -83,6 +86,12 @@ public:
             }
         }
         return received;
+    }
+
+    /// Whether the server has closed the connection, without reading what it sent.
+    bool isClosed() const {
+        pollfd state{.fd = socket_, .events = POLLRDHUP, .revents = 0};
+        return poll(&state, 1, 0) == 1 && (state.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
     }
 
 private:
@@ -481,4 +490,102 @@ TEST_F(Front, LogsAFailureThatRepeatsOnceASecond) {
     if (lines > 1) {
         EXPECT_NE(output.find("not logged"), std::string::npos) << output;
     }
+}
+
+namespace {
+
+/// A front whose memory budget a few connections fill.
+template <std::size_t kBudget>
+class FrontBudget : public ServerTest {
+protected:
+    static constexpr std::size_t budget = kBudget;
+    FrontBudget() : ServerTest([](server::Options& options) { options.httpMemoryBudget = kBudget; }) {}
+};
+using FrontBodyBudget = FrontBudget<std::size_t{32} << 20>;
+using FrontAnswerBudget = FrontBudget<std::size_t{256} << 10>;
+
+/// What this process holds in memory.
+std::size_t residentBytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmRSS:")) return std::stoul(line.substr(6)) << 10;
+    }
+    return 0;
+}
+
+}  // namespace
+
+// Bodies that stop a byte short of their end would each hold a megabyte until their deadline, however many came.
+TEST_F(FrontBodyBudget, RefusesBodiesPastTheBudgetBeforeReadingThem) {
+    const std::size_t before = residentBytes();
+    const std::string header =
+        "POST /game_api/ HTTP/1.1\r\nHost: here\r\nConnection: close\r\nContent-Length: 1048576\r\n\r\n";
+    std::vector<std::unique_ptr<Peer>> holding;
+    for (std::size_t count = 0; count < budget >> 20; ++count) {
+        holding.push_back(std::make_unique<Peer>(server_.address()));
+        EXPECT_TRUE(holding.back()->send(header + std::string((1 << 20) - 1, 'a')));
+    }
+    std::this_thread::sleep_for(300ms);
+    for (const char* from : {"127.0.0.1", "127.0.0.3"}) {
+        Peer refused(server_.address(), from);
+        refused.send(header);
+        const Received received = refused.receive(2s);
+        EXPECT_EQ(received.status(), 503) << from << ": " << received.text;
+        EXPECT_TRUE(received.closed) << from;
+    }
+    EXPECT_TRUE(answersAnotherAddressWithin(server_.address(), 2s));
+    // Those within the budget are still whole.
+    holding.front()->send("a");
+    EXPECT_EQ(holding.front()->receive().status(), 403);
+
+    // Once they have gone, so has their memory, and room for more.
+    holding.clear();
+    bool returned = false;
+    for (const auto end = Clock::now() + 5s; !returned && Clock::now() < end; std::this_thread::sleep_for(100ms))
+        returned = residentBytes() < before + budget / 4;
+    EXPECT_TRUE(returned) << (residentBytes() >> 20) << " MB, " << (before >> 20) << " MB before";
+    Peer later(server_.address());
+    later.send(header + std::string(1 << 20, 'a'));
+    EXPECT_EQ(later.receive().status(), 403);
+}
+
+// Peers that ask for large answers and never read them would hold them until the answer deadline, however many came.
+TEST_F(FrontAnswerBudget, DropsTheAnswersHeldTheLongestPastTheBudget) {
+    const server::Credentials account = given("new");
+    const std::string ask = "GET " + gameQuery(account, "config.get_config") + " HTTP/1.1\r\nHost: here\r\n\r\n";
+    Peer reading(server_.address());
+    reading.send(ask.substr(0, ask.size() - 2) + "Connection: close\r\n\r\n");
+    const std::size_t answerSize = reading.receive().text.size();
+    ASSERT_GT(answerSize, 32u << 10);
+
+    // The system takes a megabyte or two of answers for each connection before the server has to hold any.
+    constexpr int kPeers = 7, kAsked = 80;
+    std::string asks;
+    for (int count = 0; count < kAsked; ++count) asks += ask;
+    const auto unreadPeer = [&] {
+        auto peer = std::make_unique<Peer>(server_.address(), "127.0.0.1", 4096);
+        peer->send(asks);
+        return peer;
+    };
+    std::vector<std::unique_ptr<Peer>> unread;
+    for (int count = 0; count < kPeers; ++count) unread.push_back(unreadPeer());
+    const auto stillOpen = [&] {
+        return static_cast<std::size_t>(
+            std::ranges::count_if(unread, [](const auto& peer) { return !peer->isClosed(); }));
+    };
+    const auto awaitOpen = [&](std::size_t most) {
+        for (const auto end = Clock::now() + 30s; stillOpen() > most && Clock::now() < end;)
+            std::this_thread::sleep_for(50ms);
+        return stillOpen();
+    };
+    EXPECT_LE(awaitOpen(budget / answerSize) * answerSize, budget);
+
+    // One more that holds its answer past the budget: those that have held theirs longer go for it.
+    const std::size_t before = stillOpen();
+    unread.push_back(unreadPeer());
+    awaitOpen(before);
+    EXPECT_FALSE(unread.back()->isClosed());
+    EXPECT_LE(stillOpen() * answerSize, budget);
+    EXPECT_TRUE(answersAnotherAddressWithin(server_.address(), 2s));
+    EXPECT_EQ(fetch(server_.address(), gameQuery(account, "config.get_config"), {}, "127.0.0.2").status, 200);
 }

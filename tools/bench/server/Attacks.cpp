@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -218,4 +220,135 @@ Json benchmarkLongLines(const std::string& program) {
             {"heartbeat_max_ms", rounded(heartbeats.slowest())},
             {"answered_throughout", unanswered == 0},
             {"alive_at_end", server.isRunning()}};
+}
+
+namespace {
+
+/// 64 connections an address, as many as the server allows.
+constexpr int kHoldersEach = 64;
+constexpr int kBodyAddresses = 20, kAnswerAddresses = 100;
+/// The attackers' addresses, 127.0.2.1 on.
+constexpr int kFirstHolderAddress = 2 * 256 + 1;
+/// The largest body that the server takes, less its last byte, which never comes.
+constexpr std::size_t kLargestBody = 1 << 20;
+constexpr int kPipelined = 4;
+/// Within the body deadline of 30 s, with the opening of the connections.
+constexpr auto kHoldingTime = std::chrono::seconds(15);
+constexpr auto kAfterClosing = std::chrono::seconds(10);
+constexpr auto kSending = std::chrono::seconds(10);
+
+/// As many open files as the system allows, since the crowd needs thousands.
+void raiseOpenFileLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
+/// The server's resident memory at its highest, sampled while it lives, and counting what came and went between two
+/// looks.
+class MemoryWatch {
+public:
+    explicit MemoryWatch(ServerProcess& server)
+        : server_(server), before_(server.memory("VmRSS").value_or(0)), most_(before_) {}
+
+    void look() {
+        const std::lock_guard locked(lock_);
+        most_ = std::max({most_, server_.memory("VmRSS").value_or(0), server_.memory("VmHWM").value_or(0)});
+    }
+
+    /// At the start, its growth at most, and how far above the start it still is.
+    void addFigures(Json& line) {
+        look();
+        const double after = server_.memory("VmRSS").value_or(0);
+        line["resident_before_mb"] = std::round(before_);
+        line["growth_mb"] = std::round(most_ - before_);
+        line["kept_10s_after_mb"] = std::round(after - before_);
+    }
+
+private:
+    ServerProcess& server_;
+    std::mutex lock_;
+    const double before_;
+    double most_;
+};
+
+/// The player's requests and the server's memory while a crowd of `addresses` × 64 connections, each opened by
+/// `hold`, stays open; then the memory 10 s after they have closed. `hold` gives nothing for a connection that was not
+/// opened.
+Json underHoldingCrowd(const std::string& program, int addresses,
+                       const std::function<std::optional<Connection>(const Route&, const Account& player)>& hold,
+                       const std::string& what) {
+    raiseOpenFileLimit();
+    const Folder folder;
+    ServerProcess server(program, folder.path());
+    Player player(server.address());
+    MemoryWatch memory(server);
+    std::vector<std::optional<Connection>> crowd(static_cast<std::size_t>(addresses) * kHoldersEach);
+    {
+        const std::jthread watcher([&](const std::stop_token& stop) {
+            while (!stop.stop_requested()) {
+                memory.look();
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+        {
+            // One sender an address, all at once.
+            std::vector<std::jthread> senders;
+            for (int address = 0; address < addresses; ++address) {
+                senders.emplace_back([&, address] {
+                    const Route from(server.address(), loopbackAddress(kFirstHolderAddress + address));
+                    for (int each = 0; each < kHoldersEach; ++each)
+                        crowd[static_cast<std::size_t>(address) * kHoldersEach + each] = hold(from, player.account());
+                });
+            }
+            player.playUntil(Clock::now() + kHoldingTime);
+        }
+        memory.look();
+    }
+    Json line{{what, crowd.size()}};
+    player.addFigures(line);
+    line["opened"] = std::ranges::count_if(crowd, [](const auto& connection) { return connection.has_value(); });
+    line["closed_by_server"] = std::ranges::count_if(
+        crowd, [](auto& connection) { return connection.has_value() && connection->isClosedByServer(); });
+    crowd.clear();
+    std::this_thread::sleep_for(kAfterClosing);
+    memory.addFigures(line);
+    line["alive_at_end"] = server.isRunning();
+    return line;
+}
+
+}  // namespace
+
+Json benchmarkHeldBodies(const std::string& program) {
+    const std::string header =
+        "POST /game_api/ HTTP/1.1\r\nHost: vantrel\r\nContent-Length: " + std::to_string(kLargestBody) + "\r\n\r\n";
+    const std::string body(kLargestBody - 1, 'a');
+    return underHoldingCrowd(
+        program, kBodyAddresses,
+        [&](const Route& from, const Account&) {
+            const auto deadline = Clock::now() + kSending;
+            std::optional<Connection> connection = Connection::open(from, Clock::now() + kOpening);
+            // One that the server refuses takes no more of the body.
+            if (connection && connection->send(header, deadline)) connection->send(body, deadline);
+            return connection;
+        },
+        "bodies_held");
+}
+
+Json benchmarkUnreadAnswers(const std::string& program) {
+    return underHoldingCrowd(
+        program, kAnswerAddresses,
+        [](const Route& from, const Account& player) {
+            // The largest answer that the game asks for, about 71 KB.
+            const std::string ask =
+                "GET " + gameTarget(player, "config.get_config") + " HTTP/1.1\r\nHost: vantrel\r\n\r\n";
+            std::string asks;
+            for (int each = 0; each < kPipelined; ++each) asks += ask;
+            std::optional<Connection> connection = Connection::open(from, Clock::now() + kOpening);
+            if (connection) connection->send(asks, Clock::now() + kSending);
+            return connection;
+        },
+        "unread_connections");
 }

@@ -33,3 +33,10 @@ Json benchmarkLongLines(const std::string& program);
 
 /// 25 quick accounts from one address, as many as it is given, and then one from another address.
 Json benchmarkAccounts(const std::string& program);
+
+/// Another player's logins and heartbeats while 1,280 connections from 20 addresses each send a body of 1 MB less a
+/// byte and then nothing, and the server's memory during and 10 s after they have closed.
+Json benchmarkHeldBodies(const std::string& program);
+
+/// The same while 6,400 connections from 100 addresses each send 4 requests for the configuration and read nothing.
+Json benchmarkUnreadAnswers(const std::string& program);

@@ -23,6 +23,8 @@ constexpr Benchmark kBenchmarks[] = {
     {"drip", benchmarkDrip},
     {"long_lines", benchmarkLongLines},
     {"accounts", benchmarkAccounts},
+    {"held_bodies", benchmarkHeldBodies},
+    {"unread_answers", benchmarkUnreadAnswers},
 };
 
 bool run(const Benchmark& benchmark, const std::string& program) {
