@@ -517,7 +517,7 @@ std::size_t residentBytes() {
 
 // Bodies that stop a byte short of their end would each hold a megabyte until their deadline, however many came.
 TEST_F(FrontBodyBudget, RefusesBodiesPastTheBudgetBeforeReadingThem) {
-    const std::size_t before = residentBytes();
+    [[maybe_unused]] const std::size_t before = residentBytes();
     const std::string header =
         "POST /game_api/ HTTP/1.1\r\nHost: here\r\nConnection: close\r\nContent-Length: 1048576\r\n\r\n";
     std::vector<std::unique_ptr<Peer>> holding;
@@ -540,10 +540,13 @@ TEST_F(FrontBodyBudget, RefusesBodiesPastTheBudgetBeforeReadingThem) {
 
     // Once they have gone, so has their memory, and room for more.
     holding.clear();
+#if !defined(__SANITIZE_THREAD__) && !defined(__SANITIZE_ADDRESS__)
+    // The sanitizers' allocators keep what is freed for themselves.
     bool returned = false;
     for (const auto end = Clock::now() + 5s; !returned && Clock::now() < end; std::this_thread::sleep_for(100ms))
         returned = residentBytes() < before + budget / 4;
     EXPECT_TRUE(returned) << (residentBytes() >> 20) << " MB, " << (before >> 20) << " MB before";
+#endif
     Peer later(server_.address());
     later.send(header + std::string(1 << 20, 'a'));
     EXPECT_EQ(later.receive().status(), 403);
