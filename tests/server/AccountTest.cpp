@@ -181,7 +181,7 @@ TEST_F(Accounts, WrongPasswordsInARowSlowTheNextTriesOnThatAccountAlone) {
     }
 
     // A running game repeats its password with every request: it goes on while the login waits, and a wrong password
-    // there, which needs the account's md5 as well, is no guess at the login.
+    // there, told apart from the right one that has passed without a hash, is no guess at the login.
     call("attack.refresh");
     auto wrongPassword = account_;
     wrongPassword.password = "guess";
