@@ -81,7 +81,11 @@ std::optional<std::string> Game::playTurn(const Parameters& parameters, const st
     return body;
 }
 
-void Game::answer(const Parameters& parameters, const std::string& peerAddress, GameReply done) {
+void Game::answer(const Parameters& parameters, const std::string& peerAddress, GameReply reply) {
+    const GameReply done = [this, reply = std::move(reply)](std::optional<std::string> body) {
+        hashes_.giveBackPlace();
+        reply(std::move(body));
+    };
     const auto method = allMethods().find(parameters.raw("method"));
     const int traits = method != allMethods().end() ? method->second.traits : 0;
     const auto refuse = [done, traits](const Refusal& refusal) {
@@ -108,7 +112,11 @@ void Game::answer(const Parameters& parameters, const std::string& peerAddress, 
 }
 
 void Game::answer(Passport::Service service, const Parameters& parameters, const std::string& peerAddress,
-                  ServiceReply done) {
+                  ServiceReply reply) {
+    const ServiceReply done = [this, reply = std::move(reply)](std::string body) {
+        hashes_.giveBackPlace();
+        reply(std::move(body));
+    };
     const auto refuse = [done](const Refusal& refusal) { done(Json{{"hret", 1}, {"detail", refusal.what()}}.dump()); };
     const auto finish = [done, isQuick = service == &Passport::quickAccount](const Credentials& account) {
         Json reply = {{"hret", 0}, {"passport", account.uid()}, {"md5", account.md5}};

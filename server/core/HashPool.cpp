@@ -21,6 +21,12 @@ void runGuarded(const HashPool::Work& work) {
     }
 }
 
+/// The work under way on this thread, until it gives its place back.
+thread_local struct {
+    const HashPool* pool = nullptr;
+    const std::string* client = nullptr;
+} running;
+
 }  // namespace
 
 std::size_t HashPool::defaultThreads(unsigned processors) {
@@ -74,10 +80,21 @@ void HashPool::serve() {
             job = std::move(waiting_.front());
             waiting_.pop_front();
         }
+        running = {this, &job.client};
         runGuarded(job.work);
+        const bool holdsPlace = running.client != nullptr;
+        running = {};
+        if (!holdsPlace) continue;
         const std::lock_guard lock(lock_);
         finish(job.client);
     }
+}
+
+void HashPool::giveBackPlace() {
+    if (running.pool != this || !running.client) return;
+    const std::lock_guard lock(lock_);
+    finish(*running.client);
+    running.client = nullptr;
 }
 
 void HashPool::finish(const std::string& client) {

@@ -34,6 +34,9 @@ public:
     /// instead, on the thread that stops it. False, and neither runs, while `mostWaiting` in all or `mostEach` of the
     /// client's are waiting or under way, or once stopped.
     bool submit(const std::string& client, Work work, Work dropped);
+    /// Called by work under way on this thread, before it answers: its place is free from now on, so that the client's
+    /// next request, sent as soon as the answer comes, finds it so. Else nothing.
+    void giveBackPlace();
     /// Takes no more work, runs `dropped` of all that has not started, and returns once what has started is done.
     void stop();
 

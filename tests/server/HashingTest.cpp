@@ -268,6 +268,21 @@ TEST_F(Hashing, AnAddressCrowdingTheHashesTurnsAwayOnlyItsOwnRequests) {
     }
 }
 
+// A client sends its next request as soon as an answer comes, and finds the place of the one answered free.
+TEST_F(Hashing, AnAnswerGivesBackItsPlaceAmongTheAddresssHashesBeforeItGoesOut) {
+    held_.hold();
+    Replies answered, next;
+    for (int request = 0; request < kMostOfOneAddress; ++request) {
+        game_->answer(&Passport::quickAccount, server::Parameters(""), "127.0.0.5", [&](std::string body) {
+            answered.forService()(std::move(body));
+            ask(&Passport::quickAccount, "", next, "127.0.0.5");
+        });
+    }
+    held_.letGo();
+    for (const Json& reply : answered.awaitAll(kMostOfOneAddress)) EXPECT_EQ(reply["hret"], 0) << reply;
+    for (const Json& reply : next.awaitAll(kMostOfOneAddress)) EXPECT_EQ(reply["hret"], 0) << reply;
+}
+
 // The md5 that comes with a game request proves nothing of its password, so a wrong one there is a guess as at a
 // login, and while the account has to wait no password of its game requests is hashed.
 TEST_F(Hashing, WrongPasswordsOfGameRequestsCountAmongTheAccountsTries) {
