@@ -19,6 +19,9 @@ namespace {
 /// Hashes waiting or under way, about two seconds' work for the pool; a crowd beyond it is asked to come back later
 /// rather than kept waiting longer.
 constexpr std::size_t kMostWaitingHashes = 64;
+/// Of those, what one address (with IPv6, one /64) may hold. A player needs one at a time, a household a few; a
+/// client that sends more turns away only his own.
+constexpr std::size_t kMostHashesOfOneAddress = 8;
 constexpr char kBusy[] = "服务器繁忙，请稍后再试";
 
 Json carryOut(const Method& method, Request& request) {
@@ -38,7 +41,7 @@ Game::Game(const Options& options)
       world_(options.dataFolder, [this](const Town& town) { return flawOfSavedTown(config_, town); }),
       chance_(options.seed.value_or(std::random_device()())),
       passport_(options),
-      hashes_(HashPool::defaultThreads(), kMostWaitingHashes) {
+      hashes_(HashPool::defaultThreads(), kMostWaitingHashes, kMostHashesOfOneAddress) {
     transact([](Context& context) {
         if (context.world.players.all().empty()) settleResidents(context);
     });
@@ -78,7 +81,11 @@ std::optional<std::string> Game::playTurn(const Parameters& parameters, const st
     return body;
 }
 
-void Game::answer(const Parameters& parameters, const std::string& peerAddress, GameReply done) {
+void Game::answer(const Parameters& parameters, const std::string& peerAddress, GameReply reply) {
+    const GameReply done = [this, reply = std::move(reply)](std::optional<std::string> body) {
+        hashes_.giveBackPlace();
+        reply(std::move(body));
+    };
     const auto method = allMethods().find(parameters.raw("method"));
     const int traits = method != allMethods().end() ? method->second.traits : 0;
     const auto refuse = [done, traits](const Refusal& refusal) {
@@ -90,21 +97,26 @@ void Game::answer(const Parameters& parameters, const std::string& peerAddress, 
         std::optional<std::string> body = playTurn(parameters, peerAddress, slowHash);
         if (slowHash.empty()) return done(std::move(body));
         // Between two turns, so that others go on meanwhile. The second finds the password remembered, unless the
-        // account has been replaced since.
-        later(
-            [this, parameters, peerAddress, slowHash, done] {
+        // account has been replaced since. A wrong one is a guess as at a login, since the md5 does not prove that
+        // its sender ever had the password.
+        passport_.tryPassword(
+            [this, peerAddress, refuse](std::function<void()> work) { later(std::move(work), peerAddress, refuse); },
+            Passport::fullName(parameters.raw("passport")), slowHash, parameters.raw("password"),
+            [this, parameters, peerAddress, done](bool isRight) {
                 std::string replaced;
-                const bool isRight = passport_.verify(slowHash, parameters.raw("password"));
                 done(isRight ? playTurn(parameters, peerAddress, replaced) : std::nullopt);
-            },
-            refuse);
+            });
     } catch (const Refusal& refusal) {
         refuse(refusal);
     }
 }
 
 void Game::answer(Passport::Service service, const Parameters& parameters, const std::string& peerAddress,
-                  ServiceReply done) {
+                  ServiceReply reply) {
+    const ServiceReply done = [this, reply = std::move(reply)](std::string body) {
+        hashes_.giveBackPlace();
+        reply(std::move(body));
+    };
     const auto refuse = [done](const Refusal& refusal) { done(Json{{"hret", 1}, {"detail", refusal.what()}}.dump()); };
     const auto finish = [done, isQuick = service == &Passport::quickAccount](const Credentials& account) {
         Json reply = {{"hret", 0}, {"passport", account.uid()}, {"md5", account.md5}};
@@ -113,7 +125,8 @@ void Game::answer(Passport::Service service, const Parameters& parameters, const
     };
     const Passport::Steps steps{
         .transact = [this](const std::function<void(Context&)>& work) { transact(work); },
-        .later = [this, refuse](std::function<void()> work) { later(std::move(work), refuse); },
+        .later = [this, peerAddress,
+                  refuse](std::function<void()> work) { later(std::move(work), peerAddress, refuse); },
     };
     try {
         (passport_.*service)(steps, parameters, peerAddress, finish);
@@ -122,7 +135,8 @@ void Game::answer(Passport::Service service, const Parameters& parameters, const
     }
 }
 
-void Game::later(std::function<void()> work, const std::function<void(const Refusal&)>& refuse) {
+void Game::later(std::function<void()> work, const std::string& peerAddress,
+                 const std::function<void(const Refusal&)>& refuse) {
     const auto carryOn = [work = std::move(work), refuse] {
         try {
             work();
@@ -133,7 +147,8 @@ void Game::later(std::function<void()> work, const std::function<void(const Refu
             refuse(Refusal(kBusy));
         }
     };
-    if (!hashes_.submit(carryOn, [refuse] { refuse(Refusal(kBusy)); })) throw Refusal(kBusy);
+    if (!hashes_.submit(ProvenAddresses::networkOf(peerAddress), carryOn, [refuse] { refuse(Refusal(kBusy)); }))
+        throw Refusal(kBusy);
 }
 
 }  // namespace server

@@ -50,9 +50,10 @@ private:
     /// can tell.
     std::optional<std::string> playTurn(const Parameters& parameters, const std::string& peerAddress,
                                         std::string& slowHash);
-    /// Runs the work on the hashing threads, and its refusal, or its failure as the busy server's, through refuse.
-    /// Refuses at once when too many wait.
-    void later(std::function<void()> work, const std::function<void(const Refusal&)>& refuse);
+    /// Runs the work for a client at that address on the hashing threads, and its refusal, or its failure as the busy
+    /// server's, through refuse. Refuses at once when too many wait, or too many of that address's.
+    void later(std::function<void()> work, const std::string& peerAddress,
+               const std::function<void(const Refusal&)>& refuse);
 
     std::mutex turn_;
     std::function<Seconds()> clock_;

@@ -21,22 +21,35 @@ void runGuarded(const HashPool::Work& work) {
     }
 }
 
+/// The work under way on this thread, until it gives its place back.
+thread_local struct {
+    const HashPool* pool = nullptr;
+    const std::string* client = nullptr;
+} running;
+
 }  // namespace
 
-std::size_t HashPool::defaultThreads() { return std::max(2u, std::thread::hardware_concurrency() / 4); }
+std::size_t HashPool::defaultThreads(unsigned processors) {
+    const std::size_t half = processors / 2;
+    return std::max<std::size_t>({1, std::min<std::size_t>(2, half), std::min<std::size_t>(processors / 4, half)});
+}
 
-HashPool::HashPool(std::size_t threads, std::size_t mostWaiting) : mostWaiting_(mostWaiting) {
+HashPool::HashPool(std::size_t threads, std::size_t mostWaiting, std::size_t mostEach)
+    : mostWaiting_(mostWaiting), mostEach_(mostEach) {
     for (std::size_t thread = 0; thread < threads; ++thread) threads_.emplace_back([this] { serve(); });
 }
 
 HashPool::~HashPool() { stop(); }
 
-bool HashPool::submit(Work work, Work dropped) {
+bool HashPool::submit(const std::string& client, Work work, Work dropped) {
     {
         const std::lock_guard lock(lock_);
         if (isStopping_ || unfinished_ >= mostWaiting_) return false;
+        std::size_t& ofClient = unfinishedOf_[client];
+        if (ofClient >= mostEach_) return false;
+        ++ofClient;
         ++unfinished_;
-        waiting_.push_back({std::move(work), std::move(dropped)});
+        waiting_.push_back({client, std::move(work), std::move(dropped)});
     }
     arrived_.notify_one();
     return true;
@@ -48,6 +61,7 @@ void HashPool::stop() {
         const std::lock_guard lock(lock_);
         isStopping_ = true;
         dropped.swap(waiting_);
+        for (const Job& job : dropped) finish(job.client);
     }
     arrived_.notify_all();
     for (const Job& job : dropped) runGuarded(job.dropped);
@@ -66,10 +80,27 @@ void HashPool::serve() {
             job = std::move(waiting_.front());
             waiting_.pop_front();
         }
+        running = {this, &job.client};
         runGuarded(job.work);
+        const bool holdsPlace = running.client != nullptr;
+        running = {};
+        if (!holdsPlace) continue;
         const std::lock_guard lock(lock_);
-        --unfinished_;
+        finish(job.client);
     }
+}
+
+void HashPool::giveBackPlace() {
+    if (running.pool != this || !running.client) return;
+    const std::lock_guard lock(lock_);
+    finish(*running.client);
+    running.client = nullptr;
+}
+
+void HashPool::finish(const std::string& client) {
+    --unfinished_;
+    const auto ofClient = unfinishedOf_.find(client);
+    if (--ofClient->second == 0) unfinishedOf_.erase(ofClient);
 }
 
 }  // namespace server

@@ -90,9 +90,7 @@ void Passport::logInTo(const Steps& steps, const std::string& name, const std::s
                              [=, this] { logInTo(steps, name, password, peerAddress, false, finish); });
     }
     require(account.has_value(), kWrongPassword);
-    throttle_.admit(name);
-    const auto checked = [=, this](bool isRight) {
-        if (isRight) throttle_.forgive(name);
+    tryPassword(steps.later, name, account->passwordHash, password, [=](bool isRight) {
         require(isRight, kWrongPassword);
         // The account may have been replaced meanwhile, and the md5 with it.
         steps.transact([&](Context& context) {
@@ -100,10 +98,19 @@ void Passport::logInTo(const Steps& steps, const std::string& name, const std::s
             require(stillThere && stillThere->passwordHash == account->passwordHash, kWrongPassword);
         });
         finish(credentialsOf(name, *account, password));
+    });
+}
+
+void Passport::tryPassword(const std::function<void(std::function<void()>)>& later, const std::string& name,
+                           const std::string& hash, const std::string& password, std::function<void(bool)> checked) {
+    throttle_.admit(name);
+    const auto counted = [=, this, checked = std::move(checked)](bool isRight) {
+        if (isRight) throttle_.forgive(name);
+        checked(isRight);
     };
-    if (const std::optional<bool> isRight = recall(account->passwordHash, password)) return checked(*isRight);
+    if (const std::optional<bool> isRight = recall(hash, password)) return counted(*isRight);
     try {
-        steps.later([=, this] { checked(verify(account->passwordHash, password)); });
+        later([=, this] { counted(verify(hash, password)); });
     } catch (const Refusal&) {
         // Turned away before its password was looked at, so it was no guess.
         throttle_.withdraw(name);

@@ -51,6 +51,11 @@ public:
     Check check(const World& world, const Parameters& parameters);
     /// Whether the password is the hashed one. Slow unless it has passed before, so never under the game's lock.
     bool verify(const std::string& hash, const std::string& password);
+    /// Checks a password offered for the account, of which that is the hash, as one try among the account's: refused
+    /// at once while wrong ones make it wait, else handed to `checked`, after the slow hash if need be, which runs
+    /// through `later`. A try that `later` turns away counts for nothing.
+    void tryPassword(const std::function<void(std::function<void()>)>& later, const std::string& name,
+                     const std::string& hash, const std::string& password, std::function<void(bool)> checked);
 
     /// Makes or replaces the account that leads to a player, hashing in the running transaction.
     Credentials openAccount(World& world, const std::string& name, const std::string& password,

@@ -181,7 +181,7 @@ TEST_F(Accounts, WrongPasswordsInARowSlowTheNextTriesOnThatAccountAlone) {
     }
 
     // A running game repeats its password with every request: it goes on while the login waits, and a wrong password
-    // there, which needs the account's md5 as well, is no guess at the login.
+    // there, told apart from the right one that has passed without a hash, is no guess at the login.
     call("attack.refresh");
     auto wrongPassword = account_;
     wrongPassword.password = "guess";
@@ -198,15 +198,22 @@ TEST_F(Accounts, OneAddressMakesAtMostTwentyAccountsAnHour) {
     EXPECT_EQ(passport("register.sa?user=first&password=secret1")["detail"], "该账号已被注册");
     EXPECT_EQ(passport("register.sa?user=anna&password=short")["detail"], "密码至少需要6位");
 
-    // All three ways to a new account at once, so that none can slip in while the others are being hashed.
+    // All three ways to a new account at once, so that none can slip in while the others are being hashed; in waves
+    // of as many as one address may have waiting for their hashes, the last across the limit.
     const auto newAccount = [this](int index) {
         const std::string targets[] = {"fastLogon?game=vtl",
                                        "register.sa?user=anna" + std::to_string(index) + "&password=secret1",
                                        "login.sa?user=channel" + std::to_string(index) + "&password=907518"};
         return passport(targets[index % 3]);
     };
+    constexpr int kWave = 8;
     std::vector<std::future<Json>> replies;
-    for (int index = 0; index < 24; ++index) replies.push_back(std::async(std::launch::async, newAccount, index));
+    for (int index = 0; index < 3 * kWave; ++index) {
+        if (index % kWave == 0) {
+            for (auto& reply : replies) reply.wait();
+        }
+        replies.push_back(std::async(std::launch::async, newAccount, index));
+    }
     int made = 0;
     for (auto& reply : replies) {
         const Json body = reply.get();

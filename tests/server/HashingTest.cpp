@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <fmt/core.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <set>
@@ -7,6 +9,7 @@
 #include "HeldHashes.h"
 #include "ServerTest.h"
 #include "core/Game.h"
+#include "core/HashPool.h"
 #include "core/Refusal.h"
 
 using server::Passport;
@@ -15,6 +18,8 @@ namespace {
 
 constexpr char kBusy[] = "服务器繁忙，请稍后再试";
 constexpr int kMostWaiting = 64;
+/// Of those, what one address may hold.
+constexpr int kMostOfOneAddress = 8;
 /// New accounts an address may make in an hour, a few more than wait here at once.
 constexpr int kPerHour = kMostWaiting + 3;
 
@@ -69,16 +74,25 @@ protected:
         game_.reset();
         game_ = std::make_unique<server::Game>(server::Options{.dataFolder = folder_,
                                                                .configFolder = SOURCE_FOLDER "/server/data",
+                                                               .clock = [this] { return now_.load(); },
                                                                .seed = 1,
                                                                .cheapPasswords = true,
                                                                .beforeHash = held_.hook(),
                                                                .accountsPerHour = kPerHour});
     }
     void ask(Passport::Service service, const std::string& query = "") { ask(service, query, replies_); }
-    void ask(Passport::Service service, const std::string& query, Replies& replies) {
-        game_->answer(service, server::Parameters(query), "127.0.0.1", replies.forService());
+    void ask(Passport::Service service, const std::string& query, Replies& replies,
+             const std::string& from = "127.0.0.1") {
+        game_->answer(service, server::Parameters(query), from, replies.forService());
+    }
+    /// A game request on the account made by a quick account's reply, with that password.
+    void play(const Json& account, const std::string& password, Replies& replies,
+              const std::string& from = "127.0.0.1") {
+        const std::string query = gameQuery({account["passport"], "", password, account["md5"]}, "attack.refresh");
+        game_->answer(server::Parameters(query.substr(query.find('?') + 1)), from, replies.forGame());
     }
 
+    std::atomic<std::int64_t> now_ = 1'800'000'000;
     std::string folder_;
     HeldHashes held_;
     Replies replies_;
@@ -96,9 +110,11 @@ TEST_F(Hashing, HashesWaitOnAPoolOfTheirOwnAndBeyond64TheServerIsBusy) {
 
     held_.hold();
     const int before = held_.arrived();
-    for (int request = 0; request < kMostWaiting; ++request) ask(&Passport::quickAccount);
+    for (int request = 0; request < kMostWaiting; ++request) {
+        ask(&Passport::quickAccount, "", replies_, "127.0.0." + std::to_string(10 + request / kMostOfOneAddress));
+    }
     ASSERT_EQ(replies_.count(), 0u) << "each answer() waited for its hash";
-    const int threads = std::max(2u, std::thread::hardware_concurrency() / 4);
+    const int threads = server::HashPool::defaultThreads();
     EXPECT_EQ(held_.awaitArrivals(before + threads) - before, threads);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(held_.arrived() - before, threads);
@@ -117,8 +133,7 @@ TEST_F(Hashing, HashesWaitOnAPoolOfTheirOwnAndBeyond64TheServerIsBusy) {
     }
     // A game request whose password only the slow hash can tell is refused as game requests are.
     Replies played;
-    const std::string query = gameQuery({user, "", password, account["md5"]}, "attack.refresh");
-    game_->answer(server::Parameters(query.substr(query.find('?') + 1)), "127.0.0.1", played.forGame());
+    play(account, password, played);
     ASSERT_EQ(played.count(), 1u);
     const Json refusal = played.awaitAll(1).at(0);
     EXPECT_EQ(refusal["return_code"], server::kRefused);
@@ -131,12 +146,15 @@ TEST_F(Hashing, HashesWaitOnAPoolOfTheirOwnAndBeyond64TheServerIsBusy) {
         names.insert(reply.value("passport", ""));
     }
     EXPECT_EQ(names.size(), std::size_t{kMostWaiting});
-    // Those turned away have given back their places among the address's new accounts.
-    for (int more = 0; more <= kPerHour - kMostWaiting; ++more) ask(&Passport::quickAccount);
-    const std::vector<Json> all = replies_.awaitAll(kPerHour + 1);
-    const std::vector<Json> last(all.begin() + kMostWaiting, all.end());
-    EXPECT_EQ(std::ranges::count_if(last, [](const Json& reply) { return reply["hret"] == 0; }),
-              kPerHour - kMostWaiting);
+    // Those turned away have given back their places among their address's new accounts: it has made none since the
+    // start.
+    std::vector<Json> last;
+    for (int more = 0; more <= kPerHour; ++more) {
+        Replies next;
+        ask(&Passport::quickAccount, "", next);
+        last.push_back(next.awaitAll(1).at(0));
+    }
+    EXPECT_EQ(std::ranges::count_if(last, [](const Json& reply) { return reply["hret"] == 0; }), kPerHour);
     EXPECT_EQ(std::ranges::count(last, Json{{"hret", 1}, {"detail", "这个地址新建的账号太多了，请稍后再试"}}), 1);
 }
 
@@ -194,6 +212,114 @@ TEST_F(Hashing, LoginsTurnedAwayAsBusyAreNoWrongPasswords) {
     ask(&Passport::logIn, login, loggedIn);
     EXPECT_EQ(loggedIn.awaitAll(1).at(0),
               Json({{"hret", 0}, {"passport", account["passport"]}, {"md5", account["md5"]}}));
+}
+
+// One address, or one IPv6 network, that sends a crowd of requests needing the slow hash holds a few places among
+// those that wait and turns away only its own; another player's quick accounts and logins wait their turn.
+TEST_F(Hashing, AnAddressCrowdingTheHashesTurnsAwayOnlyItsOwnRequests) {
+    // Accounts made before a restart, so that none of their passwords has passed since.
+    constexpr int kAccounts = kMostWaiting;
+    Replies made;
+    for (int account = 0; account < kAccounts; ++account)
+        ask(&Passport::quickAccount, "", made, "127.0.1." + std::to_string(account));
+    const std::vector<Json> accounts = made.awaitAll(kAccounts);
+    ASSERT_EQ(accounts.size(), std::size_t{kAccounts});
+    const Json& mine = accounts[0];
+    const Json& target = accounts[1];
+    const std::string myLogin =
+        "user=" + mine["passport"].get<std::string>() + "&password=" + mine["password"].get<std::string>();
+
+    const struct {
+        const char* attack;
+        /// Sends the attacker's n-th request.
+        std::function<void(int, Replies&)> send;
+    } attacks[] = {
+        {"game requests on one account with its md5 and wrong passwords",
+         [&](int n, Replies& replies) { play(target, "guess" + std::to_string(n), replies, "127.0.0.3"); }},
+        {"wrong passwords at login, a few on each of many accounts",
+         [&](int n, Replies& replies) {
+             const Json& account = accounts[1 + n % (kAccounts - 1)];
+             ask(&Passport::logIn, "user=" + account["passport"].get<std::string>() + "&password=guess", replies,
+                 "127.0.0.3");
+         }},
+        {"the same from the addresses of one IPv6 network",
+         [&](int n, Replies& replies) {
+             const Json& account = accounts[1 + n % (kAccounts - 1)];
+             ask(&Passport::logIn, "user=" + account["passport"].get<std::string>() + "&password=guess", replies,
+                 fmt::format("2001:db8:0:3:{:x}::1", n + 1));
+         }},
+    };
+    for (const auto& [attack, send] : attacks) {
+        start();
+        held_.hold();
+        Replies attacker;
+        for (int request = 0; request < kMostWaiting; ++request) send(request, attacker);
+        EXPECT_GE(attacker.count(), std::size_t{kMostWaiting - kMostOfOneAddress}) << attack;
+
+        Replies player;
+        for (int request = 0; request < kMostOfOneAddress / 2; ++request) {
+            ask(&Passport::quickAccount, "", player, "127.0.0.2");
+            ask(&Passport::logIn, myLogin, player, "127.0.0.2");
+        }
+        EXPECT_EQ(player.count(), 0u) << attack << ": " << player.awaitAll(0).at(0);
+        held_.letGo();
+        for (const Json& reply : player.awaitAll(kMostOfOneAddress)) EXPECT_EQ(reply["hret"], 0) << attack << reply;
+        EXPECT_EQ(attacker.awaitAll(kMostWaiting).size(), std::size_t{kMostWaiting}) << attack;
+    }
+}
+
+// A client sends its next request as soon as an answer comes, and finds the place of the one answered free.
+TEST_F(Hashing, AnAnswerGivesBackItsPlaceAmongTheAddresssHashesBeforeItGoesOut) {
+    held_.hold();
+    Replies answered, next;
+    for (int request = 0; request < kMostOfOneAddress; ++request) {
+        game_->answer(&Passport::quickAccount, server::Parameters(""), "127.0.0.5", [&](std::string body) {
+            answered.forService()(std::move(body));
+            ask(&Passport::quickAccount, "", next, "127.0.0.5");
+        });
+    }
+    held_.letGo();
+    for (const Json& reply : answered.awaitAll(kMostOfOneAddress)) EXPECT_EQ(reply["hret"], 0) << reply;
+    for (const Json& reply : next.awaitAll(kMostOfOneAddress)) EXPECT_EQ(reply["hret"], 0) << reply;
+}
+
+// The md5 that comes with a game request proves nothing of its password, so a wrong one there is a guess as at a
+// login, and while the account has to wait no password of its game requests is hashed.
+TEST_F(Hashing, WrongPasswordsOfGameRequestsCountAmongTheAccountsTries) {
+    Replies made;
+    ask(&Passport::quickAccount, "", made);
+    const Json account = made.awaitAll(1).at(0);
+    const std::string password = account["password"];
+    start();
+
+    for (int guess = 0; guess < 5; ++guess) {
+        Replies played;
+        play(account, "guess", played);
+        EXPECT_EQ(played.awaitAll(1).at(0), Json()) << "no reply, as to foreign credentials";
+    }
+    const int hashed = held_.arrived();
+    const Json waiting = {{"return_code", server::kRefused}, {"data", {{"msg", "尝试次数过多,还需等待1秒"}}}};
+    Replies played;
+    play(account, password, played);
+    EXPECT_EQ(played.count(), 1u) << "refused at once";
+    EXPECT_EQ(played.awaitAll(1).at(0), waiting);
+    Replies loggedIn;
+    ask(&Passport::logIn, "user=" + account["passport"].get<std::string>() + "&password=" + password, loggedIn);
+    EXPECT_EQ(loggedIn.awaitAll(1).at(0), Json({{"hret", 1}, {"detail", "尝试次数过多,还需等待1秒"}}));
+    EXPECT_EQ(held_.arrived(), hashed);
+
+    now_ += 1;
+    Replies after;
+    play(account, password, after);
+    EXPECT_EQ(after.awaitAll(1).at(0)["return_code"], 0) << after.awaitAll(1).at(0);
+}
+
+TEST(HashPool, TakesAtMostHalfOfTheProcessorsAndAtLeastOne) {
+    for (const unsigned processors : {0u, 1u, 2u, 3u, 4u, 6u, 8u, 15u, 16u, 64u}) {
+        const std::size_t threads = server::HashPool::defaultThreads(processors);
+        EXPECT_GE(threads, 1u) << processors;
+        EXPECT_TRUE(threads == 1 || threads <= processors / 2) << processors << " processors: " << threads;
+    }
 }
 
 }  // namespace

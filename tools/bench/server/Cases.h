@@ -14,6 +14,11 @@ Json benchmarkHashing(const std::string& program);
 /// accounts, and while they try wrong passwords on accounts that this run of the server has not yet checked.
 Json benchmarkHashingCrowd(const std::string& program);
 
+/// Another player's quick accounts and logins, from an address of his own, while one attacker from one address keeps
+/// 64 connections sending game requests with an account's md5 and wrong passwords, and while it tries wrong passwords
+/// at login, a few on each of 300 accounts; all on accounts that this run of the server has not yet checked.
+Json benchmarkHashShare(const std::string& program);
+
 /// The opponent search in the clan world with 1,000 and with 10,000 more players, and a heartbeat sent during one.
 Json benchmarkSearch(const std::string& program);
 

@@ -18,6 +18,15 @@ constexpr int kGuessedAccounts = 150;
 constexpr int kCrowds[] = {8, 32};
 constexpr int kFirstCrowdAddress = 10;
 constexpr int kCrowdGuessedAccounts = 400;
+/// One attacker, all his connections from one address, and a player from another, who makes quick accounts and logs in
+/// to accounts that this run of the server has not yet checked.
+constexpr int kAttackerConnections = 64;
+constexpr int kShareGuessedAccounts = 300;
+constexpr int kPlayerRounds = 5;
+constexpr int kQuickAccountsEachRound = 2;
+/// For the attack to fill what it may of the hashing before the player begins.
+constexpr auto kAttackHead = std::chrono::seconds(1);
+constexpr char kBusy[] = "服务器繁忙，请稍后再试";
 
 /// Tells whether there was work left, and did it.
 using Step = std::function<bool(int client, int round)>;
@@ -58,24 +67,33 @@ Sample heartbeatsDuring(const Route& player, const Account& account, int clients
 
 std::string guessedName(int number) { return "guessed" + std::to_string(number); }
 
-/// Made by a server run of their own, so that the one measured has checked none of their passwords.
-void makeGuessedAccounts(const std::string& program, const std::string& dataFolder, int accounts, int makers) {
+std::string rightPassword(int number) { return "right" + guessedName(number); }
+
+/// Made by a server run of their own, so that the one measured has checked none of their passwords; by number.
+std::vector<Account> makeGuessedAccounts(const std::string& program, const std::string& dataFolder, int accounts,
+                                         int makers) {
     const ServerProcess server(program, dataFolder);
     std::atomic<int> refused = 0;
+    std::vector<Account> made(accounts);
     {
         std::vector<std::jthread> threads;
         for (int client = 0; client < makers; ++client) {
             threads.emplace_back([&, client] {
                 for (int number = client; number < accounts; number += makers) {
                     const std::string name = guessedName(number);
-                    const auto reply = fetch(server.address(),
-                                             "/passport_publish/register.sa?user=" + name + "&password=right" + name);
-                    if (!reply || reply->value("hret", 1) != 0) ++refused;
+                    const auto reply = fetch(server.address(), "/passport_publish/register.sa?user=" + name +
+                                                                   "&password=" + rightPassword(number));
+                    if (!reply || reply->value("hret", 1) != 0) {
+                        ++refused;
+                    } else {
+                        made[number] = {reply->at("passport"), rightPassword(number), reply->at("md5")};
+                    }
                 }
             });
         }
     }
     if (refused > 0) throw std::runtime_error(std::to_string(refused) + " accounts to guess at were refused");
+    return made;
 }
 
 void addFigures(Json& line, const std::string& load, const Sample& sample, const std::string& stepsName) {
@@ -148,5 +166,105 @@ Json benchmarkHashingCrowd(const std::string& program) {
     }
     line["guessed_accounts"] = std::min<int>(nextGuessed, kCrowdGuessedAccounts);
     line["guessed_accounts_ran_out"] = nextGuessed >= kCrowdGuessedAccounts;
+    return line;
+}
+
+namespace {
+
+/// How the player's quick accounts and logins went.
+struct Outcome {
+    Latencies answered;
+    int succeeded = 0;
+    int busy = 0;
+    /// For another reason, or never answered.
+    int refused = 0;
+
+    void note(const Route& route, const std::string& target) {
+        const auto start = Clock::now();
+        const std::optional<Json> reply = fetch(route, target);
+        if (reply) answered.add(millisecondsSince(start));
+        if (reply && reply->value("hret", 1) == 0) {
+            ++succeeded;
+        } else if (reply && reply->value("detail", "") == kBusy) {
+            ++busy;
+        } else {
+            ++refused;
+        }
+    }
+};
+
+}  // namespace
+
+Json benchmarkHashShare(const std::string& program) {
+    const Folder folder;
+    // The guessed accounts, then the one whose md5 the attacker has, then those that the player logs in to.
+    const int victim = kShareGuessedAccounts;
+    const int firstOfPlayer = victim + 1;
+    const std::vector<Account> accounts =
+        makeGuessedAccounts(program, folder.path(), firstOfPlayer + 2 * kPlayerRounds, kCrowds[0]);
+    const ServerProcess server(program, folder.path());
+    const Route player(server.address(), kPlayerAddress);
+    const Route attacker(server.address(), kAttackerAddress);
+
+    /// Tells whether the attacker's connection has more to send, and sends it.
+    using Attack = std::function<bool(int connection, int round)>;
+    const Attack gameGuesses = [&](int connection, int round) {
+        Account guess = accounts[victim];
+        guess.password = "wrong" + std::to_string(connection) + "x" + std::to_string(round);
+        fetch(attacker, gameTarget(guess, "attack.refresh"));
+        return true;
+    };
+    // Each connection has accounts of its own and tries a few wrong passwords on each, so that none is made to wait;
+    // a try turned away as busy is no guess, and is made again.
+    std::vector<int> guessedOf(kAttackerConnections), triesOf(kAttackerConnections);
+    for (int connection = 0; connection < kAttackerConnections; ++connection) guessedOf[connection] = connection;
+    const Attack loginGuesses = [&](int connection, int round) {
+        int& guessed = guessedOf[connection];
+        if (guessed >= kShareGuessedAccounts) return false;
+        const auto reply = fetch(attacker, loginTarget(guessedName(guessed), "wrong" + std::to_string(round)));
+        if (reply && reply->value("detail", "") != kBusy && ++triesOf[connection] == kGuessesEach) {
+            triesOf[connection] = 0;
+            guessed += kAttackerConnections;
+        }
+        return true;
+    };
+    const std::pair<const char*, const Attack*> attacks[] = {
+        {"game_guesses", &gameGuesses},
+        {"login_guesses", &loginGuesses},
+    };
+
+    Json line;
+    int nextOfPlayer = firstOfPlayer;
+    for (const auto& [name, attack] : attacks) {
+        std::atomic<bool> stop = false;
+        std::atomic<int> sent = 0, connectionsDone = 0;
+        Outcome outcome;
+        {
+            std::vector<std::jthread> connections;
+            for (int connection = 0; connection < kAttackerConnections; ++connection) {
+                connections.emplace_back([&, connection] {
+                    for (int round = 0; !stop && (*attack)(connection, round); ++round) ++sent;
+                    ++connectionsDone;
+                });
+            }
+            std::this_thread::sleep_for(kAttackHead);
+            for (int round = 0; round < kPlayerRounds; ++round) {
+                for (int quick = 0; quick < kQuickAccountsEachRound; ++quick)
+                    outcome.note(player, "/passport_publish/fastLogon");
+                outcome.note(player, loginTarget(guessedName(nextOfPlayer), rightPassword(nextOfPlayer)));
+                ++nextOfPlayer;
+            }
+            // Those that ran out of accounts to guess at before the player was done.
+            line[std::string(name) + "_attacker_connections_ended"] = connectionsDone.load();
+            stop = true;
+        }
+        const std::string prefix = std::string(name) + "_player_";
+        line[prefix + "succeeded"] = outcome.succeeded;
+        line[prefix + "busy"] = outcome.busy;
+        line[prefix + "refused"] = outcome.refused;
+        line[prefix + "p50_ms"] = rounded(outcome.answered.percentile(50));
+        line[prefix + "max_ms"] = rounded(outcome.answered.slowest());
+        line[std::string(name) + "_attacker_requests"] = sent.load();
+    }
     return line;
 }

@@ -231,6 +231,8 @@ std::optional<Reply> Connection::reply(Clock::time_point deadline) {
         if (got < 0) {
             if ((errno != EAGAIN && errno != EINTR) || !await(POLLIN, deadline)) return std::nullopt;
         } else if (got == 0) {
+            // Closed before a reply began, as a server at its limit of connections does.
+            if (!parser.got_some()) return std::nullopt;
             // A reply without a length ends with the connection.
             parser.put_eof(failure);
             if (failure || !parser.is_done()) return std::nullopt;

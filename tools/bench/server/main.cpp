@@ -17,6 +17,7 @@ struct Benchmark {
 constexpr Benchmark kBenchmarks[] = {
     {"hashing", benchmarkHashing},
     {"hashing_crowd", benchmarkHashingCrowd},
+    {"hash_share", benchmarkHashShare},
     {"search", benchmarkSearch},
     {"listener", benchmarkListener},
     {"idle", benchmarkIdle},
