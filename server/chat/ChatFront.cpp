@@ -6,11 +6,12 @@
 #include <sys/ioctl.h>
 
 #include <algorithm>
-#include <asio/io_context.hpp>
-#include <asio/ip/tcp.hpp>
-#include <asio/read.hpp>
-#include <asio/steady_timer.hpp>
-#include <asio/write.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/read.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/write.hpp>
 #include <future>
 #include <list>
 #include <optional>
@@ -24,7 +25,9 @@
 namespace server {
 namespace {
 
+namespace asio = boost::asio;
 using asio::ip::tcp;
+using boost::system::error_code;
 
 /// A peer that has left this many bytes unread is dropped.
 constexpr std::size_t kLargestBacklog = 256 << 10;
@@ -54,7 +57,7 @@ class Connection final : public chat::Peer, public std::enable_shared_from_this<
 public:
     Connection(tcp::socket socket, std::string from, chat::Room& room, std::uint64_t& events)
         : socket_(std::move(socket)), room_(room), events_(events), deadline_(socket_.get_executor()) {
-        std::error_code ignored;
+        error_code ignored;
         socket_.set_option(tcp::no_delay(true), ignored);
         socket_.set_option(tcp::socket::keep_alive(true), ignored);
         address = std::move(from);
@@ -64,7 +67,7 @@ public:
     /// The game logs in as soon as it has connected; what has not by the deadline is closed.
     void start(std::chrono::milliseconds loginDeadline) {
         deadline_.expires_after(loginDeadline);
-        deadline_.async_wait([connection = weak_from_this()](std::error_code error) {
+        deadline_.async_wait([connection = weak_from_this()](error_code error) {
             const std::shared_ptr<Connection> self = connection.lock();
             if (error || !self || !self->isWaiting()) return;
             ++self->events_;
@@ -83,7 +86,7 @@ public:
     }
 
     void close() override {
-        std::error_code ignored;
+        error_code ignored;
         socket_.close(ignored);
     }
 
@@ -98,7 +101,7 @@ private:
     void read(std::size_t count, void (Connection::*next)()) {
         received_.resize(count);
         asio::async_read(socket_, asio::buffer(received_),
-                         [this, next, self = shared_from_this()](std::error_code error, std::size_t) {
+                         [this, next, self = shared_from_this()](error_code error, std::size_t) {
                              ++events_;
                              error || !socket_.is_open() ? close() : (this->*next)();
                          });
@@ -126,7 +129,7 @@ private:
         writing_ = std::exchange(waiting_, {});
         if (writing_.empty()) return;
         asio::async_write(socket_, asio::buffer(writing_),
-                          [this, self = shared_from_this()](std::error_code error, std::size_t) {
+                          [this, self = shared_from_this()](error_code error, std::size_t) {
                               ++events_;
                               error ? close() : writeWaiting();
                           });
@@ -142,7 +145,7 @@ private:
 
 /// Where a socket connects from; empty if it has gone already.
 std::string addressOf(const tcp::socket& socket) {
-    std::error_code gone;
+    error_code gone;
     const tcp::endpoint peer = socket.remote_endpoint(gone);
     return gone ? "" : peer.address().to_string();
 }
@@ -181,7 +184,7 @@ public:
 
 private:
     void accept() {
-        acceptor_.async_accept([this](std::error_code error, tcp::socket socket) {
+        acceptor_.async_accept([this](error_code error, tcp::socket socket) {
             ++events_;
             if (error) return acceptLater();
             std::erase_if(connections_, [](const std::weak_ptr<Connection>& known) { return known.expired(); });
@@ -216,7 +219,7 @@ private:
     /// With no descriptor to be had, trying again at once would spin.
     void acceptLater() {
         pause_.expires_after(kPauseAfterFailure);
-        pause_.async_wait([this](std::error_code) { accept(); });
+        pause_.async_wait([this](error_code) { accept(); });
     }
 
     const std::chrono::milliseconds loginDeadline_;
@@ -234,7 +237,7 @@ ChatFront::ChatFront(Game& game, const std::string& address, int port, std::chro
     try {
         listener_ = std::make_unique<Listener>(game, address, port, loginDeadline);
         port_ = listener_->port();
-    } catch (const std::system_error& failure) {
+    } catch (const boost::system::system_error& failure) {
         throw std::runtime_error(
             fmt::format("cannot listen for chat on {}:{}: {}", address, port, failure.code().message()));
     }
