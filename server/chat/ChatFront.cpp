@@ -21,6 +21,7 @@
 #include "chat/Frames.h"
 #include "chat/Room.h"
 #include "core/FailureLog.h"
+#include "core/Listening.h"
 
 namespace server {
 namespace {
@@ -155,9 +156,9 @@ std::string addressOf(const tcp::socket& socket) {
 class ChatFront::Listener {
 public:
     Listener(Game& game, const std::string& address, int port, std::chrono::milliseconds loginDeadline)
-        : loginDeadline_(loginDeadline),
-          room_(game),
-          acceptor_(io_, *tcp::resolver(io_).resolve(tcp::v4(), address, std::to_string(port)).begin()) {
+        : loginDeadline_(loginDeadline), room_(game), acceptor_(io_) {
+        if (const error_code error = listenOn(acceptor_, address, port, tcp::socket::max_listen_connections))
+            throw boost::system::system_error(error);
         accept();
         thread_ = std::thread([this] { io_.run(); });
     }
@@ -239,7 +240,7 @@ ChatFront::ChatFront(Game& game, const std::string& address, int port, std::chro
         port_ = listener_->port();
     } catch (const boost::system::system_error& failure) {
         throw std::runtime_error(
-            fmt::format("cannot listen for chat on {}:{}: {}", address, port, failure.code().message()));
+            fmt::format("cannot listen for chat on {}: {}", hostAndPort(address, port), failure.code().message()));
     }
 }
 

@@ -1,6 +1,8 @@
 #include "server/ServerTest.h"
 #include "support/Wire.h"
 
+#include <unistd.h>
+
 #include <thread>
 
 using namespace std::string_literals;
@@ -34,8 +36,12 @@ bool isRefusal(const std::string& frame) { return frame.size() > 7 && frame.subs
 /// Ann and Bo share a clan; Cy has none, though every login claims it. Dee's clan is gone from the world.
 class Chat : public ServerTest {
 protected:
-    explicit Chat(std::chrono::milliseconds loginDeadline = std::chrono::seconds(10))
-        : ServerTest([=](server::Options& options) { options.chatLoginDeadline = loginDeadline; }) {
+    explicit Chat(std::chrono::milliseconds loginDeadline = std::chrono::seconds(10),
+                  const std::string& bindAddress = kHere)
+        : ServerTest([=](server::Options& options) {
+              options.chatLoginDeadline = loginDeadline;
+              options.bindAddress = bindAddress;
+          }) {
         given("starter", R"({"clans": [{"id": "1", "name": "铁军"}], "others": [
             {"id": "31", "nickname": "ann", "account": "ann", "clan": {"clanId": "1", "role": 0}},
             {"id": "32", "nickname": "bo", "account": "bo", "clan": {"clanId": "1", "role": 2}},
@@ -290,3 +296,23 @@ TEST_F(Chat, TakesOnlySoManyConnectionsThatHaveNotLoggedInFromOneAddress) {
 }
 
 }  // namespace
+
+namespace {
+
+class ChatOverIpv6 : public Chat {
+protected:
+    ChatOverIpv6() : Chat(std::chrono::seconds(10), "::1") {}
+
+    static constexpr char kHere6[] = "::1";
+};
+
+}  // namespace
+
+TEST_F(ChatOverIpv6, TakesLoginsRequestsAndMessages) {
+    EXPECT_EQ(fetch(server_.address(), "/login_status/", "", kHere6).body["chat"]["host_ip"], kHere6);
+    Wire bo = enter("bo", kHere6), ann = enter("ann", kHere6);
+    EXPECT_EQ(nextFrame(bo), frame(-102, text("") + text("") + "\4" + text("ann 进入了聊天室") + text("") + text("")));
+    ann.write(say(kWhisper, "yours", "32") + say(kClan, "ours"));
+    EXPECT_EQ(nextFrame(bo), fromAnn(kWhisper, "yours"));
+    EXPECT_EQ(nextFrame(bo), fromAnn(kClan, "ours"));
+}
