@@ -22,6 +22,7 @@
 #include "chat/Room.h"
 #include "core/FailureLog.h"
 #include "core/Listening.h"
+#include "core/ProvenAddresses.h"
 
 namespace server {
 namespace {
@@ -32,8 +33,8 @@ using boost::system::error_code;
 
 /// A peer that has left this many bytes unread is dropped.
 constexpr std::size_t kLargestBacklog = 256 << 10;
-/// Connections from one address that have yet to log in. More are closed at once, so that nobody can use up the
-/// server's descriptors; a login makes room.
+/// Connections from one address, or one IPv6 /64, that have yet to log in. More are closed at once, so that nobody can
+/// use up the server's descriptors; a login makes room.
 constexpr int kMostWaitingFromOneAddress = 20;
 constexpr std::chrono::milliseconds kPauseAfterFailure{100};
 /// While a peer's kernel has yet to take what was written to it.
@@ -57,13 +58,20 @@ bool hasUnacknowledged(int descriptor) {
 class Connection final : public chat::Peer, public std::enable_shared_from_this<Connection> {
 public:
     Connection(tcp::socket socket, std::string from, chat::Room& room, std::uint64_t& events)
-        : socket_(std::move(socket)), room_(room), events_(events), deadline_(socket_.get_executor()) {
+        : network(ProvenAddresses::networkOf(from)),
+          socket_(std::move(socket)),
+          room_(room),
+          events_(events),
+          deadline_(socket_.get_executor()) {
         error_code ignored;
         socket_.set_option(tcp::no_delay(true), ignored);
         socket_.set_option(tcp::socket::keep_alive(true), ignored);
         address = std::move(from);
     }
     ~Connection() { room_.leave(*this); }
+
+    /// What counts as one client among those that have yet to log in.
+    const std::string network;
 
     /// The game logs in as soon as it has connected; what has not by the deadline is closed.
     void start(std::chrono::milliseconds loginDeadline) {
@@ -190,7 +198,7 @@ private:
             if (error) return acceptLater();
             std::erase_if(connections_, [](const std::weak_ptr<Connection>& known) { return known.expired(); });
             std::string address = addressOf(socket);
-            if (waitingFrom(address) < kMostWaitingFromOneAddress) {
+            if (waitingFrom(ProvenAddresses::networkOf(address)) < kMostWaitingFromOneAddress) {
                 const auto connection =
                     std::make_shared<Connection>(std::move(socket), std::move(address), room_, events_);
                 connection->start(loginDeadline_);
@@ -201,10 +209,10 @@ private:
     }
 
     /// On the listener's thread.
-    int waitingFrom(const std::string& address) const {
+    int waitingFrom(const std::string& network) const {
         return std::ranges::count_if(connections_, [&](const std::weak_ptr<Connection>& known) {
             const std::shared_ptr<Connection> connection = known.lock();
-            return connection && connection->address == address && connection->isWaiting();
+            return connection && connection->network == network && connection->isWaiting();
         });
     }
 
