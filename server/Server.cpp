@@ -1,6 +1,7 @@
 #include "Server.h"
 
 #include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include "chat/ChatFront.h"
 #include "config/DefaultFolder.h"
 #include "core/Game.h"
+#include "core/Listening.h"
 #include "http/HttpFront.h"
 #include "play/SavedState.h"
 #include "play/Schedule.h"
@@ -36,14 +38,18 @@ bool attempt(std::string& error, const std::function<void()>& action) {
 }
 
 /// Binds the port without listening, so that it is given to no other program while a connection to it is still refused
-/// as if it were free. -1 if it cannot.
+/// as if it were free. Like the listeners, an IPv6 address holds the port for IPv4 too. -1 if it cannot.
 int holdPort(const std::string& address, int port) {
+    sockaddr_in6 place6{.sin6_family = AF_INET6, .sin6_port = htons(port)};
     sockaddr_in place{.sin_family = AF_INET, .sin_port = htons(port), .sin_addr = {}, .sin_zero = {}};
-    if (port == 0 || inet_pton(AF_INET, address.c_str(), &place.sin_addr) != 1) return -1;
-    const int hold = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const int yes = 1;
+    const bool isIpv6 = inet_pton(AF_INET6, address.c_str(), &place6.sin6_addr) == 1;
+    if (port == 0 || (!isIpv6 && inet_pton(AF_INET, address.c_str(), &place.sin_addr) != 1)) return -1;
+    const int hold = socket(isIpv6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int yes = 1, no = 0;
+    const auto* bound = isIpv6 ? reinterpret_cast<const sockaddr*>(&place6) : reinterpret_cast<const sockaddr*>(&place);
     if (hold >= 0 && setsockopt(hold, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes) == 0 &&
-        bind(hold, reinterpret_cast<const sockaddr*>(&place), sizeof place) == 0)
+        (!isIpv6 || setsockopt(hold, IPPROTO_IPV6, IPV6_V6ONLY, &no, sizeof no) == 0) &&
+        bind(hold, bound, isIpv6 ? sizeof place6 : sizeof place) == 0)
         return hold;
     if (hold >= 0) close(hold);
     return -1;
@@ -97,7 +103,7 @@ void Server::releasePorts() {
     for (const int hold : std::exchange(heldPorts_, {})) close(hold);
 }
 
-std::string Server::address() const { return options_.bindAddress + ":" + std::to_string(options_.port); }
+std::string Server::address() const { return hostAndPort(options_.bindAddress, options_.port); }
 
 void Server::setGate(Gate gate) {
     options_.gate = std::move(gate);

@@ -111,7 +111,7 @@ public:
     void stop();
 
     const std::string& error() const { return error_; }
-    /// "127.0.0.1:PORT", once started.
+    /// "127.0.0.1:PORT", or for an IPv6 address "[::1]:PORT", once started.
     std::string address() const;
 
     const Gate& gate() const { return options_.gate; }

@@ -6,11 +6,12 @@
 #include <sys/ioctl.h>
 
 #include <algorithm>
-#include <asio/io_context.hpp>
-#include <asio/ip/tcp.hpp>
-#include <asio/read.hpp>
-#include <asio/steady_timer.hpp>
-#include <asio/write.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/read.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/write.hpp>
 #include <future>
 #include <list>
 #include <optional>
@@ -20,16 +21,20 @@
 #include "chat/Frames.h"
 #include "chat/Room.h"
 #include "core/FailureLog.h"
+#include "core/Listening.h"
+#include "core/ProvenAddresses.h"
 
 namespace server {
 namespace {
 
+namespace asio = boost::asio;
 using asio::ip::tcp;
+using boost::system::error_code;
 
 /// A peer that has left this many bytes unread is dropped.
 constexpr std::size_t kLargestBacklog = 256 << 10;
-/// Connections from one address that have yet to log in. More are closed at once, so that nobody can use up the
-/// server's descriptors; a login makes room.
+/// Connections from one address, or one IPv6 /64, that have yet to log in. More are closed at once, so that nobody can
+/// use up the server's descriptors; a login makes room.
 constexpr int kMostWaitingFromOneAddress = 20;
 constexpr std::chrono::milliseconds kPauseAfterFailure{100};
 /// While a peer's kernel has yet to take what was written to it.
@@ -53,18 +58,25 @@ bool hasUnacknowledged(int descriptor) {
 class Connection final : public chat::Peer, public std::enable_shared_from_this<Connection> {
 public:
     Connection(tcp::socket socket, std::string from, chat::Room& room, std::uint64_t& events)
-        : socket_(std::move(socket)), room_(room), events_(events), deadline_(socket_.get_executor()) {
-        std::error_code ignored;
+        : network(ProvenAddresses::networkOf(from)),
+          socket_(std::move(socket)),
+          room_(room),
+          events_(events),
+          deadline_(socket_.get_executor()) {
+        error_code ignored;
         socket_.set_option(tcp::no_delay(true), ignored);
         socket_.set_option(tcp::socket::keep_alive(true), ignored);
         address = std::move(from);
     }
     ~Connection() { room_.leave(*this); }
 
+    /// What counts as one client among those that have yet to log in.
+    const std::string network;
+
     /// The game logs in as soon as it has connected; what has not by the deadline is closed.
     void start(std::chrono::milliseconds loginDeadline) {
         deadline_.expires_after(loginDeadline);
-        deadline_.async_wait([connection = weak_from_this()](std::error_code error) {
+        deadline_.async_wait([connection = weak_from_this()](error_code error) {
             const std::shared_ptr<Connection> self = connection.lock();
             if (error || !self || !self->isWaiting()) return;
             ++self->events_;
@@ -83,7 +95,7 @@ public:
     }
 
     void close() override {
-        std::error_code ignored;
+        error_code ignored;
         socket_.close(ignored);
     }
 
@@ -98,7 +110,7 @@ private:
     void read(std::size_t count, void (Connection::*next)()) {
         received_.resize(count);
         asio::async_read(socket_, asio::buffer(received_),
-                         [this, next, self = shared_from_this()](std::error_code error, std::size_t) {
+                         [this, next, self = shared_from_this()](error_code error, std::size_t) {
                              ++events_;
                              error || !socket_.is_open() ? close() : (this->*next)();
                          });
@@ -126,7 +138,7 @@ private:
         writing_ = std::exchange(waiting_, {});
         if (writing_.empty()) return;
         asio::async_write(socket_, asio::buffer(writing_),
-                          [this, self = shared_from_this()](std::error_code error, std::size_t) {
+                          [this, self = shared_from_this()](error_code error, std::size_t) {
                               ++events_;
                               error ? close() : writeWaiting();
                           });
@@ -142,7 +154,7 @@ private:
 
 /// Where a socket connects from; empty if it has gone already.
 std::string addressOf(const tcp::socket& socket) {
-    std::error_code gone;
+    error_code gone;
     const tcp::endpoint peer = socket.remote_endpoint(gone);
     return gone ? "" : peer.address().to_string();
 }
@@ -152,9 +164,9 @@ std::string addressOf(const tcp::socket& socket) {
 class ChatFront::Listener {
 public:
     Listener(Game& game, const std::string& address, int port, std::chrono::milliseconds loginDeadline)
-        : loginDeadline_(loginDeadline),
-          room_(game),
-          acceptor_(io_, *tcp::resolver(io_).resolve(tcp::v4(), address, std::to_string(port)).begin()) {
+        : loginDeadline_(loginDeadline), room_(game), acceptor_(io_) {
+        if (const error_code error = listenOn(acceptor_, address, port, tcp::socket::max_listen_connections))
+            throw boost::system::system_error(error);
         accept();
         thread_ = std::thread([this] { io_.run(); });
     }
@@ -181,12 +193,12 @@ public:
 
 private:
     void accept() {
-        acceptor_.async_accept([this](std::error_code error, tcp::socket socket) {
+        acceptor_.async_accept([this](error_code error, tcp::socket socket) {
             ++events_;
             if (error) return acceptLater();
             std::erase_if(connections_, [](const std::weak_ptr<Connection>& known) { return known.expired(); });
             std::string address = addressOf(socket);
-            if (waitingFrom(address) < kMostWaitingFromOneAddress) {
+            if (waitingFrom(ProvenAddresses::networkOf(address)) < kMostWaitingFromOneAddress) {
                 const auto connection =
                     std::make_shared<Connection>(std::move(socket), std::move(address), room_, events_);
                 connection->start(loginDeadline_);
@@ -197,10 +209,10 @@ private:
     }
 
     /// On the listener's thread.
-    int waitingFrom(const std::string& address) const {
+    int waitingFrom(const std::string& network) const {
         return std::ranges::count_if(connections_, [&](const std::weak_ptr<Connection>& known) {
             const std::shared_ptr<Connection> connection = known.lock();
-            return connection && connection->address == address && connection->isWaiting();
+            return connection && connection->network == network && connection->isWaiting();
         });
     }
 
@@ -216,7 +228,7 @@ private:
     /// With no descriptor to be had, trying again at once would spin.
     void acceptLater() {
         pause_.expires_after(kPauseAfterFailure);
-        pause_.async_wait([this](std::error_code) { accept(); });
+        pause_.async_wait([this](error_code) { accept(); });
     }
 
     const std::chrono::milliseconds loginDeadline_;
@@ -234,9 +246,9 @@ ChatFront::ChatFront(Game& game, const std::string& address, int port, std::chro
     try {
         listener_ = std::make_unique<Listener>(game, address, port, loginDeadline);
         port_ = listener_->port();
-    } catch (const std::system_error& failure) {
+    } catch (const boost::system::system_error& failure) {
         throw std::runtime_error(
-            fmt::format("cannot listen for chat on {}:{}: {}", address, port, failure.code().message()));
+            fmt::format("cannot listen for chat on {}: {}", hostAndPort(address, port), failure.code().message()));
     }
 }
 

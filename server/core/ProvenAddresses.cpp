@@ -1,10 +1,11 @@
 #include "core/ProvenAddresses.h"
 
 #include <algorithm>
-#include <asio/ip/address.hpp>
-#include <system_error>
+#include <boost/asio/ip/address.hpp>
 
 namespace server {
+
+namespace asio = boost::asio;
 
 void ProvenAddresses::record(const std::string& playerId, const std::string& address, Seconds now) {
     const std::lock_guard lock(lock_);
@@ -23,7 +24,7 @@ bool ProvenAddresses::contains(const std::string& playerId, const std::string& a
 }
 
 std::string ProvenAddresses::canonical(const std::string& address) {
-    std::error_code error;
+    boost::system::error_code error;
     const asio::ip::address parsed = asio::ip::make_address(address, error);
     if (error) return address;
     if (parsed.is_v6() && parsed.to_v6().is_v4_mapped())
@@ -35,7 +36,7 @@ std::string ProvenAddresses::networkOf(const std::string& address) {
     // The bytes of an IPv6 address that name its network.
     constexpr std::size_t kNetworkBytes = 8;
     const std::string plain = canonical(address);
-    std::error_code error;
+    boost::system::error_code error;
     const asio::ip::address parsed = asio::ip::make_address(plain, error);
     if (error || !parsed.is_v6()) return plain;
     asio::ip::address_v6::bytes_type bytes = parsed.to_v6().to_bytes();

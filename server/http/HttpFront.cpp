@@ -9,6 +9,7 @@
 
 #include "core/FailureLog.h"
 #include "core/Game.h"
+#include "core/Listening.h"
 #include "http/HttpListener.h"
 
 namespace server {
@@ -115,7 +116,7 @@ std::string HttpFront::statusReply(const std::string& host) const {
     if (!gate_.closedNotice.empty()) {
         return Json{{"return_code", kCheckFailed}, {"data", {{"notice", gate_.closedNotice}}}}.dump();
     }
-    const Json chat{{"host_ip", host.substr(0, host.rfind(':'))}, {"host_port", chatPort_}};
+    const Json chat{{"host_ip", hostOf(host)}, {"host_port", chatPort_}};
     return Json{{"return_code", 0}, {"host_ip", host}, {"chat", chat}, {"data", Json::object()}}.dump();
 }
 

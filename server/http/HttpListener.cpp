@@ -5,13 +5,13 @@
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <boost/asio/ip/v6_only.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/strand.hpp>
+#include <cerrno>
 #include <climits>
-#include <cstring>
 #include <future>
 
+#include "core/Listening.h"
 #include "core/ProvenAddresses.h"
 
 namespace server {
@@ -80,31 +80,10 @@ HttpListener::~HttpListener() {
     for (std::thread& thread : threads_) thread.join();
 }
 
-// Bound as the address names it, like the first of its forms that can be; IPv6 takes IPv4 peers too.
 void HttpListener::listen(const std::string& address, int port) {
-    error_code error;
-    tcp::resolver resolver(loop_);
-    const auto places =
-        resolver.resolve(address, std::to_string(port), tcp::resolver::passive | tcp::resolver::numeric_service, error);
-    for (const auto& place : places) {
-        error_code failed;
-        acceptor_.open(place.endpoint().protocol(), failed);
-        // Without it a restart would wait for the old connections to time out. SO_REUSEPORT would instead let two
-        // servers share a port unnoticed.
-        if (!failed) acceptor_.set_option(tcp::acceptor::reuse_address(true), failed);
-        if (!failed && place.endpoint().address().is_v6()) acceptor_.set_option(asio::ip::v6_only(false), failed);
-        if (!failed) acceptor_.bind(place.endpoint(), failed);
-        if (!failed) {
-            if (::listen(acceptor_.native_handle(), kListenQueue) != 0) {
-                throw std::runtime_error(fmt::format("cannot listen on {}:{}: {}", address,
-                                                     acceptor_.local_endpoint().port(), std::strerror(errno)));
-            }
-            port_ = acceptor_.local_endpoint().port();
-            return;
-        }
-        acceptor_.close(failed);
-    }
-    throw std::runtime_error(fmt::format("cannot listen on {}:{}; is the port taken?", address, port));
+    if (listenOn(acceptor_, address, port, kListenQueue))
+        throw std::runtime_error(fmt::format("cannot listen on {}; is the port taken?", hostAndPort(address, port)));
+    port_ = acceptor_.local_endpoint().port();
 }
 
 void HttpListener::accept() {

@@ -15,6 +15,7 @@
 
 #include "HeldHashes.h"
 #include "ServerTest.h"
+#include "support/Wire.h"
 
 using testing::HasSubstr;
 using testing::Not;
@@ -483,6 +484,71 @@ TEST_F(Accounts, AStoppedServerKeepsItsPortsForItsReturn) {
     EXPECT_EQ(server_.address(), address);
     EXPECT_EQ(fetch(address, "/login_status/", "").body["chat"]["host_port"], chatPort);
 }
+
+struct Binding {
+    const char *name, *address;
+    bool takesIpv4, takesIpv6;
+};
+
+void PrintTo(const Binding& binding, std::ostream* out) { *out << binding.address; }
+
+class Bound : public ServerTest, public testing::WithParamInterface<Binding> {
+protected:
+    Bound() : ServerTest([](server::Options& options) { options.bindAddress = GetParam().address; }) {}
+
+    /// Whether a port of this process takes a socket of the family bound to the loopback's address and that port.
+    static bool isHeld(int family, int port) {
+        const int other = socket(family, SOCK_STREAM, 0);
+        sockaddr_in6 place6{.sin6_family = AF_INET6, .sin6_port = htons(port), .sin6_addr = in6addr_loopback};
+        const sockaddr_in place{AF_INET, htons(port), {htonl(INADDR_LOOPBACK)}, {}};
+        const bool taken = family == AF_INET6
+                               ? bind(other, reinterpret_cast<const sockaddr*>(&place6), sizeof place6) != 0
+                               : bind(other, reinterpret_cast<const sockaddr*>(&place), sizeof place) != 0;
+        close(other);
+        return taken;
+    }
+};
+
+// Both ports listen on the address given, and come back on it after a stop.
+TEST_P(Bound, ListensOnTheAddressGiven) {
+    const Binding& binding = GetParam();
+    const std::string port = server_.address().substr(server_.address().rfind(':') + 1);
+    const struct {
+        std::string server;
+        const char* from;
+        int family;
+        bool isTaken;
+    } loopbacks[] = {{"127.0.0.1:" + port, "127.0.0.1", AF_INET, binding.takesIpv4},
+                     {"[::1]:" + port, "::1", AF_INET6, binding.takesIpv6}};
+    int chatPort = 0;
+    for (const auto& loopback : loopbacks) {
+        const HttpReply status = fetch(loopback.server, "/login_status/", "", loopback.from);
+        EXPECT_EQ(status.status, loopback.isTaken ? 200 : 0) << loopback.server;
+        if (status.status == 200) chatPort = status.body["chat"]["host_port"];
+    }
+    ASSERT_NE(chatPort, 0);
+    for (const auto& loopback : loopbacks) {
+        Wire chat = Wire::to(chatPort, loopback.from);
+        chat.write(std::string("\0\x0b\0\x65\1\0\2hi\0\0", 11));  // a message before the login
+        EXPECT_EQ(chat.read(2).size(), loopback.isTaken ? 2u : 0u) << loopback.from;
+    }
+
+    server_.stop();
+    for (const auto& loopback : loopbacks) {
+        if (!loopback.isTaken) continue;
+        EXPECT_TRUE(isHeld(loopback.family, std::stoi(port))) << loopback.from;
+        EXPECT_TRUE(isHeld(loopback.family, chatPort)) << loopback.from;
+    }
+    const std::string address = server_.address();
+    ASSERT_TRUE(server_.start()) << server_.error();
+    EXPECT_EQ(server_.address(), address);
+}
+
+INSTANTIATE_TEST_SUITE_P(WildcardsAndLoopbacks, Bound,
+                         testing::Values(Binding{"AnyIpv4", "0.0.0.0", true, false},
+                                         Binding{"AnyIpv6", "::", true, true},
+                                         Binding{"Ipv6Loopback", "::1", false, true}),
+                         [](const testing::TestParamInfo<Binding>& binding) { return binding.param.name; });
 
 TEST_F(Accounts, ADamagedDatabaseStopsTheStartAndStaysAsItIs) {
     given("starter");

@@ -1,6 +1,10 @@
 #include "server/ServerTest.h"
 #include "support/Wire.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <sstream>
 #include <thread>
 
 using namespace std::string_literals;
@@ -34,8 +38,12 @@ bool isRefusal(const std::string& frame) { return frame.size() > 7 && frame.subs
 /// Ann and Bo share a clan; Cy has none, though every login claims it. Dee's clan is gone from the world.
 class Chat : public ServerTest {
 protected:
-    explicit Chat(std::chrono::milliseconds loginDeadline = std::chrono::seconds(10))
-        : ServerTest([=](server::Options& options) { options.chatLoginDeadline = loginDeadline; }) {
+    explicit Chat(std::chrono::milliseconds loginDeadline = std::chrono::seconds(10),
+                  const std::string& bindAddress = kHere)
+        : ServerTest([=](server::Options& options) {
+              options.chatLoginDeadline = loginDeadline;
+              options.bindAddress = bindAddress;
+          }) {
         given("starter", R"({"clans": [{"id": "1", "name": "铁军"}], "others": [
             {"id": "31", "nickname": "ann", "account": "ann", "clan": {"clanId": "1", "role": 0}},
             {"id": "32", "nickname": "bo", "account": "bo", "clan": {"clanId": "1", "role": 2}},
@@ -290,3 +298,64 @@ TEST_F(Chat, TakesOnlySoManyConnectionsThatHaveNotLoggedInFromOneAddress) {
 }
 
 }  // namespace
+
+namespace {
+
+/// Every address of a network of its own reaches the loopback, as from so many machines, for as long as it lives. Each
+/// test program takes another, so that two can run at once.
+class LoopbackNetwork {
+public:
+    LoopbackNetwork() : prefix_("fdab:5e7a:" + hex(getpid() & 0xffff)) {
+        isRouted_ = std::system(("ip -6 route add local " + prefix_ + "::/48 dev lo 2>/dev/null").c_str()) == 0;
+    }
+    ~LoopbackNetwork() {
+        if (isRouted_) std::system(("ip -6 route del local " + prefix_ + "::/48 dev lo").c_str());
+    }
+
+    bool isRouted() const { return isRouted_; }
+    /// The host of that number in the /64 of that number.
+    std::string address(int network, int host) const { return prefix_ + ":" + hex(network) + "::" + hex(host); }
+
+private:
+    static std::string hex(int number) { return (std::ostringstream() << std::hex << number).str(); }
+
+    std::string prefix_;
+    bool isRouted_ = false;
+};
+
+class ChatOverIpv6 : public Chat {
+protected:
+    ChatOverIpv6() : Chat(std::chrono::seconds(10), "::1") {}
+
+    static constexpr char kHere6[] = "::1";
+};
+
+}  // namespace
+
+TEST_F(ChatOverIpv6, TakesLoginsRequestsAndMessages) {
+    EXPECT_EQ(fetch(server_.address(), "/login_status/", "", kHere6).body["chat"]["host_ip"], kHere6);
+    Wire bo = enter("bo", kHere6), ann = enter("ann", kHere6);
+    EXPECT_EQ(nextFrame(bo), frame(-102, text("") + text("") + "\4" + text("ann 进入了聊天室") + text("") + text("")));
+    ann.write(say(kWhisper, "yours", "32") + say(kClan, "ours"));
+    EXPECT_EQ(nextFrame(bo), fromAnn(kWhisper, "yours"));
+    EXPECT_EQ(nextFrame(bo), fromAnn(kClan, "ours"));
+}
+
+// One subscriber is given a whole /64, so its addresses count as one.
+TEST_F(ChatOverIpv6, TakesOnlySoManyConnectionsThatHaveNotLoggedInFromOneNetwork) {
+    const LoopbackNetwork network;
+    if (!network.isRouted()) GTEST_SKIP() << "this machine lets no test route an IPv6 network to the loopback";
+    std::vector<Wire> waiting;
+    for (int host = 1; host <= 20; ++host) waiting.push_back(connect(network.address(1, host).c_str()));
+    for (Wire& wire : waiting) {
+        wire.write(say(kWorld, "hi"));
+        EXPECT_EQ(nextFrame(wire), refusal("尚未进入聊天室，请重新发送"));
+    }
+    Wire late = connect(network.address(1, 0xffff).c_str());
+    late.write(say(kWorld, "hi"));
+    EXPECT_TRUE(late.ends());
+
+    Wire elsewhere = connect(network.address(2, 1).c_str());
+    elsewhere.write(say(kWorld, "hi"));
+    EXPECT_EQ(nextFrame(elsewhere), refusal("尚未进入聊天室，请重新发送"));
+}

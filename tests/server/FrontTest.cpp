@@ -256,6 +256,10 @@ TEST_F(Front, AnswersAsTheGameExpects) {
         const char* contains;
     } cases[] = {
         {"POST /login_status/ HTTP/1.1\r\nHost: there:81\r\nContent-Length: 0\r\n\r\n", 200, R"("host_ip":"there:81")"},
+        {"POST /login_status/ HTTP/1.1\r\nHost: [::1]:81\r\nContent-Length: 0\r\n\r\n", 200,
+         R"("chat":{"host_ip":"::1","host_port")"},
+        {"POST /login_status/ HTTP/1.1\r\nHost: [::1]\r\nContent-Length: 0\r\n\r\n", 200,
+         R"("chat":{"host_ip":"::1","host_port")"},
         {"POST /upgrade/?VersionKey=3 HTTP/1.1\r\nHost: here\r\nContent-Length: 0\r\n\r\n", 200,
          "Content-Type: application/json; charset=utf-8"},
         {"GET /game_api/?method=attack.refresh HTTP/1.1\r\nHost: here\r\n\r\n", 403, "Content-Length: 0"},

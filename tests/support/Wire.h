@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <linux/sockios.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -18,8 +19,20 @@ public:
         listen(wire.socket_, backlog);
         return wire;
     }
-    /// From another address of the loopback if need be, as from another machine.
+    /// From another address of the loopback if need be, as from another machine. From an IPv6 address it goes to ::1,
+    /// and the address need not be the machine's own where a local route sends its network to the loopback.
     static Wire to(int port, const char* from = "127.0.0.1") {
+        sockaddr_in6 source6{.sin6_family = AF_INET6};
+        if (inet_pton(AF_INET6, from, &source6.sin6_addr) == 1) {
+            Wire wire(socket(AF_INET6, SOCK_STREAM, 0));
+            const int yes = 1;
+            setsockopt(wire.socket_, IPPROTO_IPV6, IPV6_FREEBIND, &yes, sizeof yes);
+            bind(wire.socket_, reinterpret_cast<const sockaddr*>(&source6), sizeof source6);
+            const sockaddr_in6 address{
+                .sin6_family = AF_INET6, .sin6_port = htons(port), .sin6_addr = in6addr_loopback};
+            connect(wire.socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+            return wire;
+        }
         Wire wire(socket(AF_INET, SOCK_STREAM, 0));
         sockaddr_in source{AF_INET, 0, {}};
         inet_pton(AF_INET, from, &source.sin_addr);

@@ -45,3 +45,7 @@ Json benchmarkHeldBodies(const std::string& program);
 
 /// The same while 6,400 connections from 100 addresses each send 4 requests for the configuration and read nothing.
 Json benchmarkUnreadAnswers(const std::string& program);
+
+/// Another player's heartbeats, and whispers between two more players, while the server is quiet and while 40 chatters
+/// from 20 addresses whisper to each other as fast as the server takes it.
+Json benchmarkChatLoad(const std::string& program);

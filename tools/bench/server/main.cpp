@@ -26,6 +26,7 @@ constexpr Benchmark kBenchmarks[] = {
     {"accounts", benchmarkAccounts},
     {"held_bodies", benchmarkHeldBodies},
     {"unread_answers", benchmarkUnreadAnswers},
+    {"chat_load", benchmarkChatLoad},
 };
 
 bool run(const Benchmark& benchmark, const std::string& program) {
