@@ -5,6 +5,8 @@
 #include <boost/beast/http/error.hpp>
 #include <boost/beast/http/write.hpp>
 
+#include "core/ProvenAddresses.h"
+
 namespace server {
 namespace {
 
@@ -94,6 +96,7 @@ void HttpConnection::start() {
     const auto peer = socket_.remote_endpoint(gone);
     if (gone) return close();
     peer_ = peer.address().to_string();
+    network_ = ProvenAddresses::networkOf(peer_);
     socket_.set_option(asio::ip::tcp::no_delay(true), gone);
     beginRequest(false);
 }
@@ -185,7 +188,9 @@ bool HttpConnection::makeRoomForBody() {
     const std::size_t arrived = parser_->get().body().size();
     const std::size_t needed = parser_->content_length().value_or(std::min(arrived + kReadChunk, kLargestBody));
     if (needed <= bodyRoom_) return true;
-    if (!budget_.takeForBody(needed - bodyRoom_)) {
+    const bool taken = body_ ? budget_.takeMoreForBody(*body_, needed - bodyRoom_)
+                             : (body_ = budget_.takeForBody(network_, needed, displacer())).has_value();
+    if (!taken) {
         refuse(http::status::service_unavailable);
         return false;
     }
@@ -193,8 +198,19 @@ bool HttpConnection::makeRoomForBody() {
     return true;
 }
 
+MemoryBudget::Drop HttpConnection::displacer() {
+    return [connection = weak_from_this(), strand = socket_.get_executor()](std::uint64_t body) {
+        asio::post(strand, [connection, body] {
+            const auto self = connection.lock();
+            // Unless the body has come whole or been refused already.
+            if (self && self->body_ == body) self->refuse(http::status::service_unavailable);
+        });
+    };
+}
+
 void HttpConnection::giveBackBody() {
-    if (bodyRoom_ > 0) budget_.giveBackForBody(std::exchange(bodyRoom_, 0));
+    if (body_) budget_.giveBackBody(*std::exchange(body_, std::nullopt));
+    bodyRoom_ = 0;
 }
 
 void HttpConnection::dispatch() {
@@ -216,6 +232,10 @@ void HttpConnection::answer(HttpResponse response) {
 }
 
 void HttpConnection::refuse(http::status status) {
+    // The body of a refused request is never used: what it holds goes now rather than after the answer and the wait
+    // for the peer to close.
+    giveBackBody();
+    parser_.reset();
     HttpResponse response{status, 11};
     response.keep_alive(false);
     write(std::move(response));

@@ -89,6 +89,8 @@ private:
     /// Room in the budget for what the body may yet bring; false once the body has been refused for want of it.
     bool makeRoomForBody();
     void giveBackBody();
+    /// Refuses the body under way when it gives way to another address's.
+    MemoryBudget::Drop displacer();
     /// False while the parsing must wait for the interim answer to be written.
     bool onHeader();
     void dispatch();
@@ -115,12 +117,15 @@ private:
     PendingAnswers& pending_;
     MemoryBudget& budget_;
     std::string peer_;
+    /// What the budget counts the peer's bodies under.
+    std::string network_;
 
     boost::beast::flat_buffer buffer_;
     std::optional<boost::beast::http::request_parser<ArrivingBody>> parser_;
     HeaderScanner scanner_;
     bool keepAlive_ = false, isHead_ = false, continuing_ = false;
-    /// What the body under way holds of the budget.
+    /// The body under way, as the budget knows it, and what it holds of the budget.
+    std::optional<std::uint64_t> body_;
     std::size_t bodyRoom_ = 0;
     /// The answer being written, as the budget knows it.
     std::optional<std::uint64_t> answer_;

@@ -530,13 +530,12 @@ TEST_F(FrontBodyBudget, RefusesBodiesPastTheBudgetBeforeReadingThem) {
         EXPECT_TRUE(holding.back()->send(header + std::string((1 << 20) - 1, 'a')));
     }
     std::this_thread::sleep_for(300ms);
-    for (const char* from : {"127.0.0.1", "127.0.0.3"}) {
-        Peer refused(server_.address(), from);
-        refused.send(header);
-        const Received received = refused.receive(2s);
-        EXPECT_EQ(received.status(), 503) << from << ": " << received.text;
-        EXPECT_TRUE(received.closed) << from;
-    }
+    // From the address that holds them all; another address's body would take the place of one of them.
+    Peer refused(server_.address());
+    refused.send(header);
+    const Received received = refused.receive(2s);
+    EXPECT_EQ(received.status(), 503) << received.text;
+    EXPECT_TRUE(received.closed);
     EXPECT_TRUE(answersAnotherAddressWithin(server_.address(), 2s));
     // Those within the budget are still whole.
     holding.front()->send("a");
@@ -554,6 +553,42 @@ TEST_F(FrontBodyBudget, RefusesBodiesPastTheBudgetBeforeReadingThem) {
     Peer later(server_.address());
     later.send(header + std::string(1 << 20, 'a'));
     EXPECT_EQ(later.receive().status(), 403);
+}
+
+// A crowd from a few addresses that fills the budget takes only its own share of it: a small body from an address that
+// holds nothing is still read, and the oldest body of an address that holds the most gives way to it.
+TEST_F(FrontBodyBudget, KeepsRoomForABodyFromAnotherAddress) {
+    const std::string header =
+        "POST /game_api/ HTTP/1.1\r\nHost: here\r\nConnection: close\r\nContent-Length: 1048576\r\n\r\n";
+    const char* const crowd[] = {"127.0.0.4", "127.0.0.5", "127.0.0.6", "127.0.0.7"};
+    std::vector<std::unique_ptr<Peer>> holding;
+    for (std::size_t count = 0; count < budget >> 20; ++count) {
+        holding.push_back(std::make_unique<Peer>(server_.address(), crowd[count % std::size(crowd)]));
+        EXPECT_TRUE(holding.back()->send(header + std::string((1 << 20) - 1, 'a')));
+    }
+    std::this_thread::sleep_for(300ms);
+    // The crowd's own addresses have their share already.
+    Peer more(server_.address(), crowd[0]);
+    more.send(header);
+    EXPECT_EQ(more.receive(2s).status(), 503);
+
+    Peer player(server_.address(), "127.0.0.9");
+    player.send("POST /game_api/ HTTP/1.1\r\nHost: here\r\nConnection: close\r\nContent-Length: 1\r\n\r\na");
+    EXPECT_EQ(player.receive(2s).status(), 403);
+    std::vector<std::size_t> refused;
+    for (const auto end = Clock::now() + 2s; refused.empty() && Clock::now() < end; std::this_thread::sleep_for(20ms)) {
+        for (std::size_t each = 0; each < holding.size(); ++each) {
+            if (holding[each]->isClosed()) refused.push_back(each);
+        }
+    }
+    ASSERT_EQ(refused.size(), 1u);
+    // The first of its address to come.
+    EXPECT_LT(refused.front(), std::size(crowd));
+    const Received told = holding[refused.front()]->receive(2s);
+    EXPECT_EQ(told.status(), 503) << told.text;
+    // The others are still whole.
+    holding.back()->send("a");
+    EXPECT_EQ(holding.back()->receive().status(), 403);
 }
 
 // Peers that ask for large answers and never read them would hold them until the answer deadline, however many came.

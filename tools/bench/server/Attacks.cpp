@@ -77,6 +77,53 @@ private:
     std::size_t unanswered_ = 0;
 };
 
+/// Another player, from an address of its own, who sends the heartbeat as a form, as the game sends its forms (battle
+/// results among them) to /game_api/, one after another: how many of them the server refused for want of memory.
+class PostingPlayer {
+public:
+    explicit PostingPlayer(const std::string& server)
+        : route_(server, kPostingAddress), account_(quickAccount(route_)) {}
+
+    void postUntil(Clock::time_point end) {
+        const std::string target = gameTarget(account_, "attack.refresh");
+        const std::string form = target.substr(target.find('?') + 1);
+        const std::string request =
+            "POST /game_api/ HTTP/1.1\r\nHost: vantrel\r\nConnection: close\r\n"
+            "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+            std::to_string(form.size()) + "\r\n\r\n" + form;
+        while (Clock::now() < end) {
+            const auto deadline = Clock::now() + kPatience;
+            std::optional<Connection> connection = Connection::open(route_, deadline);
+            // A refusal comes before the form is read, and the send may fail after it.
+            if (connection) connection->send(request, deadline);
+            const std::optional<Reply> reply = connection ? connection->reply(deadline) : std::nullopt;
+            ++posts_;
+            if (!reply) {
+                ++unanswered_;
+            } else if (reply->status == 503) {
+                ++refused_;
+            } else if (reply->status != 200) {
+                ++otherwise_;
+            }
+            std::this_thread::sleep_for(kPlayerPause);
+        }
+    }
+
+    void addFigures(Json& line) const {
+        line["posts"] = posts_;
+        line["posts_refused_503"] = refused_;
+        line["posts_refused_otherwise"] = otherwise_;
+        line["posts_unanswered"] = unanswered_;
+    }
+
+private:
+    static constexpr char kPostingAddress[] = "127.0.0.4";
+
+    Route route_;
+    Account account_;
+    int posts_ = 0, refused_ = 0, otherwise_ = 0, unanswered_ = 0;
+};
+
 }  // namespace
 
 Json benchmarkIdle(const std::string& program) {
@@ -276,14 +323,16 @@ private:
 
 /// The player's requests and the server's memory while a crowd of `addresses` × 64 connections, each opened by
 /// `hold`, stays open; then the memory 10 s after they have closed. `hold` gives nothing for a connection that was not
-/// opened.
+/// opened. With `posting`, another player sends forms meanwhile.
 Json underHoldingCrowd(const std::string& program, int addresses,
                        const std::function<std::optional<Connection>(const Route&, const Account& player)>& hold,
-                       const std::string& what) {
+                       const std::string& what, bool posting = false) {
     raiseOpenFileLimit();
     const Folder folder;
     ServerProcess server(program, folder.path());
     Player player(server.address());
+    std::optional<PostingPlayer> poster;
+    if (posting) poster.emplace(server.address());
     MemoryWatch memory(server);
     std::vector<std::optional<Connection>> crowd(static_cast<std::size_t>(addresses) * kHoldersEach);
     {
@@ -303,12 +352,16 @@ Json underHoldingCrowd(const std::string& program, int addresses,
                         crowd[static_cast<std::size_t>(address) * kHoldersEach + each] = hold(from, player.account());
                 });
             }
-            player.playUntil(Clock::now() + kHoldingTime);
+            const auto end = Clock::now() + kHoldingTime;
+            std::optional<std::jthread> posts;
+            if (poster) posts.emplace([&] { poster->postUntil(end); });
+            player.playUntil(end);
         }
         memory.look();
     }
     Json line{{what, crowd.size()}};
     player.addFigures(line);
+    if (poster) poster->addFigures(line);
     line["opened"] = std::ranges::count_if(crowd, [](const auto& connection) { return connection.has_value(); });
     line["closed_by_server"] = std::ranges::count_if(
         crowd, [](auto& connection) { return connection.has_value() && connection->isClosedByServer(); });
@@ -334,7 +387,7 @@ Json benchmarkHeldBodies(const std::string& program) {
             if (connection && connection->send(header, deadline)) connection->send(body, deadline);
             return connection;
         },
-        "bodies_held");
+        "bodies_held", true);
 }
 
 Json benchmarkUnreadAnswers(const std::string& program) {
