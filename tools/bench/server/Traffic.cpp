@@ -248,9 +248,7 @@ std::optional<Reply> Connection::reply(Clock::time_point deadline) {
     return Reply{parser.get().result_int(), std::move(parser.get().body())};
 }
 
-std::optional<Json> fetch(const Route& route, const std::string& target, const std::optional<std::string>& form,
-                          std::chrono::seconds patience) {
-    const auto deadline = Clock::now() + patience;
+std::string requestFor(const Route& route, const std::string& target, const std::optional<std::string>& form) {
     std::string request =
         (form ? "POST " : "GET ") + target + " HTTP/1.1\r\nHost: " + route.server + "\r\nConnection: close\r\n";
     if (form) {
@@ -260,9 +258,20 @@ std::optional<Json> fetch(const Route& route, const std::string& target, const s
     } else {
         request += "\r\n";
     }
+    return request;
+}
+
+std::optional<Reply> fetchReply(const Route& route, const std::string& target, const std::optional<std::string>& form,
+                                std::chrono::seconds patience) {
+    const auto deadline = Clock::now() + patience;
     std::optional<Connection> connection = Connection::open(route, deadline);
-    if (!connection || !connection->send(request, deadline)) return std::nullopt;
-    const std::optional<Reply> reply = connection->reply(deadline);
+    if (!connection || !connection->send(requestFor(route, target, form), deadline)) return std::nullopt;
+    return connection->reply(deadline);
+}
+
+std::optional<Json> fetch(const Route& route, const std::string& target, const std::optional<std::string>& form,
+                          std::chrono::seconds patience) {
+    const std::optional<Reply> reply = fetchReply(route, target, form, patience);
     if (!reply || reply->status != 200) return std::nullopt;
     Json body = Json::parse(reply->body, nullptr, false);
     return body.is_discarded() ? std::nullopt : std::optional(std::move(body));

@@ -114,8 +114,13 @@ struct Account {
     std::string uid, password, md5;
 };
 
-/// A GET, or with a form a POST, on a fresh connection as the game sends every request; the parsed reply, or nothing
-/// if none came in time.
+/// A GET, or with a form a POST, as the game sends every request: one to a connection.
+std::string requestFor(const Route& route, const std::string& target, const std::optional<std::string>& form = {});
+/// The same on a fresh connection; the reply unparsed, whatever
+/// its status, or nothing if none came whole in time.
+std::optional<Reply> fetchReply(const Route& route, const std::string& target,
+                                const std::optional<std::string>& form = {}, std::chrono::seconds patience = kPatience);
+/// The same parsed; nothing unless it came in time with 200.
 std::optional<Json> fetch(const Route& route, const std::string& target, const std::optional<std::string>& form = {},
                           std::chrono::seconds patience = kPatience);
 /// The same timed, in milliseconds; nothing if no reply came.

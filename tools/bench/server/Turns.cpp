@@ -1,0 +1,129 @@
+#include <algorithm>
+#include <atomic>
+#include <latch>
+#include <thread>
+
+#include "Cases.h"
+
+namespace {
+
+constexpr int kConnectionsEach = 64;
+/// Addresses that ask for the config again and again, each on as many connections as the server lets it keep.
+constexpr int kCrowds[] = {1, 20};
+/// 127.0.0.10, 127.0.0.11, …
+constexpr int kFirstCrowdAddress = 10;
+constexpr auto kCrowdTime = std::chrono::seconds(8);
+/// So that the heartbeats meet the crowd at full strength.
+constexpr auto kCrowdGathering = std::chrono::seconds(1);
+constexpr auto kHeartbeatPause = std::chrono::milliseconds(20);
+/// Addresses that each ask for the config once on every one of their connections, all at once.
+constexpr int kBurstAddresses = 200;
+
+bool isAnswered(const std::optional<Reply>& reply) { return reply && reply->status == 200; }
+
+struct CrowdFigures {
+    Latencies heartbeats;
+    int heartbeatErrors = 0;
+    int configs = 0;
+    int configErrors = 0;
+};
+
+/// The player's heartbeats while every connection of the crowd's addresses asks for the config, one after another.
+CrowdFigures heartbeatsDuringCrowd(const std::string& server, const Account& player, const std::string& config,
+                                   int addresses) {
+    CrowdFigures figures;
+    std::atomic<bool> stop = false;
+    std::atomic<int> configs = 0, configErrors = 0;
+    {
+        std::vector<std::jthread> crowd;
+        for (int address = 0; address < addresses; ++address) {
+            const Route route(server, loopbackAddress(kFirstCrowdAddress + address));
+            for (int connection = 0; connection < kConnectionsEach; ++connection) {
+                crowd.emplace_back([&, route] {
+                    while (!stop) ++(isAnswered(fetchReply(route, config)) ? configs : configErrors);
+                });
+            }
+        }
+        std::this_thread::sleep_for(kCrowdGathering);
+        const Route route(server, kPlayerAddress);
+        for (const auto end = Clock::now() + kCrowdTime; Clock::now() < end;) {
+            if (const auto milliseconds = timedCall(route, player, "attack.refresh")) {
+                figures.heartbeats.add(*milliseconds);
+            } else {
+                ++figures.heartbeatErrors;
+            }
+            std::this_thread::sleep_for(kHeartbeatPause);
+        }
+        stop = true;
+    }
+    figures.configs = configs;
+    figures.configErrors = configErrors;
+    return figures;
+}
+
+/// Every connection of every address sends its request at once, and each address then reads its answers in turn:
+/// how long until the last came, and how many did not.
+std::pair<double, int> burstOfConfigs(const std::string& server, const std::string& config) {
+    std::atomic<int> unanswered = 0;
+    std::vector<double> lastOfEach(kBurstAddresses, 0);
+    std::latch ready(kBurstAddresses + 1);
+    Clock::time_point start;
+    {
+        std::vector<std::jthread> addresses;
+        for (int address = 0; address < kBurstAddresses; ++address) {
+            const Route route(server, loopbackAddress(kFirstCrowdAddress + address));
+            addresses.emplace_back([&, route, &last = lastOfEach[address]] {
+                ready.arrive_and_wait();
+                const auto deadline = Clock::now() + kPatience;
+                std::vector<std::optional<Connection>> connections;
+                for (int connection = 0; connection < kConnectionsEach; ++connection) {
+                    connections.push_back(Connection::open(route, deadline));
+                    if (connections.back() && !connections.back()->send(requestFor(route, config), deadline))
+                        connections.back().reset();
+                }
+                for (auto& connection : connections) {
+                    if (connection && isAnswered(connection->reply(deadline))) {
+                        last = millisecondsSince(start);
+                    } else {
+                        ++unanswered;
+                    }
+                }
+            });
+        }
+        start = Clock::now();
+        ready.arrive_and_wait();
+    }
+    return {*std::ranges::max_element(lastOfEach), unanswered};
+}
+
+}  // namespace
+
+Json benchmarkConfigCrowd(const std::string& program) {
+    const Folder folder;
+    const ServerProcess server(program, folder.path());
+    const Account player = quickAccount(Route(server.address(), kPlayerAddress));
+    const Account crowd = quickAccount(Route(server.address(), kAttackerAddress));
+    const std::string config = gameTarget(crowd, "config.get_config");
+    // The passwords are checked once here, so that the hashing plays no part below.
+    if (!timedCall(Route(server.address(), kPlayerAddress), player, "attack.refresh") ||
+        !isAnswered(fetchReply(Route(server.address(), kAttackerAddress), config)))
+        throw std::runtime_error("the accounts are refused");
+
+    Json line{{"connections_each", kConnectionsEach}};
+    for (const int addresses : kCrowds) {
+        const CrowdFigures figures = heartbeatsDuringCrowd(server.address(), player, config, addresses);
+        const std::string name = "crowd_" + std::to_string(addresses) + "_";
+        line[name + "heartbeat_p50_ms"] = rounded(figures.heartbeats.percentile(50));
+        line[name + "heartbeat_p90_ms"] = rounded(figures.heartbeats.percentile(90));
+        line[name + "heartbeat_max_ms"] = rounded(figures.heartbeats.slowest());
+        line[name + "heartbeats"] = figures.heartbeats.count();
+        line[name + "heartbeat_errors"] = figures.heartbeatErrors;
+        line[name + "configs_answered"] = figures.configs;
+        line[name + "config_errors"] = figures.configErrors;
+    }
+    const auto [slowest, unanswered] = burstOfConfigs(server.address(), config);
+    line["burst_addresses"] = kBurstAddresses;
+    line["burst_slowest_ms"] = rounded(slowest);
+    line["burst_unanswered"] = unanswered;
+    return line;
+}
