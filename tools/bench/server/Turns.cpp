@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <atomic>
 #include <latch>
 #include <thread>
@@ -61,18 +60,22 @@ CrowdFigures heartbeatsDuringCrowd(const std::string& server, const Account& pla
     return figures;
 }
 
-/// Every connection of every address sends its request at once, and each address then reads its answers in turn:
-/// how long until the last came, and how many did not.
-std::pair<double, int> burstOfConfigs(const std::string& server, const std::string& config) {
-    std::atomic<int> unanswered = 0;
-    std::vector<double> lastOfEach(kBurstAddresses, 0);
+struct BurstFigures {
+    /// When the last request was sent, and when the last answer came, from the start.
+    double allSentMs = 0, slowestMs = 0;
+    int unanswered = 0;
+};
+
+/// Every connection of every address sends its request at once, and each address then reads its answers in turn.
+BurstFigures burstOfConfigs(const std::string& server, const std::string& config) {
+    std::vector<BurstFigures> ofEach(kBurstAddresses);
     std::latch ready(kBurstAddresses + 1);
     Clock::time_point start;
     {
         std::vector<std::jthread> addresses;
         for (int address = 0; address < kBurstAddresses; ++address) {
             const Route route(server, loopbackAddress(kFirstCrowdAddress + address));
-            addresses.emplace_back([&, route, &last = lastOfEach[address]] {
+            addresses.emplace_back([&, route, &figures = ofEach[address]] {
                 ready.arrive_and_wait();
                 const auto deadline = Clock::now() + kPatience;
                 std::vector<std::optional<Connection>> connections;
@@ -81,11 +84,12 @@ std::pair<double, int> burstOfConfigs(const std::string& server, const std::stri
                     if (connections.back() && !connections.back()->send(requestFor(route, config), deadline))
                         connections.back().reset();
                 }
+                figures.allSentMs = millisecondsSince(start);
                 for (auto& connection : connections) {
                     if (connection && isAnswered(connection->reply(deadline))) {
-                        last = millisecondsSince(start);
+                        figures.slowestMs = millisecondsSince(start);
                     } else {
-                        ++unanswered;
+                        ++figures.unanswered;
                     }
                 }
             });
@@ -93,7 +97,13 @@ std::pair<double, int> burstOfConfigs(const std::string& server, const std::stri
         start = Clock::now();
         ready.arrive_and_wait();
     }
-    return {*std::ranges::max_element(lastOfEach), unanswered};
+    BurstFigures all;
+    for (const BurstFigures& each : ofEach) {
+        all.allSentMs = std::max(all.allSentMs, each.allSentMs);
+        all.slowestMs = std::max(all.slowestMs, each.slowestMs);
+        all.unanswered += each.unanswered;
+    }
+    return all;
 }
 
 }  // namespace
@@ -121,9 +131,10 @@ Json benchmarkConfigCrowd(const std::string& program) {
         line[name + "configs_answered"] = figures.configs;
         line[name + "config_errors"] = figures.configErrors;
     }
-    const auto [slowest, unanswered] = burstOfConfigs(server.address(), config);
+    const BurstFigures burst = burstOfConfigs(server.address(), config);
     line["burst_addresses"] = kBurstAddresses;
-    line["burst_slowest_ms"] = rounded(slowest);
-    line["burst_unanswered"] = unanswered;
+    line["burst_all_sent_ms"] = rounded(burst.allSentMs);
+    line["burst_slowest_ms"] = rounded(burst.slowestMs);
+    line["burst_unanswered"] = burst.unanswered;
     return line;
 }
