@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <boost/beast/http.hpp>
 #include <csignal>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <map>
 #include <mutex>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -338,3 +340,36 @@ std::size_t Latencies::countAtLeast(double milliseconds) const {
 }
 
 double rounded(double milliseconds) { return std::round(milliseconds * 10) / 10; }
+
+namespace {
+
+constexpr auto kHeartbeatPause = std::chrono::milliseconds(20);
+
+}  // namespace
+
+Sample heartbeatsDuring(const Route& player, const Account& account, int clients, const Step& step,
+                        std::chrono::seconds duration) {
+    std::atomic<bool> stop = false;
+    std::atomic<int> steps = 0;
+    Sample sample;
+    {
+        std::vector<std::jthread> loaders;
+        for (int client = 0; client < clients; ++client) {
+            loaders.emplace_back([&, client] {
+                for (int round = 0; !stop && step(client, round); ++round) ++steps;
+            });
+        }
+        const auto end = std::chrono::steady_clock::now() + duration;
+        while (std::chrono::steady_clock::now() < end) {
+            if (const auto milliseconds = timedCall(player, account, "attack.refresh")) {
+                sample.heartbeats.add(*milliseconds);
+            } else {
+                ++sample.errors;
+            }
+            std::this_thread::sleep_for(kHeartbeatPause);
+        }
+        stop = true;
+    }
+    sample.steps = steps;
+    return sample;
+}

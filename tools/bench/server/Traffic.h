@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -159,3 +160,16 @@ private:
 
 /// Rounded to a tenth of a millisecond, so that a line stays readable.
 double rounded(double milliseconds);
+
+/// Tells whether there was work left, and did it.
+using Step = std::function<bool(int client, int round)>;
+
+struct Sample {
+    Latencies heartbeats;
+    int errors = 0;
+    int steps = 0;
+};
+
+/// The player's heartbeats, one after another with a pause, while each client takes steps on a thread of its own.
+Sample heartbeatsDuring(const Route& player, const Account& account, int clients, const Step& step,
+                        std::chrono::seconds duration);

@@ -12,53 +12,10 @@ constexpr int kCrowds[] = {1, 20};
 /// 127.0.0.10, 127.0.0.11, …
 constexpr int kFirstCrowdAddress = 10;
 constexpr auto kCrowdTime = std::chrono::seconds(8);
-/// So that the heartbeats meet the crowd at full strength.
-constexpr auto kCrowdGathering = std::chrono::seconds(1);
-constexpr auto kHeartbeatPause = std::chrono::milliseconds(20);
 /// Addresses that each ask for the config once on every one of their connections, all at once.
 constexpr int kBurstAddresses = 200;
 
 bool isAnswered(const std::optional<Reply>& reply) { return reply && reply->status == 200; }
-
-struct CrowdFigures {
-    Latencies heartbeats;
-    int heartbeatErrors = 0;
-    int configs = 0;
-    int configErrors = 0;
-};
-
-/// The player's heartbeats while every connection of the crowd's addresses asks for the config, one after another.
-CrowdFigures heartbeatsDuringCrowd(const std::string& server, const Account& player, const std::string& config,
-                                   int addresses) {
-    CrowdFigures figures;
-    std::atomic<bool> stop = false;
-    std::atomic<int> configs = 0, configErrors = 0;
-    {
-        std::vector<std::jthread> crowd;
-        for (int address = 0; address < addresses; ++address) {
-            const Route route(server, loopbackAddress(kFirstCrowdAddress + address));
-            for (int connection = 0; connection < kConnectionsEach; ++connection) {
-                crowd.emplace_back([&, route] {
-                    while (!stop) ++(isAnswered(fetchReply(route, config)) ? configs : configErrors);
-                });
-            }
-        }
-        std::this_thread::sleep_for(kCrowdGathering);
-        const Route route(server, kPlayerAddress);
-        for (const auto end = Clock::now() + kCrowdTime; Clock::now() < end;) {
-            if (const auto milliseconds = timedCall(route, player, "attack.refresh")) {
-                figures.heartbeats.add(*milliseconds);
-            } else {
-                ++figures.heartbeatErrors;
-            }
-            std::this_thread::sleep_for(kHeartbeatPause);
-        }
-        stop = true;
-    }
-    figures.configs = configs;
-    figures.configErrors = configErrors;
-    return figures;
-}
 
 struct BurstFigures {
     /// When the last request was sent, and when the last answer came, from the start.
@@ -120,16 +77,24 @@ Json benchmarkConfigCrowd(const std::string& program) {
         throw std::runtime_error("the accounts are refused");
 
     Json line{{"connections_each", kConnectionsEach}};
+    const Route route(server.address(), kPlayerAddress);
     for (const int addresses : kCrowds) {
-        const CrowdFigures figures = heartbeatsDuringCrowd(server.address(), player, config, addresses);
+        std::atomic<int> configErrors = 0;
+        // Every connection that the server lets an address keep asks for the config, one request after another.
+        const Step askForConfig = [&](int client, int) {
+            const Route from(server.address(), loopbackAddress(kFirstCrowdAddress + client / kConnectionsEach));
+            configErrors += !isAnswered(fetchReply(from, config));
+            return true;
+        };
+        const Sample sample = heartbeatsDuring(route, player, addresses * kConnectionsEach, askForConfig, kCrowdTime);
         const std::string name = "crowd_" + std::to_string(addresses) + "_";
-        line[name + "heartbeat_p50_ms"] = rounded(figures.heartbeats.percentile(50));
-        line[name + "heartbeat_p90_ms"] = rounded(figures.heartbeats.percentile(90));
-        line[name + "heartbeat_max_ms"] = rounded(figures.heartbeats.slowest());
-        line[name + "heartbeats"] = figures.heartbeats.count();
-        line[name + "heartbeat_errors"] = figures.heartbeatErrors;
-        line[name + "configs_answered"] = figures.configs;
-        line[name + "config_errors"] = figures.configErrors;
+        line[name + "heartbeat_p50_ms"] = rounded(sample.heartbeats.percentile(50));
+        line[name + "heartbeat_p90_ms"] = rounded(sample.heartbeats.percentile(90));
+        line[name + "heartbeat_max_ms"] = rounded(sample.heartbeats.slowest());
+        line[name + "heartbeats"] = sample.heartbeats.count();
+        line[name + "heartbeat_errors"] = sample.errors;
+        line[name + "configs_answered"] = sample.steps - configErrors;
+        line[name + "config_errors"] = configErrors.load();
     }
     const BurstFigures burst = burstOfConfigs(server.address(), config);
     line["burst_addresses"] = kBurstAddresses;
