@@ -2,15 +2,15 @@
 
 #include <fmt/core.h>
 
-#include <boost/asio/post.hpp>
-#include <boost/asio/thread_pool.hpp>
 #include <charconv>
 #include <nlohmann/json.hpp>
 
 #include "core/FailureLog.h"
 #include "core/Game.h"
 #include "core/Listening.h"
+#include "core/ProvenAddresses.h"
 #include "http/HttpListener.h"
+#include "http/TurnsByAddress.h"
 
 namespace server {
 namespace {
@@ -19,9 +19,6 @@ namespace http = boost::beast::http;
 
 /// What the two checks before the login answer when the game may not go on.
 constexpr int kCheckFailed = 1;
-/// Threads for the game's requests. They take turns under one lock anyway, and one takes them in the order they came:
-/// with four, the lock, which is not fair, left one request of thousands waiting for many turns.
-constexpr int kWorkers = 1;
 
 HttpResponse statusOnly(http::status status) { return HttpResponse{status, 11}; }
 
@@ -38,12 +35,13 @@ void fail(const Respond& respond, const std::exception& cause) {
     respond(statusOnly(http::status::internal_server_error));
 }
 
-/// Runs a request of the game on a worker; its reply may come later from another thread.
+/// Runs a request of the game in its client's turn; its reply may come later from another thread.
 template <typename... Arguments>
-void askGame(boost::asio::thread_pool& workers, Game& game, const Respond& respond, Arguments... arguments) {
-    boost::asio::post(workers, [&game, respond, arguments...] {
+void askGame(TurnsByAddress& turns, Game& game, const std::string& peer, const Respond& respond,
+             Arguments... arguments) {
+    turns.post(ProvenAddresses::networkOf(peer), [&game, respond, arguments..., peer] {
         try {
-            game.answer(arguments..., [respond](auto body) { respond(replyOf(std::move(body))); });
+            game.answer(arguments..., peer, [respond](auto body) { respond(replyOf(std::move(body))); });
         } catch (const std::exception& failure) {
             fail(respond, failure);
         }
@@ -91,7 +89,7 @@ HttpFront::HttpFront(Game& game, const std::string& address, int port, int chatP
     : game_(game),
       chatPort_(chatPort),
       gate_(std::move(gate)),
-      workers_(std::make_unique<boost::asio::thread_pool>(kWorkers)),
+      turns_(std::make_unique<TurnsByAddress>()),
       listener_(std::make_unique<HttpListener>(address, port, deadlines, memoryBudget,
                                                [this](HttpRequest request, const std::string& peer, Respond respond) {
                                                    try {
@@ -101,7 +99,7 @@ HttpFront::HttpFront(Game& game, const std::string& address, int port, int chatP
                                                    }
                                                })) {}
 
-// The workers go after the listener, which waits for what they still owe.
+// The turns go after the listener, which waits for what they still owe.
 HttpFront::~HttpFront() { listener_.reset(); }
 
 int HttpFront::port() const { return listener_->port(); }
@@ -131,7 +129,7 @@ std::string HttpFront::versionReply(const std::string& versionCode) const {
     return R"({"return_code":0,"data":{}})";
 }
 
-// The checks before the login are answered on the loop at once; the game's requests wait for the workers. A HEAD is
+// The checks before the login are answered on the loop at once; the game's requests wait for their turn. A HEAD is
 // answered as its GET would be, without the body.
 void HttpFront::handle(const HttpRequest& request, const std::string& peer, const Respond& respond) {
     if (!isKnown(request.method())) return respond(statusOnly(http::status::bad_request));
@@ -148,8 +146,8 @@ void HttpFront::handle(const HttpRequest& request, const std::string& peer, cons
         return respond(replyOf(statusReply(std::string(host.data(), host.size()))));
     }
     if (isPost && path == "/upgrade/") return respond(replyOf(versionReply(query.raw("VersionKey"))));
-    if (isGet && path == "/game_api/") return askGame(*workers_, game_, respond, query, peer);
-    if (isPost && path == "/game_api/") return askGame(*workers_, game_, respond, Parameters(request.body()), peer);
+    if (isGet && path == "/game_api/") return askGame(*turns_, game_, peer, respond, query);
+    if (isPost && path == "/game_api/") return askGame(*turns_, game_, peer, respond, Parameters(request.body()));
 
     const std::pair<std::string_view, Passport::Service> services[] = {
         {"/passport_publish/login.sa", &Passport::logIn},
@@ -157,7 +155,7 @@ void HttpFront::handle(const HttpRequest& request, const std::string& peer, cons
         {"/passport_publish/fastLogon", &Passport::quickAccount},
     };
     for (const auto& [servicePath, service] : services) {
-        if (isGet && path == servicePath) return askGame(*workers_, game_, respond, service, query, peer);
+        if (isGet && path == servicePath) return askGame(*turns_, game_, peer, respond, service, query);
     }
     respond(statusOnly(http::status::not_found));
 }

@@ -7,14 +7,11 @@
 #include "Server.h"
 #include "http/HttpConnection.h"
 
-namespace boost::asio {
-class thread_pool;
-}
-
 namespace server {
 
 class Game;
 class HttpListener;
+class TurnsByAddress;
 
 /// Serves the status, version, passport and game paths on one port for as long as it lives. It logs no request, since
 /// every query holds a password.
@@ -41,7 +38,7 @@ private:
     Gate gate_;
     /// Where the game's requests run. Its transactions take turns under one lock, on which the event loop must
     /// never wait.
-    std::unique_ptr<boost::asio::thread_pool> workers_;
+    std::unique_ptr<TurnsByAddress> turns_;
     std::unique_ptr<HttpListener> listener_;
 };
 

@@ -49,3 +49,7 @@ Json benchmarkUnreadAnswers(const std::string& program);
 /// Another player's heartbeats, and whispers between two more players, while the server is quiet and while 40 chatters
 /// from 20 addresses whisper to each other as fast as the server takes it.
 Json benchmarkChatLoad(const std::string& program);
+
+/// Another player's heartbeats while 1 and then 20 addresses ask for the config again and again on 64 connections each,
+/// and the slowest answer when 200 addresses ask for it once on each of 64 connections, all at once.
+Json benchmarkConfigCrowd(const std::string& program);

@@ -9,7 +9,6 @@ namespace {
 constexpr int kLoadClients = 3;
 constexpr auto kQuietTime = std::chrono::seconds(2);
 constexpr auto kLoadTime = std::chrono::seconds(5);
-constexpr auto kHeartbeatPause = std::chrono::milliseconds(20);
 // The server refuses an account's guesses for a while after 5 in a row, without checking them; so that every guess is
 // checked, each account gets fewer, and there are enough accounts for a whole load however fast they are checked.
 constexpr int kGuessesEach = 4;
@@ -27,43 +26,6 @@ constexpr int kQuickAccountsEachRound = 2;
 /// For the attack to fill what it may of the hashing before the player begins.
 constexpr auto kAttackHead = std::chrono::seconds(1);
 constexpr char kBusy[] = "服务器繁忙，请稍后再试";
-
-/// Tells whether there was work left, and did it.
-using Step = std::function<bool(int client, int round)>;
-
-struct Sample {
-    Latencies heartbeats;
-    int errors = 0;
-    int steps = 0;
-};
-
-/// The player's heartbeats, one after another with a pause, while the clients take steps.
-Sample heartbeatsDuring(const Route& player, const Account& account, int clients, const Step& step,
-                        std::chrono::seconds duration) {
-    std::atomic<bool> stop = false;
-    std::atomic<int> steps = 0;
-    Sample sample;
-    {
-        std::vector<std::jthread> loaders;
-        for (int client = 0; client < clients; ++client) {
-            loaders.emplace_back([&, client] {
-                for (int round = 0; !stop && step(client, round); ++round) ++steps;
-            });
-        }
-        const auto end = std::chrono::steady_clock::now() + duration;
-        while (std::chrono::steady_clock::now() < end) {
-            if (const auto milliseconds = timedCall(player, account, "attack.refresh")) {
-                sample.heartbeats.add(*milliseconds);
-            } else {
-                ++sample.errors;
-            }
-            std::this_thread::sleep_for(kHeartbeatPause);
-        }
-        stop = true;
-    }
-    sample.steps = steps;
-    return sample;
-}
 
 std::string guessedName(int number) { return "guessed" + std::to_string(number); }
 

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <boost/beast/http.hpp>
 #include <csignal>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <map>
 #include <mutex>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -248,9 +250,7 @@ std::optional<Reply> Connection::reply(Clock::time_point deadline) {
     return Reply{parser.get().result_int(), std::move(parser.get().body())};
 }
 
-std::optional<Json> fetch(const Route& route, const std::string& target, const std::optional<std::string>& form,
-                          std::chrono::seconds patience) {
-    const auto deadline = Clock::now() + patience;
+std::string requestFor(const Route& route, const std::string& target, const std::optional<std::string>& form) {
     std::string request =
         (form ? "POST " : "GET ") + target + " HTTP/1.1\r\nHost: " + route.server + "\r\nConnection: close\r\n";
     if (form) {
@@ -260,9 +260,20 @@ std::optional<Json> fetch(const Route& route, const std::string& target, const s
     } else {
         request += "\r\n";
     }
+    return request;
+}
+
+std::optional<Reply> fetchReply(const Route& route, const std::string& target, const std::optional<std::string>& form,
+                                std::chrono::seconds patience) {
+    const auto deadline = Clock::now() + patience;
     std::optional<Connection> connection = Connection::open(route, deadline);
-    if (!connection || !connection->send(request, deadline)) return std::nullopt;
-    const std::optional<Reply> reply = connection->reply(deadline);
+    if (!connection || !connection->send(requestFor(route, target, form), deadline)) return std::nullopt;
+    return connection->reply(deadline);
+}
+
+std::optional<Json> fetch(const Route& route, const std::string& target, const std::optional<std::string>& form,
+                          std::chrono::seconds patience) {
+    const std::optional<Reply> reply = fetchReply(route, target, form, patience);
     if (!reply || reply->status != 200) return std::nullopt;
     Json body = Json::parse(reply->body, nullptr, false);
     return body.is_discarded() ? std::nullopt : std::optional(std::move(body));
@@ -329,3 +340,36 @@ std::size_t Latencies::countAtLeast(double milliseconds) const {
 }
 
 double rounded(double milliseconds) { return std::round(milliseconds * 10) / 10; }
+
+namespace {
+
+constexpr auto kHeartbeatPause = std::chrono::milliseconds(20);
+
+}  // namespace
+
+Sample heartbeatsDuring(const Route& player, const Account& account, int clients, const Step& step,
+                        std::chrono::seconds duration) {
+    std::atomic<bool> stop = false;
+    std::atomic<int> steps = 0;
+    Sample sample;
+    {
+        std::vector<std::jthread> loaders;
+        for (int client = 0; client < clients; ++client) {
+            loaders.emplace_back([&, client] {
+                for (int round = 0; !stop && step(client, round); ++round) ++steps;
+            });
+        }
+        const auto end = std::chrono::steady_clock::now() + duration;
+        while (std::chrono::steady_clock::now() < end) {
+            if (const auto milliseconds = timedCall(player, account, "attack.refresh")) {
+                sample.heartbeats.add(*milliseconds);
+            } else {
+                ++sample.errors;
+            }
+            std::this_thread::sleep_for(kHeartbeatPause);
+        }
+        stop = true;
+    }
+    sample.steps = steps;
+    return sample;
+}

@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -114,8 +115,13 @@ struct Account {
     std::string uid, password, md5;
 };
 
-/// A GET, or with a form a POST, on a fresh connection as the game sends every request; the parsed reply, or nothing
-/// if none came in time.
+/// A GET, or with a form a POST, as the game sends every request: one to a connection.
+std::string requestFor(const Route& route, const std::string& target, const std::optional<std::string>& form = {});
+/// The same on a fresh connection; the reply unparsed, whatever
+/// its status, or nothing if none came whole in time.
+std::optional<Reply> fetchReply(const Route& route, const std::string& target,
+                                const std::optional<std::string>& form = {}, std::chrono::seconds patience = kPatience);
+/// The same parsed; nothing unless it came in time with 200.
 std::optional<Json> fetch(const Route& route, const std::string& target, const std::optional<std::string>& form = {},
                           std::chrono::seconds patience = kPatience);
 /// The same timed, in milliseconds; nothing if no reply came.
@@ -154,3 +160,16 @@ private:
 
 /// Rounded to a tenth of a millisecond, so that a line stays readable.
 double rounded(double milliseconds);
+
+/// Tells whether there was work left, and did it.
+using Step = std::function<bool(int client, int round)>;
+
+struct Sample {
+    Latencies heartbeats;
+    int errors = 0;
+    int steps = 0;
+};
+
+/// The player's heartbeats, one after another with a pause, while each client takes steps on a thread of its own.
+Sample heartbeatsDuring(const Route& player, const Account& account, int clients, const Step& step,
+                        std::chrono::seconds duration);

@@ -27,6 +27,7 @@ constexpr Benchmark kBenchmarks[] = {
     {"held_bodies", benchmarkHeldBodies},
     {"unread_answers", benchmarkUnreadAnswers},
     {"chat_load", benchmarkChatLoad},
+    {"config_crowd", benchmarkConfigCrowd},
 };
 
 bool run(const Benchmark& benchmark, const std::string& program) {

@@ -1,0 +1,135 @@
+#include <chrono>
+#include <condition_variable>
+#include <future>
+#include <latch>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "ServerTest.h"
+#include "http/TurnsByAddress.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+/// Holds up the game's turns: every turn reads the server's clock, and while held, the one that does so waits there.
+class HeldTurns {
+public:
+    void hold() {
+        const std::lock_guard lock(lock_);
+        isHeld_ = true;
+    }
+    void letGo() {
+        const std::lock_guard lock(lock_);
+        isHeld_ = false;
+        changed_.notify_all();
+    }
+    /// Whether a turn has come to wait within a few seconds.
+    bool awaitHeldOne() {
+        std::unique_lock lock(lock_);
+        return changed_.wait_for(lock, 5s, [this] { return waiting_ > 0; });
+    }
+    void pass() {
+        std::unique_lock lock(lock_);
+        ++waiting_;
+        changed_.notify_all();
+        changed_.wait_for(lock, 10s, [this] { return !isHeld_; });
+        --waiting_;
+    }
+
+private:
+    std::mutex lock_;
+    std::condition_variable changed_;
+    bool isHeld_ = false;
+    int waiting_ = 0;
+};
+
+/// A server whose game a test can hold up, so that requests pile up in front of it.
+class Turns : public ServerTest {
+protected:
+    Turns() : Turns(std::make_shared<HeldTurns>()) {}
+    explicit Turns(std::shared_ptr<HeldTurns> held)
+        : ServerTest([held](server::Options& options) {
+              options.clock = [held, clock = options.clock] {
+                  held->pass();
+                  return clock();
+              };
+          }),
+          held_(std::move(held)) {}
+
+    /// While the game is held up, each of that many addresses asks for the config on that many connections at once,
+    /// and then another address sends a heartbeat: how many of the crowd's answers came before the heartbeat's.
+    int crowdAnsweredBeforeHeartbeat(int addresses, int connectionsEach) {
+        given("starter");
+        // Once checked, the password is remembered, so that every request below takes its turn at once.
+        call("attack.refresh");
+        held_->hold();
+        auto first = std::async(std::launch::async, [this] {
+            return fetch(server_.address(), gameQuery(account_, "attack.refresh"), {}, "127.0.0.9").status;
+        });
+        EXPECT_TRUE(held_->awaitHeldOne());
+
+        std::atomic<int> answered = 0;
+        std::vector<std::future<int>> crowd;
+        for (int address = 1; address <= addresses; ++address) {
+            for (int connection = 0; connection < connectionsEach; ++connection) {
+                crowd.push_back(std::async(std::launch::async, [this, &answered, address] {
+                    const HttpReply reply = fetch(server_.address(), gameQuery(account_, "config.get_config"), {},
+                                                  "127.0.1." + std::to_string(address));
+                    ++answered;
+                    return reply.status;
+                }));
+            }
+        }
+        // Until the crowd's requests all wait for their turn.
+        std::this_thread::sleep_for(500ms);
+        auto heartbeat = std::async(std::launch::async, [this, &answered] {
+            const HttpReply reply = fetch(server_.address(), gameQuery(account_, "attack.refresh"), {}, "127.0.0.2");
+            EXPECT_EQ(reply.body["return_code"], 0);
+            return answered.load();
+        });
+        std::this_thread::sleep_for(200ms);
+        held_->letGo();
+
+        const int before = heartbeat.get();
+        EXPECT_EQ(first.get(), 200);
+        for (auto& each : crowd) EXPECT_EQ(each.get(), 200);
+        return before;
+    }
+
+    std::shared_ptr<HeldTurns> held_;
+};
+
+}  // namespace
+
+// A crowd's requests take turns with another player's: one address's wait for the game grows with the addresses that
+// have requests waiting, not with how many requests they have.
+TEST_F(Turns, AnotherAddressWaitsForOneRequestOfEachAddressAhead) { EXPECT_LT(crowdAnsweredBeforeHeartbeat(1, 40), 8); }
+
+TEST_F(Turns, AnotherAddressWaitsForOneRequestOfEachOfTwentyAddressesAhead) {
+    EXPECT_LT(crowdAnsweredBeforeHeartbeat(20, 3), 30);
+}
+
+// The order in which waiting requests run, with the client under way out of the order until its request is done.
+TEST(TurnsByAddress, TakesOneOfEachClientInTurnAndKeepsEachOnesOrder) {
+    const char* const posted[] = {"a1", "a2", "a3", "b1", "b2", "c1"};
+    std::vector<std::string> ran;
+    std::latch done(std::size(posted));
+    server::TurnsByAddress turns;
+    std::promise<void> started, letGo;
+    turns.post("a", [&] {
+        started.set_value();
+        letGo.get_future().wait();
+    });
+    started.get_future().wait();
+    for (const std::string request : posted) {
+        turns.post(request.substr(0, 1), [&ran, &done, request] {
+            ran.push_back(request);
+            done.count_down();
+        });
+    }
+    letGo.set_value();
+    done.wait();
+    EXPECT_EQ(ran, (std::vector<std::string>{"b1", "c1", "a1", "b2", "a2", "a3"}));
+}

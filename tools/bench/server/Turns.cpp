@@ -1,0 +1,105 @@
+#include <atomic>
+#include <latch>
+#include <thread>
+
+#include "Cases.h"
+
+namespace {
+
+constexpr int kConnectionsEach = 64;
+/// Addresses that ask for the config again and again, each on as many connections as the server lets it keep.
+constexpr int kCrowds[] = {1, 20};
+/// 127.0.0.10, 127.0.0.11, …
+constexpr int kFirstCrowdAddress = 10;
+constexpr auto kCrowdTime = std::chrono::seconds(8);
+/// Addresses that each ask for the config once on every one of their connections, all at once.
+constexpr int kBurstAddresses = 200;
+
+bool isAnswered(const std::optional<Reply>& reply) { return reply && reply->status == 200; }
+
+struct BurstFigures {
+    /// When the last request was sent, and when the last answer came, from the start.
+    double allSentMs = 0, slowestMs = 0;
+    int unanswered = 0;
+};
+
+/// Every connection of every address sends its request at once, and each address then reads its answers in turn.
+BurstFigures burstOfConfigs(const std::string& server, const std::string& config) {
+    std::vector<BurstFigures> ofEach(kBurstAddresses);
+    std::latch ready(kBurstAddresses + 1);
+    Clock::time_point start;
+    {
+        std::vector<std::jthread> addresses;
+        for (int address = 0; address < kBurstAddresses; ++address) {
+            const Route route(server, loopbackAddress(kFirstCrowdAddress + address));
+            addresses.emplace_back([&, route, &figures = ofEach[address]] {
+                ready.arrive_and_wait();
+                const auto deadline = Clock::now() + kPatience;
+                std::vector<std::optional<Connection>> connections;
+                for (int connection = 0; connection < kConnectionsEach; ++connection) {
+                    connections.push_back(Connection::open(route, deadline));
+                    if (connections.back() && !connections.back()->send(requestFor(route, config), deadline))
+                        connections.back().reset();
+                }
+                figures.allSentMs = millisecondsSince(start);
+                for (auto& connection : connections) {
+                    if (connection && isAnswered(connection->reply(deadline))) {
+                        figures.slowestMs = millisecondsSince(start);
+                    } else {
+                        ++figures.unanswered;
+                    }
+                }
+            });
+        }
+        start = Clock::now();
+        ready.arrive_and_wait();
+    }
+    BurstFigures all;
+    for (const BurstFigures& each : ofEach) {
+        all.allSentMs = std::max(all.allSentMs, each.allSentMs);
+        all.slowestMs = std::max(all.slowestMs, each.slowestMs);
+        all.unanswered += each.unanswered;
+    }
+    return all;
+}
+
+}  // namespace
+
+Json benchmarkConfigCrowd(const std::string& program) {
+    const Folder folder;
+    const ServerProcess server(program, folder.path());
+    const Account player = quickAccount(Route(server.address(), kPlayerAddress));
+    const Account crowd = quickAccount(Route(server.address(), kAttackerAddress));
+    const std::string config = gameTarget(crowd, "config.get_config");
+    // The passwords are checked once here, so that the hashing plays no part below.
+    if (!timedCall(Route(server.address(), kPlayerAddress), player, "attack.refresh") ||
+        !isAnswered(fetchReply(Route(server.address(), kAttackerAddress), config)))
+        throw std::runtime_error("the accounts are refused");
+
+    Json line{{"connections_each", kConnectionsEach}};
+    const Route route(server.address(), kPlayerAddress);
+    for (const int addresses : kCrowds) {
+        std::atomic<int> configErrors = 0;
+        // Every connection that the server lets an address keep asks for the config, one request after another.
+        const Step askForConfig = [&](int client, int) {
+            const Route from(server.address(), loopbackAddress(kFirstCrowdAddress + client / kConnectionsEach));
+            configErrors += !isAnswered(fetchReply(from, config));
+            return true;
+        };
+        const Sample sample = heartbeatsDuring(route, player, addresses * kConnectionsEach, askForConfig, kCrowdTime);
+        const std::string name = "crowd_" + std::to_string(addresses) + "_";
+        line[name + "heartbeat_p50_ms"] = rounded(sample.heartbeats.percentile(50));
+        line[name + "heartbeat_p90_ms"] = rounded(sample.heartbeats.percentile(90));
+        line[name + "heartbeat_max_ms"] = rounded(sample.heartbeats.slowest());
+        line[name + "heartbeats"] = sample.heartbeats.count();
+        line[name + "heartbeat_errors"] = sample.errors;
+        line[name + "configs_answered"] = sample.steps - configErrors;
+        line[name + "config_errors"] = configErrors.load();
+    }
+    const BurstFigures burst = burstOfConfigs(server.address(), config);
+    line["burst_addresses"] = kBurstAddresses;
+    line["burst_all_sent_ms"] = rounded(burst.allSentMs);
+    line["burst_slowest_ms"] = rounded(burst.slowestMs);
+    line["burst_unanswered"] = burst.unanswered;
+    return line;
+}
