@@ -36,22 +36,24 @@ Latencies burst(const std::string& address, int& errors) {
     return latencies;
 }
 
-/// Each client with an account of its own and its heartbeats one after another.
+/// Each client with an account of its own and its heartbeats one after another. The accounts are made first, one at a
+/// time, since one address may hash only a few passwords at once.
 Latencies manyClients(const std::string& address, int& errors) {
+    std::vector<std::optional<Account>> accounts(kClients);
+    for (std::optional<Account>& account : accounts) {
+        try {
+            account = quickAccount(address);
+        } catch (const std::exception&) {
+        }
+    }
     std::vector<Latencies> latencies(kClients);
     std::vector<int> failures(kClients);
-    std::latch ready(kClients);
     {
         std::vector<std::jthread> clients;
         for (int client = 0; client < kClients; ++client) {
             clients.emplace_back([&, client] {
-                std::optional<Account> account;
-                try {
-                    account = quickAccount(address);
-                } catch (const std::exception&) {
-                    failures[client] = kRequestsEach;
-                }
-                ready.arrive_and_wait();
+                const std::optional<Account>& account = accounts[client];
+                if (!account) failures[client] = kRequestsEach;
                 for (int request = 0; account && request < kRequestsEach; ++request) {
                     const auto milliseconds = timedCall(address, *account, "attack.refresh");
                     milliseconds ? latencies[client].add(*milliseconds) : void(++failures[client]);
