@@ -22,6 +22,7 @@
 #include "chat/Room.h"
 #include "core/FailureLog.h"
 #include "core/Listening.h"
+#include "core/OpenFiles.h"
 #include "core/ProvenAddresses.h"
 
 namespace server {
@@ -36,6 +37,9 @@ constexpr std::size_t kLargestBacklog = 256 << 10;
 /// Connections from one address, or one IPv6 /64, that have yet to log in. More are closed at once, so that nobody can
 /// use up the server's descriptors; a login makes room.
 constexpr int kMostWaitingFromOneAddress = 20;
+/// The share of the open files that chat connections may hold in all; the rest is the HTTP front's, the database's
+/// and the game's.
+constexpr int kShareOfOpenFiles = 2;
 constexpr std::chrono::milliseconds kPauseAfterFailure{100};
 /// While a peer's kernel has yet to take what was written to it.
 constexpr std::chrono::microseconds kSettlingPause{200};
@@ -198,7 +202,11 @@ private:
             if (error) return acceptLater();
             std::erase_if(connections_, [](const std::weak_ptr<Connection>& known) { return known.expired(); });
             std::string address = addressOf(socket);
-            if (waitingFrom(ProvenAddresses::networkOf(address)) < kMostWaitingFromOneAddress) {
+            if (std::ssize(connections_) >= descriptorLimit_ / kShareOfOpenFiles) {
+                descriptorWarnings_.write(fmt::format(
+                    "chat connections have taken their share of the limit of {} open files; new ones are closed",
+                    descriptorLimit_));
+            } else if (waitingFrom(ProvenAddresses::networkOf(address)) < kMostWaitingFromOneAddress) {
                 const auto connection =
                     std::make_shared<Connection>(std::move(socket), std::move(address), room_, events_);
                 connection->start(loginDeadline_);
@@ -239,6 +247,9 @@ private:
     /// For the listener's thread alone.
     std::uint64_t events_ = 0;
     std::list<std::weak_ptr<Connection>> connections_;
+    /// The open-file limit, of which chat connections hold their share at most.
+    const int descriptorLimit_ = openFileLimit();
+    FailureLog descriptorWarnings_{std::chrono::minutes(1)};
     std::thread thread_;
 };
 
