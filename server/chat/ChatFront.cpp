@@ -9,7 +9,6 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
-#include <boost/asio/read.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/write.hpp>
 #include <future>
@@ -40,6 +39,11 @@ constexpr int kMostWaitingFromOneAddress = 20;
 /// The share of the open files that chat connections may hold in all; the rest is the HTTP front's, the database's
 /// and the game's.
 constexpr int kShareOfOpenFiles = 2;
+/// Far more than any login of the game takes: four short texts, of which the nickname, at most 10 characters, is the
+/// longest. Until a connection has logged in, a longer frame ends it, so that a stranger is held to this much.
+constexpr std::size_t kLargestLoginFrame = 512;
+/// What one look at a socket reads at most; whole frames in it go to the room at once.
+constexpr std::size_t kReadPiece = 4096;
 constexpr std::chrono::milliseconds kPauseAfterFailure{100};
 /// While a peer's kernel has yet to take what was written to it.
 constexpr std::chrono::microseconds kSettlingPause{200};
@@ -70,6 +74,7 @@ public:
         error_code ignored;
         socket_.set_option(tcp::no_delay(true), ignored);
         socket_.set_option(tcp::socket::keep_alive(true), ignored);
+        socket_.non_blocking(true, ignored);
         address = std::move(from);
     }
     ~Connection() { room_.leave(*this); }
@@ -86,7 +91,7 @@ public:
             ++self->events_;
             self->close();
         });
-        readFrame();
+        readFrames();
     }
 
     /// Open and not logged in.
@@ -111,32 +116,45 @@ public:
     }
 
 private:
-    void read(std::size_t count, void (Connection::*next)()) {
-        received_.resize(count);
-        asio::async_read(socket_, asio::buffer(received_),
-                         [this, next, self = shared_from_this()](error_code error, std::size_t) {
-                             ++events_;
-                             error || !socket_.is_open() ? close() : (this->*next)();
-                         });
+    // Only what has come is held: a length is a promise, and a stranger may announce 64 KB and send nothing more.
+    void readFrames() {
+        socket_.async_wait(tcp::socket::wait_read, [this, self = shared_from_this()](error_code error) {
+            ++events_;
+            if (error || !socket_.is_open()) return close();
+            char piece[kReadPiece];
+            const std::size_t got = socket_.read_some(asio::buffer(piece), error);
+            if (error == asio::error::would_block) return readFrames();
+            if (error) return close();
+            received_.append(piece, got);
+            takeFrames();
+            if (socket_.is_open()) readFrames();
+        });
     }
 
-    void onLength() {
-        const std::size_t length = chat::FrameReader(received_).word();
-        if (length < chat::kShortestFrame) return close();  // there is no telling where the next frame begins
-        read(length - chat::kLengthBytes, &Connection::onPayload);
+    /// Hands the room every whole frame that has come, and keeps the rest.
+    void takeFrames() {
+        std::string_view rest = received_;
+        while (rest.size() >= chat::kLengthBytes && socket_.is_open()) {
+            const std::size_t length = chat::FrameReader(rest).word();
+            if (length < chat::kShortestFrame) return close();  // there is no telling where the next frame begins
+            if (playerId.empty() && length > kLargestLoginFrame) return close();
+            if (rest.size() < length) break;
+            onFrame(rest.substr(chat::kLengthBytes, length - chat::kLengthBytes));
+            rest.remove_prefix(length);
+        }
+        received_.erase(0, received_.size() - rest.size());
+        // A long frame once taken leaves nothing behind.
+        if (received_.capacity() > 2 * kReadPiece && received_.size() < kReadPiece) received_.shrink_to_fit();
     }
 
-    void onPayload() {
+    void onFrame(std::string_view payload) {
         try {
-            room_.receive(*this, received_);
+            room_.receive(*this, payload);
         } catch (const std::exception& failure) {
             failedFrames.write(fmt::format("a chat frame failed: {}", failure.what()));
         }
         if (!playerId.empty()) deadline_.cancel();
-        readFrame();
     }
-
-    void readFrame() { read(chat::kLengthBytes, &Connection::onLength); }
 
     void writeWaiting() {
         writing_ = std::exchange(waiting_, {});
