@@ -9,7 +9,6 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
-#include <boost/asio/read.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/write.hpp>
 #include <future>
@@ -22,6 +21,7 @@
 #include "chat/Room.h"
 #include "core/FailureLog.h"
 #include "core/Listening.h"
+#include "core/OpenFiles.h"
 #include "core/ProvenAddresses.h"
 
 namespace server {
@@ -36,6 +36,14 @@ constexpr std::size_t kLargestBacklog = 256 << 10;
 /// Connections from one address, or one IPv6 /64, that have yet to log in. More are closed at once, so that nobody can
 /// use up the server's descriptors; a login makes room.
 constexpr int kMostWaitingFromOneAddress = 20;
+/// The share of the open files that chat connections may hold in all; the rest is the HTTP front's, the database's
+/// and the game's.
+constexpr int kShareOfOpenFiles = 2;
+/// Far more than any login of the game takes: four short texts, of which the nickname, at most 10 characters, is the
+/// longest. Until a connection has logged in, a longer frame ends it, so that a stranger is held to this much.
+constexpr std::size_t kLargestLoginFrame = 512;
+/// What one look at a socket reads at most; whole frames in it go to the room at once.
+constexpr std::size_t kReadPiece = 4096;
 constexpr std::chrono::milliseconds kPauseAfterFailure{100};
 /// While a peer's kernel has yet to take what was written to it.
 constexpr std::chrono::microseconds kSettlingPause{200};
@@ -66,6 +74,7 @@ public:
         error_code ignored;
         socket_.set_option(tcp::no_delay(true), ignored);
         socket_.set_option(tcp::socket::keep_alive(true), ignored);
+        socket_.non_blocking(true, ignored);
         address = std::move(from);
     }
     ~Connection() { room_.leave(*this); }
@@ -82,7 +91,7 @@ public:
             ++self->events_;
             self->close();
         });
-        readFrame();
+        readFrames();
     }
 
     /// Open and not logged in.
@@ -107,32 +116,45 @@ public:
     }
 
 private:
-    void read(std::size_t count, void (Connection::*next)()) {
-        received_.resize(count);
-        asio::async_read(socket_, asio::buffer(received_),
-                         [this, next, self = shared_from_this()](error_code error, std::size_t) {
-                             ++events_;
-                             error || !socket_.is_open() ? close() : (this->*next)();
-                         });
+    // Only what has come is held: a length is a promise, and a stranger may announce 64 KB and send nothing more.
+    void readFrames() {
+        socket_.async_wait(tcp::socket::wait_read, [this, self = shared_from_this()](error_code error) {
+            ++events_;
+            if (error || !socket_.is_open()) return close();
+            char piece[kReadPiece];
+            const std::size_t got = socket_.read_some(asio::buffer(piece), error);
+            if (error == asio::error::would_block) return readFrames();
+            if (error) return close();
+            received_.append(piece, got);
+            takeFrames();
+            if (socket_.is_open()) readFrames();
+        });
     }
 
-    void onLength() {
-        const std::size_t length = chat::FrameReader(received_).word();
-        if (length < chat::kShortestFrame) return close();  // there is no telling where the next frame begins
-        read(length - chat::kLengthBytes, &Connection::onPayload);
+    /// Hands the room every whole frame that has come, and keeps the rest.
+    void takeFrames() {
+        std::string_view rest = received_;
+        while (rest.size() >= chat::kLengthBytes && socket_.is_open()) {
+            const std::size_t length = chat::FrameReader(rest).word();
+            if (length < chat::kShortestFrame) return close();  // there is no telling where the next frame begins
+            if (playerId.empty() && length > kLargestLoginFrame) return close();
+            if (rest.size() < length) break;
+            onFrame(rest.substr(chat::kLengthBytes, length - chat::kLengthBytes));
+            rest.remove_prefix(length);
+        }
+        received_.erase(0, received_.size() - rest.size());
+        // A long frame once taken leaves nothing behind.
+        if (received_.capacity() > 2 * kReadPiece && received_.size() < kReadPiece) received_.shrink_to_fit();
     }
 
-    void onPayload() {
+    void onFrame(std::string_view payload) {
         try {
-            room_.receive(*this, received_);
+            room_.receive(*this, payload);
         } catch (const std::exception& failure) {
             failedFrames.write(fmt::format("a chat frame failed: {}", failure.what()));
         }
         if (!playerId.empty()) deadline_.cancel();
-        readFrame();
     }
-
-    void readFrame() { read(chat::kLengthBytes, &Connection::onLength); }
 
     void writeWaiting() {
         writing_ = std::exchange(waiting_, {});
@@ -198,7 +220,11 @@ private:
             if (error) return acceptLater();
             std::erase_if(connections_, [](const std::weak_ptr<Connection>& known) { return known.expired(); });
             std::string address = addressOf(socket);
-            if (waitingFrom(ProvenAddresses::networkOf(address)) < kMostWaitingFromOneAddress) {
+            if (std::ssize(connections_) >= descriptorLimit_ / kShareOfOpenFiles) {
+                descriptorWarnings_.write(fmt::format(
+                    "chat connections have taken their share of the limit of {} open files; new ones are closed",
+                    descriptorLimit_));
+            } else if (waitingFrom(ProvenAddresses::networkOf(address)) < kMostWaitingFromOneAddress) {
                 const auto connection =
                     std::make_shared<Connection>(std::move(socket), std::move(address), room_, events_);
                 connection->start(loginDeadline_);
@@ -239,6 +265,9 @@ private:
     /// For the listener's thread alone.
     std::uint64_t events_ = 0;
     std::list<std::weak_ptr<Connection>> connections_;
+    /// The open-file limit, of which chat connections hold their share at most.
+    const int descriptorLimit_ = openFileLimit();
+    FailureLog descriptorWarnings_{std::chrono::minutes(1)};
     std::thread thread_;
 };
 

@@ -2,16 +2,15 @@
 
 #include <fmt/core.h>
 #include <malloc.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <boost/asio/post.hpp>
 #include <boost/asio/strand.hpp>
 #include <cerrno>
-#include <climits>
 #include <future>
 
 #include "core/Listening.h"
+#include "core/OpenFiles.h"
 #include "core/ProvenAddresses.h"
 
 namespace server {
@@ -36,12 +35,6 @@ constexpr std::chrono::seconds kBetweenReturns{1};
 /// Less than this freed since the last return is not worth walking the heaps for.
 constexpr std::size_t kWorthReturning = 4 << 20;
 
-int descriptorLimit() {
-    rlimit limit{};
-    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return INT_MAX;
-    return static_cast<int>(std::min<rlim_t>(limit.rlim_cur, INT_MAX));
-}
-
 }  // namespace
 
 HttpListener::HttpListener(const std::string& address, int port, const HttpDeadlines& deadlines,
@@ -51,7 +44,7 @@ HttpListener::HttpListener(const std::string& address, int port, const HttpDeadl
           if (!stopping_) handler(std::move(request), peer, std::move(respond));
       }),
       budget_(memoryBudget),
-      descriptorLimit_(descriptorLimit()),
+      descriptorLimit_(openFileLimit()),
       work_(loop_.get_executor()),
       accepting_(asio::make_strand(loop_)),
       acceptor_(accepting_),

@@ -1,6 +1,7 @@
 #include "server/ServerTest.h"
 #include "support/Wire.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -295,6 +296,50 @@ TEST_F(Chat, TakesOnlySoManyConnectionsThatHaveNotLoggedInFromOneAddress) {
     Wire next = connect(kCrowded);  // the login has made room
     next.write(say(kWorld, "hi"));
     EXPECT_TRUE(isRefusal(nextFrame(next)));
+}
+
+/// What the process has taken from the allocator, in use.
+std::size_t allocatedBytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// A crowd that announces the longest frames and sends a few bytes of each would have the server hold 64 KB for every
+// one of them until the deadline.
+TEST_F(Chat, HoldsNoMemoryForAFrameBeforeItArrives) {
+    const int port = fetch(server_.address(), "/login_status/", "").body["chat"]["host_port"];
+    const std::size_t before = allocatedBytes();
+    std::vector<Wire> announcing;
+    for (int count = 0; count < 600; ++count) {
+        const std::string from = "127.0.1." + std::to_string(1 + count / 20);
+        announcing.push_back(Wire::to(port, from.c_str()));
+        announcing.back().write(word(0xFFFF) + word(100) + "12345678");
+    }
+    for (Wire& wire : announcing) ASSERT_TRUE(wire.isDelivered());
+    server_.settleChat();
+    EXPECT_LT(allocatedBytes(), before + (8 << 20));
+}
+
+// No login the game sends comes near the limit; any frame longer than it is refused until the connection has logged in.
+TEST_F(Chat, RefusesALongFrameBeforeTheLogin) {
+    const auto loginOfLength = [](std::size_t length) {
+        const std::string others = text("31") + text("1") + text("");
+        return frame(100,
+                     others.substr(0, 4) + text(std::string(length - 4 - others.size() - 2, 'x')) + others.substr(4));
+    };
+    play("ann");
+    for (const std::string& opening :
+         {word(0xFFFF) + word(100) + "12345678", loginOfLength(513), say(kWorld, std::string(600, 'x'))}) {
+        Wire stranger = connect();
+        const auto start = std::chrono::steady_clock::now();
+        stranger.write(opening);
+        EXPECT_TRUE(stranger.ends()) << opening.size();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5))
+            << opening.size();  // not at the deadline
+    }
+    Wire ann = connect();
+    ann.write(loginOfLength(512) + say(kWorld, "the longest login"));
+    EXPECT_EQ(nextFrame(ann), fromAnn(kWorld, "the longest login"));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ServerTest.h"
+#include "support/Wire.h"
 
 namespace {
 
@@ -455,6 +456,26 @@ TEST_F(Front, ClosesNewConnectionsNearTheOpenFileLimit) {
             EXPECT_EQ(output.find("near the limit", warning + 1), std::string::npos) << output;
         }
     }
+}
+
+// Chat connections that nobody limits in all would take every open file and leave the game's requests none.
+TEST_F(Front, KeepsRoomForRequestsWhenTheChatIsCrowded) {
+    LimitedProgram program("ulimit -n 200", folder_ + "/limited");
+    const int chatPort = fetch(program.address, "/login_status/", "").body["chat"]["host_port"];
+    std::vector<Wire> silent;
+    for (int count = 0; count < 160; ++count) {
+        const std::string from = "127.0.1." + std::to_string(1 + count / 20);
+        silent.push_back(Wire::to(chatPort, from.c_str()));
+    }
+    std::this_thread::sleep_for(300ms);
+    int answered = 0;
+    for (int request = 0; request < 10; ++request)
+        answered += fetch(program.address, "/login_status/", "", "127.0.0.2").status == 200;
+    EXPECT_EQ(answered, 10);
+    const std::string output = program.end();
+    const std::size_t warning = output.find("chat connections");
+    EXPECT_NE(warning, std::string::npos) << output;
+    EXPECT_EQ(output.find("chat connections", warning + 1), std::string::npos) << output;
 }
 
 // The program raises its own limit as it starts; a host that embeds the server keeps the one that it chose.

@@ -23,6 +23,19 @@ constexpr std::size_t kPieceBytes = 1 << 20;
 constexpr auto kSendingTime = std::chrono::seconds(60);
 /// As `prlimit --as=2000000000` sets it.
 constexpr rlim_t kAddressSpace = 2'000'000'000;
+/// As `prlimit --nofile=3000` sets it.
+constexpr rlim_t kFewOpenFiles = 3000;
+constexpr int kChatCrowd = 4000, kChatCrowdAddresses = 200, kCrowdedHeartbeats = 60;
+constexpr auto kHeartbeatPatience = std::chrono::seconds(2);
+constexpr auto kBetweenTopUps = std::chrono::seconds(1);
+constexpr int kAnnouncingConnections = 6000, kAnnouncingAddresses = 300;
+/// The longest length a frame can announce, then the first 8 bytes of it.
+constexpr std::string_view kAnnouncedFrame{
+    "\xFF\xFF\x00\x64"
+    "12345678",
+    12};
+/// The chat's crowds come from 127.0.1.1 on, apart from the player and the HTTP attacks.
+constexpr int kFirstCrowdAddress = 257;
 constexpr auto kPlayerPause = std::chrono::milliseconds(50);
 constexpr auto kAttackerPause = std::chrono::milliseconds(100);
 constexpr auto kOpening = std::chrono::seconds(5);
@@ -122,6 +135,23 @@ private:
     Route route_;
     Account account_;
     int posts_ = 0, refused_ = 0, otherwise_ = 0, unanswered_ = 0;
+};
+
+/// Where the server's chat listens, with the address that a connection of the crowd numbered so comes from.
+class ChatCrowd {
+public:
+    ChatCrowd(const Route& server, int addresses)
+        : addresses_(addresses),
+          chat_(server.server.substr(0, server.server.rfind(':') + 1) + std::to_string(chatPort(server))) {}
+
+    std::optional<Connection> open(int number) const {
+        return Connection::open({chat_, loopbackAddress(kFirstCrowdAddress + number % addresses_)},
+                                Clock::now() + kOpening);
+    }
+
+private:
+    int addresses_;
+    std::string chat_;
 };
 
 }  // namespace
@@ -404,4 +434,73 @@ Json benchmarkUnreadAnswers(const std::string& program) {
             return connection;
         },
         "unread_connections");
+}
+
+Json benchmarkChatCrowd(const std::string& program) {
+    raiseOpenFileLimit();
+    const Folder folder;
+    ServerProcess server(program, folder.path(), {.openFiles = kFewOpenFiles});
+    Player player(server.address());
+    const ChatCrowd crowd(player.route(), kChatCrowdAddresses);
+
+    // Whatever the server closes is opened again, so that as many stay silent throughout.
+    std::vector<std::optional<Connection>> silent(kChatCrowd);
+    const auto topUp = [&] {
+        for (int number = 0; number < kChatCrowd; ++number) {
+            std::optional<Connection>& connection = silent[number];
+            if (!connection || connection->isClosedByServer()) connection = crowd.open(number);
+        }
+    };
+    topUp();
+    Latencies answered;
+    std::size_t unanswered = 0;
+    {
+        const std::jthread attack([&](const std::stop_token& stop) {
+            while (!stop.stop_requested()) {
+                std::this_thread::sleep_for(kBetweenTopUps);
+                topUp();
+            }
+        });
+        const std::string heartbeat = gameTarget(player.account(), "attack.refresh");
+        for (int count = 0; count < kCrowdedHeartbeats; ++count) {
+            const auto milliseconds = timedFetch(player.route(), heartbeat, {}, kHeartbeatPatience);
+            milliseconds ? answered.add(*milliseconds) : void(++unanswered);
+            std::this_thread::sleep_for(kPlayerPause);
+        }
+    }
+    return {{"open_files", kFewOpenFiles},
+            {"silent_chat_connections", kChatCrowd},
+            {"addresses", kChatCrowdAddresses},
+            {"heartbeats", kCrowdedHeartbeats},
+            {"answered_in_2s", answered.count()},
+            {"heartbeat_p90_ms", rounded(answered.percentile(90))},
+            {"heartbeat_max_ms", rounded(answered.slowest())},
+            {"alive_at_end", server.isRunning()}};
+}
+
+Json benchmarkChatFrames(const std::string& program) {
+    raiseOpenFileLimit();
+    const Folder folder;
+    ServerProcess server(program, folder.path());
+    const ChatCrowd crowd({server.address()}, kAnnouncingAddresses);
+    MemoryWatch memory(server);
+
+    std::vector<std::optional<Connection>> announcing(kAnnouncingConnections);
+    std::size_t sent = 0;
+    for (int number = 0; number < kAnnouncingConnections; ++number) {
+        std::optional<Connection>& connection = announcing[number];
+        connection = crowd.open(number);
+        if (connection && connection->sendNow(kAnnouncedFrame)) ++sent;
+    }
+    // Time for the server to read what came, well within the 10 s in which a connection must log in.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    memory.look();
+    Json line{{"connections", kAnnouncingConnections}, {"addresses", kAnnouncingAddresses}, {"sent", sent}};
+    line["closed_by_server"] = std::ranges::count_if(
+        announcing, [](auto& connection) { return !connection || connection->isClosedByServer(); });
+    announcing.clear();
+    std::this_thread::sleep_for(kAfterClosing);
+    memory.addFigures(line);
+    line["alive_at_end"] = server.isRunning();
+    return line;
 }

@@ -36,6 +36,14 @@ Json benchmarkDrip(const std::string& program);
 /// grows, whether it answers another player's heartbeats throughout and whether it is still running at the end.
 Json benchmarkLongLines(const std::string& program);
 
+/// Another player's heartbeats while 4,000 chat connections from 200 addresses stay silent, to a server under a limit
+/// of 3,000 open files: how many are answered within 2 s, and how fast.
+Json benchmarkChatCrowd(const std::string& program);
+
+/// 6,000 chat connections from 300 addresses, each announcing the longest frame and sending 10 bytes of it: how much
+/// the server's memory grows, and what it keeps once they have gone.
+Json benchmarkChatFrames(const std::string& program);
+
 /// 25 quick accounts from one address, as many as it is given, and then one from another address.
 Json benchmarkAccounts(const std::string& program);
 

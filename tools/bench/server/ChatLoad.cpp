@@ -139,9 +139,7 @@ void addFigures(Json& line, const std::string& prefix, const Latencies& latencie
 Json benchmarkChatLoad(const std::string& program) {
     const Folder folder;
     const ServerProcess server(program, folder.path());
-    const std::optional<Json> status = fetch(Route(server.address()), "/login_status/", "");
-    if (!status) throw std::runtime_error("the status is unanswered");
-    const int chatPort = (*status)["chat"].value("host_port", 0);
+    const int chatPort = ::chatPort(Route(server.address()));
 
     const Route player(server.address(), kPlayerAddress);
     const Account playerAccount = quickAccount(player);

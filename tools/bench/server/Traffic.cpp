@@ -95,6 +95,7 @@ ServerProcess::ServerProcess(const std::string& program, const std::string& data
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
     const rlimit addressSpace{launch.addressSpace, launch.addressSpace};
+    const rlimit openFiles{launch.openFiles, launch.openFiles};
 
     int pipe[2];
     if (pipe2(pipe, O_CLOEXEC) != 0) throw std::runtime_error("cannot make a pipe");
@@ -102,6 +103,7 @@ ServerProcess::ServerProcess(const std::string& program, const std::string& data
     if (child_ == 0) {
         dup2(pipe[1], STDOUT_FILENO);
         if (launch.addressSpace != RLIM_INFINITY && setrlimit(RLIMIT_AS, &addressSpace) != 0) _exit(126);
+        if (launch.openFiles != RLIM_INFINITY && setrlimit(RLIMIT_NOFILE, &openFiles) != 0) _exit(126);
         execv(program.c_str(), argv.data());
         _exit(127);
     }
@@ -283,6 +285,12 @@ std::optional<double> timedFetch(const Route& route, const std::string& target, 
                                  std::chrono::seconds patience) {
     const auto start = Clock::now();
     return fetch(route, target, form, patience) ? std::optional(millisecondsSince(start)) : std::nullopt;
+}
+
+int chatPort(const Route& route) {
+    const std::optional<Json> status = fetch(route, "/login_status/", "");
+    if (!status) throw std::runtime_error("the status is unanswered");
+    return (*status)["chat"].value("host_port", 0);
 }
 
 std::string gameTarget(const Account& account, const std::string& method, const std::string& parameters) {

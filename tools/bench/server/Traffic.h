@@ -35,6 +35,8 @@ struct Launch {
     bool limitsAccounts = false;
     /// The child's address space, in bytes, as `prlimit --as` sets it.
     rlim_t addressSpace = RLIM_INFINITY;
+    /// The child's limit on open files, soft and hard, as `prlimit --nofile` sets it.
+    rlim_t openFiles = RLIM_INFINITY;
 };
 
 /// The server program as a child process on a free loopback port, stopped as a user would stop it.
@@ -129,6 +131,8 @@ std::optional<double> timedFetch(const Route& route, const std::string& target,
                                  const std::optional<std::string>& form = {},
                                  std::chrono::seconds patience = kPatience);
 
+/// The port of the chat, as the server's status names it. Throws if the status is unanswered.
+int chatPort(const Route& route);
 /// The target of a game request as the game writes it.
 std::string gameTarget(const Account& account, const std::string& method, const std::string& parameters = "");
 /// A game request timed, in milliseconds; nothing if it was refused or no reply came.

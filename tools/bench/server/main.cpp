@@ -23,6 +23,8 @@ constexpr Benchmark kBenchmarks[] = {
     {"idle", benchmarkIdle},
     {"drip", benchmarkDrip},
     {"long_lines", benchmarkLongLines},
+    {"chat_crowd", benchmarkChatCrowd},
+    {"chat_frames", benchmarkChatFrames},
     {"accounts", benchmarkAccounts},
     {"held_bodies", benchmarkHeldBodies},
     {"unread_answers", benchmarkUnreadAnswers},
