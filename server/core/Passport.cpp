@@ -140,6 +140,8 @@ Passport::Check Passport::check(const World& world, const Parameters& parameters
     }
     const std::optional<bool> isRight = recall(account->passwordHash, parameters.raw("password"));
     if (!isRight) return {.slowHash = account->passwordHash};
+    // Told wrong without a hash, it is a guess all the same, as after one; a right one plays while the account waits.
+    if (!*isRight) throttle_.admit(name);
     return {.account = *isRight ? account : nullptr};
 }
 

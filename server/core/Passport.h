@@ -48,6 +48,7 @@ public:
         /// If only the slow hash can tell: the hash to verify() the password against before checking again.
         std::string slowHash;
     };
+    /// A password it tells wrong is a try among the account's, refused while wrong ones make it wait.
     Check check(const World& world, const Parameters& parameters);
     /// Whether the password is the hashed one. Slow unless it has passed before, so never under the game's lock.
     bool verify(const std::string& hash, const std::string& password);

@@ -181,15 +181,22 @@ TEST_F(Accounts, WrongPasswordsInARowSlowTheNextTriesOnThatAccountAlone) {
         }
     }
 
-    // A running game repeats its password with every request: it goes on while the login waits, and a wrong password
-    // there, told apart from the right one that has passed without a hash, is no guess at the login.
+    // A running game repeats its password with every request and goes on while the account waits. A wrong password
+    // there is a guess as at a login, also once the right one has passed and it is told wrong without a hash: the md5
+    // that comes with it proves nothing of the password.
     call("attack.refresh");
     auto wrongPassword = account_;
     wrongPassword.password = "guess";
     wait(1);
+    EXPECT_EQ(fetch(server_.address(), gameQuery(wrongPassword, "attack.refresh")).status, 403);
     for (int time = 0; time < 10; ++time) {
-        EXPECT_EQ(fetch(server_.address(), gameQuery(wrongPassword, "attack.refresh")).status, 403);
+        const HttpReply reply = fetch(server_.address(), gameQuery(wrongPassword, "attack.refresh"));
+        ASSERT_EQ(reply.status, 200) << "a wrong password, told wrong at once, as if the account had no wait";
+        EXPECT_EQ(reply.body["data"]["msg"], "尝试次数过多,还需等待2秒") << reply.body;
     }
+    call("attack.refresh");
+    EXPECT_EQ(logIn("tester", kRight)["detail"], "尝试次数过多,还需等待2秒");
+    wait(2);
     EXPECT_EQ(logIn("tester", kRight)["hret"], 0);
 }
 

@@ -25,6 +25,8 @@ constexpr int kPlayerRounds = 5;
 constexpr int kQuickAccountsEachRound = 2;
 /// For the attack to fill what it may of the hashing before the player begins.
 constexpr auto kAttackHead = std::chrono::seconds(1);
+/// Connections of one attacker guessing at the password of a running game.
+constexpr int kGuessingConnections = 8;
 constexpr char kBusy[] = "服务器繁忙，请稍后再试";
 
 std::string guessedName(int number) { return "guessed" + std::to_string(number); }
@@ -228,5 +230,30 @@ Json benchmarkHashShare(const std::string& program) {
         line[prefix + "max_ms"] = rounded(outcome.answered.slowest());
         line[std::string(name) + "_attacker_requests"] = sent.load();
     }
+    return line;
+}
+
+Json benchmarkRememberedGuesses(const std::string& program) {
+    const Folder folder;
+    const ServerProcess server(program, folder.path());
+    const Route player(server.address(), kPlayerAddress);
+    const Route attacker(server.address(), kAttackerAddress);
+    const Account account = quickAccount(player);
+    if (!timedCall(player, account, "attack.refresh")) throw std::runtime_error("the player's game does not play");
+
+    std::atomic<int> toldWrong = 0, toWait = 0;
+    const Step guess = [&](int connection, int round) {
+        Account guessed = account;
+        guessed.password = "wrong" + std::to_string(connection) + "x" + std::to_string(round);
+        const auto reply = fetch(attacker, gameTarget(guessed, "attack.refresh"));
+        // A password told wrong is answered as foreign credentials; one made to wait is the game's refusal.
+        ++(reply ? toWait : toldWrong);
+        return true;
+    };
+    const Sample sample = heartbeatsDuring(player, account, kGuessingConnections, guess, kLoadTime);
+    Json line;
+    addFigures(line, "guesses", sample, "");
+    line["guesses_told_wrong"] = toldWrong.load();
+    line["guesses_made_to_wait"] = toWait.load();
     return line;
 }
