@@ -4,20 +4,36 @@
 
 namespace server {
 
+namespace {
+
+constexpr std::size_t kMostFailures = 64;
+
+}  // namespace
+
 void FailureLog::write(std::string_view line, Clock::time_point now) {
     const std::lock_guard lock(lock_);
-    if (lastWritten_ && now - *lastWritten_ < between_) {
-        ++left_;
+    auto seen = seen_.find(line);
+    if (seen != seen_.end() && now - seen->second.written < between_) {
+        ++seen->second.left;
         return;
     }
-    lastWritten_ = now;
-    if (left_ == 0) {
-        fmt::print(out_, "vantrel-server: {}\n", line);
-    } else {
-        fmt::print(out_, "vantrel-server: {}; {} more since the last such line were not logged\n", line, left_);
+    if (seen == seen_.end()) {
+        if (seen_.size() >= kMostFailures)
+            std::erase_if(seen_, [&](const auto& other) { return now - other.second.written >= between_; });
+        if (seen_.size() >= kMostFailures) {
+            ++othersLeft_;
+            return;
+        }
+        seen = seen_.emplace(std::string(line), Seen{}).first;
     }
+    std::string text = fmt::format("vantrel-server: {}", line);
+    if (seen->second.left > 0)
+        text += fmt::format("; {} more since the last such line were not logged", seen->second.left);
+    if (othersLeft_ > 0) text += fmt::format("; {} more of other kinds were not logged", othersLeft_);
+    fmt::print(out_, "{}\n", text);
     std::fflush(out_);
-    left_ = 0;
+    seen->second = {now, 0};
+    othersLeft_ = 0;
 }
 
 FailureLog& failedRequests() {
