@@ -1,8 +1,11 @@
 #include "http/TurnsByAddress.h"
 
+#include <algorithm>
+
 namespace server {
 
-TurnsByAddress::TurnsByAddress() : worker_([this] { run(); }) {}
+TurnsByAddress::TurnsByAddress(std::function<Clock::time_point()> now)
+    : now_(std::move(now)), worker_([this] { run(); }) {}
 
 TurnsByAddress::~TurnsByAddress() {
     {
@@ -16,35 +19,57 @@ TurnsByAddress::~TurnsByAddress() {
 void TurnsByAddress::post(const std::string& client, std::function<void()> work) {
     {
         const std::lock_guard lock(lock_);
-        const auto [queue, isNew] = waiting_.try_emplace(client);
-        queue->second.push_back(std::move(work));
-        if (isNew) next_.push_back(client);
+        const auto [own, isNew] = clients_.try_emplace(client);
+        own->second.waiting.push_back(std::move(work));
+        if (isNew) {
+            const auto quiet = quiet_.find(client);
+            own->second.standing = turn_;
+            if (quiet != quiet_.end()) {
+                own->second.standing = std::max(turn_, quiet->second);
+                quiet_.erase(quiet);
+            }
+            next_.emplace(own->second.standing, arrivals_++, client);
+        }
     }
     arrived_.notify_one();
 }
 
-// A client whose request runs is out of the order until it is done: one that comes meanwhile goes before its next.
+// A client whose request runs is out of the order until it is done: one that comes meanwhile at the same standing goes
+// before its next.
 void TurnsByAddress::run() {
     std::unique_lock lock(lock_);
     for (;;) {
         arrived_.wait(lock, [this] { return stopping_ || !next_.empty(); });
         if (stopping_) return;
-        const std::string client = std::move(next_.front());
-        next_.pop_front();
-        auto& queue = waiting_.at(client);
+        auto [standing, arrival, client] = std::move(next_.extract(next_.begin()).value());
+        turn_ = standing;
+        auto& queue = clients_.at(client).waiting;
         std::function<void()> work = std::move(queue.front());
         queue.pop_front();
         lock.unlock();
+        const Clock::time_point start = now_();
         work();
         work = nullptr;
+        const Clock::duration took = now_() - start;
         lock.lock();
-        const auto own = waiting_.find(client);
-        if (own->second.empty()) {
-            waiting_.erase(own);
+        const auto own = clients_.find(client);
+        own->second.standing = standing + took;
+        if (!own->second.waiting.empty()) {
+            next_.emplace(own->second.standing, arrivals_++, client);
         } else {
-            next_.push_back(client);
+            if (own->second.standing > turn_) quiet_[client] = own->second.standing;
+            clients_.erase(own);
+            forgetThoseBehind();
         }
     }
+}
+
+// Those the turn has passed would start at the turn anyway. Forgetting them once the list has doubled keeps it to about
+// the clients that went quiet lately, at a small cost for each.
+void TurnsByAddress::forgetThoseBehind() {
+    if (quiet_.size() < 2 * quietAfterForgetting_ + 16) return;
+    std::erase_if(quiet_, [this](const auto& each) { return each.second <= turn_; });
+    quietAfterForgetting_ = quiet_.size();
 }
 
 }  // namespace server

@@ -1,8 +1,11 @@
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <future>
 #include <latch>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -111,25 +114,59 @@ TEST_F(Turns, AnotherAddressWaitsForOneRequestOfEachOfTwentyAddressesAhead) {
     EXPECT_LT(crowdAnsweredBeforeHeartbeat(20, 3), 30);
 }
 
-// The order in which waiting requests run, with the client under way out of the order until its request is done.
-TEST(TurnsByAddress, TakesOneOfEachClientInTurnAndKeepsEachOnesOrder) {
-    const char* const posted[] = {"a1", "a2", "a3", "b1", "b2", "c1"};
+/// A request posted to the turns: its client is the first letter of its name. It is posted while the first request of
+/// client "a" holds up the worker, or else by the request named `postedBy` as that one runs, and takes `cost` of the
+/// worker's time.
+struct Posted {
+    std::string name;
+    int cost = 0;
+    std::string postedBy;
+};
+
+/// The order in which the requests ran, timed by a clock that only their costs move.
+std::vector<std::string> ranInOrder(const std::vector<Posted>& posts) {
+    std::atomic<int> clock = 0;
     std::vector<std::string> ran;
-    std::latch done(std::size(posted));
-    server::TurnsByAddress turns;
+    std::latch done(static_cast<std::ptrdiff_t>(posts.size()));
+    server::TurnsByAddress turns(
+        [&clock] { return server::TurnsByAddress::Clock::time_point(std::chrono::milliseconds(clock.load())); });
+    std::function<void(const Posted&)> post = [&](const Posted& request) {
+        turns.post(request.name.substr(0, 1), [&, request] {
+            ran.push_back(request.name);
+            for (const Posted& each : posts) {
+                if (each.postedBy == request.name) post(each);
+            }
+            clock += request.cost;
+            done.count_down();
+        });
+    };
     std::promise<void> started, letGo;
     turns.post("a", [&] {
         started.set_value();
         letGo.get_future().wait();
     });
     started.get_future().wait();
-    for (const std::string request : posted) {
-        turns.post(request.substr(0, 1), [&ran, &done, request] {
-            ran.push_back(request);
-            done.count_down();
-        });
+    for (const Posted& each : posts) {
+        if (each.postedBy.empty()) post(each);
     }
     letGo.set_value();
     done.wait();
-    EXPECT_EQ(ran, (std::vector<std::string>{"b1", "c1", "a1", "b2", "a2", "a3"}));
+    return ran;
+}
+
+// The order in which waiting requests run, with the client under way out of the order until its request is done.
+TEST(TurnsByAddress, TakesOneOfEachClientInTurnAndKeepsEachOnesOrder) {
+    EXPECT_EQ(ranInOrder({{"a1"}, {"a2"}, {"a3"}, {"b1"}, {"b2"}, {"c1"}}),
+              (std::vector<std::string>{"b1", "c1", "a1", "b2", "a2", "a3"}));
+}
+
+// Turns follow the worker's time that each client has had while it waited: one that comes goes before those that have
+// had more, rather than wait for one request of each, and one that comes back at once has not earned a place ahead.
+TEST(TurnsByAddress, TheClientThatHasHadTheLeastOfTheWorkerGoesNext) {
+    EXPECT_EQ(ranInOrder({{"b1", 10}, {"b2", 10}, {"c1", 10}, {"c2", 10}, {"d1", 10}, {"d2", 10}, {"p1", 1, "d1"}}),
+              (std::vector<std::string>{"b1", "c1", "d1", "p1", "b2", "c2", "d2"}));
+    EXPECT_EQ(
+        ranInOrder(
+            {{"q1", 30}, {"b1", 10}, {"b2", 10}, {"b3", 10}, {"c1", 10}, {"c2", 10}, {"c3", 10}, {"q2", 1, "b1"}}),
+        (std::vector<std::string>{"q1", "b1", "c1", "b2", "c2", "b3", "c3", "q2"}));
 }

@@ -60,7 +60,9 @@ public:
             if (logsIn) {
                 note(timedFetch(route_, loginTarget(kPlayerName, kPlayerPassword)));
             } else {
-                note(timedCall(route_, account_, "attack.refresh"));
+                const auto milliseconds = timedCall(route_, account_, "attack.refresh");
+                if (milliseconds) heartbeats_.add(*milliseconds);
+                note(milliseconds);
                 std::this_thread::sleep_for(kPlayerPause);
             }
         }
@@ -74,6 +76,10 @@ public:
         line["player_requests"] = answered_.count() + unanswered_;
         line["player_waited_1s"] = answered_.countAtLeast(kSlow) + unanswered_;
         line["player_unanswered"] = unanswered_;
+        // The heartbeats apart from the logins, which wait for a hash as well as for the game.
+        line["heartbeat_p50_ms"] = rounded(heartbeats_.percentile(50));
+        line["heartbeat_p90_ms"] = rounded(heartbeats_.percentile(90));
+        line["heartbeats_answered"] = heartbeats_.count();
     }
 
     const Route& route() const { return route_; }
@@ -87,6 +93,7 @@ private:
     Route route_;
     Account account_;
     Latencies answered_;
+    Latencies heartbeats_;
     std::size_t unanswered_ = 0;
 };
 
