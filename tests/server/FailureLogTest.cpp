@@ -14,7 +14,10 @@ namespace {
 class Written {
 public:
     Written() : out_(open_memstream(&text_, &size_)) {}
-    ~Written() { std::free(text_); }
+    ~Written() {
+        std::fclose(out_);
+        std::free(text_);
+    }
 
     std::FILE* out() { return out_; }
     std::string text() {
