@@ -65,3 +65,8 @@ Json benchmarkChatLoad(const std::string& program);
 /// Another player's heartbeats while 1 and then 20 addresses ask for the config again and again on 64 connections each,
 /// and the slowest answer when 200 addresses ask for it once on each of 64 connections, all at once.
 Json benchmarkConfigCrowd(const std::string& program);
+
+/// Another player's logins, heartbeats and whispers while strangers from hundreds of addresses hold silent, dripping,
+/// oversized and unread connections on both ports, flood quick accounts and wrong passwords, pipeline, half-close and
+/// reset; then the server stopped in the middle of it: how long it took, and whether the player logs in on a new start.
+Json benchmarkStrangers(const std::string& program);

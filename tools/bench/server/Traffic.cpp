@@ -132,6 +132,22 @@ ServerProcess::~ServerProcess() {
     if (output_ >= 0) close(output_);
 }
 
+ServerProcess::Ending ServerProcess::stop(std::chrono::seconds patience) {
+    Ending ending;
+    if (child_ <= 0) return ending;
+    const auto start = Clock::now();
+    kill(child_, SIGTERM);
+    while (!(ending.inTime = waitpid(child_, &ending.status, WNOHANG) == child_) && Clock::now() - start < patience)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ending.seconds = millisecondsSince(start) / 1000;
+    if (!ending.inTime) {
+        kill(child_, SIGKILL);
+        waitpid(child_, &ending.status, 0);
+    }
+    child_ = -1;
+    return ending;
+}
+
 bool ServerProcess::isRunning() {
     if (child_ > 0 && waitpid(child_, nullptr, WNOHANG) == child_) child_ = -1;
     return child_ > 0;

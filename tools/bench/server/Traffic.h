@@ -52,6 +52,14 @@ public:
     const std::string& address() const { return address_; }
     /// False once the program has ended, by itself or by a signal.
     bool isRunning();
+    /// How a program asked to stop ended: how long it took, and its status as waitpid() gives it.
+    struct Ending {
+        double seconds = 0;
+        int status = 0;
+        bool inTime = false;
+    };
+    /// Stops the program as a user would, and kills it if it has not ended within its patience.
+    Ending stop(std::chrono::seconds patience);
     /// A line of /proc/PID/status such as "VmRSS" or "VmHWM", in MB; nothing once the program has ended.
     std::optional<double> memory(std::string_view field) const;
 
