@@ -77,8 +77,11 @@ void HashPool::serve() {
             std::unique_lock lock(lock_);
             arrived_.wait(lock, [this] { return isStopping_ || !waiting_.empty(); });
             if (waiting_.empty()) return;
-            job = std::move(waiting_.front());
-            waiting_.pop_front();
+            const auto next = std::ranges::min_element(
+                waiting_, {}, [this](const Job& waiting) { return startedOf_[waiting.client]; });
+            ++startedOf_[next->client];
+            job = std::move(*next);
+            waiting_.erase(next);
         }
         running = {this, &job.client};
         runGuarded(job.work);
@@ -100,7 +103,9 @@ void HashPool::giveBackPlace() {
 void HashPool::finish(const std::string& client) {
     --unfinished_;
     const auto ofClient = unfinishedOf_.find(client);
-    if (--ofClient->second == 0) unfinishedOf_.erase(ofClient);
+    if (--ofClient->second > 0) return;
+    unfinishedOf_.erase(ofClient);
+    startedOf_.erase(client);
 }
 
 }  // namespace server

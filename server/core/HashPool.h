@@ -15,7 +15,8 @@ namespace server {
 /// The threads on which passwords are hashed, apart from those that answer requests, so that a crowd that logs in or
 /// makes accounts holds up no other player. Only so much work may wait here; beyond that it is turned away at once,
 /// for a crowd would otherwise queue without end. Each client has a share of that room and no more, so that one who
-/// sends many at once turns away only his own.
+/// sends many at once turns away only his own, and the clients take the threads in turn, so that another waits for
+/// about one of his rather than for all of them.
 class HashPool {
 public:
     using Work = std::function<void()>;
@@ -60,6 +61,9 @@ private:
     std::size_t unfinished_ = 0;
     /// The same by client; only those with any.
     std::map<std::string, std::size_t> unfinishedOf_;
+    /// How many of each client's have started since it last had none waiting or under way. The next to start is the
+    /// first of the client with the fewest, so that a client with many waiting is served in turn with the others.
+    std::map<std::string, std::size_t> startedOf_;
     bool isStopping_ = false;
     std::vector<std::thread> threads_;
 };

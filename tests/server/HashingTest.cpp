@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <future>
+#include <mutex>
 #include <set>
 
 #include "HeldHashes.h"
@@ -312,6 +314,46 @@ TEST_F(Hashing, WrongPasswordsOfGameRequestsCountAmongTheAccountsTries) {
     Replies after;
     play(account, password, after);
     EXPECT_EQ(after.awaitAll(1).at(0)["return_code"], 0) << after.awaitAll(1).at(0);
+}
+
+// A client that keeps many hashes waiting is served in turn with the others, not before them all: another who comes
+// later waits for one of his, not for all of them.
+TEST(HashPool, TakesTheNextHashFromTheClientServedLeast) {
+    std::mutex lock;
+    std::vector<std::string> order;
+    std::promise<void> started, letGo;
+    const std::shared_future<void> goOn = letGo.get_future().share();
+    {
+        server::HashPool pool(1, 64, 8);
+        const auto record = [&](std::string name) {
+            return [&, name] {
+                const std::lock_guard held(lock);
+                order.push_back(name);
+            };
+        };
+        ASSERT_TRUE(pool.submit(
+            "crowd",
+            [&] {
+                record("crowd 1")();
+                started.set_value();
+                goOn.wait();
+            },
+            [] {}));
+        started.get_future().wait();
+        for (const char* name : {"crowd 2", "crowd 3", "crowd 4"})
+            ASSERT_TRUE(pool.submit("crowd", record(name), [] {}));
+        ASSERT_TRUE(pool.submit("player", record("player 1"), [] {}));
+        ASSERT_TRUE(pool.submit("other", record("other 1"), [] {}));
+        ASSERT_TRUE(pool.submit("player", record("player 2"), [] {}));
+        letGo.set_value();
+        for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+             std::chrono::steady_clock::now() < end; std::this_thread::sleep_for(std::chrono::milliseconds(1))) {
+            const std::lock_guard held(lock);
+            if (order.size() == 7) break;
+        }
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"crowd 1", "player 1", "other 1", "crowd 2", "player 2", "crowd 3",
+                                               "crowd 4"}));
 }
 
 TEST(HashPool, TakesAtMostHalfOfTheProcessorsAndAtLeastOne) {
