@@ -34,6 +34,11 @@ void TurnsByAddress::post(const std::string& client, std::function<void()> work)
     arrived_.notify_one();
 }
 
+std::size_t TurnsByAddress::remembered() {
+    const std::lock_guard lock(lock_);
+    return quiet_.size();
+}
+
 // A client whose request runs is out of the order until it is done: one that comes meanwhile at the same standing goes
 // before its next.
 void TurnsByAddress::run() {

@@ -31,6 +31,8 @@ public:
 
     /// The client is what `ProvenAddresses::networkOf` makes of its address.
     void post(const std::string& client, std::function<void()> work);
+    /// How many clients gone quiet have their standings kept.
+    std::size_t remembered();
 
 private:
     struct Client {
