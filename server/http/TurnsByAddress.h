@@ -60,6 +60,8 @@ private:
     /// go before those that kept waiting.
     std::map<std::string, Clock::duration> quiet_;
     std::size_t quietAfterForgetting_ = 0;
+    /// The highest standing forgotten while ahead of the turn.
+    Clock::duration floor_{};
     std::uint64_t arrivals_ = 0;
     bool stopping_ = false;
     std::thread worker_;
