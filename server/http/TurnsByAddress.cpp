@@ -1,8 +1,15 @@
 #include "http/TurnsByAddress.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace server {
+namespace {
+
+/// The most quiet clients whose standings are kept, about.
+constexpr std::size_t kMostRemembered = 1 << 14;
+
+}  // namespace
 
 TurnsByAddress::TurnsByAddress(std::function<Clock::time_point()> now)
     : now_(std::move(now)), worker_([this] { run(); }) {}
@@ -23,15 +30,20 @@ void TurnsByAddress::post(const std::string& client, std::function<void()> work)
         own->second.waiting.push_back(std::move(work));
         if (isNew) {
             const auto quiet = quiet_.find(client);
-            own->second.standing = turn_;
+            own->second.standing = std::max(turn_, floor_);
             if (quiet != quiet_.end()) {
-                own->second.standing = std::max(turn_, quiet->second);
+                own->second.standing = std::max(own->second.standing, quiet->second);
                 quiet_.erase(quiet);
             }
             next_.emplace(own->second.standing, arrivals_++, client);
         }
     }
     arrived_.notify_one();
+}
+
+std::size_t TurnsByAddress::remembered() {
+    const std::lock_guard lock(lock_);
+    return quiet_.size();
 }
 
 // A client whose request runs is out of the order until it is done: one that comes meanwhile at the same standing goes
@@ -65,10 +77,21 @@ void TurnsByAddress::run() {
 }
 
 // Those the turn has passed would start at the turn anyway. Forgetting them once the list has doubled keeps it to about
-// the clients that went quiet lately, at a small cost for each.
+// the clients that went quiet lately, at a small cost for each. Clients that come once each keep the turn where it is,
+// so that it passes none of them: past a bound, those nearest the turn go, and a client that comes starts no lower than
+// they stood, which moves the turn on and earns the forgotten nothing.
 void TurnsByAddress::forgetThoseBehind() {
     if (quiet_.size() < 2 * quietAfterForgetting_ + 16) return;
     std::erase_if(quiet_, [this](const auto& each) { return each.second <= turn_; });
+    if (quiet_.size() > kMostRemembered / 2) {
+        std::vector<Clock::duration> standings;
+        standings.reserve(quiet_.size());
+        for (const auto& each : quiet_) standings.push_back(each.second);
+        const auto lastForgotten = standings.end() - static_cast<std::ptrdiff_t>(kMostRemembered / 2) - 1;
+        std::nth_element(standings.begin(), lastForgotten, standings.end());
+        std::erase_if(quiet_, [&](const auto& each) { return each.second <= *lastForgotten; });
+        floor_ = std::max(floor_, *lastForgotten);
+    }
     quietAfterForgetting_ = quiet_.size();
 }
 

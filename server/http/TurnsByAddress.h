@@ -31,6 +31,8 @@ public:
 
     /// The client is what `ProvenAddresses::networkOf` makes of its address.
     void post(const std::string& client, std::function<void()> work);
+    /// How many clients gone quiet have their standings kept.
+    std::size_t remembered();
 
 private:
     struct Client {
@@ -58,6 +60,8 @@ private:
     /// go before those that kept waiting.
     std::map<std::string, Clock::duration> quiet_;
     std::size_t quietAfterForgetting_ = 0;
+    /// The highest standing forgotten while ahead of the turn.
+    Clock::duration floor_{};
     std::uint64_t arrivals_ = 0;
     bool stopping_ = false;
     std::thread worker_;

@@ -170,3 +170,16 @@ TEST(TurnsByAddress, TheClientThatHasHadTheLeastOfTheWorkerGoesNext) {
             {{"q1", 30}, {"b1", 10}, {"b2", 10}, {"b3", 10}, {"c1", 10}, {"c2", 10}, {"c3", 10}, {"q2", 1, "b1"}}),
         (std::vector<std::string>{"q1", "b1", "c1", "b2", "c2", "b3", "c3", "q2"}));
 }
+
+// One request from each of a great many addresses keeps the turn where it is, so that every one of them stands ahead of
+// it when it goes quiet: what is kept of them must still stay bounded.
+TEST(TurnsByAddress, KeepsTheStandingsOfABoundedNumberOfQuietClients) {
+    constexpr int kClients = 100'000;
+    std::atomic<int> clock = 0;
+    server::TurnsByAddress turns(
+        [&clock] { return server::TurnsByAddress::Clock::time_point(std::chrono::milliseconds(++clock)); });
+    std::latch done(kClients);
+    for (int client = 0; client < kClients; ++client) turns.post(std::to_string(client), [&] { done.count_down(); });
+    done.wait();
+    EXPECT_LE(turns.remembered(), 40'000u);
+}
