@@ -146,7 +146,7 @@ void Game::later(std::function<void()> work, const ClientKey& client,
             refuse(Refusal(kBusy));
         }
     };
-    if (!hashes_.submit(client.address, carryOn, [refuse] { refuse(Refusal(kBusy)); })) throw Refusal(kBusy);
+    if (!hashes_.submit(client, carryOn, [refuse] { refuse(Refusal(kBusy)); })) throw Refusal(kBusy);
 }
 
 }  // namespace server
