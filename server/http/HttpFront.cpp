@@ -1,7 +1,5 @@
 #include "http/HttpFront.h"
 
-#include <fmt/core.h>
-
 #include <charconv>
 #include <nlohmann/json.hpp>
 
@@ -30,8 +28,9 @@ HttpResponse replyOf(const std::optional<std::string>& body) {
     return response;
 }
 
-void fail(const Respond& respond, const std::exception& cause) {
-    failedRequests().write(fmt::format("a request failed: {}", cause.what()));
+/// Within a catch block, whatever was thrown.
+void fail(const Respond& respond) {
+    failedRequests().writeCaught("a request failed");
     respond(statusOnly(http::status::internal_server_error));
 }
 
@@ -42,8 +41,8 @@ void askGame(TurnsByAddress& turns, Game& game, const std::string& peer, const R
     turns.post(ProvenAddresses::networkOf(peer), [&game, respond, arguments..., peer] {
         try {
             game.answer(arguments..., peer, [respond](auto body) { respond(replyOf(std::move(body))); });
-        } catch (const std::exception& failure) {
-            fail(respond, failure);
+        } catch (...) {
+            fail(respond);
         }
     });
 }
@@ -94,8 +93,8 @@ HttpFront::HttpFront(Game& game, const std::string& address, int port, int chatP
                                                [this](HttpRequest request, const std::string& peer, Respond respond) {
                                                    try {
                                                        handle(request, peer, respond);
-                                                   } catch (const std::exception& failure) {
-                                                       fail(respond, failure);
+                                                   } catch (...) {
+                                                       fail(respond);
                                                    }
                                                })) {}
 
