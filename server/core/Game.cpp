@@ -57,7 +57,7 @@ void Game::transact(const std::function<void(Context&)>& work) {
     }
 }
 
-std::optional<std::string> Game::playTurn(const Parameters& parameters, const std::string& peerAddress,
+std::optional<std::string> Game::playTurn(const Parameters& parameters, const ClientKey& client,
                                           std::string& slowHash) {
     const auto method = allMethods().find(parameters.raw("method"));
     const bool isKnown = method != allMethods().end();
@@ -70,16 +70,16 @@ std::optional<std::string> Game::playTurn(const Parameters& parameters, const st
         slowHash = check.slowHash;
         const Account* account = check.account;
         if (!account) return;
-        if (checksPassword) provenAddresses_.record(account->playerId, peerAddress, context.now);
+        if (checksPassword) provenAddresses_.record(account->playerId, client.peer, context.now);
         require(isKnown, "未知的请求");
         Request request{context, context.editPlayer(account->playerId), parameters};
-        request.peerAddress = ProvenAddresses::canonical(peerAddress);
+        request.peerAddress = client.peer;
         body = carryOut(method->second, request).dump();
     });
     return body;
 }
 
-void Game::answer(const Parameters& parameters, const std::string& peerAddress, GameReply reply) {
+void Game::answer(const Parameters& parameters, const ClientKey& client, GameReply reply) {
     const GameReply done = [this, reply = std::move(reply)](std::optional<std::string> body) {
         hashes_.giveBackPlace();
         reply(std::move(body));
@@ -92,24 +92,24 @@ void Game::answer(const Parameters& parameters, const std::string& peerAddress, 
     };
     try {
         std::string slowHash;
-        std::optional<std::string> body = playTurn(parameters, peerAddress, slowHash);
+        std::optional<std::string> body = playTurn(parameters, client, slowHash);
         if (slowHash.empty()) return done(std::move(body));
         // Between two turns, so that others go on meanwhile. The second finds the password remembered, unless the
         // account has been replaced since. A wrong one is a guess as at a login, since the md5 does not prove that
         // its sender ever had the password.
         passport_.tryPassword(
-            [this, peerAddress, refuse](std::function<void()> work) { later(std::move(work), peerAddress, refuse); },
+            [this, client, refuse](std::function<void()> work) { later(std::move(work), client, refuse); },
             Passport::fullName(parameters.raw("passport")), slowHash, parameters.raw("password"),
-            [this, parameters, peerAddress, done](bool isRight) {
+            [this, parameters, client, done](bool isRight) {
                 std::string replaced;
-                done(isRight ? playTurn(parameters, peerAddress, replaced) : std::nullopt);
+                done(isRight ? playTurn(parameters, client, replaced) : std::nullopt);
             });
     } catch (const Refusal& refusal) {
         refuse(refusal);
     }
 }
 
-void Game::answer(Passport::Service service, const Parameters& parameters, const std::string& peerAddress,
+void Game::answer(Passport::Service service, const Parameters& parameters, const ClientKey& client,
                   ServiceReply reply) {
     const ServiceReply done = [this, reply = std::move(reply)](std::string body) {
         hashes_.giveBackPlace();
@@ -123,17 +123,16 @@ void Game::answer(Passport::Service service, const Parameters& parameters, const
     };
     const Passport::Steps steps{
         .transact = [this](const std::function<void(Context&)>& work) { transact(work); },
-        .later = [this, peerAddress,
-                  refuse](std::function<void()> work) { later(std::move(work), peerAddress, refuse); },
+        .later = [this, client, refuse](std::function<void()> work) { later(std::move(work), client, refuse); },
     };
     try {
-        (passport_.*service)(steps, parameters, peerAddress, finish);
+        (passport_.*service)(steps, parameters, client, finish);
     } catch (const Refusal& refusal) {
         refuse(refusal);
     }
 }
 
-void Game::later(std::function<void()> work, const std::string& peerAddress,
+void Game::later(std::function<void()> work, const ClientKey& client,
                  const std::function<void(const Refusal&)>& refuse) {
     const auto carryOn = [work = std::move(work), refuse] {
         try {
@@ -145,8 +144,7 @@ void Game::later(std::function<void()> work, const std::string& peerAddress,
             refuse(Refusal(kBusy));
         }
     };
-    if (!hashes_.submit(ProvenAddresses::networkOf(peerAddress), carryOn, [refuse] { refuse(Refusal(kBusy)); }))
-        throw Refusal(kBusy);
+    if (!hashes_.submit(client.address, carryOn, [refuse] { refuse(Refusal(kBusy)); })) throw Refusal(kBusy);
 }
 
 }  // namespace server

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "Server.h"
+#include "core/ClientKey.h"
 #include "core/Context.h"
 #include "core/HashPool.h"
 #include "core/Parameters.h"
@@ -31,11 +32,10 @@ public:
     using GameReply = std::function<void(std::optional<std::string>)>;
     using ServiceReply = std::function<void(std::string)>;
 
-    /// The reply to a game request from that address; nothing if its account does not check out.
-    void answer(const Parameters& parameters, const std::string& peerAddress, GameReply done);
-    /// The reply of a passport service to a client at that address.
-    void answer(Passport::Service service, const Parameters& parameters, const std::string& peerAddress,
-                ServiceReply done);
+    /// The reply to a game request from that client; nothing if its account does not check out.
+    void answer(const Parameters& parameters, const ClientKey& client, GameReply done);
+    /// The reply of a passport service to that client.
+    void answer(Passport::Service service, const Parameters& parameters, const ClientKey& client, ServiceReply done);
 
     /// Turns away the slow hashes from now on, answers those that wait as a busy server would, and returns once those
     /// under way are answered; for a server that is about to close its fronts.
@@ -48,12 +48,10 @@ public:
 private:
     /// One turn of a game request. Gives nothing if its account does not check out, or, with a slowHash, if only that
     /// can tell.
-    std::optional<std::string> playTurn(const Parameters& parameters, const std::string& peerAddress,
-                                        std::string& slowHash);
+    std::optional<std::string> playTurn(const Parameters& parameters, const ClientKey& client, std::string& slowHash);
     /// Runs the work for a client at that address on the hashing threads, and its refusal, or its failure as the busy
     /// server's, through refuse. Refuses at once when too many wait, or too many of that address's.
-    void later(std::function<void()> work, const std::string& peerAddress,
-               const std::function<void(const Refusal&)>& refuse);
+    void later(std::function<void()> work, const ClientKey& client, const std::function<void(const Refusal&)>& refuse);
 
     std::mutex turn_;
     std::function<Seconds()> clock_;
