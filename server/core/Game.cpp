@@ -99,13 +99,11 @@ void Game::answer(const Parameters& parameters, const std::string& peerAddress, 
         // Between two turns, so that others go on meanwhile. The second finds the password remembered, unless the
         // account has been replaced since. A wrong one is a guess as at a login, since the md5 does not prove that
         // its sender ever had the password.
-        passport_.tryPassword(
-            [this, peerAddress, refuse](std::function<void()> work) { later(std::move(work), peerAddress, refuse); },
-            Passport::fullName(parameters.raw("passport")), slowHash, parameters.raw("password"),
-            [this, parameters, peerAddress, done](bool isRight) {
-                std::string replaced;
-                done(isRight ? playTurn(parameters, peerAddress, replaced) : std::nullopt);
-            });
+        passport_.tryPassword(stepsFor(peerAddress, refuse), Passport::fullName(parameters.raw("passport")), slowHash,
+                              parameters.raw("password"), [this, parameters, peerAddress, done](bool isRight) {
+                                  std::string replaced;
+                                  done(isRight ? playTurn(parameters, peerAddress, replaced) : std::nullopt);
+                              });
     } catch (const Refusal& refusal) {
         refuse(refusal);
     }
@@ -123,32 +121,42 @@ void Game::answer(Passport::Service service, const Parameters& parameters, const
         if (isQuick) reply["password"] = account.password;
         done(reply.dump());
     };
-    const Passport::Steps steps{
-        .transact = [this](const std::function<void(Context&)>& work) { transact(work); },
-        .later = [this, peerAddress,
-                  refuse](std::function<void()> work) { later(std::move(work), peerAddress, refuse); },
-    };
     try {
-        (passport_.*service)(steps, parameters, peerAddress, finish);
+        (passport_.*service)(stepsFor(peerAddress, refuse), parameters, peerAddress, finish);
     } catch (const Refusal& refusal) {
         refuse(refusal);
     }
 }
 
-void Game::later(std::function<void()> work, const std::string& peerAddress,
-                 const std::function<void(const Refusal&)>& refuse) {
-    const auto carryOn = [work = std::move(work), refuse] {
-        try {
-            work();
-        } catch (const Refusal& refusal) {
-            refuse(refusal);
-        } catch (const std::exception& failure) {
-            failedRequests().write(fmt::format("a request failed: {}", failure.what()));
-            refuse(Refusal(kBusy));
-        }
+Passport::Steps Game::stepsFor(const std::string& peerAddress, const std::function<void(const Refusal&)>& refuse) {
+    return {
+        .transact = [this](const std::function<void(Context&)>& work) { transact(work); },
+        .later = [this, peerAddress, refuse](
+                     std::function<void(const Refusal&)> dropped,
+                     std::function<void()> work) { later(std::move(work), std::move(dropped), peerAddress, refuse); },
+        .here = [refuse](const std::function<void()>& work) { answering(work, refuse); },
     };
-    if (!hashes_.submit(ProvenAddresses::networkOf(peerAddress), carryOn, [refuse] { refuse(Refusal(kBusy)); }))
-        throw Refusal(kBusy);
+}
+
+void Game::answering(const std::function<void()>& work, const std::function<void(const Refusal&)>& refuse) {
+    try {
+        work();
+    } catch (const Refusal& refusal) {
+        refuse(refusal);
+    } catch (const std::exception& failure) {
+        failedRequests().write(fmt::format("a request failed: {}", failure.what()));
+        refuse(Refusal(kBusy));
+    }
+}
+
+void Game::later(std::function<void()> work, std::function<void(const Refusal&)> dropped,
+                 const std::string& peerAddress, const std::function<void(const Refusal&)>& refuse) {
+    const auto carryOn = [work = std::move(work), refuse] { answering(work, refuse); };
+    const auto turnedAway = [dropped = std::move(dropped), refuse] {
+        const Refusal busy(kBusy);
+        dropped ? dropped(busy) : refuse(busy);
+    };
+    if (!hashes_.submit(ProvenAddresses::networkOf(peerAddress), carryOn, turnedAway)) throw Refusal(kBusy);
 }
 
 }  // namespace server

@@ -50,9 +50,15 @@ private:
     /// can tell.
     std::optional<std::string> playTurn(const Parameters& parameters, const std::string& peerAddress,
                                         std::string& slowHash);
-    /// Runs the work for a client at that address on the hashing threads, and its refusal, or its failure as the busy
-    /// server's, through refuse. Refuses at once when too many wait, or too many of that address's.
-    void later(std::function<void()> work, const std::string& peerAddress,
+    /// What a passport service for a client at that address runs its steps with, answering its refusals through
+    /// refuse.
+    Passport::Steps stepsFor(const std::string& peerAddress, const std::function<void(const Refusal&)>& refuse);
+    /// Runs the work, and its refusal, or its failure as the busy server's, through refuse.
+    static void answering(const std::function<void()>& work, const std::function<void(const Refusal&)>& refuse);
+    /// Runs the work for a client at that address on the hashing threads, answering as answering() does. Refuses at
+    /// once when too many wait, or too many of that address's. If the work never comes to run, its refusal goes to
+    /// dropped, if given, else through refuse.
+    void later(std::function<void()> work, std::function<void(const Refusal&)> dropped, const std::string& peerAddress,
                const std::function<void(const Refusal&)>& refuse);
 
     std::mutex turn_;
