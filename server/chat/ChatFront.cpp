@@ -19,10 +19,10 @@
 
 #include "chat/Frames.h"
 #include "chat/Room.h"
+#include "core/ClientKey.h"
 #include "core/FailureLog.h"
 #include "core/Listening.h"
 #include "core/OpenFiles.h"
-#include "core/ProvenAddresses.h"
 
 namespace server {
 namespace {
@@ -65,8 +65,8 @@ bool hasUnacknowledged(int descriptor) {
 /// Reads frames into the room and writes what the room sends. Its pending reads and writes keep it alive.
 class Connection final : public chat::Peer, public std::enable_shared_from_this<Connection> {
 public:
-    Connection(tcp::socket socket, std::string from, chat::Room& room, std::uint64_t& events)
-        : network(ProvenAddresses::networkOf(from)),
+    Connection(tcp::socket socket, ClientKey from, chat::Room& room, std::uint64_t& events)
+        : client(std::move(from)),
           socket_(std::move(socket)),
           room_(room),
           events_(events),
@@ -75,12 +75,12 @@ public:
         socket_.set_option(tcp::no_delay(true), ignored);
         socket_.set_option(tcp::socket::keep_alive(true), ignored);
         socket_.non_blocking(true, ignored);
-        address = std::move(from);
+        address = client.peer;
     }
     ~Connection() { room_.leave(*this); }
 
-    /// What counts as one client among those that have yet to log in.
-    const std::string network;
+    /// Whom the chat's shares count the connection under.
+    const ClientKey client;
 
     /// The game logs in as soon as it has connected; what has not by the deadline is closed.
     void start(std::chrono::milliseconds loginDeadline) {
@@ -174,11 +174,12 @@ private:
     asio::steady_timer deadline_;
 };
 
-/// Where a socket connects from; empty if it has gone already.
-std::string addressOf(const tcp::socket& socket) {
+/// Who a socket connects from; nothing if it has gone already.
+std::optional<ClientKey> clientOf(const tcp::socket& socket) {
     error_code gone;
     const tcp::endpoint peer = socket.remote_endpoint(gone);
-    return gone ? "" : peer.address().to_string();
+    if (gone) return std::nullopt;
+    return ClientKey::of(peer.address());
 }
 
 }  // namespace
@@ -219,14 +220,16 @@ private:
             ++events_;
             if (error) return acceptLater();
             std::erase_if(connections_, [](const std::weak_ptr<Connection>& known) { return known.expired(); });
-            std::string address = addressOf(socket);
-            if (std::ssize(connections_) >= descriptorLimit_ / kShareOfOpenFiles) {
+            std::optional<ClientKey> client = clientOf(socket);
+            if (!client) {
+                // Gone before it was taken.
+            } else if (std::ssize(connections_) >= descriptorLimit_ / kShareOfOpenFiles) {
                 descriptorWarnings_.write(fmt::format(
                     "chat connections have taken their share of the limit of {} open files; new ones are closed",
                     descriptorLimit_));
-            } else if (waitingFrom(ProvenAddresses::networkOf(address)) < kMostWaitingFromOneAddress) {
+            } else if (waitingFrom(client->address) < kMostWaitingFromOneAddress) {
                 const auto connection =
-                    std::make_shared<Connection>(std::move(socket), std::move(address), room_, events_);
+                    std::make_shared<Connection>(std::move(socket), std::move(*client), room_, events_);
                 connection->start(loginDeadline_);
                 connections_.push_back(connection);
             }
@@ -235,10 +238,10 @@ private:
     }
 
     /// On the listener's thread.
-    int waitingFrom(const std::string& network) const {
+    int waitingFrom(const std::string& address) const {
         return std::ranges::count_if(connections_, [&](const std::weak_ptr<Connection>& known) {
             const std::shared_ptr<Connection> connection = known.lock();
-            return connection && connection->network == network && connection->isWaiting();
+            return connection && connection->client.address == address && connection->isWaiting();
         });
     }
 

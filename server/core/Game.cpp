@@ -59,7 +59,7 @@ void Game::transact(const std::function<void(Context&)>& work) {
     }
 }
 
-std::optional<std::string> Game::playTurn(const Parameters& parameters, const std::string& peerAddress,
+std::optional<std::string> Game::playTurn(const Parameters& parameters, const ClientKey& client,
                                           std::string& slowHash) {
     const auto method = allMethods().find(parameters.raw("method"));
     const bool isKnown = method != allMethods().end();
@@ -72,16 +72,16 @@ std::optional<std::string> Game::playTurn(const Parameters& parameters, const st
         slowHash = check.slowHash;
         const Account* account = check.account;
         if (!account) return;
-        if (checksPassword) provenAddresses_.record(account->playerId, peerAddress, context.now);
+        if (checksPassword) provenAddresses_.record(account->playerId, client.peer, context.now);
         require(isKnown, "未知的请求");
         Request request{context, context.editPlayer(account->playerId), parameters};
-        request.peerAddress = ProvenAddresses::canonical(peerAddress);
+        request.peerAddress = client.peer;
         body = carryOut(method->second, request).dump();
     });
     return body;
 }
 
-void Game::answer(const Parameters& parameters, const std::string& peerAddress, GameReply reply) {
+void Game::answer(const Parameters& parameters, const ClientKey& client, GameReply reply) {
     const GameReply done = [this, reply = std::move(reply)](std::optional<std::string> body) {
         hashes_.giveBackPlace();
         reply(std::move(body));
@@ -94,22 +94,22 @@ void Game::answer(const Parameters& parameters, const std::string& peerAddress, 
     };
     try {
         std::string slowHash;
-        std::optional<std::string> body = playTurn(parameters, peerAddress, slowHash);
+        std::optional<std::string> body = playTurn(parameters, client, slowHash);
         if (slowHash.empty()) return done(std::move(body));
         // Between two turns, so that others go on meanwhile. The second finds the password remembered, unless the
         // account has been replaced since. A wrong one is a guess as at a login, since the md5 does not prove that
         // its sender ever had the password.
-        passport_.tryPassword(stepsFor(peerAddress, refuse), Passport::fullName(parameters.raw("passport")), slowHash,
-                              parameters.raw("password"), [this, parameters, peerAddress, done](bool isRight) {
+        passport_.tryPassword(stepsFor(client, refuse), Passport::fullName(parameters.raw("passport")), slowHash,
+                              parameters.raw("password"), [this, parameters, client, done](bool isRight) {
                                   std::string replaced;
-                                  done(isRight ? playTurn(parameters, peerAddress, replaced) : std::nullopt);
+                                  done(isRight ? playTurn(parameters, client, replaced) : std::nullopt);
                               });
     } catch (const Refusal& refusal) {
         refuse(refusal);
     }
 }
 
-void Game::answer(Passport::Service service, const Parameters& parameters, const std::string& peerAddress,
+void Game::answer(Passport::Service service, const Parameters& parameters, const ClientKey& client,
                   ServiceReply reply) {
     const ServiceReply done = [this, reply = std::move(reply)](std::string body) {
         hashes_.giveBackPlace();
@@ -122,18 +122,18 @@ void Game::answer(Passport::Service service, const Parameters& parameters, const
         done(reply.dump());
     };
     try {
-        (passport_.*service)(stepsFor(peerAddress, refuse), parameters, peerAddress, finish);
+        (passport_.*service)(stepsFor(client, refuse), parameters, client, finish);
     } catch (const Refusal& refusal) {
         refuse(refusal);
     }
 }
 
-Passport::Steps Game::stepsFor(const std::string& peerAddress, const std::function<void(const Refusal&)>& refuse) {
+Passport::Steps Game::stepsFor(const ClientKey& client, const std::function<void(const Refusal&)>& refuse) {
     return {
         .transact = [this](const std::function<void(Context&)>& work) { transact(work); },
-        .later = [this, peerAddress, refuse](
+        .later = [this, client, refuse](
                      std::function<void(const Refusal&)> dropped,
-                     std::function<void()> work) { later(std::move(work), std::move(dropped), peerAddress, refuse); },
+                     std::function<void()> work) { later(std::move(work), std::move(dropped), client, refuse); },
         .here = [refuse](const std::function<void()>& work) { answering(work, refuse); },
     };
 }
@@ -149,14 +149,14 @@ void Game::answering(const std::function<void()>& work, const std::function<void
     }
 }
 
-void Game::later(std::function<void()> work, std::function<void(const Refusal&)> dropped,
-                 const std::string& peerAddress, const std::function<void(const Refusal&)>& refuse) {
+void Game::later(std::function<void()> work, std::function<void(const Refusal&)> dropped, const ClientKey& client,
+                 const std::function<void(const Refusal&)>& refuse) {
     const auto carryOn = [work = std::move(work), refuse] { answering(work, refuse); };
     const auto turnedAway = [dropped = std::move(dropped), refuse] {
         const Refusal busy(kBusy);
         dropped ? dropped(busy) : refuse(busy);
     };
-    if (!hashes_.submit(ProvenAddresses::networkOf(peerAddress), carryOn, turnedAway)) throw Refusal(kBusy);
+    if (!hashes_.submit(client.address, carryOn, turnedAway)) throw Refusal(kBusy);
 }
 
 }  // namespace server

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "Server.h"
+#include "core/ClientKey.h"
 #include "core/Context.h"
 #include "core/HashPool.h"
 #include "core/Parameters.h"
@@ -31,11 +32,10 @@ public:
     using GameReply = std::function<void(std::optional<std::string>)>;
     using ServiceReply = std::function<void(std::string)>;
 
-    /// The reply to a game request from that address; nothing if its account does not check out.
-    void answer(const Parameters& parameters, const std::string& peerAddress, GameReply done);
-    /// The reply of a passport service to a client at that address.
-    void answer(Passport::Service service, const Parameters& parameters, const std::string& peerAddress,
-                ServiceReply done);
+    /// The reply to a game request from that client; nothing if its account does not check out.
+    void answer(const Parameters& parameters, const ClientKey& client, GameReply done);
+    /// The reply of a passport service to that client.
+    void answer(Passport::Service service, const Parameters& parameters, const ClientKey& client, ServiceReply done);
 
     /// Turns away the slow hashes from now on, answers those that wait as a busy server would, and returns once those
     /// under way are answered; for a server that is about to close its fronts.
@@ -48,17 +48,15 @@ public:
 private:
     /// One turn of a game request. Gives nothing if its account does not check out, or, with a slowHash, if only that
     /// can tell.
-    std::optional<std::string> playTurn(const Parameters& parameters, const std::string& peerAddress,
-                                        std::string& slowHash);
-    /// What a passport service for a client at that address runs its steps with, answering its refusals through
-    /// refuse.
-    Passport::Steps stepsFor(const std::string& peerAddress, const std::function<void(const Refusal&)>& refuse);
+    std::optional<std::string> playTurn(const Parameters& parameters, const ClientKey& client, std::string& slowHash);
+    /// What a passport service for that client runs its steps with, answering its refusals through refuse.
+    Passport::Steps stepsFor(const ClientKey& client, const std::function<void(const Refusal&)>& refuse);
     /// Runs the work, and its refusal, or its failure as the busy server's, through refuse.
     static void answering(const std::function<void()>& work, const std::function<void(const Refusal&)>& refuse);
-    /// Runs the work for a client at that address on the hashing threads, answering as answering() does. Refuses at
-    /// once when too many wait, or too many of that address's. If the work never comes to run, its refusal goes to
-    /// dropped, if given, else through refuse.
-    void later(std::function<void()> work, std::function<void(const Refusal&)> dropped, const std::string& peerAddress,
+    /// Runs the work for a client on the hashing threads, answering as answering() does. Refuses at once when too many
+    /// wait, or too many of that address's. If the work never comes to run, its refusal goes to dropped, if given,
+    /// else through refuse.
+    void later(std::function<void()> work, std::function<void(const Refusal&)> dropped, const ClientKey& client,
                const std::function<void(const Refusal&)>& refuse);
 
     std::mutex turn_;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/ProvenAddresses.h"
 #include "core/Refusal.h"
 
 namespace server {
@@ -36,9 +35,9 @@ void NewAccounts::Slot::giveBack() {
 
 NewAccounts::NewAccounts(int perHour) : perHour_(perHour) {}
 
-NewAccounts::Slot NewAccounts::reserve(const std::string& address, const std::string& account, Seconds now) {
+NewAccounts::Slot NewAccounts::reserve(const ClientKey& client, const std::string& account, Seconds now) {
     if (perHour_ <= 0) return {nullptr, "", "", now};
-    std::string name = ProvenAddresses::networkOf(address);
+    std::string name = client.address;
     const std::lock_guard lock(lock_);
     // Addresses that made an account once and never again would otherwise stay for good.
     if (now - lastSweep_ >= kHour) {

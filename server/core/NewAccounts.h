@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 
+#include "core/ClientKey.h"
 #include "state/Saved.h"
 
 namespace server {
@@ -42,7 +43,7 @@ public:
     /// Refuses once the address has made or is making its hour's worth. Taken before the slow hash, so that requests
     /// sent together cannot all slip past the limit while they hash. Requests making the same account at once can
     /// make it only once, so they take one place between them.
-    Slot reserve(const std::string& address, const std::string& account, Seconds now);
+    Slot reserve(const ClientKey& client, const std::string& account, Seconds now);
 
 private:
     struct Group {

@@ -68,17 +68,16 @@ std::string Passport::fullName(const std::string& name) {
     return name.find('@') == name.npos ? name + kAccountSuffix : name;
 }
 
-void Passport::logIn(const Steps& steps, const Parameters& parameters, const std::string& peerAddress,
-                     const Finish& finish) {
+void Passport::logIn(const Steps& steps, const Parameters& parameters, const ClientKey& client, const Finish& finish) {
     const std::string& user = parameters.text("user");
     const std::string& password = parameters.text("password");
     const std::string name = fullName(user);
     // A distribution channel's users never register: they arrive with a bare id and the channel's password.
-    logInTo(steps, name, password, peerAddress, name != user && sameSecret(password, channelPassword_), finish);
+    logInTo(steps, name, password, client, name != user && sameSecret(password, channelPassword_), finish);
 }
 
 void Passport::logInTo(const Steps& steps, const std::string& name, const std::string& password,
-                       const std::string& peerAddress, bool opensAccount, const Finish& finish) {
+                       const ClientKey& client, bool opensAccount, const Finish& finish) {
     std::optional<Account> account;
     steps.transact([&](Context& context) {
         if (const Account* found = context.world.accounts.find(name)) account = *found;
@@ -86,8 +85,8 @@ void Passport::logInTo(const Steps& steps, const std::string& name, const std::s
     if (!account && opensAccount) {
         // The same user may arrive several times at once on his first start; those who come second log in to the
         // account that the first has made.
-        return openNewPlayer(steps, name, password, peerAddress, finish,
-                             [=, this] { logInTo(steps, name, password, peerAddress, false, finish); });
+        return openNewPlayer(steps, name, password, client, finish,
+                             [=, this] { logInTo(steps, name, password, client, false, finish); });
     }
     require(account.has_value(), kWrongPassword);
     tryPassword(steps, name, account->passwordHash, password, [=](bool isRight) {
@@ -176,17 +175,14 @@ void Passport::told(const std::string& name, bool isRight) {
     }
 }
 
-void Passport::signUp(const Steps& steps, const Parameters& parameters, const std::string& peerAddress,
-                      const Finish& finish) {
+void Passport::signUp(const Steps& steps, const Parameters& parameters, const ClientKey& client, const Finish& finish) {
     const std::string& password = parameters.text("password");
     require(password.size() >= kShortestPassword, "密码至少需要6位");
-    openNewPlayer(steps, fullName(parameters.text("user")), password, peerAddress, finish, refuseTaken);
+    openNewPlayer(steps, fullName(parameters.text("user")), password, client, finish, refuseTaken);
 }
 
-void Passport::quickAccount(const Steps& steps, const Parameters&, const std::string& peerAddress,
-                            const Finish& finish) {
-    openNewPlayer(steps, fullName(randomWord(kQuickLength)), randomWord(kQuickLength), peerAddress, finish,
-                  refuseTaken);
+void Passport::quickAccount(const Steps& steps, const Parameters&, const ClientKey& client, const Finish& finish) {
+    openNewPlayer(steps, fullName(randomWord(kQuickLength)), randomWord(kQuickLength), client, finish, refuseTaken);
 }
 
 Passport::Check Passport::check(const World& world, const Parameters& parameters) {
@@ -222,8 +218,7 @@ Credentials Passport::openAccount(World& world, const std::string& name, const s
 }
 
 void Passport::openNewPlayer(const Steps& steps, const std::string& name, const std::string& password,
-                             const std::string& peerAddress, const Finish& finish,
-                             const std::function<void()>& whenTaken) {
+                             const ClientKey& client, const Finish& finish, const std::function<void()>& whenTaken) {
     require(isWellFormed(name), "账号只能由字母和数字组成");
     // Asked before hashing, so that a taken name is answered at once, and again after it, when another may have come.
     bool isTaken = false;
@@ -234,7 +229,7 @@ void Passport::openNewPlayer(const Steps& steps, const std::string& name, const 
     });
     if (isTaken) return whenTaken();
     // Given back unless the account is made, also when the hash never comes to run.
-    const auto slot = std::make_shared<NewAccounts::Slot>(newAccounts_.reserve(peerAddress, name, now));
+    const auto slot = std::make_shared<NewAccounts::Slot>(newAccounts_.reserve(client, name, now));
     steps.later(nullptr, [=, this] {
         const std::string hash = hashOf(password);
         // Before the account is there, so that a login that finds it at once need not hash again.

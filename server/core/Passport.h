@@ -41,14 +41,13 @@ public:
     /// Called with the account that was logged in to or made.
     using Finish = std::function<void(const Credentials&)>;
     /// Answers a client at that address.
-    using Service = void (Passport::*)(const Steps&, const Parameters&, const std::string& peerAddress, const Finish&);
+    using Service = void (Passport::*)(const Steps&, const Parameters&, const ClientKey& client, const Finish&);
 
     explicit Passport(const Options& options);
 
-    void logIn(const Steps& steps, const Parameters& parameters, const std::string& peerAddress, const Finish& finish);
-    void signUp(const Steps& steps, const Parameters& parameters, const std::string& peerAddress, const Finish& finish);
-    void quickAccount(const Steps& steps, const Parameters& parameters, const std::string& peerAddress,
-                      const Finish& finish);
+    void logIn(const Steps& steps, const Parameters& parameters, const ClientKey& client, const Finish& finish);
+    void signUp(const Steps& steps, const Parameters& parameters, const ClientKey& client, const Finish& finish);
+    void quickAccount(const Steps& steps, const Parameters& parameters, const ClientKey& client, const Finish& finish);
 
     /// How the "passport", "password", "md5" and "uid" of a game request stand, without the slow hash.
     struct Check {
@@ -94,11 +93,11 @@ private:
     /// A try told wrong counts among the account's; the right password starts it afresh.
     void told(const std::string& name, bool isRight);
     /// With `opensAccount`, one that is not there is made.
-    void logInTo(const Steps& steps, const std::string& name, const std::string& password,
-                 const std::string& peerAddress, bool opensAccount, const Finish& finish);
+    void logInTo(const Steps& steps, const std::string& name, const std::string& password, const ClientKey& client,
+                 bool opensAccount, const Finish& finish);
     /// When the name is taken, before or after the hash, whenTaken goes on instead.
     void openNewPlayer(const Steps& steps, const std::string& name, const std::string& password,
-                       const std::string& peerAddress, const Finish& finish, const std::function<void()>& whenTaken);
+                       const ClientKey& client, const Finish& finish, const std::function<void()>& whenTaken);
     std::string hashOf(const std::string& password) const;
     /// Nothing if this hash has never passed.
     std::optional<bool> recall(const std::string& hash, const std::string& password);

@@ -17,14 +17,9 @@ public:
     /// How long a proof lasts after the last request.
     static constexpr Seconds kLifetime = 60 * 60;
 
+    /// The address as ClientKey writes a peer.
     void record(const std::string& playerId, const std::string& address, Seconds now);
     bool contains(const std::string& playerId, const std::string& address, Seconds now) const;
-
-    /// The address as both listeners must write it: an IPv4 address that reached an IPv6 socket loses its prefix.
-    static std::string canonical(const std::string& address);
-    /// What counts as one client: the canonical address, or for IPv6 its whole /64, which is what one household or one
-    /// rented machine is given.
-    static std::string networkOf(const std::string& address);
 
 private:
     mutable std::mutex lock_;

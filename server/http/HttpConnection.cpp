@@ -5,8 +5,6 @@
 #include <boost/beast/http/error.hpp>
 #include <boost/beast/http/write.hpp>
 
-#include "core/ProvenAddresses.h"
-
 namespace server {
 namespace {
 
@@ -76,14 +74,16 @@ void PendingAnswers::awaitNone() {
     none_.wait(lock, [this] { return count_ == 0; });
 }
 
-HttpConnection::HttpConnection(asio::ip::tcp::socket socket, Token place, const HttpDeadlines& deadlines,
-                               const HttpHandler& handler, PendingAnswers& pending, MemoryBudget& budget)
+HttpConnection::HttpConnection(asio::ip::tcp::socket socket, ClientKey client, Token place,
+                               const HttpDeadlines& deadlines, const HttpHandler& handler, PendingAnswers& pending,
+                               MemoryBudget& budget)
     : socket_(std::move(socket)),
       place_(std::move(place)),
       deadlines_(deadlines),
       handler_(handler),
       pending_(pending),
       budget_(budget),
+      client_(std::move(client)),
       timer_(socket_.get_executor()) {}
 
 HttpConnection::~HttpConnection() {
@@ -92,12 +92,8 @@ HttpConnection::~HttpConnection() {
 }
 
 void HttpConnection::start() {
-    error_code gone;
-    const auto peer = socket_.remote_endpoint(gone);
-    if (gone) return close();
-    peer_ = peer.address().to_string();
-    network_ = ProvenAddresses::networkOf(peer_);
-    socket_.set_option(asio::ip::tcp::no_delay(true), gone);
+    error_code ignored;
+    socket_.set_option(asio::ip::tcp::no_delay(true), ignored);
     beginRequest(false);
 }
 
@@ -189,7 +185,7 @@ bool HttpConnection::makeRoomForBody() {
     const std::size_t needed = parser_->content_length().value_or(std::min(arrived + kReadChunk, kLargestBody));
     if (needed <= bodyRoom_) return true;
     const bool taken = body_ ? budget_.takeMoreForBody(*body_, needed - bodyRoom_)
-                             : (body_ = budget_.takeForBody(network_, needed, displacer())).has_value();
+                             : (body_ = budget_.takeForBody(client_.address, needed, displacer())).has_value();
     if (!taken) {
         refuse(http::status::service_unavailable);
         return false;
@@ -220,7 +216,7 @@ void HttpConnection::dispatch() {
     // The handler may take as long as the game needs; meanwhile nothing is read.
     arm(Phase::kWithHandler, Clock::time_point::max());
     const auto owed = std::make_shared<Owed>(shared_from_this(), pending_.begin());
-    handler_(std::move(request), peer_, [owed](HttpResponse response) { owed->answer(std::move(response)); });
+    handler_(std::move(request), client_, [owed](HttpResponse response) { owed->answer(std::move(response)); });
     // The handler has taken what it needs of the body, which went with the request.
     giveBackBody();
 }

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "Server.h"
+#include "core/ClientKey.h"
 #include "http/HeaderScanner.h"
 #include "http/MemoryBudget.h"
 
@@ -35,7 +36,7 @@ using HttpResponse = boost::beast::http::response<boost::beast::http::string_bod
 /// Takes the answer to a request once, on any thread.
 using Respond = std::function<void(HttpResponse)>;
 /// Answers a whole request. It is called on the event loop, so it must not wait for anything.
-using HttpHandler = std::function<void(HttpRequest request, const std::string& peerAddress, Respond respond)>;
+using HttpHandler = std::function<void(HttpRequest request, const ClientKey& client, Respond respond)>;
 
 /// Runs its action when the last one holding it lets go, on whichever thread that is.
 class Release {
@@ -69,7 +70,7 @@ private:
 class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
 public:
     /// The place is given back when the connection ends.
-    HttpConnection(boost::asio::ip::tcp::socket socket, Token place, const HttpDeadlines& deadlines,
+    HttpConnection(boost::asio::ip::tcp::socket socket, ClientKey client, Token place, const HttpDeadlines& deadlines,
                    const HttpHandler& handler, PendingAnswers& pending, MemoryBudget& budget);
     ~HttpConnection();
 
@@ -116,9 +117,8 @@ private:
     const HttpHandler& handler_;
     PendingAnswers& pending_;
     MemoryBudget& budget_;
-    std::string peer_;
-    /// What the budget counts the peer's bodies under.
-    std::string network_;
+    /// Whom every share counts the connection's holdings under.
+    const ClientKey client_;
 
     boost::beast::flat_buffer buffer_;
     std::optional<boost::beast::http::request_parser<ArrivingBody>> parser_;

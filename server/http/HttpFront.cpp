@@ -8,7 +8,6 @@
 #include "core/FailureLog.h"
 #include "core/Game.h"
 #include "core/Listening.h"
-#include "core/ProvenAddresses.h"
 #include "http/HttpListener.h"
 #include "http/TurnsByAddress.h"
 
@@ -37,11 +36,11 @@ void fail(const Respond& respond, const std::exception& cause) {
 
 /// Runs a request of the game in its client's turn; its reply may come later from another thread.
 template <typename... Arguments>
-void askGame(TurnsByAddress& turns, Game& game, const std::string& peer, const Respond& respond,
+void askGame(TurnsByAddress& turns, Game& game, const ClientKey& client, const Respond& respond,
              Arguments... arguments) {
-    turns.post(ProvenAddresses::networkOf(peer), [&game, respond, arguments..., peer] {
+    turns.post(client, [&game, respond, arguments..., client] {
         try {
-            game.answer(arguments..., peer, [respond](auto body) { respond(replyOf(std::move(body))); });
+            game.answer(arguments..., client, [respond](auto body) { respond(replyOf(std::move(body))); });
         } catch (const std::exception& failure) {
             fail(respond, failure);
         }
@@ -91,9 +90,9 @@ HttpFront::HttpFront(Game& game, const std::string& address, int port, int chatP
       gate_(std::move(gate)),
       turns_(std::make_unique<TurnsByAddress>()),
       listener_(std::make_unique<HttpListener>(address, port, deadlines, memoryBudget,
-                                               [this](HttpRequest request, const std::string& peer, Respond respond) {
+                                               [this](HttpRequest request, const ClientKey& client, Respond respond) {
                                                    try {
-                                                       handle(request, peer, respond);
+                                                       handle(request, client, respond);
                                                    } catch (const std::exception& failure) {
                                                        fail(respond, failure);
                                                    }
@@ -131,7 +130,7 @@ std::string HttpFront::versionReply(const std::string& versionCode) const {
 
 // The checks before the login are answered on the loop at once; the game's requests wait for their turn. A HEAD is
 // answered as its GET would be, without the body.
-void HttpFront::handle(const HttpRequest& request, const std::string& peer, const Respond& respond) {
+void HttpFront::handle(const HttpRequest& request, const ClientKey& client, const Respond& respond) {
     if (!isKnown(request.method())) return respond(statusOnly(http::status::bad_request));
     const std::string_view target(request.target().data(), request.target().size());
     const std::size_t mark = target.find('?');
@@ -146,8 +145,8 @@ void HttpFront::handle(const HttpRequest& request, const std::string& peer, cons
         return respond(replyOf(statusReply(std::string(host.data(), host.size()))));
     }
     if (isPost && path == "/upgrade/") return respond(replyOf(versionReply(query.raw("VersionKey"))));
-    if (isGet && path == "/game_api/") return askGame(*turns_, game_, peer, respond, query);
-    if (isPost && path == "/game_api/") return askGame(*turns_, game_, peer, respond, Parameters(request.body()));
+    if (isGet && path == "/game_api/") return askGame(*turns_, game_, client, respond, query);
+    if (isPost && path == "/game_api/") return askGame(*turns_, game_, client, respond, Parameters(request.body()));
 
     const std::pair<std::string_view, Passport::Service> services[] = {
         {"/passport_publish/login.sa", &Passport::logIn},
@@ -155,7 +154,7 @@ void HttpFront::handle(const HttpRequest& request, const std::string& peer, cons
         {"/passport_publish/fastLogon", &Passport::quickAccount},
     };
     for (const auto& [servicePath, service] : services) {
-        if (isGet && path == servicePath) return askGame(*turns_, game_, peer, respond, service, query);
+        if (isGet && path == servicePath) return askGame(*turns_, game_, client, respond, service, query);
     }
     respond(statusOnly(http::status::not_found));
 }

@@ -27,7 +27,7 @@ public:
     void setGate(Gate gate);
 
 private:
-    void handle(const HttpRequest& request, const std::string& peer, const Respond& respond);
+    void handle(const HttpRequest& request, const ClientKey& client, const Respond& respond);
     /// The replies of the checks before the login.
     std::string statusReply(const std::string& host) const;
     std::string versionReply(const std::string& versionCode) const;

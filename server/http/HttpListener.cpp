@@ -11,7 +11,6 @@
 
 #include "core/Listening.h"
 #include "core/OpenFiles.h"
-#include "core/ProvenAddresses.h"
 
 namespace server {
 namespace {
@@ -40,8 +39,8 @@ constexpr std::size_t kWorthReturning = 4 << 20;
 HttpListener::HttpListener(const std::string& address, int port, const HttpDeadlines& deadlines,
                            std::size_t memoryBudget, HttpHandler handler)
     : deadlines_(deadlines),
-      handler_([this, handler = std::move(handler)](HttpRequest request, const std::string& peer, Respond respond) {
-          if (!stopping_) handler(std::move(request), peer, std::move(respond));
+      handler_([this, handler = std::move(handler)](HttpRequest request, const ClientKey& client, Respond respond) {
+          if (!stopping_) handler(std::move(request), client, std::move(respond));
       }),
       budget_(memoryBudget),
       descriptorLimit_(openFileLimit()),
@@ -96,25 +95,26 @@ void HttpListener::onAccept(error_code error, tcp::socket socket) {
         });
         return;
     }
-    if (Token place = admit(socket)) {
+    error_code gone;
+    const tcp::endpoint peer = socket.remote_endpoint(gone);
+    if (gone) return accept();
+    ClientKey client = ClientKey::of(peer.address());
+    if (Token place = admit(socket, client)) {
         const auto strand = socket.get_executor();
-        const auto connection = std::make_shared<HttpConnection>(std::move(socket), std::move(place), deadlines_,
-                                                                 handler_, pending_, budget_);
+        const auto connection = std::make_shared<HttpConnection>(std::move(socket), std::move(client), std::move(place),
+                                                                 deadlines_, handler_, pending_, budget_);
         asio::post(strand, [connection] { connection->start(); });
     }
     accept();
 }
 
-Token HttpListener::admit(tcp::socket& socket) {
+Token HttpListener::admit(tcp::socket& socket, const ClientKey& client) {
     // Descriptors are handed out lowest first, so a high one means that nearly all below it are taken.
     if (socket.native_handle() >= descriptorLimit_ - kDescriptorsKeptFree) {
         warnOfDescriptors();
         return nullptr;
     }
-    error_code gone;
-    const tcp::endpoint peer = socket.remote_endpoint(gone);
-    if (gone) return nullptr;
-    const std::string holder = ProvenAddresses::networkOf(peer.address().to_string());
+    const std::string& holder = client.address;
     const std::lock_guard lock(countsLock_);
     int& count = fromAddress_[holder];
     if (count >= kMostConnectionsFromOneAddress) return nullptr;

@@ -40,7 +40,7 @@ private:
     void accept();
     void onAccept(boost::system::error_code error, boost::asio::ip::tcp::socket socket);
     /// The connection's place among those of its address; empty if it must be closed at once.
-    Token admit(boost::asio::ip::tcp::socket& socket);
+    Token admit(boost::asio::ip::tcp::socket& socket, const ClientKey& client);
     void warnOfDescriptors();
     /// Now and then gives the system back what the budget's bodies and answers have freed.
     void returnMemory();

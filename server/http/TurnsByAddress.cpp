@@ -23,8 +23,9 @@ TurnsByAddress::~TurnsByAddress() {
     worker_.join();
 }
 
-void TurnsByAddress::post(const std::string& client, std::function<void()> work) {
+void TurnsByAddress::post(const ClientKey& key, std::function<void()> work) {
     {
+        const std::string& client = key.address;
         const std::lock_guard lock(lock_);
         const auto [own, isNew] = clients_.try_emplace(client);
         own->second.waiting.push_back(std::move(work));

@@ -12,6 +12,8 @@
 #include <thread>
 #include <tuple>
 
+#include "core/ClientKey.h"
+
 namespace server {
 
 /// Runs the game's requests on one thread of its own, giving each address the same share of its time: the next
@@ -29,8 +31,7 @@ public:
     TurnsByAddress(const TurnsByAddress&) = delete;
     TurnsByAddress& operator=(const TurnsByAddress&) = delete;
 
-    /// The client is what `ProvenAddresses::networkOf` makes of its address.
-    void post(const std::string& client, std::function<void()> work);
+    void post(const ClientKey& client, std::function<void()> work);
     /// How many clients gone quiet have their standings kept.
     std::size_t remembered();
 

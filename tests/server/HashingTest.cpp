@@ -85,13 +85,14 @@ protected:
     void ask(Passport::Service service, const std::string& query = "") { ask(service, query, replies_); }
     void ask(Passport::Service service, const std::string& query, Replies& replies,
              const std::string& from = "127.0.0.1") {
-        game_->answer(service, server::Parameters(query), from, replies.forService());
+        game_->answer(service, server::Parameters(query), server::ClientKey::of(from), replies.forService());
     }
     /// A game request on the account made by a quick account's reply, with that password.
     void play(const Json& account, const std::string& password, Replies& replies,
               const std::string& from = "127.0.0.1") {
         const std::string query = gameQuery({account["passport"], "", password, account["md5"]}, "attack.refresh");
-        game_->answer(server::Parameters(query.substr(query.find('?') + 1)), from, replies.forGame());
+        game_->answer(server::Parameters(query.substr(query.find('?') + 1)), server::ClientKey::of(from),
+                      replies.forGame());
     }
 
     std::atomic<std::int64_t> now_ = 1'800'000'000;
@@ -277,10 +278,11 @@ TEST_F(Hashing, AnAnswerGivesBackItsPlaceAmongTheAddresssHashesBeforeItGoesOut) 
     held_.hold();
     Replies answered, next;
     for (int request = 0; request < kMostOfOneAddress; ++request) {
-        game_->answer(&Passport::quickAccount, server::Parameters(""), "127.0.0.5", [&](std::string body) {
-            answered.forService()(std::move(body));
-            ask(&Passport::quickAccount, "", next, "127.0.0.5");
-        });
+        game_->answer(&Passport::quickAccount, server::Parameters(""), server::ClientKey::of(std::string("127.0.0.5")),
+                      [&](std::string body) {
+                          answered.forService()(std::move(body));
+                          ask(&Passport::quickAccount, "", next, "127.0.0.5");
+                      });
     }
     held_.letGo();
     for (const Json& reply : answered.awaitAll(kMostOfOneAddress)) EXPECT_EQ(reply["hret"], 0) << reply;

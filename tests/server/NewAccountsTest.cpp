@@ -8,6 +8,7 @@ using server::NewAccounts;
 namespace {
 
 constexpr server::Seconds kNow = 1'800'000'000;
+const server::ClientKey kAddress = server::ClientKey::of(std::string("10.0.0.1"));
 
 /// An account of its own each time.
 std::string anyAccount() {
@@ -17,7 +18,7 @@ std::string anyAccount() {
 
 bool isRefused(NewAccounts& accounts, const std::string& address, const std::string& account = anyAccount()) {
     try {
-        accounts.reserve(address, account, kNow).keep();
+        accounts.reserve(server::ClientKey::of(address), account, kNow).keep();
         return false;
     } catch (const server::Refusal&) {
         return true;
@@ -41,16 +42,16 @@ TEST(NewAccounts, CountAnIpv6NetworkAsOneAddress) {
     };
     for (const auto& c : cases) {
         NewAccounts accounts(1);
-        accounts.reserve(c.first, anyAccount(), kNow).keep();
+        accounts.reserve(server::ClientKey::of(std::string(c.first)), anyAccount(), kNow).keep();
         EXPECT_EQ(isRefused(accounts, c.second), c.isSameAddress) << c.first << " " << c.second;
     }
 }
 
 TEST(NewAccounts, AnAccountBeingMadeHoldsItsPlaceUntilItFails) {
     NewAccounts accounts(2);
-    accounts.reserve("10.0.0.1", anyAccount(), kNow).keep();
+    accounts.reserve(kAddress, anyAccount(), kNow).keep();
     {
-        const NewAccounts::Slot beingMade = accounts.reserve("10.0.0.1", anyAccount(), kNow);
+        const NewAccounts::Slot beingMade = accounts.reserve(kAddress, anyAccount(), kNow);
         EXPECT_TRUE(isRefused(accounts, "10.0.0.1"));
     }
     EXPECT_FALSE(isRefused(accounts, "10.0.0.1"));
@@ -59,10 +60,10 @@ TEST(NewAccounts, AnAccountBeingMadeHoldsItsPlaceUntilItFails) {
 
 TEST(NewAccounts, RequestsMakingOneAccountAtOnceTakeOnePlace) {
     NewAccounts accounts(2);
-    accounts.reserve("10.0.0.1", anyAccount(), kNow).keep();
+    accounts.reserve(kAddress, anyAccount(), kNow).keep();
     {
-        const NewAccounts::Slot first = accounts.reserve("10.0.0.1", "anna@vantrel.local", kNow);
-        NewAccounts::Slot second = accounts.reserve("10.0.0.1", "anna@vantrel.local", kNow);
+        const NewAccounts::Slot first = accounts.reserve(kAddress, "anna@vantrel.local", kNow);
+        NewAccounts::Slot second = accounts.reserve(kAddress, "anna@vantrel.local", kNow);
         EXPECT_TRUE(isRefused(accounts, "10.0.0.1"));
         second.keep();
     }

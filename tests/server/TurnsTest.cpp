@@ -16,6 +16,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
+/// A client that is an address and a network of its own.
+server::ClientKey key(const std::string& name) { return {name, name, name}; }
+
 /// Holds up the game's turns: every turn reads the server's clock, and while held, the one that does so waits there.
 class HeldTurns {
 public:
@@ -131,7 +134,7 @@ std::vector<std::string> ranInOrder(const std::vector<Posted>& posts) {
     server::TurnsByAddress turns(
         [&clock] { return server::TurnsByAddress::Clock::time_point(std::chrono::milliseconds(clock.load())); });
     std::function<void(const Posted&)> post = [&](const Posted& request) {
-        turns.post(request.name.substr(0, 1), [&, request] {
+        turns.post(key(request.name.substr(0, 1)), [&, request] {
             ran.push_back(request.name);
             for (const Posted& each : posts) {
                 if (each.postedBy == request.name) post(each);
@@ -141,7 +144,7 @@ std::vector<std::string> ranInOrder(const std::vector<Posted>& posts) {
         });
     };
     std::promise<void> started, letGo;
-    turns.post("a", [&] {
+    turns.post(key("a"), [&] {
         started.set_value();
         letGo.get_future().wait();
     });
@@ -179,7 +182,8 @@ TEST(TurnsByAddress, KeepsTheStandingsOfABoundedNumberOfQuietClients) {
     server::TurnsByAddress turns(
         [&clock] { return server::TurnsByAddress::Clock::time_point(std::chrono::milliseconds(++clock)); });
     std::latch done(kClients);
-    for (int client = 0; client < kClients; ++client) turns.post(std::to_string(client), [&] { done.count_down(); });
+    for (int client = 0; client < kClients; ++client)
+        turns.post(key(std::to_string(client)), [&] { done.count_down(); });
     done.wait();
     EXPECT_LE(turns.remembered(), 40'000u);
 }
