@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/FailureLog.h"
+
 namespace server {
 namespace {
 
@@ -80,7 +82,13 @@ void TurnsByAddress::run() {
         address.waiting.pop_front();
         lock.unlock();
         const Cost start = spent_();
-        work();
+        try {
+            work();
+        } catch (...) {
+            // The work answers its own failures; what gets past it, as its answer itself failing, ends that request
+            // alone.
+            failedRequests().writeCaught("a request failed");
+        }
         work = nullptr;
         const Cost cost = spent_() - start;
         lock.lock();

@@ -318,6 +318,14 @@ TEST_F(Front, TheLastAnswerArrivesWholeWhateverTheClientSentAfter) {
     }
 }
 
+// What the game's work throws, whatever it is, fails that request alone.
+TEST_F(Front, AnswersARequestWhoseWorkFailedAndGoesOn) {
+    given("new");
+    failClockOnce();
+    EXPECT_EQ(fetch(server_.address(), gameQuery(account_, "attack.refresh")).status, 500);
+    EXPECT_EQ(fetch(server_.address(), gameQuery(account_, "attack.refresh")).status, 200);
+}
+
 namespace {
 
 /// A front whose deadlines pass within a test.
@@ -449,11 +457,12 @@ TEST_F(Front, ClosesNewConnectionsNearTheOpenFileLimit) {
             answered = fetch(program.address, "/login_status/", "").status == 200;
         EXPECT_TRUE(answered) << c.limit;
         const std::string output = program.end();
-        const std::size_t warning = output.find("near the limit");
+        const std::string said = "vantrel-server: connections have come near the limit";
+        const std::size_t warning = output.find(said);
         EXPECT_EQ(warning != std::string::npos, c.refuses) << c.limit << ": " << output;
-        // At most once a minute.
+        // At most once a minute; as it ends, a line of another form tells how many were left out.
         if (warning != std::string::npos) {
-            EXPECT_EQ(output.find("near the limit", warning + 1), std::string::npos) << output;
+            EXPECT_EQ(output.find(said, warning + 1), std::string::npos) << output;
         }
     }
 }
@@ -473,9 +482,10 @@ TEST_F(Front, KeepsRoomForRequestsWhenTheChatIsCrowded) {
         answered += fetch(program.address, "/login_status/", "", "127.0.0.2").status == 200;
     EXPECT_EQ(answered, 10);
     const std::string output = program.end();
-    const std::size_t warning = output.find("chat connections");
+    const std::string said = "vantrel-server: chat connections";
+    const std::size_t warning = output.find(said);
     EXPECT_NE(warning, std::string::npos) << output;
-    EXPECT_EQ(output.find("chat connections", warning + 1), std::string::npos) << output;
+    EXPECT_EQ(output.find(said, warning + 1), std::string::npos) << output;
 }
 
 // The program raises its own limit as it starts; a host that embeds the server keeps the one that it chose.
