@@ -382,6 +382,22 @@ TEST_F(FrontDeadlines, EndsConnectionsThatStall) {
     }
 }
 
+// After a 408 the server reads and drops what the client still sends, up to its bound, and counts every byte of it
+// toward that bound, also those that the read begun before the deadline takes.
+TEST_F(FrontDeadlines, ClosesAtTheBoundOfWhatItDropsAfterTheDeadline) {
+    constexpr std::size_t kMostDropped = 2 << 20;
+    Peer peer(server_.address());
+    peer.send("GET /game_api/ HTTP/1.1\r\n");
+    ASSERT_EQ(peer.receive(3s).status(), 408);
+    ASSERT_TRUE(peer.send(std::string(kMostDropped + 1, 'a')));
+    std::this_thread::sleep_for(700ms);
+    // Closed at the bound rather than at the end of the 2 s that it gives the client to close, it answers the next
+    // byte with a reset.
+    peer.send("a");
+    std::this_thread::sleep_for(100ms);
+    EXPECT_FALSE(peer.send("a"));
+}
+
 TEST_F(FrontDeadlines, KeepsAConnectionOpenForTheNextRequest) {
     Peer peer(server_.address());
     peer.send(kStatusRequest);
