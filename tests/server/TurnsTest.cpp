@@ -142,6 +142,21 @@ struct Posted {
 
 /// The turns on a clock that only the requests' costs move, in microseconds.
 struct FakeTurns {
+    /// Posts what `postWaiting` posts while client "a" holds up the worker, so that it all waits when the worker goes
+    /// on.
+    void postWhileHeld(const std::function<void()>& postWaiting) {
+        turns.post(clientOf("a"), [this] {
+            started.set_value();
+            letGo.wait();
+        });
+        started.get_future().wait();
+        postWaiting();
+        release.set_value();
+    }
+
+    // Before the turns, so that they outlive its worker.
+    std::promise<void> started, release;
+    std::shared_future<void> letGo = release.get_future().share();
     std::atomic<std::int64_t> clock = 0;
     server::TurnsByAddress turns{[this] { return std::chrono::microseconds(clock.load()); }};
 };
@@ -161,16 +176,11 @@ std::vector<std::string> ranInOrder(const std::vector<Posted>& posts) {
             done.count_down();
         });
     };
-    std::promise<void> started, letGo;
-    fake.turns.post(clientOf("a"), [&] {
-        started.set_value();
-        letGo.get_future().wait();
+    fake.postWhileHeld([&] {
+        for (const Posted& each : posts) {
+            if (each.postedBy.empty()) post(each);
+        }
     });
-    started.get_future().wait();
-    for (const Posted& each : posts) {
-        if (each.postedBy.empty()) post(each);
-    }
-    letGo.set_value();
     done.wait();
     return ran;
 }
@@ -260,21 +270,16 @@ TEST(TurnsByAddress, AClientThatAsksAgainAfterALongRequestWaitsLittle) {
             done.count_down();
         });
     };
-    std::promise<void> started, letGo;
-    fake.turns.post(key("a"), [&] {
-        started.set_value();
-        letGo.get_future().wait();
+    fake.postWhileHeld([&] {
+        for (int client = 0; client < kBusy; ++client) {
+            busy(client, 0);
+            busy(client, 1);
+        }
+        fake.turns.post(key("player"), [&] {
+            fake.clock += 65'000;
+            done.count_down();
+        });
     });
-    started.get_future().wait();
-    for (int client = 0; client < kBusy; ++client) {
-        busy(client, 0);
-        busy(client, 1);
-    }
-    fake.turns.post(key("player"), [&] {
-        fake.clock += 65'000;
-        done.count_down();
-    });
-    letGo.set_value();
     done.wait();
     EXPECT_LT(waited.load(), 10'000);
 }

@@ -29,6 +29,17 @@ constexpr char kIpv6Site[] = "2001:db8:1";
 
 bool isAnswered(const std::optional<Reply>& reply) { return reply && reply->status == 200; }
 
+/// The player's heartbeats while a crowd asked for the config, under names that start with `name`.
+void addFigures(Json& line, const std::string& name, const Sample& sample, int configErrors) {
+    line[name + "heartbeat_p50_ms"] = rounded(sample.heartbeats.percentile(50));
+    line[name + "heartbeat_p90_ms"] = rounded(sample.heartbeats.percentile(90));
+    line[name + "heartbeat_max_ms"] = rounded(sample.heartbeats.slowest());
+    line[name + "heartbeats"] = sample.heartbeats.count();
+    line[name + "heartbeat_errors"] = sample.errors;
+    line[name + "configs_answered"] = sample.steps - configErrors;
+    line[name + "config_errors"] = configErrors;
+}
+
 /// The IPv6 site reaches this machine for as long as this lives, if the system lets it be routed.
 class RoutedSite {
 public:
@@ -119,14 +130,7 @@ Json benchmarkConfigCrowd(const std::string& program) {
             return true;
         };
         const Sample sample = heartbeatsDuring(route, player, addresses * kConnectionsEach, askForConfig, kCrowdTime);
-        const std::string name = "crowd_" + std::to_string(addresses) + "_";
-        line[name + "heartbeat_p50_ms"] = rounded(sample.heartbeats.percentile(50));
-        line[name + "heartbeat_p90_ms"] = rounded(sample.heartbeats.percentile(90));
-        line[name + "heartbeat_max_ms"] = rounded(sample.heartbeats.slowest());
-        line[name + "heartbeats"] = sample.heartbeats.count();
-        line[name + "heartbeat_errors"] = sample.errors;
-        line[name + "configs_answered"] = sample.steps - configErrors;
-        line[name + "config_errors"] = configErrors.load();
+        addFigures(line, "crowd_" + std::to_string(addresses) + "_", sample, configErrors);
     }
     const BurstFigures burst = burstOfConfigs(server.address(), config);
     line["burst_addresses"] = kBurstAddresses;
@@ -156,14 +160,8 @@ Json benchmarkNetworkCrowd(const std::string& program) {
             configErrors += !isAnswered(fetchReply(Route(to, addressOf(next++)), config));
             return true;
         };
-        const Sample sample = heartbeatsDuring(route, player, kNetworkClients, askForConfig, kCrowdTime);
-        line[name + "heartbeat_p50_ms"] = rounded(sample.heartbeats.percentile(50));
-        line[name + "heartbeat_p90_ms"] = rounded(sample.heartbeats.percentile(90));
-        line[name + "heartbeat_max_ms"] = rounded(sample.heartbeats.slowest());
-        line[name + "heartbeats"] = sample.heartbeats.count();
-        line[name + "heartbeat_errors"] = sample.errors;
-        line[name + "configs_answered"] = sample.steps - configErrors;
-        line[name + "config_errors"] = configErrors.load();
+        addFigures(line, name, heartbeatsDuring(route, player, kNetworkClients, askForConfig, kCrowdTime),
+                   configErrors);
     };
     measure("ipv4_", overIpv4, [](int request) { return "127.0.5." + std::to_string(1 + request % kIpv4Addresses); });
     const RoutedSite site;
