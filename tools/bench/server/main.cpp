@@ -29,6 +29,7 @@ constexpr Benchmark kBenchmarks[] = {
     {"accounts", benchmarkAccounts},
     {"held_bodies", benchmarkHeldBodies},
     {"unread_answers", benchmarkUnreadAnswers},
+    {"header_flood", benchmarkHeaderFlood},
     {"chat_load", benchmarkChatLoad},
     {"config_crowd", benchmarkConfigCrowd},
     {"strangers", benchmarkStrangers},
