@@ -32,6 +32,7 @@ constexpr Benchmark kBenchmarks[] = {
     {"chat_load", benchmarkChatLoad},
     {"whisper_flood", benchmarkWhisperFlood},
     {"config_crowd", benchmarkConfigCrowd},
+    {"network_crowd", benchmarkNetworkCrowd},
     {"strangers", benchmarkStrangers},
 };
 
