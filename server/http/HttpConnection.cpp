@@ -4,6 +4,7 @@
 #include <boost/asio/write.hpp>
 #include <boost/beast/http/error.hpp>
 #include <boost/beast/http/write.hpp>
+#include <utility>
 
 namespace server {
 namespace {
@@ -116,7 +117,7 @@ void HttpConnection::beginRequest(bool afterAnswer) {
     isHead_ = false;
     headerRoom_ = bodyRoom_ = 0;
     // What a large header grew the buffer to goes back between requests.
-    if (buffer_.size() == 0) buffer_.shrink_to_fit();
+    if (!reading_ && buffer_.size() == 0) buffer_.shrink_to_fit();
     if (!budget_.stand(*held_, MemoryBudget::Standing::kAwaitingRequest) ||
         !budget_.holdBuffers(*held_, buffer_.capacity()))
         return close();
@@ -138,12 +139,19 @@ void HttpConnection::readSome() {
     const std::size_t wanted = parser_->is_header_done() ? kReadChunk : std::min(kReadChunk, scanner_.room());
     if (buffer_.size() + wanted > kLargestBuffered) return refuse(http::status::bad_request);
     if (!reserve(buffer_.size() + wanted)) return refuse(http::status::service_unavailable);
-    socket_.async_read_some(buffer_.prepare(wanted), [self = shared_from_this()](error_code error, std::size_t count) {
+    read(buffer_.prepare(wanted));
+}
+
+void HttpConnection::read(asio::mutable_buffer into) {
+    reading_ = true;
+    socket_.async_read_some(into, [self = shared_from_this()](error_code error, std::size_t count) {
+        self->reading_ = false;
         self->onRead(error, count);
     });
 }
 
 void HttpConnection::onRead(error_code error, std::size_t count) {
+    if (phase_ == Phase::kLingering) return onDiscarded(error, count);
     if (phase_ != Phase::kHeader && phase_ != Phase::kBody && phase_ != Phase::kIdle) return;
     if (error) return close();
     buffer_.commit(count);
@@ -209,6 +217,10 @@ bool HttpConnection::onHeader() {
     continuing_ = true;
     asio::async_write(socket_, asio::buffer(kContinue), [self = shared_from_this()](error_code error, std::size_t) {
         self->continuing_ = false;
+        if (std::optional<HttpResponse> refusal = std::exchange(self->afterContinue_, std::nullopt)) {
+            if (self->phase_ != Phase::kWriting) return;  // its deadline has passed
+            return error ? self->close() : self->write(std::move(*refusal));
+        }
         if (self->phase_ != Phase::kBody) return;
         error ? self->close() : self->parse();
     });
@@ -278,7 +290,12 @@ void HttpConnection::refuse(http::status status) {
 }
 
 void HttpConnection::write(HttpResponse response) {
-    if (continuing_) return close();  // an interim answer is still on its way
+    if (continuing_) {
+        // It follows the interim answer that is still on its way, within the same deadline.
+        arm(Phase::kWriting, Clock::now() + deadlines_.answer);
+        afterContinue_ = std::move(response);
+        return;
+    }
     response.version(11);
     response.prepare_payload();
     // The length of what a GET would have had, without it.
@@ -335,15 +352,17 @@ void HttpConnection::finish() {
     discard();
 }
 
+// A read begun before the last answer, as when a deadline or another body refused this one, serves as the first.
 void HttpConnection::discard() {
+    if (reading_) return;
     buffer_.consume(buffer_.size());
     if (!reserve(kReadChunk)) return close();
-    socket_.async_read_some(buffer_.prepare(kReadChunk),
-                            [self = shared_from_this()](error_code error, std::size_t count) {
-                                if (self->phase_ != Phase::kLingering) return;
-                                self->lingeringBytes_ += count;
-                                error || self->lingeringBytes_ > kMostLingeringBytes ? self->close() : self->discard();
-                            });
+    read(buffer_.prepare(kReadChunk));
+}
+
+void HttpConnection::onDiscarded(error_code error, std::size_t count) {
+    lingeringBytes_ += count;
+    error || lingeringBytes_ > kMostLingeringBytes ? close() : discard();
 }
 
 void HttpConnection::close() {

@@ -83,6 +83,8 @@ private:
 
     void beginRequest(bool afterAnswer);
     void readSome();
+    /// The one read under way on the socket, whatever it is for.
+    void read(boost::asio::mutable_buffer into);
     void onRead(boost::system::error_code error, std::size_t count);
     /// Checks bytes that have just arrived at the end of the buffer, then parses.
     void consider(std::string_view fresh);
@@ -108,6 +110,7 @@ private:
     void finish();
     /// Reads and drops what the peer still sends after the last answer.
     void discard();
+    void onDiscarded(boost::system::error_code error, std::size_t count);
     void close();
 
     boost::asio::ip::tcp::socket socket_;
@@ -123,6 +126,10 @@ private:
     std::optional<boost::beast::http::request_parser<ArrivingBody>> parser_;
     HeaderScanner scanner_;
     bool keepAlive_ = false, isHead_ = false, continuing_ = false;
+    /// A read is under way; asio allows one at a time on a socket.
+    bool reading_ = false;
+    /// A refusal that waits for the interim answer to be written.
+    std::optional<HttpResponse> afterContinue_;
     /// The connection as the budget knows it, while it is open.
     std::optional<MemoryBudget::Connection> held_;
     /// What the parsed header of the request under way and the room for its body hold.

@@ -52,7 +52,8 @@ HttpListener::HttpListener(const std::string& address, int port, const HttpDeadl
     listen(address, port);
     accept();
     returnMemory();
-    for (int thread = 0; thread < kLoopThreads; ++thread) threads_.emplace_back([this] { run(); });
+    for (int thread = 0; thread < kLoopThreads; ++thread)
+        threads_.emplace_back([this] { runLoop(loop_, failedConnections_, "a connection failed"); });
 }
 
 HttpListener::~HttpListener() {
@@ -132,21 +133,12 @@ void HttpListener::warnOfDescriptors() {
 
 void HttpListener::returnMemory() {
     if (budget_.takeGivenBack() >= kWorthReturning) malloc_trim(0);
+    // The server's one timer of a second also tells what the logs have left out of bursts that are over.
+    FailureLog::writeAllLeftOut();
     returning_.expires_after(kBetweenReturns);
     returning_.async_wait([this](error_code cancelled) {
         if (!cancelled && !stopping_) returnMemory();
     });
-}
-
-void HttpListener::run() {
-    for (;;) {
-        try {
-            loop_.run();
-            return;
-        } catch (const std::exception& failure) {
-            failedConnections_.write(fmt::format("a connection failed: {}", failure.what()));
-        }
-    }
 }
 
 }  // namespace server

@@ -42,9 +42,9 @@ private:
     /// The connection's place among those of its address; empty if it must be closed at once.
     Token admit(boost::asio::ip::tcp::socket& socket, const ClientKey& client);
     void warnOfDescriptors();
-    /// Now and then gives the system back what the budget's bodies and answers have freed.
+    /// Now and then gives the system back what the budget's bodies and answers have freed, and has the failure logs
+    /// tell what they left out.
     void returnMemory();
-    void run();
 
     const HttpDeadlines deadlines_;
     const HttpHandler handler_;

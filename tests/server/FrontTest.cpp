@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/strand.hpp>
 #include <chrono>
 #include <fstream>
 #include <future>
@@ -16,6 +19,7 @@
 
 #include "HeldTurns.h"
 #include "ServerTest.h"
+#include "http/HttpConnection.h"
 #include "support/Wire.h"
 
 namespace {
@@ -319,6 +323,14 @@ TEST_F(Front, TheLastAnswerArrivesWholeWhateverTheClientSentAfter) {
     }
 }
 
+// What the game's work throws, whatever it is, fails that request alone.
+TEST_F(Front, AnswersARequestWhoseWorkFailedAndGoesOn) {
+    given("new");
+    failClockOnce();
+    EXPECT_EQ(fetch(server_.address(), gameQuery(account_, "attack.refresh")).status, 500);
+    EXPECT_EQ(fetch(server_.address(), gameQuery(account_, "attack.refresh")).status, 200);
+}
+
 namespace {
 
 /// A front whose deadlines pass within a test.
@@ -373,6 +385,22 @@ TEST_F(FrontDeadlines, EndsConnectionsThatStall) {
         EXPECT_EQ(received.status(), c.status) << c.what << ": " << received.text;
         EXPECT_EQ(received.text.find("HTTP/1.1", 1), std::string::npos) << c.what << ": " << received.text;
     }
+}
+
+// After a 408 the server reads and drops what the client still sends, up to its bound, and counts every byte of it
+// toward that bound, also those that the read begun before the deadline takes.
+TEST_F(FrontDeadlines, ClosesAtTheBoundOfWhatItDropsAfterTheDeadline) {
+    constexpr std::size_t kMostDropped = 2 << 20;
+    Peer peer(server_.address());
+    peer.send("GET /game_api/ HTTP/1.1\r\n");
+    ASSERT_EQ(peer.receive(3s).status(), 408);
+    ASSERT_TRUE(peer.send(std::string(kMostDropped + 1, 'a')));
+    std::this_thread::sleep_for(700ms);
+    // Closed at the bound rather than at the end of the 2 s that it gives the client to close, it answers the next
+    // byte with a reset.
+    peer.send("a");
+    std::this_thread::sleep_for(100ms);
+    EXPECT_FALSE(peer.send("a"));
 }
 
 TEST_F(FrontDeadlines, KeepsAConnectionOpenForTheNextRequest) {
@@ -450,11 +478,12 @@ TEST_F(Front, ClosesNewConnectionsNearTheOpenFileLimit) {
             answered = fetch(program.address, "/login_status/", "").status == 200;
         EXPECT_TRUE(answered) << c.limit;
         const std::string output = program.end();
-        const std::size_t warning = output.find("near the limit");
+        const std::string said = "vantrel-server: connections have come near the limit";
+        const std::size_t warning = output.find(said);
         EXPECT_EQ(warning != std::string::npos, c.refuses) << c.limit << ": " << output;
-        // At most once a minute.
+        // At most once a minute; as it ends, a line of another form tells how many were left out.
         if (warning != std::string::npos) {
-            EXPECT_EQ(output.find("near the limit", warning + 1), std::string::npos) << output;
+            EXPECT_EQ(output.find(said, warning + 1), std::string::npos) << output;
         }
     }
 }
@@ -474,9 +503,10 @@ TEST_F(Front, KeepsRoomForRequestsWhenTheChatIsCrowded) {
         answered += fetch(program.address, "/login_status/", "", "127.0.0.2").status == 200;
     EXPECT_EQ(answered, 10);
     const std::string output = program.end();
-    const std::size_t warning = output.find("chat connections");
+    const std::string said = "vantrel-server: chat connections";
+    const std::size_t warning = output.find(said);
     EXPECT_NE(warning, std::string::npos) << output;
-    EXPECT_EQ(output.find("chat connections", warning + 1), std::string::npos) << output;
+    EXPECT_EQ(output.find(said, warning + 1), std::string::npos) << output;
 }
 
 // The program raises its own limit as it starts; a host that embeds the server keeps the one that it chose.
@@ -770,4 +800,61 @@ TEST_F(FrontAnswerBudget, UnfinishedHeadersGiveWayToAnotherNetwork) {
     // The first of the crowd to come, and as few as the newcomer needed.
     EXPECT_TRUE(crowd.front()->isClosed());
     EXPECT_GE(open(), openBefore - 2);
+}
+
+// A refusal that comes while the interim answer still waits for the peer, as when a body from another address takes
+// this one's room, follows that answer rather than closing the connection without a word.
+TEST(FrontConnection, ABodyRefusedWhileItsContinueIsOnItsWayReadsItsRefusal) {
+    namespace asio = boost::asio;
+    using asio::ip::tcp;
+    server::MemoryBudget budget(1'500'000);
+    server::PendingAnswers pending;
+    const server::HttpDeadlines deadlines;
+    const server::HttpHandler handler = [](server::HttpRequest, const server::ClientKey&, server::Respond respond) {
+        respond(server::HttpResponse{boost::beast::http::status::forbidden, 11});
+    };
+    asio::io_context loop;
+    const auto work = asio::make_work_guard(loop);
+    tcp::acceptor acceptor(loop, tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
+    Peer peer("127.0.0.1:" + std::to_string(acceptor.local_endpoint().port()), "127.0.0.1", 2048);
+    tcp::socket socket(asio::make_strand(loop));
+    acceptor.accept(socket);
+
+    // The peer reads nothing yet, and the kernel holds no more for it: the interim answer has to wait.
+    const int sendBuffer = 4096;
+    setsockopt(socket.native_handle(), SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer);
+    socket.non_blocking(true);
+    const std::string filler(4096, 'f');
+    std::size_t filled = 0;
+    // What the peer's kernel acknowledges leaves room again, until its window is closed.
+    for (std::size_t before = 1; filled != before; std::this_thread::sleep_for(50ms)) {
+        before = filled;
+        for (ssize_t sent; (sent = ::send(socket.native_handle(), filler.data(), filler.size(), MSG_NOSIGNAL)) > 0;)
+            filled += sent;
+    }
+
+    const auto strand = socket.get_executor();
+    auto connection = std::make_shared<server::HttpConnection>(std::move(socket), server::ClientKey::of("127.0.0.1"),
+                                                               std::make_shared<server::Release>([] {}), deadlines,
+                                                               handler, pending, budget);
+    asio::post(strand, [connection] { connection->start(); });
+    connection.reset();
+    std::thread running([&] { loop.run(); });
+    peer.send("POST /game_api/ HTTP/1.1\r\nHost: here\r\nExpect: 100-continue\r\nContent-Length: 1000000\r\n\r\n");
+    // Once the connection has taken room for the body and begun its interim answer.
+    std::this_thread::sleep_for(300ms);
+    const auto other = budget.open(server::ClientKey::of("127.0.0.9"), {});
+    ASSERT_TRUE(other);
+    EXPECT_TRUE(budget.stand(*other, server::MemoryBudget::Standing::kReceivingBody) &&
+                budget.holdRequest(*other, 600'000));
+    // The refusal reaches the connection before the peer reads.
+    std::this_thread::sleep_for(100ms);
+
+    const Received received = peer.receive(3s);
+    loop.stop();
+    running.join();
+    ASSERT_GE(received.text.size(), filled) << received.text.size();
+    EXPECT_EQ(received.text.substr(filled, 25), "HTTP/1.1 100 Continue\r\n\r\n");
+    EXPECT_EQ(received.status(), 503);
+    EXPECT_TRUE(received.closed);
 }

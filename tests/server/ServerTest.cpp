@@ -18,6 +18,9 @@ HttpReply fetch(const std::string& address, const std::string& target, const std
                 const std::string& from) {
     httplib::Client client(address);
     if (!from.empty()) client.set_interface(from);
+    // A request that waits behind a crowd for its turn may take seconds on a loaded machine: it is answered late, not
+    // lost.
+    client.set_read_timeout(std::chrono::minutes(2));
     const auto reply = form ? client.Post(target, *form, "application/x-www-form-urlencoded") : client.Get(target);
     return reply ? HttpReply{reply->status, Json::parse(reply->body, nullptr, false)} : HttpReply{};
 }
@@ -43,7 +46,11 @@ ServerTest::~ServerTest() {
 }
 
 server::Options ServerTest::options() {
-    return {.dataFolder = folder_, .clock = [this] { return now_.load(); }, .seed = 1, .cheapPasswords = true};
+    const auto clock = [this] {
+        if (clockFails_.exchange(false)) throw 0;
+        return now_.load();
+    };
+    return {.dataFolder = folder_, .clock = clock, .seed = 1, .cheapPasswords = true};
 }
 
 server::Credentials ServerTest::given(const std::string& state, const std::string& changes) {

@@ -18,6 +18,7 @@ constexpr Benchmark kBenchmarks[] = {
     {"hashing", benchmarkHashing},
     {"hashing_crowd", benchmarkHashingCrowd},
     {"hash_share", benchmarkHashShare},
+    {"hash_networks", benchmarkHashNetworks},
     {"remembered_guesses", benchmarkRememberedGuesses},
     {"search", benchmarkSearch},
     {"listener", benchmarkListener},
@@ -31,7 +32,9 @@ constexpr Benchmark kBenchmarks[] = {
     {"unread_answers", benchmarkUnreadAnswers},
     {"header_flood", benchmarkHeaderFlood},
     {"chat_load", benchmarkChatLoad},
+    {"whisper_flood", benchmarkWhisperFlood},
     {"config_crowd", benchmarkConfigCrowd},
+    {"network_crowd", benchmarkNetworkCrowd},
     {"strangers", benchmarkStrangers},
 };
 
