@@ -24,13 +24,7 @@ Throttle::Time waitAfter(int failures) {
 
 }  // namespace
 
-Throttle::Throttle(const std::function<std::int64_t()>& serverClock) {
-    if (serverClock) {
-        clock_ = [serverClock] { return Time(seconds(serverClock())); };
-    } else {
-        clock_ = [] { return Time(std::chrono::system_clock::now().time_since_epoch()); };
-    }
-}
+Throttle::Throttle(const std::function<std::int64_t()>& serverClock) : clock_(fineClock(serverClock)) {}
 
 void Throttle::admit(const std::string& name, std::size_t underWay) {
     const Time now = clock_();
