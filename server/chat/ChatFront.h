@@ -7,13 +7,16 @@
 namespace server {
 
 class Game;
+class OpenFiles;
 
 /// Serves the chat on a TCP port and a thread of its own for as long as it lives. The game sends no keep-alive, so an
 /// idle connection stays open once it has logged in; before that it has until the deadline.
 class ChatFront {
 public:
-    /// Throws a one-line error if it cannot listen.
-    ChatFront(Game& game, const std::string& address, int port, std::chrono::milliseconds loginDeadline);
+    /// Throws a one-line error if it cannot listen. Its connections take their files from the chat port's half of
+    /// `openFiles`, which outlives the front.
+    ChatFront(Game& game, const std::string& address, int port, std::chrono::milliseconds loginDeadline,
+              OpenFiles& openFiles);
     ~ChatFront();
 
     int port() const { return port_; }

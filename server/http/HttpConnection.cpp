@@ -74,7 +74,7 @@ void PendingAnswers::awaitNone() {
     none_.wait(lock, [this] { return count_ == 0; });
 }
 
-HttpConnection::HttpConnection(asio::ip::tcp::socket socket, ClientKey client, Token place,
+HttpConnection::HttpConnection(asio::ip::tcp::socket socket, ClientKey client, std::shared_ptr<OpenFiles::Place> place,
                                const HttpDeadlines& deadlines, const HttpHandler& handler, PendingAnswers& pending,
                                MemoryBudget& budget)
     : socket_(std::move(socket)),
@@ -94,6 +94,11 @@ HttpConnection::~HttpConnection() {
 void HttpConnection::start() {
     error_code ignored;
     socket_.set_option(asio::ip::tcp::no_delay(true), ignored);
+    place_->whenGivingWay([connection = weak_from_this(), strand = socket_.get_executor()] {
+        asio::post(strand, [connection] {
+            if (const auto self = connection.lock()) self->close();
+        });
+    });
     beginRequest(false);
 }
 
@@ -273,6 +278,12 @@ void HttpConnection::dropAnswer(std::uint64_t answer) {
 
 void HttpConnection::arm(Phase phase, Clock::time_point due) {
     phase_ = phase;
+    // Until a whole request has come, or while kept open for the next, the connection may give way to a newcomer.
+    if (const bool unfinished = phase == Phase::kHeader || phase == Phase::kBody || phase == Phase::kIdle;
+        unfinished != unfinished_) {
+        unfinished_ = unfinished;
+        place_->setUnfinished(unfinished);
+    }
     const std::uint64_t generation = ++generation_;
     if (due == Clock::time_point::max()) {
         timer_.cancel();
@@ -320,6 +331,7 @@ void HttpConnection::discard() {
 
 void HttpConnection::close() {
     phase_ = Phase::kClosing;
+    if (std::exchange(unfinished_, false)) place_->setUnfinished(false);
     ++generation_;
     timer_.cancel();
     error_code ignored;
