@@ -166,8 +166,8 @@ private:
     void onFrame(std::string_view payload) {
         try {
             room_.receive(*this, payload);
-        } catch (const std::exception& failure) {
-            failedFrames.write(fmt::format("a chat frame failed: {}", failure.what()));
+        } catch (...) {
+            failedFrames.writeCaught("a chat frame failed");
         }
         if (!playerId.empty()) {
             deadline_.cancel();
@@ -220,7 +220,8 @@ public:
         if (const error_code error = listenOn(acceptor_, address, port, tcp::socket::max_listen_connections))
             throw boost::system::system_error(error);
         accept();
-        thread_ = std::thread([this] { io_.run(); });
+        // A connection whose handler throws is let go with it.
+        thread_ = std::thread([this] { runLoop(io_, failedFrames, "a chat connection failed"); });
     }
     ~Listener() {
         io_.stop();

@@ -1,7 +1,5 @@
 #include "core/Game.h"
 
-#include <fmt/core.h>
-
 #include <ctime>
 #include <random>
 
@@ -141,8 +139,8 @@ void Game::later(std::function<void()> work, const ClientKey& client,
             work();
         } catch (const Refusal& refusal) {
             refuse(refusal);
-        } catch (const std::exception& failure) {
-            failedRequests().write(fmt::format("a request failed: {}", failure.what()));
+        } catch (...) {
+            failedRequests().writeCaught("a request failed");
             refuse(Refusal(kBusy));
         }
     };

@@ -1,9 +1,6 @@
 #include "core/HashPool.h"
 
-#include <fmt/core.h>
-
 #include <algorithm>
-#include <exception>
 
 #include "core/FailureLog.h"
 
@@ -14,10 +11,8 @@ namespace {
 void runGuarded(const HashPool::Work& work) {
     try {
         work();
-    } catch (const std::exception& failure) {
-        failedRequests().write(fmt::format("a request failed: {}", failure.what()));
     } catch (...) {
-        failedRequests().write("a request failed");
+        failedRequests().writeCaught("a request failed");
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <boost/asio/ip/v6_only.hpp>
 
+#include "core/FailureLog.h"
+
 namespace server {
 
 namespace asio = boost::asio;
@@ -27,6 +29,17 @@ error_code listenOn(tcp::acceptor& acceptor, const std::string& address, int por
         acceptor.close(ignored);
     }
     return error;
+}
+
+void runLoop(asio::io_context& loop, FailureLog& failures, std::string_view kind) {
+    for (;;) {
+        try {
+            loop.run();
+            return;
+        } catch (...) {
+            failures.writeCaught(kind);
+        }
+    }
 }
 
 std::string hostAndPort(const std::string& address, int port) {

@@ -127,12 +127,19 @@ void HttpConnection::readSome() {
     // While the header comes, no more is read than its limits allow.
     const std::size_t wanted = parser_->is_header_done() ? kReadChunk : std::min(kReadChunk, scanner_.room());
     if (buffer_.size() + wanted > kLargestBuffered) return refuse(http::status::bad_request);
-    socket_.async_read_some(buffer_.prepare(wanted), [self = shared_from_this()](error_code error, std::size_t count) {
+    read(buffer_.prepare(wanted));
+}
+
+void HttpConnection::read(asio::mutable_buffer into) {
+    reading_ = true;
+    socket_.async_read_some(into, [self = shared_from_this()](error_code error, std::size_t count) {
+        self->reading_ = false;
         self->onRead(error, count);
     });
 }
 
 void HttpConnection::onRead(error_code error, std::size_t count) {
+    if (phase_ == Phase::kLingering) return onDiscarded(error, count);
     if (phase_ != Phase::kHeader && phase_ != Phase::kBody && phase_ != Phase::kIdle) return;
     if (error) return close();
     buffer_.commit(count);
@@ -319,14 +326,16 @@ void HttpConnection::finish() {
     discard();
 }
 
+// A read begun before the last answer, as when a deadline or another body refused this one, serves as the first.
 void HttpConnection::discard() {
+    if (reading_) return;
     buffer_.consume(buffer_.size());
-    socket_.async_read_some(buffer_.prepare(kReadChunk),
-                            [self = shared_from_this()](error_code error, std::size_t count) {
-                                if (self->phase_ != Phase::kLingering) return;
-                                self->lingeringBytes_ += count;
-                                error || self->lingeringBytes_ > kMostLingeringBytes ? self->close() : self->discard();
-                            });
+    read(buffer_.prepare(kReadChunk));
+}
+
+void HttpConnection::onDiscarded(error_code error, std::size_t count) {
+    lingeringBytes_ += count;
+    error || lingeringBytes_ > kMostLingeringBytes ? close() : discard();
 }
 
 void HttpConnection::close() {

@@ -86,6 +86,8 @@ private:
 
     void beginRequest(bool afterAnswer);
     void readSome();
+    /// The one read under way on the socket, whatever it is for.
+    void read(boost::asio::mutable_buffer into);
     void onRead(boost::system::error_code error, std::size_t count);
     /// Checks bytes that have just arrived at the end of the buffer, then parses.
     void consider(std::string_view fresh);
@@ -112,6 +114,7 @@ private:
     void finish();
     /// Reads and drops what the peer still sends after the last answer.
     void discard();
+    void onDiscarded(boost::system::error_code error, std::size_t count);
     void close();
 
     boost::asio::ip::tcp::socket socket_;
@@ -129,6 +132,8 @@ private:
     std::optional<boost::beast::http::request_parser<ArrivingBody>> parser_;
     HeaderScanner scanner_;
     bool keepAlive_ = false, isHead_ = false, continuing_ = false;
+    /// A read is under way; asio allows one at a time on a socket.
+    bool reading_ = false;
     /// The body under way, as the budget knows it, and what it holds of the budget.
     std::optional<std::uint64_t> body_;
     std::size_t bodyRoom_ = 0;

@@ -1,7 +1,5 @@
 #include "http/HttpFront.h"
 
-#include <fmt/core.h>
-
 #include <charconv>
 #include <nlohmann/json.hpp>
 
@@ -29,8 +27,9 @@ HttpResponse replyOf(const std::optional<std::string>& body) {
     return response;
 }
 
-void fail(const Respond& respond, const std::exception& cause) {
-    failedRequests().write(fmt::format("a request failed: {}", cause.what()));
+/// Within a catch block, whatever was thrown.
+void fail(const Respond& respond) {
+    failedRequests().writeCaught("a request failed");
     respond(statusOnly(http::status::internal_server_error));
 }
 
@@ -41,8 +40,8 @@ void askGame(TurnsByAddress& turns, Game& game, const ClientKey& client, const R
     turns.post(client, [&game, respond, arguments..., client] {
         try {
             game.answer(arguments..., client, [respond](auto body) { respond(replyOf(std::move(body))); });
-        } catch (const std::exception& failure) {
-            fail(respond, failure);
+        } catch (...) {
+            fail(respond);
         }
     });
 }
@@ -93,8 +92,8 @@ HttpFront::HttpFront(Game& game, const std::string& address, int port, int chatP
                                                [this](HttpRequest request, const ClientKey& client, Respond respond) {
                                                    try {
                                                        handle(request, client, respond);
-                                                   } catch (const std::exception& failure) {
-                                                       fail(respond, failure);
+                                                   } catch (...) {
+                                                       fail(respond);
                                                    }
                                                })) {}
 

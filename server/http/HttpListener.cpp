@@ -49,8 +49,9 @@ HttpListener::HttpListener(const std::string& address, int port, const HttpDeadl
     listen(address, port);
     accept();
     asio::post(returning_, [this] { returnMemory(); });
-    for (int thread = 0; thread < kLoopThreads; ++thread) threads_.emplace_back([this] { run(); });
-    acceptThread_ = std::thread([this] { accepting_.run(); });
+    for (int thread = 0; thread < kLoopThreads; ++thread)
+        threads_.emplace_back([this] { runLoop(loop_, failedConnections_, "a connection failed"); });
+    acceptThread_ = std::thread([this] { runLoop(accepting_, failedConnections_, "a connection failed"); });
 }
 
 HttpListener::~HttpListener() {
@@ -107,21 +108,12 @@ void HttpListener::onAccept(error_code error, tcp::socket socket) {
 
 void HttpListener::returnMemory() {
     if (budget_.takeGivenBack() >= kWorthReturning) malloc_trim(0);
+    // The server's one timer of a second also tells what the logs have left out of bursts that are over.
+    FailureLog::writeAllLeftOut();
     returnTimer_.expires_after(kBetweenReturns);
     returnTimer_.async_wait([this](error_code cancelled) {
         if (!cancelled && !stopping_) returnMemory();
     });
-}
-
-void HttpListener::run() {
-    for (;;) {
-        try {
-            loop_.run();
-            return;
-        } catch (const std::exception& failure) {
-            failedConnections_.write(fmt::format("a connection failed: {}", failure.what()));
-        }
-    }
 }
 
 }  // namespace server

@@ -40,9 +40,9 @@ private:
     void listen(const std::string& address, int port);
     void accept();
     void onAccept(boost::system::error_code error, boost::asio::ip::tcp::socket socket);
-    /// Now and then gives the system back what the budget's bodies and answers have freed.
+    /// Now and then gives the system back what the budget's bodies and answers have freed, and has the failure logs
+    /// tell what they left out.
     void returnMemory();
-    void run();
 
     const HttpDeadlines deadlines_;
     const HttpHandler handler_;

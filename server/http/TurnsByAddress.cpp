@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/FailureLog.h"
+
 namespace server {
 namespace {
 
@@ -61,7 +63,13 @@ void TurnsByAddress::run() {
         queue.pop_front();
         lock.unlock();
         const Clock::time_point start = now_();
-        work();
+        try {
+            work();
+        } catch (...) {
+            // The work answers its own failures; what gets past it, as its answer itself failing, ends that request
+            // alone.
+            failedRequests().writeCaught("a request failed");
+        }
         work = nullptr;
         const Clock::duration took = now_() - start;
         lock.lock();

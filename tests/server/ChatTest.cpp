@@ -152,6 +152,17 @@ TEST_F(Chat, RefusesWhatItCannotDeliverAndStaysOpen) {
     EXPECT_EQ(nextFrame(ann), fromAnn(kWorld, "still here"));
 }
 
+// What the game throws as it takes a frame, whatever it is, loses that frame alone.
+TEST_F(Chat, DropsAFrameWhoseHandlingFailedAndGoesOn) {
+    play("ann");
+    Wire ann = connect();
+    failClockOnce();
+    ann.write(login("31"));
+    ann.write(login("31") + say(kWorld, "still here"));
+    EXPECT_EQ(nextFrame(ann), fromAnn(kWorld, "still here"));
+    EXPECT_EQ(nextFrame(ann), kSent);
+}
+
 TEST_F(Chat, DropsConnectionsThatAreUnknownGarbledOrReplaced) {
     for (const std::string& opening : {login("nobody"), login("10001"), word(0), word(3) + "x"}) {
         Wire stranger = connect();

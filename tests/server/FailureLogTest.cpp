@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
+#include <stdexcept>
 #include <string>
+#include <thread>
 
+#include "ServerTest.h"
 #include "core/FailureLog.h"
 
 using namespace std::chrono_literals;
@@ -66,4 +70,71 @@ TEST(FailureLog, HoldsBackFailuresOfManyKindsAtOnceAndCountsThem) {
     EXPECT_NE(text.find("vantrel-server: failure 63\n"), std::string::npos);
     EXPECT_EQ(text.find("failure 64"), std::string::npos);
     EXPECT_TRUE(text.ends_with("vantrel-server: failure 0; 36 more of other kinds were not logged\n")) << text;
+}
+
+// The last catch of a thread may catch anything.
+TEST(FailureLog, NamesWhatWasThrownIfItTellsAnything) {
+    Written written;
+    FailureLog log(1s, written.out());
+    try {
+        throw std::runtime_error("disk full");
+    } catch (...) {
+        log.writeCaught("a request failed");
+    }
+    try {
+        throw 0;
+    } catch (...) {
+        log.writeCaught("a frame failed");
+    }
+    EXPECT_EQ(written.text(), "vantrel-server: a request failed: disk full\nvantrel-server: a frame failed\n");
+}
+
+// The last of a burst has no next line to tell how many were left out: a line of its own does, once the while has
+// passed, or as the log ends.
+TEST(FailureLog, TellsHowManyOfABurstWereLeftOutOnceItIsOver) {
+    Written written;
+    std::optional<FailureLog> log(std::in_place, 1s, written.out());
+    const FailureLog::Clock::time_point start;
+    for (int count = 0; count < 5; ++count) log->write("disk full", start + count * 10ms);
+    log->writeLeftOut(start + 500ms);
+    EXPECT_EQ(written.text(), "vantrel-server: disk full\n");
+    log->writeLeftOut(start + 1s);
+    log->writeLeftOut(start + 3s);
+    const std::string told = "vantrel-server: 4 more since the last such line were not logged: disk full\n";
+    EXPECT_EQ(written.text(), "vantrel-server: disk full\n" + told);
+    // Told once: the next within the while after it is left out again.
+    log->write("disk full", start + 1500ms);
+    log->write("disk full", start + 3s);
+    log->write("disk full", start + 3100ms);
+    log.reset();
+    EXPECT_EQ(written.text(), "vantrel-server: disk full\n" + told +
+                                  "vantrel-server: disk full; 1 more since the last such line were not logged\n"
+                                  "vantrel-server: 1 more since the last such line were not logged: disk full\n");
+}
+
+// A failure forgotten to make room for others takes its count with it unless that is told first.
+TEST(FailureLog, TellsTheCountOfAFailureItForgets) {
+    Written written;
+    FailureLog log(1s, written.out());
+    const FailureLog::Clock::time_point start;
+    log.write("failure 0", start);
+    log.write("failure 0", start + 10ms);
+    for (int kind = 1; kind < 64; ++kind) log.write("failure " + std::to_string(kind), start);
+    log.write("one more", start + 2s);
+    EXPECT_NE(written.text().find("vantrel-server: 1 more since the last such line were not logged: failure 0\n"),
+              std::string::npos)
+        << written.text();
+}
+
+// The server tells the counts of every log once a second, with no further line of the same failure to carry them.
+TEST_F(ServerTest, TellsWhatTheFailureLogsLeftOutOnceASecond) {
+    Written written;
+    FailureLog log(100ms, written.out());
+    for (int count = 0; count < 3; ++count) log.write("disk full");
+    for (const auto end = FailureLog::Clock::now() + 3s;
+         written.text().find("not logged") == std::string::npos && FailureLog::Clock::now() < end;)
+        std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(written.text(),
+              "vantrel-server: disk full\n"
+              "vantrel-server: 2 more since the last such line were not logged: disk full\n");
 }

@@ -318,6 +318,14 @@ TEST_F(Front, TheLastAnswerArrivesWholeWhateverTheClientSentAfter) {
     }
 }
 
+// What the game's work throws, whatever it is, fails that request alone.
+TEST_F(Front, AnswersARequestWhoseWorkFailedAndGoesOn) {
+    given("new");
+    failClockOnce();
+    EXPECT_EQ(fetch(server_.address(), gameQuery(account_, "attack.refresh")).status, 500);
+    EXPECT_EQ(fetch(server_.address(), gameQuery(account_, "attack.refresh")).status, 200);
+}
+
 namespace {
 
 /// A front whose deadlines pass within a test.
@@ -372,6 +380,22 @@ TEST_F(FrontDeadlines, EndsConnectionsThatStall) {
         EXPECT_EQ(received.status(), c.status) << c.what << ": " << received.text;
         EXPECT_EQ(received.text.find("HTTP/1.1", 1), std::string::npos) << c.what << ": " << received.text;
     }
+}
+
+// After a 408 the server reads and drops what the client still sends, up to its bound, and counts every byte of it
+// toward that bound, also those that the read begun before the deadline takes.
+TEST_F(FrontDeadlines, ClosesAtTheBoundOfWhatItDropsAfterTheDeadline) {
+    constexpr std::size_t kMostDropped = 2 << 20;
+    Peer peer(server_.address());
+    peer.send("GET /game_api/ HTTP/1.1\r\n");
+    ASSERT_EQ(peer.receive(3s).status(), 408);
+    ASSERT_TRUE(peer.send(std::string(kMostDropped + 1, 'a')));
+    std::this_thread::sleep_for(700ms);
+    // Closed at the bound rather than at the end of the 2 s that it gives the client to close, it answers the next
+    // byte with a reset.
+    peer.send("a");
+    std::this_thread::sleep_for(100ms);
+    EXPECT_FALSE(peer.send("a"));
 }
 
 TEST_F(FrontDeadlines, KeepsAConnectionOpenForTheNextRequest) {
@@ -449,11 +473,12 @@ TEST_F(Front, ClosesNewConnectionsNearTheOpenFileLimit) {
             answered = fetch(program.address, "/login_status/", "").status == 200;
         EXPECT_TRUE(answered) << c.limit;
         const std::string output = program.end();
-        const std::size_t warning = output.find("near the limit");
+        const std::string said = "vantrel-server: connections have come near the limit";
+        const std::size_t warning = output.find(said);
         EXPECT_EQ(warning != std::string::npos, c.refuses) << c.limit << ": " << output;
-        // At most once a minute.
+        // At most once a minute; as it ends, a line of another form tells how many were left out.
         if (warning != std::string::npos) {
-            EXPECT_EQ(output.find("near the limit", warning + 1), std::string::npos) << output;
+            EXPECT_EQ(output.find(said, warning + 1), std::string::npos) << output;
         }
     }
 }
@@ -473,9 +498,10 @@ TEST_F(Front, KeepsRoomForRequestsWhenTheChatIsCrowded) {
         answered += fetch(program.address, "/login_status/", "", "127.0.0.2").status == 200;
     EXPECT_EQ(answered, 10);
     const std::string output = program.end();
-    const std::size_t warning = output.find("chat connections");
+    const std::string said = "vantrel-server: chat connections";
+    const std::size_t warning = output.find(said);
     EXPECT_NE(warning, std::string::npos) << output;
-    EXPECT_EQ(output.find("chat connections", warning + 1), std::string::npos) << output;
+    EXPECT_EQ(output.find(said, warning + 1), std::string::npos) << output;
 }
 
 namespace {

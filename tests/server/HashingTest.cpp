@@ -181,15 +181,24 @@ TEST_F(Hashing, AGameThatStopsAnswersEveryRequestThatWaitsForItsHashOnce) {
     EXPECT_EQ(replies_.count(), kWaiting);
 }
 
+// Whatever it throws, a std::exception or not.
 TEST_F(Hashing, AHashThatFailsIsLoggedAndAnsweredAndTheNextOnesGoOn) {
-    held_.failNext();
-    testing::internal::CaptureStderr();
-    ask(&Passport::quickAccount);
-    const Json failed = replies_.awaitAll(1).at(0);
-    EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::HasSubstr("the test failed this hash"));
-    EXPECT_TRUE(isBusy(failed)) << failed;
-    ask(&Passport::quickAccount);
-    EXPECT_EQ(replies_.awaitAll(2).at(1)["hret"], 0);
+    for (const bool withStdException : {true, false}) {
+        Replies replies;
+        held_.failNext(withStdException);
+        testing::internal::CaptureStderr();
+        ask(&Passport::quickAccount, "", replies);
+        const std::vector<Json> failed = replies.awaitAll(1);
+        const std::string logged = testing::internal::GetCapturedStderr();
+        // The other's line is the one of any request that failed, which the log may have written within the second.
+        if (withStdException) {
+            EXPECT_THAT(logged, testing::HasSubstr("a request failed: the test failed this hash"));
+        }
+        ASSERT_EQ(failed.size(), 1u) << withStdException;
+        EXPECT_TRUE(isBusy(failed[0])) << failed[0];
+        ask(&Passport::quickAccount, "", replies);
+        EXPECT_EQ(replies.awaitAll(2).at(1)["hret"], 0);
+    }
 }
 
 // A login turned away because the server is busy was no guess: it must not bring on the wait that wrong passwords do.

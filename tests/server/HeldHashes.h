@@ -34,9 +34,10 @@ public:
         const std::lock_guard lock(lock_);
         extra_ = extra;
     }
-    void failNext() {
+    /// With what the libraries throw, or else with what is no std::exception.
+    void failNext(bool withStdException = true) {
         const std::lock_guard lock(lock_);
-        failsNext_ = true;
+        failsNext_ = withStdException ? Failure::kStdException : Failure::kOther;
     }
 
     /// Waits until that many hashes have arrived in all, or a few seconds have passed; gives how many arrived.
@@ -55,7 +56,11 @@ private:
         std::unique_lock lock(lock_);
         ++arrived_;
         changed_.notify_all();
-        if (std::exchange(failsNext_, false)) throw std::runtime_error("the test failed this hash");
+        switch (std::exchange(failsNext_, Failure::kNone)) {
+            case Failure::kNone: break;
+            case Failure::kStdException: throw std::runtime_error("the test failed this hash");
+            case Failure::kOther: throw 0;
+        }
         changed_.wait_for(lock, longest_, [&] { return !isHeld_ || arrived_ >= releasedAt_; });
         const Duration extra = extra_;
         lock.unlock();
@@ -65,7 +70,7 @@ private:
     std::mutex lock_;
     std::condition_variable changed_;
     bool isHeld_ = false;
-    bool failsNext_ = false;
+    enum class Failure { kNone, kStdException, kOther } failsNext_ = Failure::kNone;
     int arrived_ = 0;
     int releasedAt_ = 0;
     Duration longest_{0};

@@ -43,7 +43,11 @@ ServerTest::~ServerTest() {
 }
 
 server::Options ServerTest::options() {
-    return {.dataFolder = folder_, .clock = [this] { return now_.load(); }, .seed = 1, .cheapPasswords = true};
+    const auto clock = [this] {
+        if (clockFails_.exchange(false)) throw 0;
+        return now_.load();
+    };
+    return {.dataFolder = folder_, .clock = clock, .seed = 1, .cheapPasswords = true};
 }
 
 server::Credentials ServerTest::given(const std::string& state, const std::string& changes) {

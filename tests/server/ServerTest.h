@@ -35,6 +35,9 @@ protected:
     /// Plays on as the player of a saved state, with `changes` laid over the state's file.
     server::Credentials given(const std::string& state, const std::string& changes = "{}");
     void wait(int seconds) { now_ += seconds; }
+    /// The next read of the server's clock, as a game request or a chat login begins, throws what is no
+    /// std::exception, as a library may.
+    void failClockOnce() { clockFails_ = true; }
 
     /// The whole reply.
     Json send(const std::string& method, const std::string& parameters = "");
@@ -52,6 +55,7 @@ protected:
 
     std::string folder_;
     std::atomic<std::int64_t> now_ = 1'800'000'000;
+    std::atomic<bool> clockFails_ = false;
     server::Server server_;
     server::Credentials account_;
 };
