@@ -97,13 +97,11 @@ void Game::answer(const Parameters& parameters, const ClientKey& client, GameRep
         // Between two turns, so that others go on meanwhile. The second finds the password remembered, unless the
         // account has been replaced since. A wrong one is a guess as at a login, since the md5 does not prove that
         // its sender ever had the password.
-        passport_.tryPassword(
-            [this, client, refuse](std::function<void()> work) { later(std::move(work), client, refuse); },
-            Passport::fullName(parameters.raw("passport")), slowHash, parameters.raw("password"),
-            [this, parameters, client, done](bool isRight) {
-                std::string replaced;
-                done(isRight ? playTurn(parameters, client, replaced) : std::nullopt);
-            });
+        passport_.tryPassword(stepsFor(client, refuse), Passport::fullName(parameters.raw("passport")), slowHash,
+                              parameters.raw("password"), [this, parameters, client, done](bool isRight) {
+                                  std::string replaced;
+                                  done(isRight ? playTurn(parameters, client, replaced) : std::nullopt);
+                              });
     } catch (const Refusal& refusal) {
         refuse(refusal);
     }
@@ -121,30 +119,42 @@ void Game::answer(Passport::Service service, const Parameters& parameters, const
         if (isQuick) reply["password"] = account.password;
         done(reply.dump());
     };
-    const Passport::Steps steps{
-        .transact = [this](const std::function<void(Context&)>& work) { transact(work); },
-        .later = [this, client, refuse](std::function<void()> work) { later(std::move(work), client, refuse); },
-    };
     try {
-        (passport_.*service)(steps, parameters, client, finish);
+        (passport_.*service)(stepsFor(client, refuse), parameters, client, finish);
     } catch (const Refusal& refusal) {
         refuse(refusal);
     }
 }
 
-void Game::later(std::function<void()> work, const ClientKey& client,
-                 const std::function<void(const Refusal&)>& refuse) {
-    const auto carryOn = [work = std::move(work), refuse] {
-        try {
-            work();
-        } catch (const Refusal& refusal) {
-            refuse(refusal);
-        } catch (...) {
-            failedRequests().writeCaught("a request failed");
-            refuse(Refusal(kBusy));
-        }
+Passport::Steps Game::stepsFor(const ClientKey& client, const std::function<void(const Refusal&)>& refuse) {
+    return {
+        .transact = [this](const std::function<void(Context&)>& work) { transact(work); },
+        .later = [this, client, refuse](
+                     std::function<void(const Refusal&)> dropped,
+                     std::function<void()> work) { later(std::move(work), std::move(dropped), client, refuse); },
+        .here = [refuse](const std::function<void()>& work) { answering(work, refuse); },
     };
-    if (!hashes_.submit(client.address, carryOn, [refuse] { refuse(Refusal(kBusy)); })) throw Refusal(kBusy);
+}
+
+void Game::answering(const std::function<void()>& work, const std::function<void(const Refusal&)>& refuse) {
+    try {
+        work();
+    } catch (const Refusal& refusal) {
+        refuse(refusal);
+    } catch (...) {
+        failedRequests().writeCaught("a request failed");
+        refuse(Refusal(kBusy));
+    }
+}
+
+void Game::later(std::function<void()> work, std::function<void(const Refusal&)> dropped, const ClientKey& client,
+                 const std::function<void(const Refusal&)>& refuse) {
+    const auto carryOn = [work = std::move(work), refuse] { answering(work, refuse); };
+    const auto turnedAway = [dropped = std::move(dropped), refuse] {
+        const Refusal busy(kBusy);
+        dropped ? dropped(busy) : refuse(busy);
+    };
+    if (!hashes_.submit(client.address, carryOn, turnedAway)) throw Refusal(kBusy);
 }
 
 }  // namespace server

@@ -49,9 +49,15 @@ private:
     /// One turn of a game request. Gives nothing if its account does not check out, or, with a slowHash, if only that
     /// can tell.
     std::optional<std::string> playTurn(const Parameters& parameters, const ClientKey& client, std::string& slowHash);
-    /// Runs the work for a client at that address on the hashing threads, and its refusal, or its failure as the busy
-    /// server's, through refuse. Refuses at once when too many wait, or too many of that address's.
-    void later(std::function<void()> work, const ClientKey& client, const std::function<void(const Refusal&)>& refuse);
+    /// What a passport service for that client runs its steps with, answering its refusals through refuse.
+    Passport::Steps stepsFor(const ClientKey& client, const std::function<void(const Refusal&)>& refuse);
+    /// Runs the work, and its refusal, or its failure as the busy server's, through refuse.
+    static void answering(const std::function<void()>& work, const std::function<void(const Refusal&)>& refuse);
+    /// Runs the work for a client on the hashing threads, answering as answering() does. Refuses at once when too many
+    /// wait, or too many of that address's. If the work never comes to run, its refusal goes to dropped, if given,
+    /// else through refuse.
+    void later(std::function<void()> work, std::function<void(const Refusal&)> dropped, const ClientKey& client,
+               const std::function<void(const Refusal&)>& refuse);
 
     std::mutex turn_;
     std::function<Seconds()> clock_;

@@ -89,7 +89,7 @@ void Passport::logInTo(const Steps& steps, const std::string& name, const std::s
                              [=, this] { logInTo(steps, name, password, client, false, finish); });
     }
     require(account.has_value(), kWrongPassword);
-    tryPassword(steps.later, name, account->passwordHash, password, [=](bool isRight) {
+    tryPassword(steps, name, account->passwordHash, password, [=](bool isRight) {
         require(isRight, kWrongPassword);
         // The account may have been replaced meanwhile, and the md5 with it.
         steps.transact([&](Context& context) {
@@ -100,20 +100,78 @@ void Passport::logInTo(const Steps& steps, const std::string& name, const std::s
     });
 }
 
-void Passport::tryPassword(const std::function<void(std::function<void()>)>& later, const std::string& name,
-                           const std::string& hash, const std::string& password, std::function<void(bool)> checked) {
+void Passport::tryPassword(const Steps& steps, const std::string& name, const std::string& hash,
+                           const std::string& password, std::function<void(bool)> checked) {
     throttle_.admit(name);
-    const auto counted = [=, this, checked = std::move(checked)](bool isRight) {
-        if (isRight) throttle_.forgive(name);
-        checked(isRight);
+    const std::string offered = digest(password, digestKey_);
+    std::optional<bool> recalled;
+    std::shared_ptr<Hashing> hashing;
+    {
+        // Asked together, so that a try finds either the password that has passed or its hash under way.
+        const std::lock_guard lock(lock_);
+        if (const auto passed = passedDigests_.find(hash); passed != passedDigests_.end()) {
+            recalled = sameSecret(passed->second, offered);
+        } else {
+            std::vector<std::shared_ptr<Hashing>>& underWay = hashing_[hash];
+            const auto same = std::ranges::find_if(
+                underWay, [&](const std::shared_ptr<Hashing>& other) { return sameSecret(other->digest, offered); });
+            if (same != underWay.end()) {
+                (*same)->waiters.push_back({std::move(checked), steps.here});
+                return;
+            }
+            hashing = underWay.emplace_back(std::make_shared<Hashing>(Hashing{offered, {}}));
+            hashing->waiters.push_back({std::move(checked), steps.here});
+        }
+    }
+    if (recalled) {
+        told(name, *recalled);
+        return checked(*recalled);
+    }
+    const auto dropped = [=, this](const Refusal& refusal) {
+        settle(name, hash, hashing, false, std::make_exception_ptr(refusal));
     };
-    if (const std::optional<bool> isRight = recall(hash, password)) return counted(*isRight);
     try {
-        later([=, this] { counted(verify(hash, password)); });
-    } catch (const Refusal&) {
-        // Turned away before its password was looked at, so it was no guess.
-        throttle_.withdraw(name);
-        throw;
+        steps.later(dropped, [=, this] {
+            bool isRight = false;
+            std::exception_ptr failure;
+            try {
+                isRight = verify(hash, password);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            settle(name, hash, hashing, isRight, failure);
+        });
+    } catch (const Refusal& refusal) {
+        // Turned away before its password was looked at, so it was no guess; nor were those that came meanwhile.
+        dropped(refusal);
+    }
+}
+
+void Passport::settle(const std::string& name, const std::string& hash, const std::shared_ptr<Hashing>& hashing,
+                      bool isRight, const std::exception_ptr& failure) {
+    std::vector<Waiter> waiters;
+    {
+        const std::lock_guard lock(lock_);
+        const auto underWay = hashing_.find(hash);
+        std::erase(underWay->second, hashing);
+        if (underWay->second.empty()) hashing_.erase(underWay);
+        waiters.swap(hashing->waiters);
+    }
+    // Each through its own request, so that what one of them throws is answered to that one alone.
+    for (const Waiter& waiter : waiters) {
+        waiter.here([&] {
+            if (failure) std::rethrow_exception(failure);
+            told(name, isRight);
+            waiter.checked(isRight);
+        });
+    }
+}
+
+void Passport::told(const std::string& name, bool isRight) {
+    if (isRight) {
+        throttle_.forgive(name);
+    } else {
+        throttle_.fail(name);
     }
 }
 
@@ -137,7 +195,10 @@ Passport::Check Passport::check(const World& world, const Parameters& parameters
     const std::optional<bool> isRight = recall(account->passwordHash, parameters.raw("password"));
     if (!isRight) return {.slowHash = account->passwordHash};
     // Told wrong without a hash, it is a guess all the same, as after one; a right one plays while the account waits.
-    if (!*isRight) throttle_.admit(name);
+    if (!*isRight) {
+        throttle_.admit(name);
+        throttle_.fail(name);
+    }
     return {.account = *isRight ? account : nullptr};
 }
 
@@ -169,7 +230,7 @@ void Passport::openNewPlayer(const Steps& steps, const std::string& name, const 
     if (isTaken) return whenTaken();
     // Given back unless the account is made, also when the hash never comes to run.
     const auto slot = std::make_shared<NewAccounts::Slot>(newAccounts_.reserve(client, name, now));
-    steps.later([=, this] {
+    steps.later(nullptr, [=, this] {
         const std::string hash = hashOf(password);
         // Before the account is there, so that a login that finds it at once need not hash again.
         remember(hash, password);

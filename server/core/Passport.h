@@ -1,15 +1,19 @@
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Server.h"
 #include "core/Context.h"
 #include "core/NewAccounts.h"
 #include "core/Parameters.h"
+#include "core/Refusal.h"
 #include "core/Throttle.h"
 
 namespace server {
@@ -26,8 +30,13 @@ public:
     /// What a service runs its steps with.
     struct Steps {
         Transact transact;
-        /// Runs the rest of the service on another thread, one that hashes; refuses at once when too many wait.
-        std::function<void(std::function<void()>)> later;
+        /// Runs the rest of the service on another thread, one that hashes; refuses at once when too many wait. If it
+        /// never comes to run, as when the server stops first, `dropped` has the refusal answered, or without one the
+        /// request is refused with it.
+        std::function<void(std::function<void(const Refusal&)> dropped, std::function<void()> work)> later;
+        /// Runs a step of the service at once on this thread, its refusal or failure answered as one that `later`
+        /// runs; for a try whose password another's hash checks.
+        std::function<void(const std::function<void()>&)> here;
     };
     /// Called with the account that was logged in to or made.
     using Finish = std::function<void(const Credentials&)>;
@@ -53,9 +62,10 @@ public:
     bool verify(const std::string& hash, const std::string& password);
     /// Checks a password offered for the account, of which that is the hash, as one try among the account's: refused
     /// at once while wrong ones make it wait, else handed to `checked`, after the slow hash if need be, which runs
-    /// through `later`. A try that `later` turns away counts for nothing.
-    void tryPassword(const std::function<void(std::function<void()>)>& later, const std::string& name,
-                     const std::string& hash, const std::string& password, std::function<void(bool)> checked);
+    /// through `later`. Tries of the same password that come while its hash runs wait for that one and are handed its
+    /// result through their own `here`. A try counts among the wrong ones only once it is told wrong.
+    void tryPassword(const Steps& steps, const std::string& name, const std::string& hash, const std::string& password,
+                     std::function<void(bool)> checked);
 
     /// Makes or replaces the account that leads to a player, hashing in the running transaction.
     Credentials openAccount(World& world, const std::string& name, const std::string& password,
@@ -65,6 +75,23 @@ public:
     static std::string fullName(const std::string& name);
 
 private:
+    /// A try that waits for the hash of its password.
+    struct Waiter {
+        std::function<void(bool)> checked;
+        std::function<void(const std::function<void()>&)> here;
+    };
+    /// One password of an account being hashed, and the tries that wait for it.
+    struct Hashing {
+        /// Keyed, as the passwords that have passed are.
+        std::string digest;
+        std::vector<Waiter> waiters;
+    };
+
+    /// Hands the result of the hash, or what kept it from running, to each try that waited for it.
+    void settle(const std::string& name, const std::string& hash, const std::shared_ptr<Hashing>& hashing, bool isRight,
+                const std::exception_ptr& failure);
+    /// A try told wrong counts among the account's; the right password starts it afresh.
+    void told(const std::string& name, bool isRight);
     /// With `opensAccount`, one that is not there is made.
     void logInTo(const Steps& steps, const std::string& name, const std::string& password, const ClientKey& client,
                  bool opensAccount, const Finish& finish);
@@ -84,6 +111,8 @@ private:
     std::mutex lock_;
     /// By password hash.
     std::map<std::string, std::string> passedDigests_;
+    /// By password hash: what is being hashed, a few at most, as the hashing threads can take no more.
+    std::map<std::string, std::vector<std::shared_ptr<Hashing>>> hashing_;
     Throttle throttle_;
     NewAccounts newAccounts_;
 };

@@ -30,12 +30,19 @@ Throttle::Throttle(const std::function<std::int64_t()>& serverClock) {
 void Throttle::admit(const std::string& name) {
     const Time now = clock_();
     const std::lock_guard lock(lock_);
-    Failures& failures = failures_[name];
+    const auto failures = failures_.find(name);
+    if (failures == failures_.end()) return;
     // Rounded up, so that the wait never reads as over while it lasts.
-    const Time left = failures.until - now;
+    const Time left = failures->second.until - now;
     require(left <= Time::zero(), fmt::format("尝试次数过多,还需等待{}秒", std::chrono::ceil<seconds>(left).count()));
-    // Counted before the password is checked, so that tries sent together cannot all slip in before the wait.
-    failures.before = failures.until;
+}
+
+void Throttle::fail(const std::string& name) {
+    const Time now = clock_();
+    const std::lock_guard lock(lock_);
+    // Counted only once the password is found wrong, so that right ones sent together are no guesses. Wrong ones sent
+    // together may all be checked before the first is counted, but no more of them than the hashing threads take in.
+    Failures& failures = failures_[name];
     if (++failures.count >= kFreeGuesses) {
         failures.until =
             now + std::min<Time>(kLongestWait, kFirstWait * (1 << std::min(failures.count - kFreeGuesses, 6)));
@@ -45,14 +52,6 @@ void Throttle::admit(const std::string& name) {
 void Throttle::forgive(const std::string& name) {
     const std::lock_guard lock(lock_);
     failures_.erase(name);
-}
-
-void Throttle::withdraw(const std::string& name) {
-    const std::lock_guard lock(lock_);
-    const auto failures = failures_.find(name);
-    if (failures == failures_.end()) return;
-    failures->second.until = failures->second.before;
-    if (--failures->second.count <= 0) failures_.erase(failures);
 }
 
 }  // namespace server

@@ -21,20 +21,18 @@ public:
     /// which the server's own is read.
     explicit Throttle(const std::function<std::int64_t()>& serverClock);
 
-    /// Refuses a try on the account that comes too soon after wrong passwords, and counts it as wrong until it passes.
+    /// Refuses a try on the account that comes too soon after wrong passwords.
     void admit(const std::string& name);
+    /// A wrong password: counts, and makes the next tries wait once there are a few in a row.
+    void fail(const std::string& name);
     /// The right password: the account starts afresh.
     void forgive(const std::string& name);
-    /// The try that was admitted last was never checked, as the server was too busy: it counts for nothing.
-    void withdraw(const std::string& name);
 
 private:
     /// The wrong passwords in a row on one account, and until when its next try has to wait.
     struct Failures {
         int count = 0;
         Time until{0};
-        /// As it was before the last try.
-        Time before{0};
     };
 
     std::function<Time()> clock_;

@@ -4,6 +4,7 @@
 #include <boost/asio/write.hpp>
 #include <boost/beast/http/error.hpp>
 #include <boost/beast/http/write.hpp>
+#include <utility>
 
 namespace server {
 namespace {
@@ -184,6 +185,10 @@ bool HttpConnection::onHeader() {
     continuing_ = true;
     asio::async_write(socket_, asio::buffer(kContinue), [self = shared_from_this()](error_code error, std::size_t) {
         self->continuing_ = false;
+        if (std::optional<HttpResponse> refusal = std::exchange(self->afterContinue_, std::nullopt)) {
+            if (self->phase_ != Phase::kWriting) return;  // its deadline has passed
+            return error ? self->close() : self->write(std::move(*refusal));
+        }
         if (self->phase_ != Phase::kBody) return;
         error ? self->close() : self->parse();
     });
@@ -250,7 +255,12 @@ void HttpConnection::refuse(http::status status) {
 }
 
 void HttpConnection::write(HttpResponse response) {
-    if (continuing_) return close();  // an interim answer is still on its way
+    if (continuing_) {
+        // It follows the interim answer that is still on its way, within the same deadline.
+        arm(Phase::kWriting, Clock::now() + deadlines_.answer);
+        afterContinue_ = std::move(response);
+        return;
+    }
     response.version(11);
     response.prepare_payload();
     // The length of what a GET would have had, without it.

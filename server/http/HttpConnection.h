@@ -134,6 +134,8 @@ private:
     bool keepAlive_ = false, isHead_ = false, continuing_ = false;
     /// A read is under way; asio allows one at a time on a socket.
     bool reading_ = false;
+    /// A refusal that waits for the interim answer to be written.
+    std::optional<HttpResponse> afterContinue_;
     /// The body under way, as the budget knows it, and what it holds of the budget.
     std::optional<std::uint64_t> body_;
     std::size_t bodyRoom_ = 0;

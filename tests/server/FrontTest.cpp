@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/strand.hpp>
 #include <chrono>
 #include <fstream>
 #include <future>
@@ -15,6 +18,7 @@
 #include <vector>
 
 #include "ServerTest.h"
+#include "http/HttpConnection.h"
 #include "support/Wire.h"
 
 namespace {
@@ -760,4 +764,58 @@ TEST_F(FrontAnswerBudget, DropsTheAnswersHeldTheLongestPastTheBudget) {
     EXPECT_LE(stillOpen() * answerSize, budget);
     EXPECT_TRUE(answersAnotherAddressWithin(server_.address(), 2s));
     EXPECT_EQ(fetch(server_.address(), gameQuery(account, "config.get_config"), {}, "127.0.0.2").status, 200);
+}
+
+// A refusal that comes while the interim answer still waits for the peer, as when a body from another address takes
+// this one's room, follows that answer rather than closing the connection without a word.
+TEST(FrontConnection, ABodyRefusedWhileItsContinueIsOnItsWayReadsItsRefusal) {
+    namespace asio = boost::asio;
+    using asio::ip::tcp;
+    server::MemoryBudget budget(1'500'000);
+    server::PendingAnswers pending;
+    const server::HttpDeadlines deadlines;
+    const server::HttpHandler handler = [](server::HttpRequest, const server::ClientKey&, server::Respond respond) {
+        respond(server::HttpResponse{boost::beast::http::status::forbidden, 11});
+    };
+    asio::io_context loop;
+    const auto work = asio::make_work_guard(loop);
+    tcp::acceptor acceptor(loop, tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
+    Peer peer("127.0.0.1:" + std::to_string(acceptor.local_endpoint().port()), "127.0.0.1", 2048);
+    tcp::socket socket(asio::make_strand(loop));
+    acceptor.accept(socket);
+
+    // The peer reads nothing yet, and the kernel holds no more for it: the interim answer has to wait.
+    const int sendBuffer = 4096;
+    setsockopt(socket.native_handle(), SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer);
+    socket.non_blocking(true);
+    const std::string filler(4096, 'f');
+    std::size_t filled = 0;
+    // What the peer's kernel acknowledges leaves room again, until its window is closed.
+    for (std::size_t before = 1; filled != before; std::this_thread::sleep_for(50ms)) {
+        before = filled;
+        for (ssize_t sent; (sent = ::send(socket.native_handle(), filler.data(), filler.size(), MSG_NOSIGNAL)) > 0;)
+            filled += sent;
+    }
+
+    const auto strand = socket.get_executor();
+    auto connection = std::make_shared<server::HttpConnection>(std::move(socket), server::ClientKey::of("127.0.0.1"),
+                                                               std::make_shared<server::Release>([] {}), deadlines,
+                                                               handler, pending, budget);
+    asio::post(strand, [connection] { connection->start(); });
+    connection.reset();
+    std::thread running([&] { loop.run(); });
+    peer.send("POST /game_api/ HTTP/1.1\r\nHost: here\r\nExpect: 100-continue\r\nContent-Length: 1000000\r\n\r\n");
+    // Once the connection has taken room for the body and begun its interim answer.
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(budget.takeForBody("127.0.0.9", 600'000, [](std::uint64_t) {}));
+    // The refusal reaches the connection before the peer reads.
+    std::this_thread::sleep_for(100ms);
+
+    const Received received = peer.receive(3s);
+    loop.stop();
+    running.join();
+    ASSERT_GE(received.text.size(), filled) << received.text.size();
+    EXPECT_EQ(received.text.substr(filled, 25), "HTTP/1.1 100 Continue\r\n\r\n");
+    EXPECT_EQ(received.status(), 503);
+    EXPECT_TRUE(received.closed);
 }

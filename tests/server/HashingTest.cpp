@@ -251,13 +251,15 @@ TEST_F(Hashing, AnAddressCrowdingTheHashesTurnsAwayOnlyItsOwnRequests) {
         {"wrong passwords at login, a few on each of many accounts",
          [&](int n, Replies& replies) {
              const Json& account = accounts[1 + n % (kAccounts - 1)];
-             ask(&Passport::logIn, "user=" + account["passport"].get<std::string>() + "&password=guess", replies,
+             ask(&Passport::logIn,
+                 "user=" + account["passport"].get<std::string>() + "&password=guess" + std::to_string(n), replies,
                  "127.0.0.3");
          }},
         {"the same from the addresses of one IPv6 network",
          [&](int n, Replies& replies) {
              const Json& account = accounts[1 + n % (kAccounts - 1)];
-             ask(&Passport::logIn, "user=" + account["passport"].get<std::string>() + "&password=guess", replies,
+             ask(&Passport::logIn,
+                 "user=" + account["passport"].get<std::string>() + "&password=guess" + std::to_string(n), replies,
                  fmt::format("2001:db8:0:3:{:x}::1", n + 1));
          }},
     };
@@ -325,6 +327,128 @@ TEST_F(Hashing, WrongPasswordsOfGameRequestsCountAmongTheAccountsTries) {
     Replies after;
     play(account, password, after);
     EXPECT_EQ(after.awaitAll(1).at(0)["return_code"], 0) << after.awaitAll(1).at(0);
+}
+
+// A game that was playing before a restart sends several requests at once, each with the right password. They share
+// one hash, take one of the address's places, and none of them counts as a guess.
+TEST_F(Hashing, RightPasswordsSentTogetherShareOneHashAndAreAllTaken) {
+    Replies made;
+    ask(&Passport::quickAccount, "", made);
+    const Json account = made.awaitAll(1).at(0);
+    const std::string login =
+        "user=" + account["passport"].get<std::string>() + "&password=" + account["password"].get<std::string>();
+    constexpr int kTogether = 7;
+    const struct {
+        const char* sent;
+        /// Sends the n-th of those sent together.
+        std::function<void(int, Replies&)> send;
+    } crowds[] = {{"game requests", [&](int, Replies& replies) { play(account, account["password"], replies); }},
+                  {"logins", [&](int, Replies& replies) { ask(&Passport::logIn, login, replies); }},
+                  {"both", [&](int n, Replies& replies) {
+                       if (n % 2) return ask(&Passport::logIn, login, replies);
+                       play(account, account["password"], replies);
+                   }}};
+    for (const auto& [sent, send] : crowds) {
+        start();
+        held_.hold();
+        const int before = held_.arrived();
+        Replies together;
+        for (int n = 0; n < kTogether; ++n) send(n, together);
+        EXPECT_EQ(together.count(), 0u) << sent << ": " << together.awaitAll(0).at(0);
+        // The rest of the address's places are free for its other requests.
+        Replies others;
+        for (int n = 0; n < kMostOfOneAddress - 1; ++n) ask(&Passport::quickAccount, "", others);
+        held_.letGo();
+        for (const Json& reply : together.awaitAll(kTogether)) {
+            EXPECT_TRUE(reply.value("return_code", -1) == 0 || reply.value("hret", -1) == 0) << sent << reply;
+        }
+        for (const Json& reply : others.awaitAll(kMostOfOneAddress - 1)) EXPECT_EQ(reply["hret"], 0) << sent << reply;
+        EXPECT_EQ(held_.arrived() - before, 1 + kMostOfOneAddress - 1) << sent;
+    }
+}
+
+// Tries of the same password wait for one hash, so they are answered by whatever ends it: each is told wrong and
+// counts, or each is answered as a busy server's when it fails or the game stops before it runs.
+TEST_F(Hashing, TriesThatShareAHashAreEachAnsweredByItsEnd) {
+    Replies made;
+    ask(&Passport::quickAccount, "", made);
+    const Json account = made.awaitAll(1).at(0);
+    const std::string user = "user=" + account["passport"].get<std::string>();
+    constexpr std::size_t kTogether = 3;
+    const Json busy = {{"hret", 1}, {"detail", kBusy}};
+    const int threads = server::HashPool::defaultThreads();
+    const struct {
+        const char* end;
+        std::string password;
+        Json answer;
+        /// Ends the hash, once the tries wait for it behind the hashes that hold every thread.
+        std::function<void()> endHash;
+    } ends[] = {
+        {"failed", account["password"], busy,
+         [&] {
+             held_.failNext();
+             held_.letGo();
+         }},
+        {"never run", account["password"], busy,
+         [&] {
+             std::thread letGo([this] {
+                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                 held_.letGo();
+             });
+             game_.reset();
+             letGo.join();
+         }},
+        // Last, as what follows goes on with its count.
+        {"wrong", "guess", {{"hret", 1}, {"detail", "账号或密码错误"}}, [&] { held_.letGo(); }},
+    };
+    for (const auto& [end, password, answer, endHash] : ends) {
+        start();
+        held_.hold();
+        const int before = held_.arrived();
+        Replies holding, together;
+        for (int n = 0; n < threads; ++n) ask(&Passport::quickAccount, "", holding, "127.0.0.6");
+        held_.awaitArrivals(before + threads);
+        for (std::size_t n = 0; n < kTogether; ++n) ask(&Passport::logIn, user + "&password=" + password, together);
+        testing::internal::CaptureStderr();
+        endHash();
+        const std::vector<Json> replies = together.awaitAll(kTogether);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(replies, std::vector<Json>(kTogether, answer)) << end;
+        holding.awaitAll(threads);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_EQ(together.count(), kTogether) << end << ": each is answered once";
+        EXPECT_LE(held_.arrived() - before, threads + 1) << end;
+    }
+
+    // Two more of the same wrong password make five in a row, and the account has to wait.
+    for (int n = 0; n < 2; ++n) ask(&Passport::logIn, user + "&password=guess", replies_);
+    replies_.awaitAll(2);
+    Replies waiting;
+    ask(&Passport::logIn, user + "&password=" + account["password"].get<std::string>(), waiting);
+    EXPECT_EQ(waiting.awaitAll(1).at(0), Json({{"hret", 1}, {"detail", "尝试次数过多,还需等待1秒"}}));
+}
+
+// Wrong passwords count only once they are found wrong, so different ones sent together are all checked; but no more
+// of one address than it may have waiting for their hashes, after which the account waits as long as they have made it.
+TEST_F(Hashing, DifferentWrongPasswordsSentTogetherAreBoundedByTheAddresssHashes) {
+    Replies made;
+    ask(&Passport::quickAccount, "", made);
+    const Json account = made.awaitAll(1).at(0);
+    const std::string user = "user=" + account["passport"].get<std::string>();
+    start();
+    held_.hold();
+    const int before = held_.arrived();
+    Replies guesses;
+    for (int n = 0; n < 20; ++n) ask(&Passport::logIn, user + "&password=guess" + std::to_string(n), guesses);
+    EXPECT_EQ(guesses.count(), std::size_t{20 - kMostOfOneAddress}) << "the rest are turned away as busy at once";
+    for (const Json& reply : guesses.awaitAll(0)) EXPECT_TRUE(isBusy(reply)) << reply;
+    held_.letGo();
+    guesses.awaitAll(20);
+    EXPECT_EQ(held_.arrived() - before, kMostOfOneAddress);
+    // Eight in a row: the fourth past the free ones waits 8 seconds.
+    Replies waiting;
+    ask(&Passport::logIn, user + "&password=" + account["password"].get<std::string>(), waiting, "127.0.0.7");
+    EXPECT_EQ(waiting.awaitAll(1).at(0), Json({{"hret", 1}, {"detail", "尝试次数过多,还需等待8秒"}}));
 }
 
 // A client that keeps many hashes waiting is served in turn with the others, not before them all: another who comes
