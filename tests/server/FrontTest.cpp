@@ -772,6 +772,7 @@ TEST(FrontConnection, ABodyRefusedWhileItsContinueIsOnItsWayReadsItsRefusal) {
     namespace asio = boost::asio;
     using asio::ip::tcp;
     server::MemoryBudget budget(1'500'000);
+    server::OpenFiles openFiles;
     server::PendingAnswers pending;
     const server::HttpDeadlines deadlines;
     const server::HttpHandler handler = [](server::HttpRequest, const server::ClientKey&, server::Respond respond) {
@@ -798,9 +799,10 @@ TEST(FrontConnection, ABodyRefusedWhileItsContinueIsOnItsWayReadsItsRefusal) {
     }
 
     const auto strand = socket.get_executor();
-    auto connection = std::make_shared<server::HttpConnection>(std::move(socket), server::ClientKey::of("127.0.0.1"),
-                                                               std::make_shared<server::Release>([] {}), deadlines,
-                                                               handler, pending, budget);
+    const server::ClientKey client = server::ClientKey::of("127.0.0.1");
+    auto connection = std::make_shared<server::HttpConnection>(std::move(socket), client,
+                                                               openFiles.admit(server::OpenFiles::Port::kHttp, client),
+                                                               deadlines, handler, pending, budget);
     asio::post(strand, [connection] { connection->start(); });
     connection.reset();
     std::thread running([&] { loop.run(); });
