@@ -95,7 +95,8 @@ public:
         known_ = connections_.insert(connections_.end(), weak_from_this());
         place_->whenGivingWay([connection = weak_from_this(), executor = socket_.get_executor()] {
             asio::post(executor, [connection] {
-                if (const auto self = connection.lock()) self->close();
+                // Unless it has logged in meanwhile; it then holds one file more than the count says.
+                if (const auto self = connection.lock(); self && self->yetToLogIn_) self->close();
             });
         });
         setYetToLogIn(true);

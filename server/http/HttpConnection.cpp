@@ -97,7 +97,9 @@ void HttpConnection::start() {
     socket_.set_option(asio::ip::tcp::no_delay(true), ignored);
     place_->whenGivingWay([connection = weak_from_this(), strand = socket_.get_executor()] {
         asio::post(strand, [connection] {
-            if (const auto self = connection.lock()) self->close();
+            // Unless a whole request came meanwhile: the game may be running it, and its answer is owed. The
+            // connection then holds one file more than the count says until it ends, which it soon does.
+            if (const auto self = connection.lock(); self && self->unfinished_) self->close();
         });
     });
     beginRequest(false);
