@@ -19,6 +19,10 @@ Json benchmarkHashingCrowd(const std::string& program);
 /// at login, a few on each of 300 accounts; all on accounts that this run of the server has not yet checked.
 Json benchmarkHashShare(const std::string& program);
 
+/// Another player's first logins, to accounts that this run of the server has not yet checked, while 16 networks and
+/// then 1, one address in each, try wrong passwords at login on 12 connections each, 5 on each account.
+Json benchmarkHashNetworks(const std::string& program);
+
 /// Another player's heartbeats while one attacker from one address sends game requests with that player's md5 and
 /// wrong passwords, once the right one has passed: how many wrong passwords it is told, and how many it must wait for.
 Json benchmarkRememberedGuesses(const std::string& program);
@@ -73,6 +77,10 @@ Json benchmarkChatLoad(const std::string& program);
 /// Another player's heartbeats while 1 and then 20 addresses ask for the config again and again on 64 connections each,
 /// and the slowest answer when 200 addresses ask for it once on each of 64 connections, all at once.
 Json benchmarkConfigCrowd(const std::string& program);
+
+/// Another player's heartbeats while 256 clients ask for the config again and again, each request from the next address
+/// of one IPv4 /24, and then each from the next /64 of one IPv6 /48, to a server listening on both.
+Json benchmarkNetworkCrowd(const std::string& program);
 
 /// Another player's logins, heartbeats and whispers while strangers from hundreds of addresses hold silent, dripping,
 /// oversized and unread connections on both ports, flood quick accounts and wrong passwords, pipeline, half-close and
