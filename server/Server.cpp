@@ -61,7 +61,8 @@ int holdPort(const std::string& address, int port) {
 struct Server::Running {
     explicit Running(const Options& options)
         : game(options),
-          chat(game, options.bindAddress, options.chatPort, options.chatLoginDeadline, openFiles),
+          chat(game, options.bindAddress, options.chatPort, options.chatLoginDeadline, options.chatAnswerDeadline,
+               options.clock, openFiles),
           http(game, options.bindAddress, options.port, chat.port(), options.gate, options.httpDeadlines,
                options.httpMemoryBudget, openFiles) {}
     // The hashes answer through the front, so they end while it is still there.
