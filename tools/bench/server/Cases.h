@@ -19,6 +19,10 @@ Json benchmarkHashingCrowd(const std::string& program);
 /// at login, a few on each of 300 accounts; all on accounts that this run of the server has not yet checked.
 Json benchmarkHashShare(const std::string& program);
 
+/// Another player's first logins, to accounts that this run of the server has not yet checked, while 16 networks and
+/// then 1, one address in each, try wrong passwords at login on 12 connections each, 5 on each account.
+Json benchmarkHashNetworks(const std::string& program);
+
 /// Another player's heartbeats while one attacker from one address sends game requests with that player's md5 and
 /// wrong passwords, once the right one has passed: how many wrong passwords it is told, and how many it must wait for.
 Json benchmarkRememberedGuesses(const std::string& program);
@@ -58,9 +62,17 @@ Json benchmarkHeldBodies(const std::string& program);
 /// The same while 6,400 connections from 100 addresses each send 4 requests for the configuration and read nothing.
 Json benchmarkUnreadAnswers(const std::string& program);
 
+/// The same while 16,000 connections from 250 networks each send a header of 90 lines of 150 bytes that never ends.
+Json benchmarkHeaderFlood(const std::string& program);
+
 /// Another player's heartbeats, and whispers between two more players, while the server is quiet and while 40 chatters
 /// from 20 addresses whisper to each other as fast as the server takes it.
 Json benchmarkChatLoad(const std::string& program);
+
+/// 8 strangers, each from an address of his own, whisper to a player as fast as they can for 1.5 s while his game reads
+/// nothing; then a friend whispers to him and he reads again: whether his chat is still open, how many of the
+/// strangers' whispers reached him, and how long the friend's took.
+Json benchmarkWhisperFlood(const std::string& program);
 
 /// Another player's heartbeats while 1 and then 20 addresses ask for the config again and again on 64 connections each,
 /// and the slowest answer when 200 addresses ask for it once on each of 64 connections, all at once.
