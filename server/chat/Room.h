@@ -55,6 +55,14 @@ private:
     std::vector<Peer*> hearersOf(const World& world, const Player& sender, const Post& post) const;
     /// Throws a Refusal if the sender has posted to the world too lately.
     void keepWorldWait(const std::string& id, Seconds now);
+    /// One player's pace of some kind of message: until when he has used it up, while that is still to come.
+    struct Paces {
+        std::map<std::string, FineTime> due;
+        /// When those who have caught up were last forgotten.
+        FineTime lastSweep{0};
+    };
+    /// Takes one message of the player's from his pace; how long he must wait first if it is used up.
+    FineTime takePace(Paces& paces, const std::string& id);
     /// Throws a Refusal if the sender has whispered or posted to his clan too often lately.
     void keepPace(const std::string& id);
     void announce(const std::string& text) const;
@@ -64,11 +72,11 @@ private:
     /// When each player last posted to the world, while it matters. It outlives their connections.
     std::map<std::string, Seconds> worldPosts_;
     std::function<FineTime()> clock_;
-    /// Until when each player's whispers and clan posts have used up their pace, while that is still to come. It
-    /// outlives their connections.
-    std::map<std::string, FineTime> paces_;
-    /// When paces_ last forgot those who have caught up.
-    FineTime lastSweep_{0};
+    /// Each player's whispers and clan posts. It outlives their connections.
+    Paces paces_;
+    /// Each player's entries into the room, which every player present is told of: a game of one's own can log in
+    /// again and again. It outlives their connections.
+    Paces entries_;
 };
 
 }  // namespace chat

@@ -363,6 +363,30 @@ TEST_F(Chat, LetsEachPlayerWhisperAndPostToTheClanOnlySoFast) {
     EXPECT_EQ(nextFrame(*ann), fromAnn(kWorld, "all"));
 }
 
+// Each login is told to everyone present, and a login needs no more than a game of one's own: a stranger who logs in
+// again and again on fresh connections is told as often as he may whisper, not as often as he connects.
+TEST_F(Chat, ALoginIsToldToTheRoomNoMoreOftenThanItsSenderMayWhisper) {
+    Wire bo = enter("bo");
+    const std::string arrival =
+        frame(-102, text("") + text("") + char(kSystem) + text("ann 进入了聊天室") + text("") + text(""));
+    const auto toldAfter = [&](int logins) {
+        for (int login = 0; login < logins; ++login) enter("ann");
+        int told = 0;
+        bo.write(say(kWorld, ""));
+        for (std::string next = nextFrame(bo); !next.empty() && !isRefusal(next); next = nextFrame(bo))
+            told += next == arrival;
+        return told;
+    };
+    EXPECT_EQ(toldAfter(3 * kBurst), kBurst);
+    wait(1);
+    EXPECT_EQ(toldAfter(kBurst), 5);
+    // The room goes on as before: her whisper reaches him.
+    Wire ann = enter("ann");
+    ann.write(say(kWhisper, "still here", "32"));
+    EXPECT_EQ(nextFrame(ann), fromAnn(kWhisper, "still here"));
+    EXPECT_EQ(nextFrame(bo), fromAnn(kWhisper, "still here"));
+}
+
 // A stranger may whisper to any player, and the game reads nothing while its window is shut: the receiver loses his
 // oldest frames, never one in part, and keeps his connection.
 TEST_F(Chat, AReceiverWhoReadsNothingLosesTheOldestWhispersNotHisConnection) {
