@@ -42,8 +42,8 @@ private:
     /// The connection's place among those of its address; empty if it must be closed at once.
     Token admit(boost::asio::ip::tcp::socket& socket, const ClientKey& client);
     void warnOfDescriptors();
-    /// Now and then gives the system back what the budget's bodies and answers have freed, and has the failure logs
-    /// tell what they left out.
+    /// Now and then gives the system back what the connections have freed, as the budget counts it, and has the failure
+    /// logs tell what they left out.
     void returnMemory();
 
     const HttpDeadlines deadlines_;
