@@ -18,6 +18,9 @@ HttpReply fetch(const std::string& address, const std::string& target, const std
                 const std::string& from) {
     httplib::Client client(address);
     if (!from.empty()) client.set_interface(from);
+    // A request that waits behind a crowd for its turn may take seconds on a loaded machine: it is answered late, not
+    // lost.
+    client.set_read_timeout(std::chrono::minutes(2));
     const auto reply = form ? client.Post(target, *form, "application/x-www-form-urlencoded") : client.Get(target);
     return reply ? HttpReply{reply->status, Json::parse(reply->body, nullptr, false)} : HttpReply{};
 }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -65,8 +66,9 @@ protected:
           held_(std::move(held)) {}
 
     /// While the game is held up, each of that many addresses asks for the config on that many connections at once,
-    /// and then another address sends a heartbeat: how many of the crowd's answers came before the heartbeat's.
-    int crowdAnsweredBeforeHeartbeat(int addresses, int connectionsEach) {
+    /// and then another address sends a heartbeat: how many of the crowd's answers came before the heartbeat's. The
+    /// crowd's addresses are each in a network of their own, or all in one.
+    int crowdAnsweredBeforeHeartbeat(int addresses, int connectionsEach, bool inOneNetwork = false) {
         given("starter");
         // Once checked, the password is remembered, so that every request below takes its turn at once.
         call("attack.refresh");
@@ -80,9 +82,11 @@ protected:
         std::vector<std::future<int>> crowd;
         for (int address = 1; address <= addresses; ++address) {
             for (int connection = 0; connection < connectionsEach; ++connection) {
-                crowd.push_back(std::async(std::launch::async, [this, &answered, address] {
-                    const HttpReply reply = fetch(server_.address(), gameQuery(account_, "config.get_config"), {},
-                                                  "127.0.1." + std::to_string(address));
+                const std::string from =
+                    inOneNetwork ? "127.0.1." + std::to_string(address) : "127.0." + std::to_string(address) + ".1";
+                crowd.push_back(std::async(std::launch::async, [this, &answered, from] {
+                    const HttpReply reply =
+                        fetch(server_.address(), gameQuery(account_, "config.get_config"), {}, from);
                     ++answered;
                     return reply.status;
                 }));
@@ -117,73 +121,183 @@ TEST_F(Turns, AnotherAddressWaitsForOneRequestOfEachOfTwentyAddressesAhead) {
     EXPECT_LT(crowdAnsweredBeforeHeartbeat(20, 3), 30);
 }
 
-/// A request posted to the turns: its client is the first letter of its name. It is posted while the first request of
-/// client "a" holds up the worker, or else by the request named `postedBy` as that one runs, and takes `cost` of the
-/// worker's time.
+// The addresses of one network share its turn: another network waits for about one of their requests, not one of each.
+TEST_F(Turns, AnotherNetworkWaitsForAboutOneRequestOfANetworkOfTwentyAddresses) {
+    EXPECT_LT(crowdAnsweredBeforeHeartbeat(20, 3, true), 8);
+}
+
+/// The client of a request named as "b1" or "bx2": its letters are its address, and their first its network.
+server::ClientKey clientOf(const std::string& name) {
+    const std::string address = name.substr(0, name.find_first_of("0123456789"));
+    return {address, address, address.substr(0, 1)};
+}
+
+/// A request posted to the turns. It is posted while the first request of client "a" holds up the worker, or else by
+/// the request named `postedBy` as that one runs, and takes `cost` microseconds of the worker.
 struct Posted {
     std::string name;
     int cost = 0;
     std::string postedBy;
 };
 
-/// The order in which the requests ran, timed by a clock that only their costs move.
+/// The turns on a clock that only the requests' costs move, in microseconds.
+struct FakeTurns {
+    /// Posts what `postWaiting` posts while client "a" holds up the worker, so that it all waits when the worker goes
+    /// on.
+    void postWhileHeld(const std::function<void()>& postWaiting) {
+        turns.post(clientOf("a"), [this] {
+            started.set_value();
+            letGo.wait();
+        });
+        started.get_future().wait();
+        postWaiting();
+        release.set_value();
+    }
+
+    // Before the turns, so that they outlive its worker.
+    std::promise<void> started, release;
+    std::shared_future<void> letGo = release.get_future().share();
+    std::atomic<std::int64_t> clock = 0;
+    server::TurnsByAddress turns{[this] { return std::chrono::microseconds(clock.load()); }};
+};
+
+/// The order in which the requests ran.
 std::vector<std::string> ranInOrder(const std::vector<Posted>& posts) {
-    std::atomic<int> clock = 0;
+    FakeTurns fake;
     std::vector<std::string> ran;
     std::latch done(static_cast<std::ptrdiff_t>(posts.size()));
-    server::TurnsByAddress turns(
-        [&clock] { return server::TurnsByAddress::Clock::time_point(std::chrono::milliseconds(clock.load())); });
     std::function<void(const Posted&)> post = [&](const Posted& request) {
-        turns.post(key(request.name.substr(0, 1)), [&, request] {
+        fake.turns.post(clientOf(request.name), [&, request] {
             ran.push_back(request.name);
             for (const Posted& each : posts) {
                 if (each.postedBy == request.name) post(each);
             }
-            clock += request.cost;
+            fake.clock += request.cost;
             done.count_down();
         });
     };
-    std::promise<void> started, letGo;
-    turns.post(key("a"), [&] {
-        started.set_value();
-        letGo.get_future().wait();
+    fake.postWhileHeld([&] {
+        for (const Posted& each : posts) {
+            if (each.postedBy.empty()) post(each);
+        }
     });
-    started.get_future().wait();
-    for (const Posted& each : posts) {
-        if (each.postedBy.empty()) post(each);
-    }
-    letGo.set_value();
     done.wait();
     return ran;
 }
 
+struct Order {
+    const char* why;
+    std::vector<Posted> posts;
+    std::vector<std::string> ran;
+};
+
 // The order in which waiting requests run, with the client under way out of the order until its request is done.
-TEST(TurnsByAddress, TakesOneOfEachClientInTurnAndKeepsEachOnesOrder) {
-    EXPECT_EQ(ranInOrder({{"a1"}, {"a2"}, {"a3"}, {"b1"}, {"b2"}, {"c1"}}),
-              (std::vector<std::string>{"b1", "c1", "a1", "b2", "a2", "a3"}));
+// Turns follow the worker's time that each client has had while it waited.
+TEST(TurnsByAddress, RunsTheRequestsInTheOrderOfTheirShares) {
+    const Order orders[] = {
+        {"one of each client in turn, each one's own in order",
+         {{"a1"}, {"a2"}, {"a3"}, {"b1"}, {"b2"}, {"c1"}},
+         {"b1", "c1", "a1", "b2", "a2", "a3"}},
+        {"one that comes goes before those that have had more, rather than wait for one request of each",
+         {{"b1", 10'000},
+          {"b2", 10'000},
+          {"c1", 10'000},
+          {"c2", 10'000},
+          {"d1", 10'000},
+          {"d2", 10'000},
+          {"p1", 1'000, "d1"}},
+         {"b1", "c1", "d1", "p1", "b2", "c2", "d2"}},
+        {"one that comes goes after those already waiting at the same standing",
+         {{"b1", 100}, {"c1", 100}, {"c2", 100}, {"p1", 100, "b1"}},
+         {"b1", "c1", "p1", "c2"}},
+        {"one that comes back at once takes up where it was, within a quantum",
+         {{"q1", 150}, {"b1", 100}, {"b2", 100}, {"b3", 100}, {"c1", 100}, {"c2", 100}, {"c3", 100}, {"q2", 1, "b1"}},
+         {"q1", "b1", "c1", "b2", "c2", "q2", "b3", "c3"}},
+        {"one that comes back after a long request stands at most a quantum ahead of the turn",
+         {{"q1", 30'000},
+          {"b1", 100},
+          {"b2", 100},
+          {"b3", 100},
+          {"c1", 100},
+          {"c2", 100},
+          {"c3", 100},
+          {"q2", 1, "b1"}},
+         {"q1", "b1", "c1", "b2", "c2", "q2", "b3", "c3"}},
+        {"the addresses of a network share its turn",
+         {{"na1", 100}, {"na2", 100}, {"nb1", 100}, {"nb2", 100}, {"c1", 100}, {"c2", 100}, {"c3", 100}, {"c4", 100}},
+         {"na1", "c1", "nb1", "c2", "na2", "c3", "nb2", "c4"}},
+        {"an address that comes to a busy network goes before its addresses that have had more",
+         {{"na1", 100}, {"na2", 100}, {"na3", 100}, {"c1", 100}, {"c2", 100}, {"c3", 100}, {"nb1", 100, "na1"}},
+         {"na1", "c1", "nb1", "c2", "na2", "c3", "na3"}},
+    };
+    for (const Order& order : orders) EXPECT_EQ(ranInOrder(order.posts), order.ran) << order.why;
 }
 
-// Turns follow the worker's time that each client has had while it waited: one that comes goes before those that have
-// had more, rather than wait for one request of each, and one that comes back at once has not earned a place ahead.
-TEST(TurnsByAddress, TheClientThatHasHadTheLeastOfTheWorkerGoesNext) {
-    EXPECT_EQ(ranInOrder({{"b1", 10}, {"b2", 10}, {"c1", 10}, {"c2", 10}, {"d1", 10}, {"d2", 10}, {"p1", 1, "d1"}}),
-              (std::vector<std::string>{"b1", "c1", "d1", "p1", "b2", "c2", "d2"}));
-    EXPECT_EQ(
-        ranInOrder(
-            {{"q1", 30}, {"b1", 10}, {"b2", 10}, {"b3", 10}, {"c1", 10}, {"c2", 10}, {"c3", 10}, {"q2", 1, "b1"}}),
-        (std::vector<std::string>{"q1", "b1", "c1", "b2", "c2", "b3", "c3", "q2"}));
+// A stranger with a whole network has hundreds of addresses: however many of them ask, the network has one share.
+TEST(TurnsByAddress, TheAddressesOfANetworkHaveOneShareBetweenThem) {
+    std::vector<Posted> posts;
+    for (int address = 0; address < 254; ++address) {
+        const std::string name =
+            std::string("n") + static_cast<char>('a' + address / 26) + static_cast<char>('a' + address % 26);
+        posts.push_back({name + "1", 100});
+        posts.push_back({"p" + std::to_string(address), 100});
+    }
+    const std::vector<std::string> ran = ranInOrder(posts);
+    const auto player = std::count_if(ran.begin(), ran.begin() + 254, [](const auto& each) { return each[0] == 'p'; });
+    EXPECT_EQ(player, 127);
 }
 
-// One request from each of a great many addresses keeps the turn where it is, so that every one of them stands ahead of
-// it when it goes quiet: what is kept of them must still stay bounded.
+// A request that took long earns no standing that holds its client up behind the busy ones once it asks again: the
+// player's heartbeat after his 65 ms request waits for about one of each busy client's, not for 65 ms of each.
+TEST(TurnsByAddress, AClientThatAsksAgainAfterALongRequestWaitsLittle) {
+    constexpr int kBusy = 20;
+    constexpr int kRounds = 400;
+    FakeTurns fake;
+    std::latch done(kBusy * kRounds + 2);
+    std::atomic<std::int64_t> askedAt = -1, waited = -1;
+    std::function<void(int, int)> busy = [&](int client, int round) {
+        fake.turns.post(key("busy" + std::to_string(client)), [&, client, round] {
+            // The player has had the answer to his long request and asks again.
+            if (round == 2 && client == 0) {
+                askedAt = fake.clock.load();
+                fake.turns.post(key("player"), [&] {
+                    waited = fake.clock - askedAt;
+                    done.count_down();
+                });
+            }
+            if (round + 2 < kRounds) busy(client, round + 2);
+            fake.clock += 300;
+            done.count_down();
+        });
+    };
+    fake.postWhileHeld([&] {
+        for (int client = 0; client < kBusy; ++client) {
+            busy(client, 0);
+            busy(client, 1);
+        }
+        fake.turns.post(key("player"), [&] {
+            fake.clock += 65'000;
+            done.count_down();
+        });
+    });
+    done.wait();
+    EXPECT_LT(waited.load(), 10'000);
+}
+
+// One request from each of a great many clients keeps the turn where it is, so that every one of them stands ahead of
+// it when it goes quiet: what is kept of them must still stay bounded, whether they are networks or the addresses of
+// one.
 TEST(TurnsByAddress, KeepsTheStandingsOfABoundedNumberOfQuietClients) {
     constexpr int kClients = 100'000;
-    std::atomic<int> clock = 0;
-    server::TurnsByAddress turns(
-        [&clock] { return server::TurnsByAddress::Clock::time_point(std::chrono::milliseconds(++clock)); });
-    std::latch done(kClients);
-    for (int client = 0; client < kClients; ++client)
-        turns.post(key(std::to_string(client)), [&] { done.count_down(); });
-    done.wait();
-    EXPECT_LE(turns.remembered(), 40'000u);
+    for (const bool inOneNetwork : {false, true}) {
+        std::atomic<int> clock = 0;
+        server::TurnsByAddress turns([&clock] { return std::chrono::milliseconds(++clock); });
+        std::latch done(kClients);
+        for (int client = 0; client < kClients; ++client) {
+            const std::string name = std::to_string(client);
+            turns.post({name, name, inOneNetwork ? "one" : name}, [&] { done.count_down(); });
+        }
+        done.wait();
+        EXPECT_LE(turns.remembered(), 40'000u) << inOneNetwork;
+    }
 }

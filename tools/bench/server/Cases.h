@@ -66,6 +66,10 @@ Json benchmarkChatLoad(const std::string& program);
 /// and the slowest answer when 200 addresses ask for it once on each of 64 connections, all at once.
 Json benchmarkConfigCrowd(const std::string& program);
 
+/// Another player's heartbeats while 256 clients ask for the config again and again, each request from the next address
+/// of one IPv4 /24, and then each from the next /64 of one IPv6 /48, to a server listening on both.
+Json benchmarkNetworkCrowd(const std::string& program);
+
 /// Another player's logins, heartbeats and whispers while strangers from hundreds of addresses hold silent, dripping,
 /// oversized and unread connections on both ports, flood quick accounts and wrong passwords, pipeline, half-close and
 /// reset; then the server stopped in the middle of it: how long it took, and whether the player logs in on a new start.

@@ -56,19 +56,40 @@ bool knowsOption(const std::string& program, const std::string& option) {
     return help->second.find(option) != std::string::npos;
 }
 
-sockaddr_in socketAddress(const std::string& host, int port) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
-    if (inet_pton(AF_INET, host.c_str(), &address.sin_addr) != 1) throw std::runtime_error("no address: " + host);
-    return address;
+/// An IPv4 or IPv6 address and port, as bind() and connect() take it.
+struct SocketAddress {
+    sockaddr_storage address{};
+    socklen_t size = 0;
+
+    int family() const { return address.ss_family; }
+    const sockaddr* get() const { return reinterpret_cast<const sockaddr*>(&address); }
+};
+
+SocketAddress socketAddress(const std::string& host, int port) {
+    SocketAddress place;
+    auto& v4 = reinterpret_cast<sockaddr_in&>(place.address);
+    auto& v6 = reinterpret_cast<sockaddr_in6&>(place.address);
+    if (inet_pton(AF_INET, host.c_str(), &v4.sin_addr) == 1) {
+        v4.sin_family = AF_INET;
+        v4.sin_port = htons(static_cast<std::uint16_t>(port));
+        place.size = sizeof v4;
+    } else if (inet_pton(AF_INET6, host.c_str(), &v6.sin6_addr) == 1) {
+        v6.sin6_family = AF_INET6;
+        v6.sin6_port = htons(static_cast<std::uint16_t>(port));
+        place.size = sizeof v6;
+    } else {
+        throw std::runtime_error("no address: " + host);
+    }
+    return place;
 }
 
-/// "127.0.0.1:PORT"
-sockaddr_in serverAddress(const std::string& server) {
+/// "127.0.0.1:PORT" or "[::1]:PORT"
+SocketAddress serverAddress(const std::string& server) {
     const auto colon = server.rfind(':');
     if (colon == std::string::npos) throw std::runtime_error("no port in " + server);
-    return socketAddress(server.substr(0, colon), std::stoi(server.substr(colon + 1)));
+    std::string host = server.substr(0, colon);
+    if (host.starts_with('[') && host.ends_with(']')) host = host.substr(1, host.size() - 2);
+    return socketAddress(host, std::stoi(server.substr(colon + 1)));
 }
 
 }  // namespace
@@ -87,6 +108,7 @@ Folder::~Folder() {
 
 ServerProcess::ServerProcess(const std::string& program, const std::string& dataFolder, const Launch& launch) {
     std::vector<std::string> arguments{program, "--port", "0", "--data", dataFolder};
+    if (!launch.bindAddress.empty()) arguments.insert(arguments.end(), {"--bind", launch.bindAddress});
     if (!launch.limitsAccounts && knowsOption(program, "--accounts-per-hour")) {
         arguments.insert(arguments.end(), {"--accounts-per-hour", "0"});
     }
@@ -169,19 +191,20 @@ std::string loopbackAddress(int number) {
 }
 
 std::optional<Connection> Connection::open(const Route& route, Clock::time_point deadline) {
-    const sockaddr_in server = serverAddress(route.server);
-    Connection connection(socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    const SocketAddress server = serverAddress(route.server);
+    Connection connection(socket(server.family(), SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
     if (connection.socket_ < 0) return std::nullopt;
     if (!route.from.empty()) {
         // The port is chosen at connect(), for the whole pair of addresses: chosen at bind(), one source address would
         // run out of ports after some thousand connections, as their ends wait out TIME_WAIT.
         const int yes = 1;
         setsockopt(connection.socket_, IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &yes, sizeof yes);
-        const sockaddr_in source = socketAddress(route.from, 0);
-        if (bind(connection.socket_, reinterpret_cast<const sockaddr*>(&source), sizeof source) != 0)
-            return std::nullopt;
+        // An IPv6 network routed to the loopback is local, but its addresses are on no interface.
+        if (server.family() == AF_INET6) setsockopt(connection.socket_, IPPROTO_IPV6, IPV6_FREEBIND, &yes, sizeof yes);
+        const SocketAddress source = socketAddress(route.from, 0);
+        if (bind(connection.socket_, source.get(), source.size) != 0) return std::nullopt;
     }
-    if (connect(connection.socket_, reinterpret_cast<const sockaddr*>(&server), sizeof server) != 0) {
+    if (connect(connection.socket_, server.get(), server.size) != 0) {
         if (errno != EINPROGRESS || !connection.await(POLLOUT, deadline)) return std::nullopt;
         int failure = 0;
         socklen_t size = sizeof failure;

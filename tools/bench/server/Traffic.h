@@ -37,6 +37,8 @@ struct Launch {
     rlim_t addressSpace = RLIM_INFINITY;
     /// The child's limit on open files, soft and hard, as `prlimit --nofile` sets it.
     rlim_t openFiles = RLIM_INFINITY;
+    /// Where the program listens, as `--bind` takes it; by default the program's own choice, 127.0.0.1.
+    std::string bindAddress;
 };
 
 /// The server program as a child process on a free loopback port, stopped as a user would stop it.
@@ -48,7 +50,7 @@ public:
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
 
-    /// "127.0.0.1:PORT"
+    /// "127.0.0.1:PORT", or as the program says where it listens: "[::]:PORT" for `--bind ::`.
     const std::string& address() const { return address_; }
     /// False once the program has ended, by itself or by a signal.
     bool isRunning();

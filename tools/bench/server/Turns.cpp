@@ -1,4 +1,8 @@
+#include <fmt/core.h>
+
 #include <atomic>
+#include <cstdlib>
+#include <iostream>
 #include <latch>
 #include <thread>
 
@@ -15,7 +19,46 @@ constexpr auto kCrowdTime = std::chrono::seconds(8);
 /// Addresses that each ask for the config once on every one of their connections, all at once.
 constexpr int kBurstAddresses = 200;
 
+/// Clients of a network that ask for the config at once, each request from the next address of the network.
+constexpr int kNetworkClients = 256;
+/// 127.0.5.1 to 127.0.5.254: the whole of a /24 but its network and broadcast addresses.
+constexpr int kIpv4Addresses = 254;
+/// An IPv6 site of 65,536 /64s, routed to the loopback for the run; the documentation prefix, so that it is no real
+/// network's.
+constexpr char kIpv6Site[] = "2001:db8:1";
+
 bool isAnswered(const std::optional<Reply>& reply) { return reply && reply->status == 200; }
+
+/// The player's heartbeats while a crowd asked for the config, under names that start with `name`.
+void addFigures(Json& line, const std::string& name, const Sample& sample, int configErrors) {
+    line[name + "heartbeat_p50_ms"] = rounded(sample.heartbeats.percentile(50));
+    line[name + "heartbeat_p90_ms"] = rounded(sample.heartbeats.percentile(90));
+    line[name + "heartbeat_max_ms"] = rounded(sample.heartbeats.slowest());
+    line[name + "heartbeats"] = sample.heartbeats.count();
+    line[name + "heartbeat_errors"] = sample.errors;
+    line[name + "configs_answered"] = sample.steps - configErrors;
+    line[name + "config_errors"] = configErrors;
+}
+
+/// The IPv6 site reaches this machine for as long as this lives, if the system lets it be routed.
+class RoutedSite {
+public:
+    RoutedSite() : isRouted_(std::system(command("add").c_str()) == 0) {}
+    ~RoutedSite() {
+        if (isRouted_) std::system(command("del").c_str());
+    }
+    RoutedSite(const RoutedSite&) = delete;
+    RoutedSite& operator=(const RoutedSite&) = delete;
+
+    bool isRouted() const { return isRouted_; }
+
+private:
+    static std::string command(const std::string& verb) {
+        return fmt::format("ip -6 route {} local {}::/48 dev lo 2>/dev/null", verb, kIpv6Site);
+    }
+
+    bool isRouted_;
+};
 
 struct BurstFigures {
     /// When the last request was sent, and when the last answer came, from the start.
@@ -87,19 +130,49 @@ Json benchmarkConfigCrowd(const std::string& program) {
             return true;
         };
         const Sample sample = heartbeatsDuring(route, player, addresses * kConnectionsEach, askForConfig, kCrowdTime);
-        const std::string name = "crowd_" + std::to_string(addresses) + "_";
-        line[name + "heartbeat_p50_ms"] = rounded(sample.heartbeats.percentile(50));
-        line[name + "heartbeat_p90_ms"] = rounded(sample.heartbeats.percentile(90));
-        line[name + "heartbeat_max_ms"] = rounded(sample.heartbeats.slowest());
-        line[name + "heartbeats"] = sample.heartbeats.count();
-        line[name + "heartbeat_errors"] = sample.errors;
-        line[name + "configs_answered"] = sample.steps - configErrors;
-        line[name + "config_errors"] = configErrors.load();
+        addFigures(line, "crowd_" + std::to_string(addresses) + "_", sample, configErrors);
     }
     const BurstFigures burst = burstOfConfigs(server.address(), config);
     line["burst_addresses"] = kBurstAddresses;
     line["burst_all_sent_ms"] = rounded(burst.allSentMs);
     line["burst_slowest_ms"] = rounded(burst.slowestMs);
     line["burst_unanswered"] = burst.unanswered;
+    return line;
+}
+
+Json benchmarkNetworkCrowd(const std::string& program) {
+    const Folder folder;
+    const ServerProcess server(program, folder.path(), Launch{.bindAddress = "::"});
+    const std::string port = server.address().substr(server.address().rfind(':') + 1);
+    const std::string overIpv4 = "127.0.0.1:" + port, overIpv6 = "[::1]:" + port;
+    const Route route(overIpv4, kPlayerAddress);
+    const Account player = quickAccount(route);
+    const Account crowd = quickAccount(Route(overIpv4, kAttackerAddress));
+    const std::string config = gameTarget(crowd, "config.get_config");
+    if (!timedCall(route, player, "attack.refresh") ||
+        !isAnswered(fetchReply(Route(overIpv4, kAttackerAddress), config)))
+        throw std::runtime_error("the accounts are refused");
+
+    Json line{{"clients", kNetworkClients}};
+    const auto measure = [&](const std::string& name, const std::string& to, const auto& addressOf) {
+        std::atomic<int> next = 0, configErrors = 0;
+        const Step askForConfig = [&](int, int) {
+            configErrors += !isAnswered(fetchReply(Route(to, addressOf(next++)), config));
+            return true;
+        };
+        addFigures(line, name, heartbeatsDuring(route, player, kNetworkClients, askForConfig, kCrowdTime),
+                   configErrors);
+    };
+    measure("ipv4_", overIpv4, [](int request) { return "127.0.5." + std::to_string(1 + request % kIpv4Addresses); });
+    const RoutedSite site;
+    if (site.isRouted()) {
+        measure("ipv6_", overIpv6,
+                [](int request) { return fmt::format("{}:{:x}::1", kIpv6Site, 1 + request % 0xffff); });
+    } else {
+        std::cerr << "network_crowd: " << kIpv6Site << "::/48 cannot be routed to the loopback here (ip -6 route add "
+                  << "needs the right to change routes, and the site must not be routed already); its IPv6 half is "
+                  << "skipped\n";
+        line["ipv6_skipped"] = true;
+    }
     return line;
 }

@@ -31,6 +31,7 @@ constexpr Benchmark kBenchmarks[] = {
     {"unread_answers", benchmarkUnreadAnswers},
     {"chat_load", benchmarkChatLoad},
     {"config_crowd", benchmarkConfigCrowd},
+    {"network_crowd", benchmarkNetworkCrowd},
     {"strangers", benchmarkStrangers},
 };
 
