@@ -154,7 +154,7 @@ void Game::later(std::function<void()> work, std::function<void(const Refusal&)>
         const Refusal busy(kBusy);
         dropped ? dropped(busy) : refuse(busy);
     };
-    if (!hashes_.submit(client.address, carryOn, turnedAway)) throw Refusal(kBusy);
+    if (!hashes_.submit(client, carryOn, turnedAway)) throw Refusal(kBusy);
 }
 
 }  // namespace server

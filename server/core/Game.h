@@ -53,9 +53,9 @@ private:
     Passport::Steps stepsFor(const ClientKey& client, const std::function<void(const Refusal&)>& refuse);
     /// Runs the work, and its refusal, or its failure as the busy server's, through refuse.
     static void answering(const std::function<void()>& work, const std::function<void(const Refusal&)>& refuse);
-    /// Runs the work for a client on the hashing threads, answering as answering() does. Refuses at once when too many
-    /// wait, or too many of that address's. If the work never comes to run, its refusal goes to dropped, if given,
-    /// else through refuse.
+    /// Runs the work for a client on the hashing threads, answering as answering() does. Refuses at once when the
+    /// pool finds no place for the client. If the work never comes to run, as when it gives way to another network's
+    /// or the server stops, its refusal goes to dropped, if given, else through refuse.
     void later(std::function<void()> work, std::function<void(const Refusal&)> dropped, const ClientKey& client,
                const std::function<void(const Refusal&)>& refuse);
 

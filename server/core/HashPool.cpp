@@ -1,6 +1,7 @@
 #include "core/HashPool.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/FailureLog.h"
 
@@ -19,8 +20,15 @@ void runGuarded(const HashPool::Work& work) {
 /// The work under way on this thread, until it gives its place back.
 thread_local struct {
     const HashPool* pool = nullptr;
-    const std::string* client = nullptr;
+    const ClientKey* client = nullptr;
 } running;
+
+/// Work turned away may be answered on a thread that runs another's: its answer must not give back that one's place.
+void runDropped(const HashPool::Work& dropped) {
+    const auto underWay = std::exchange(running, {});
+    runGuarded(dropped);
+    running = underWay;
+}
 
 }  // namespace
 
@@ -30,23 +38,49 @@ std::size_t HashPool::defaultThreads(unsigned processors) {
 }
 
 HashPool::HashPool(std::size_t threads, std::size_t mostWaiting, std::size_t mostEach)
-    : mostWaiting_(mostWaiting), mostEach_(mostEach) {
+    : mostEach_(mostEach), places_(mostWaiting) {
     for (std::size_t thread = 0; thread < threads; ++thread) threads_.emplace_back([this] { serve(); });
 }
 
 HashPool::~HashPool() { stop(); }
 
-bool HashPool::submit(const std::string& client, Work work, Work dropped) {
+bool HashPool::submit(const ClientKey& client, Work work, Work dropped) {
+    std::vector<Job> turnedAway;
+    bool isTaken = false;
     {
         const std::lock_guard lock(lock_);
-        if (isStopping_ || unfinished_ >= mostWaiting_) return false;
-        std::size_t& ofClient = unfinishedOf_[client];
-        if (ofClient >= mostEach_) return false;
-        ++ofClient;
-        ++unfinished_;
-        waiting_.push_back({client, std::move(work), std::move(dropped)});
+        isTaken = !isStopping_ && places_.heldBy(client) < mostEach_ && makeRoom(client, turnedAway);
+        if (isTaken) {
+            places_.take(client, 1);
+            waiting_.push_back({client, std::move(work), std::move(dropped)});
+        }
     }
-    arrived_.notify_one();
+    if (isTaken) arrived_.notify_one();
+    for (Job& job : turnedAway) {
+        // What the work holds, a place among the address's new accounts for one, goes before the answer.
+        job.work = nullptr;
+        runDropped(job.dropped);
+    }
+    return isTaken;
+}
+
+bool HashPool::makeRoom(const ClientKey& client, std::vector<Job>& turnedAway) {
+    const auto newestWaitingOf = [this](const Shares::Holder& holder) {
+        return std::find_if(waiting_.rbegin(), waiting_.rend(), [&](const Job& job) {
+            return job.client.address == holder.address && job.client.network == holder.network;
+        });
+    };
+    const Shares::CanGive hasWaiting = [&](const Shares::Holder& holder) {
+        return newestWaitingOf(holder) != waiting_.rend();
+    };
+    while (!places_.fits(1)) {
+        const std::optional<Shares::Holder> giver = places_.giverFor(client, 1, hasWaiting);
+        if (!giver) return false;
+        const auto newest = std::prev(newestWaitingOf(*giver).base());
+        turnedAway.push_back(std::move(*newest));
+        waiting_.erase(newest);
+        finish(turnedAway.back().client);
+    }
     return true;
 }
 
@@ -59,10 +93,36 @@ void HashPool::stop() {
         for (const Job& job : dropped) finish(job.client);
     }
     arrived_.notify_all();
-    for (const Job& job : dropped) runGuarded(job.dropped);
+    for (Job& job : dropped) {
+        job.work = nullptr;
+        runDropped(job.dropped);
+    }
     for (std::thread& thread : threads_) {
         if (thread.joinable()) thread.join();
     }
+}
+
+std::deque<HashPool::Job>::iterator HashPool::next() {
+    // Of the networks that have had the fewest started, the one that has waited longest; within it the same by address.
+    const auto first = [this](const auto& counts, const auto& keyOf, const auto& isCandidate) {
+        auto chosen = waiting_.end();
+        std::size_t fewest = 0;
+        for (auto job = waiting_.begin(); job != waiting_.end(); ++job) {
+            if (!isCandidate(*job)) continue;
+            const auto found = counts.find(keyOf(*job));
+            const std::size_t started = found == counts.end() ? 0 : found->second;
+            if (chosen == waiting_.end() || started < fewest) {
+                chosen = job;
+                fewest = started;
+            }
+        }
+        return chosen;
+    };
+    const auto network = [](const Job& job) -> const std::string& { return job.client.network; };
+    const auto address = [](const Job& job) -> const std::string& { return job.client.address; };
+    const auto ofNetwork = first(startedOfNetwork_, network, [](const Job&) { return true; });
+    return first(startedOfAddress_, address,
+                 [&](const Job& job) { return job.client.network == ofNetwork->client.network; });
 }
 
 void HashPool::serve() {
@@ -72,11 +132,11 @@ void HashPool::serve() {
             std::unique_lock lock(lock_);
             arrived_.wait(lock, [this] { return isStopping_ || !waiting_.empty(); });
             if (waiting_.empty()) return;
-            const auto next = std::ranges::min_element(
-                waiting_, {}, [this](const Job& waiting) { return startedOf_[waiting.client]; });
-            ++startedOf_[next->client];
-            job = std::move(*next);
-            waiting_.erase(next);
+            const auto chosen = next();
+            ++startedOfNetwork_[chosen->client.network];
+            ++startedOfAddress_[chosen->client.address];
+            job = std::move(*chosen);
+            waiting_.erase(chosen);
         }
         running = {this, &job.client};
         runGuarded(job.work);
@@ -95,12 +155,11 @@ void HashPool::giveBackPlace() {
     running.client = nullptr;
 }
 
-void HashPool::finish(const std::string& client) {
-    --unfinished_;
-    const auto ofClient = unfinishedOf_.find(client);
-    if (--ofClient->second > 0) return;
-    unfinishedOf_.erase(ofClient);
-    startedOf_.erase(client);
+void HashPool::finish(const ClientKey& client) {
+    places_.giveBack(client, 1);
+    // A client that has had none waiting or under way comes back with a clean standing.
+    if (places_.heldBy(client) == 0) startedOfAddress_.erase(client.address);
+    if (places_.heldByNetwork(client.network) == 0) startedOfNetwork_.erase(client.network);
 }
 
 }  // namespace server

@@ -10,13 +10,18 @@
 #include <thread>
 #include <vector>
 
+#include "core/ClientKey.h"
+#include "core/Shares.h"
+
 namespace server {
 
 /// The threads on which passwords are hashed, apart from those that answer requests, so that a crowd that logs in or
-/// makes accounts holds up no other player. Only so much work may wait here; beyond that it is turned away at once,
-/// for a crowd would otherwise queue without end. Each client has a share of that room and no more, so that one who
-/// sends many at once turns away only his own, and the clients take the threads in turn, so that another waits for
-/// about one of his rather than for all of them.
+/// makes accounts holds up no other player. Only so much work may wait here, for a crowd would otherwise queue without
+/// end, and one address may hold only a few places of it. The places are shared by networks and by addresses within
+/// them: when they are full, a newcomer takes the place of the newest waiting hash of the network that holds the most
+/// (of its address that holds the most), which is turned away; only when nobody holds more than his network would is
+/// he turned away himself. The networks take the threads in turn, and within a network its addresses, so that another
+/// waits for about one of a crowd's hashes rather than for all of them.
 class HashPool {
 public:
     using Work = std::function<void()>;
@@ -26,15 +31,16 @@ public:
     /// a second and held up the threads that answer everything else.
     static std::size_t defaultThreads(unsigned processors = std::thread::hardware_concurrency());
 
-    /// At most `mostWaiting` in all and `mostEach` of one client wait or are under way.
+    /// At most `mostWaiting` in all and `mostEach` of one address wait or are under way.
     HashPool(std::size_t threads, std::size_t mostWaiting, std::size_t mostEach);
     /// As stop().
     ~HashPool();
 
-    /// Runs the work of that client on one of the pool's threads; if the pool stops before it starts, `dropped` runs
-    /// instead, on the thread that stops it. False, and neither runs, while `mostWaiting` in all or `mostEach` of the
-    /// client's are waiting or under way, or once stopped.
-    bool submit(const std::string& client, Work work, Work dropped);
+    /// Runs the work of that client on one of the pool's threads; if it is turned away before it starts, to make room
+    /// for another's or because the pool stops, `dropped` runs instead, on the thread that turns it away. False, and
+    /// neither runs, while `mostEach` of the client's address are waiting or under way, while all places are taken and
+    /// none may be given to him, or once stopped.
+    bool submit(const ClientKey& client, Work work, Work dropped);
     /// Called by work under way on this thread, before it answers: its place is free from now on, so that the client's
     /// next request, sent as soon as the answer comes, finds it so. Else nothing.
     void giveBackPlace();
@@ -43,27 +49,28 @@ public:
 
 private:
     struct Job {
-        std::string client;
+        ClientKey client;
         Work work;
         Work dropped;
     };
 
     void serve();
+    /// Under the lock: the next job to start, the first of the network that has had the fewest started, and within it
+    /// of its address that has had the fewest.
+    std::deque<Job>::iterator next();
+    /// Under the lock: makes room for the client, turning away others' newest waiting hashes into `turnedAway`.
+    bool makeRoom(const ClientKey& client, std::vector<Job>& turnedAway);
     /// Under the lock.
-    void finish(const std::string& client);
+    void finish(const ClientKey& client);
 
-    const std::size_t mostWaiting_;
     const std::size_t mostEach_;
     std::mutex lock_;
     std::condition_variable arrived_;
     std::deque<Job> waiting_;
-    /// Waiting or under way.
-    std::size_t unfinished_ = 0;
-    /// The same by client; only those with any.
-    std::map<std::string, std::size_t> unfinishedOf_;
-    /// How many of each client's have started since it last had none waiting or under way. The next to start is the
-    /// first of the client with the fewest, so that a client with many waiting is served in turn with the others.
-    std::map<std::string, std::size_t> startedOf_;
+    /// The places waiting or under way, by network and address.
+    Shares places_;
+    /// How many of each network's, and of each address's, have started since it last had none waiting or under way.
+    std::map<std::string, std::size_t> startedOfNetwork_, startedOfAddress_;
     bool isStopping_ = false;
     std::vector<std::thread> threads_;
 };

@@ -3,8 +3,10 @@
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <future>
+#include <map>
 #include <mutex>
 #include <set>
 
@@ -95,6 +97,16 @@ protected:
                       replies.forGame());
     }
 
+    /// Lets the held hashes go and ends the game, so that no answer comes to a test's replies once they are gone:
+    /// declared after them, it goes first, also when a test ends early.
+    struct EndsGame {
+        Hashing& test;
+        ~EndsGame() {
+            test.held_.letGo();
+            test.game_.reset();
+        }
+    };
+
     std::atomic<std::int64_t> now_ = 1'800'000'000;
     std::string folder_;
     HeldHashes held_;
@@ -114,7 +126,8 @@ TEST_F(Hashing, HashesWaitOnAPoolOfTheirOwnAndBeyond64TheServerIsBusy) {
     held_.hold();
     const int before = held_.arrived();
     for (int request = 0; request < kMostWaiting; ++request) {
-        ask(&Passport::quickAccount, "", replies_, "127.0.0." + std::to_string(10 + request / kMostOfOneAddress));
+        // One from each of 64 networks: none holds more than a newcomer's would, so none gives way.
+        ask(&Passport::quickAccount, "", replies_, fmt::format("127.0.{}.1", 10 + request));
     }
     ASSERT_EQ(replies_.count(), 0u) << "each answer() waited for its hash";
     const int threads = server::HashPool::defaultThreads();
@@ -280,6 +293,86 @@ TEST_F(Hashing, AnAddressCrowdingTheHashesTurnsAwayOnlyItsOwnRequests) {
         for (const Json& reply : player.awaitAll(kMostOfOneAddress)) EXPECT_EQ(reply["hret"], 0) << attack << reply;
         EXPECT_EQ(attacker.awaitAll(kMostWaiting).size(), std::size_t{kMostWaiting}) << attack;
     }
+}
+
+// Strangers from a few networks may fill every place, but no more than their share: a player from another network
+// takes the place of a crowd's newest waiting hash, which is answered busy, and is served in his turn.
+TEST_F(Hashing, APlayerFromAnotherNetworkTakesThePlaceOfACrowdsNewestWaitingHash) {
+    Replies made;
+    ask(&Passport::quickAccount, "", made, "127.0.0.2");
+    const Json mine = made.awaitAll(1).at(0);
+    start();
+
+    held_.hold();
+    constexpr int kNetworks = kMostWaiting / kMostOfOneAddress;
+    // By network, in the order sent.
+    std::array<std::array<Replies, kMostOfOneAddress>, kNetworks> crowd;
+    Replies player;
+    const EndsGame ends{*this};
+    for (int request = 0; request < kMostOfOneAddress; ++request) {
+        for (int network = 0; network < kNetworks; ++network)
+            ask(&Passport::quickAccount, "", crowd[network][request], fmt::format("127.0.{}.1", 10 + network));
+    }
+    const auto answered = [&] {
+        std::vector<std::pair<int, int>> all;
+        for (int network = 0; network < kNetworks; ++network) {
+            for (int request = 0; request < kMostOfOneAddress; ++request)
+                if (crowd[network][request].count() > 0) all.emplace_back(network, request);
+        }
+        return all;
+    };
+    ASSERT_TRUE(answered().empty()) << "all 64 places are the crowd's";
+
+    ask(&Passport::logIn,
+        "user=" + mine["passport"].get<std::string>() + "&password=" + mine["password"].get<std::string>(), player,
+        "127.0.0.2");
+    EXPECT_EQ(player.count(), 0u) << player.awaitAll(0).at(0);
+    const std::vector<std::pair<int, int>> gaveWay = answered();
+    ASSERT_EQ(gaveWay.size(), 1u);
+    const auto [network, request] = gaveWay[0];
+    EXPECT_EQ(request, kMostOfOneAddress - 1) << "the newest of its address";
+    EXPECT_TRUE(isBusy(crowd[network][request].awaitAll(1).at(0))) << crowd[network][request].awaitAll(1).at(0);
+
+    held_.letGo();
+    EXPECT_EQ(player.awaitAll(1).at(0), Json({{"hret", 0}, {"passport", mine["passport"]}, {"md5", mine["md5"]}}));
+    for (int other = 0; other < kNetworks; ++other) {
+        for (int sent = 0; sent < kMostOfOneAddress; ++sent) {
+            if (other == network && sent == request) continue;
+            EXPECT_EQ(crowd[other][sent].awaitAll(1).at(0)["hret"], 0) << other << " " << sent;
+        }
+    }
+}
+
+// A stranger with a whole /24 holds the share of one network, however many addresses he sends from, and a network
+// that comes later takes as much from him.
+TEST_F(Hashing, ANetworkOfManyAddressesHoldsNoMoreThanAnother) {
+    held_.hold();
+    constexpr int kAddresses = 254;
+    std::array<Replies, kAddresses> many;
+    for (int address = 0; address < kAddresses; ++address)
+        ask(&Passport::quickAccount, "", many[address], fmt::format("127.0.1.{}", address + 1));
+    std::array<Replies, kMostWaiting> later;
+    const EndsGame ends{*this};
+    for (int request = 0; request < kMostWaiting; ++request) {
+        ask(&Passport::quickAccount, "", later[request], fmt::format("127.0.2.{}", 1 + request / kMostOfOneAddress));
+    }
+    const auto waiting = [](auto& replies) {
+        return std::ranges::count_if(replies, [](Replies& sent) { return sent.count() == 0; });
+    };
+    EXPECT_EQ(waiting(many), kMostWaiting / 2);
+    EXPECT_EQ(waiting(later), kMostWaiting / 2);
+    for (Replies& sent : later) {
+        if (sent.count() > 0) {
+            EXPECT_TRUE(isBusy(sent.awaitAll(1).at(0))) << sent.awaitAll(1).at(0);
+        }
+    }
+
+    held_.letGo();
+    const auto served = [](auto& replies) {
+        return std::ranges::count_if(replies, [](Replies& sent) { return sent.awaitAll(1).at(0)["hret"] == 0; });
+    };
+    EXPECT_EQ(served(many), kMostWaiting / 2);
+    EXPECT_EQ(served(later), kMostWaiting / 2);
 }
 
 // A client sends its next request as soon as an answer comes, and finds the place of the one answered free.
@@ -451,44 +544,235 @@ TEST_F(Hashing, DifferentWrongPasswordsSentTogetherAreBoundedByTheAddresssHashes
     EXPECT_EQ(waiting.awaitAll(1).at(0), Json({{"hret", 1}, {"detail", "尝试次数过多,还需等待8秒"}}));
 }
 
+server::ClientKey key(const char* address) { return server::ClientKey::of(std::string(address)); }
+
+/// Work on a pool that records the order in which it ran, the first so many held under way until let go.
+class PoolWork {
+public:
+    explicit PoolWork(server::HashPool& pool) : pool_(pool), goOn_(letGo_.get_future().share()) {}
+    /// Stops the pool, so that no work of this is left running.
+    ~PoolWork() {
+        letGo();
+        pool_.stop();
+    }
+
+    /// Submits work named `name` of that client; held under way when `holds`, until let go.
+    bool submit(const char* address, std::string name, bool holds = false) {
+        return pool_.submit(
+            key(address),
+            [this, name, holds] {
+                record(ran_, name);
+                if (holds) goOn_.wait();
+            },
+            [this, name] { record(dropped_, name); });
+    }
+    /// Waits until that many have run, or a few seconds.
+    bool awaitRan(std::size_t count) {
+        std::unique_lock held(lock_);
+        return changed_.wait_for(held, std::chrono::seconds(5), [&] { return ran_.size() >= count; });
+    }
+    void letGo() {
+        if (!isLetGo_.exchange(true)) letGo_.set_value();
+    }
+    std::vector<std::string> ran() {
+        const std::lock_guard held(lock_);
+        return ran_;
+    }
+    std::vector<std::string> dropped() {
+        const std::lock_guard held(lock_);
+        return dropped_;
+    }
+
+private:
+    void record(std::vector<std::string>& into, const std::string& name) {
+        const std::lock_guard held(lock_);
+        into.push_back(name);
+        changed_.notify_all();
+    }
+
+    server::HashPool& pool_;
+    std::promise<void> letGo_;
+    const std::shared_future<void> goOn_;
+    std::atomic<bool> isLetGo_ = false;
+    std::mutex lock_;
+    std::condition_variable changed_;
+    std::vector<std::string> ran_, dropped_;
+};
+
 // A client that keeps many hashes waiting is served in turn with the others, not before them all: another who comes
 // later waits for one of his, not for all of them.
 TEST(HashPool, TakesTheNextHashFromTheClientServedLeast) {
-    std::mutex lock;
-    std::vector<std::string> order;
-    std::promise<void> started, letGo;
-    const std::shared_future<void> goOn = letGo.get_future().share();
-    {
-        server::HashPool pool(1, 64, 8);
-        const auto record = [&](std::string name) {
-            return [&, name] {
-                const std::lock_guard held(lock);
-                order.push_back(name);
-            };
-        };
-        ASSERT_TRUE(pool.submit(
-            "crowd",
-            [&] {
-                record("crowd 1")();
-                started.set_value();
-                goOn.wait();
-            },
-            [] {}));
-        started.get_future().wait();
-        for (const char* name : {"crowd 2", "crowd 3", "crowd 4"})
-            ASSERT_TRUE(pool.submit("crowd", record(name), [] {}));
-        ASSERT_TRUE(pool.submit("player", record("player 1"), [] {}));
-        ASSERT_TRUE(pool.submit("other", record("other 1"), [] {}));
-        ASSERT_TRUE(pool.submit("player", record("player 2"), [] {}));
-        letGo.set_value();
-        for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-             std::chrono::steady_clock::now() < end; std::this_thread::sleep_for(std::chrono::milliseconds(1))) {
-            const std::lock_guard held(lock);
-            if (order.size() == 7) break;
-        }
+    server::HashPool pool(1, 64, 8);
+    PoolWork work(pool);
+    ASSERT_TRUE(work.submit("127.0.1.1", "crowd 1", true));
+    ASSERT_TRUE(work.awaitRan(1));
+    const std::pair<const char*, const char*> more[] = {
+        {"127.0.1.1", "crowd 2"},  {"127.0.1.1", "crowd 3"}, {"127.0.1.1", "crowd 4"},
+        {"127.0.2.1", "player 1"}, {"127.0.3.1", "other 1"}, {"127.0.2.1", "player 2"},
+    };
+    for (const auto& [address, name] : more) ASSERT_TRUE(work.submit(address, name));
+    work.letGo();
+    work.awaitRan(7);
+    EXPECT_EQ(work.ran(), (std::vector<std::string>{"crowd 1", "player 1", "other 1", "crowd 2", "player 2", "crowd 3",
+                                                    "crowd 4"}));
+}
+
+// The turns nest as the shares do: the networks take the threads in turn, and within a network its addresses, so that
+// a crowd spread over many addresses of one network is served as one client.
+TEST(HashPool, TheNetworksTakeTheThreadsInTurnAndWithinOneItsAddresses) {
+    server::HashPool pool(1, 64, 8);
+    PoolWork work(pool);
+    ASSERT_TRUE(work.submit("127.0.3.1", "first", true));
+    ASSERT_TRUE(work.awaitRan(1));
+    for (const char* address : {"127.0.1.1", "127.0.1.2", "127.0.2.1"}) {
+        for (int n = 1; n <= 3; ++n) ASSERT_TRUE(work.submit(address, fmt::format("{} {}", address, n)));
     }
-    EXPECT_EQ(order, (std::vector<std::string>{"crowd 1", "player 1", "other 1", "crowd 2", "player 2", "crowd 3",
-                                               "crowd 4"}));
+    work.letGo();
+    work.awaitRan(10);
+    EXPECT_EQ(work.ran(),
+              (std::vector<std::string>{"first", "127.0.1.1 1", "127.0.2.1 1", "127.0.1.2 1", "127.0.2.1 2",
+                                        "127.0.1.1 2", "127.0.2.1 3", "127.0.1.2 2", "127.0.1.1 3", "127.0.1.2 3"}));
+}
+
+// When every place is taken, a newcomer takes the place of the newest waiting hash of the network holding the most,
+// within it of its address holding the most; he is turned away only when nobody holds more than his own would.
+TEST(HashPool, AFullPoolTurnsAwayTheNewestWaitingHashOfTheLargestHolder) {
+    struct Case {
+        const char* name;
+        std::size_t threads, places, mostEach;
+        /// So many hashes from each address in turn; the first `threads` are under way.
+        std::vector<std::pair<const char*, int>> sent;
+        const char* newcomer;
+        /// The address whose newest waiting hash gives way; "" when the newcomer is turned away.
+        const char* gives;
+    };
+    const Case cases[] = {
+        {"another network takes from the largest",
+         1,
+         8,
+         8,
+         {{"127.0.1.1", 5}, {"127.0.2.1", 3}},
+         "127.0.3.1",
+         "127.0.1.1"},
+        {"from its largest address",
+         1,
+         8,
+         8,
+         {{"127.0.1.1", 2}, {"127.0.1.2", 3}, {"127.0.2.1", 3}},
+         "127.0.3.1",
+         "127.0.1.2"},
+        {"an address of the largest network takes from its own",
+         1,
+         8,
+         8,
+         {{"127.0.1.1", 6}, {"127.0.2.1", 2}},
+         "127.0.1.2",
+         "127.0.1.1"},
+        {"a network as large as any is refused", 1, 8, 8, {{"127.0.1.1", 4}, {"127.0.2.1", 4}}, "127.0.2.1", ""},
+        {"networks holding one each refuse another",
+         1,
+         4,
+         8,
+         {{"127.0.1.1", 1}, {"127.0.2.1", 1}, {"127.0.3.1", 1}, {"127.0.4.1", 1}},
+         "127.0.5.1",
+         ""},
+        {"a hash under way never gives way", 2, 2, 8, {{"127.0.1.1", 2}}, "127.0.2.1", ""},
+        {"the next largest gives when the largest has none waiting",
+         3,
+         5,
+         8,
+         {{"127.0.1.1", 3}, {"127.0.2.1", 2}},
+         "127.0.3.1",
+         "127.0.2.1"},
+        {"an address holds no more than its cap while there is room", 1, 64, 8, {{"127.0.1.1", 8}}, "127.0.1.1", ""},
+        {"the /64s of one /48 are one network",
+         1,
+         4,
+         8,
+         {{"2001:db8:1:1::1", 1}, {"2001:db8:1:2::1", 1}, {"2001:db8:1:3::1", 2}},
+         "2001:db8:2::1",
+         "2001:db8:1:3::1"},
+        {"and share its part among them",
+         1,
+         4,
+         8,
+         {{"2001:db8:1:1::1", 1}, {"2001:db8:1:2::1", 3}},
+         "2001:db8:1:3::1",
+         "2001:db8:1:2::1"},
+    };
+    for (const Case& c : cases) {
+        server::HashPool pool(c.threads, c.places, c.mostEach);
+        PoolWork work(pool);
+        std::map<std::string, std::string> newestOf;
+        int sent = 0;
+        for (const auto& [address, count] : c.sent) {
+            for (int n = 0; n < count; ++n, ++sent) {
+                const std::string name = fmt::format("{} {}", address, n);
+                ASSERT_TRUE(work.submit(address, name, std::size_t(sent) < c.threads)) << c.name << ": " << name;
+                newestOf[address] = name;
+                if (std::size_t(sent + 1) == c.threads) {
+                    ASSERT_TRUE(work.awaitRan(c.threads)) << c.name;
+                }
+            }
+        }
+        const bool gives = *c.gives != 0;
+        EXPECT_EQ(work.submit(c.newcomer, "newcomer"), gives) << c.name;
+        EXPECT_EQ(work.dropped(), gives ? std::vector<std::string>{newestOf[c.gives]} : std::vector<std::string>{})
+            << c.name;
+        work.letGo();
+        pool.stop();
+        EXPECT_EQ(work.ran().size() + work.dropped().size(), std::size_t(sent + gives)) << c.name;
+    }
+}
+
+// Many networks filling the pool from many threads at once, hashes starting, finishing and giving way meanwhile: each
+// runs or is answered once, and a player who asks for one hash at a time always has his.
+TEST(HashPool, UnderACrowdOfNetworksEachHashRunsOrGivesWayOnceAndAPlayerIsAlwaysServed) {
+    constexpr int kNetworks = 16, kEach = 300, kPlayers = 50;
+    std::atomic<int> accepted = 0, ran = 0, dropped = 0, twice = 0;
+    std::vector<std::atomic<int>> done(kNetworks * kEach + 1);
+    {
+        server::HashPool pool(2, 64, 8);
+        const auto submit = [&](const server::ClientKey& client, int job) {
+            const bool isTaken = pool.submit(
+                client,
+                [&, job] {
+                    if (done[job]++ > 0) ++twice;
+                    ++ran;
+                    // Slower than the crowd sends, so that the places fill.
+                    std::this_thread::sleep_for(std::chrono::microseconds(200));
+                },
+                [&, job] {
+                    if (done[job]++ > 0) ++twice;
+                    ++dropped;
+                });
+            accepted += isTaken;
+            return isTaken;
+        };
+        std::vector<std::jthread> crowd;
+        for (int network = 0; network < kNetworks; ++network) {
+            crowd.emplace_back([&, network] {
+                for (int n = 0; n < kEach; ++n) {
+                    // The last network sends from a new address of its /24 each time.
+                    const int host = network + 1 == kNetworks ? 1 + n % 254 : 1;
+                    submit(key(fmt::format("127.0.{}.{}", network + 1, host).c_str()), network * kEach + n);
+                }
+            });
+        }
+        int served = 0;
+        for (int request = 0; request < kPlayers; ++request) {
+            const auto hashed = std::make_shared<std::promise<void>>();
+            if (!pool.submit(
+                    key("127.0.0.2"), [hashed] { hashed->set_value(); }, [] {}))
+                continue;
+            served += hashed->get_future().wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+        }
+        EXPECT_EQ(served, kPlayers);
+        crowd.clear();
+    }
+    EXPECT_EQ(twice, 0);
+    EXPECT_EQ(ran + dropped, accepted);
+    EXPECT_GT(dropped, 0) << "the crowd filled the places and gave way";
 }
 
 TEST(HashPool, TakesAtMostHalfOfTheProcessorsAndAtLeastOne) {

@@ -19,6 +19,10 @@ Json benchmarkHashingCrowd(const std::string& program);
 /// at login, a few on each of 300 accounts; all on accounts that this run of the server has not yet checked.
 Json benchmarkHashShare(const std::string& program);
 
+/// Another player's first logins, to accounts that this run of the server has not yet checked, while 16 networks and
+/// then 1, one address in each, try wrong passwords at login on 12 connections each, 5 on each account.
+Json benchmarkHashNetworks(const std::string& program);
+
 /// Another player's heartbeats while one attacker from one address sends game requests with that player's md5 and
 /// wrong passwords, once the right one has passed: how many wrong passwords it is told, and how many it must wait for.
 Json benchmarkRememberedGuesses(const std::string& program);

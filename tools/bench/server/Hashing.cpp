@@ -1,3 +1,5 @@
+#include <fmt/core.h>
+
 #include <atomic>
 #include <functional>
 #include <thread>
@@ -25,8 +27,17 @@ constexpr int kPlayerRounds = 5;
 constexpr int kQuickAccountsEachRound = 2;
 /// For the attack to fill what it may of the hashing before the player begins.
 constexpr auto kAttackHead = std::chrono::seconds(1);
+/// Networks of strangers guessing at passwords, one address in each, 127.0.N.1, none in the player's 127.0.0.0/24,
+/// each with so many connections at once and so many tries an account before the next.
+constexpr int kGuessingNetworks[] = {16, 1};
+constexpr int kConnectionsOfANetwork = 12;
+constexpr int kTriesEachAccount = 5;
+constexpr int kNetworkGuessedAccounts = 400;
+constexpr int kFirstLogins = 15;
 /// Connections of one attacker guessing at the password of a running game.
 constexpr int kGuessingConnections = 8;
+/// As many accounts made at once from one address as it may have hashed.
+constexpr int kMostOfOneAddressMaking = 8;
 constexpr char kBusy[] = "服务器繁忙，请稍后再试";
 
 std::string guessedName(int number) { return "guessed" + std::to_string(number); }
@@ -229,6 +240,70 @@ Json benchmarkHashShare(const std::string& program) {
         line[prefix + "p50_ms"] = rounded(outcome.answered.percentile(50));
         line[prefix + "max_ms"] = rounded(outcome.answered.slowest());
         line[std::string(name) + "_attacker_requests"] = sent.load();
+    }
+    return line;
+}
+
+Json benchmarkHashNetworks(const std::string& program) {
+    const Folder folder;
+    // The accounts guessed at, then the player's, each logged in to once.
+    constexpr int kRuns = std::size(kGuessingNetworks);
+    const std::vector<Account> accounts = makeGuessedAccounts(
+        program, folder.path(), kNetworkGuessedAccounts + kRuns * kFirstLogins, kMostOfOneAddressMaking);
+    const ServerProcess server(program, folder.path());
+    const Route player(server.address(), kPlayerAddress);
+
+    std::atomic<int> nextGuessed = 0;
+    int nextOfPlayer = kNetworkGuessedAccounts;
+    Json line;
+    for (const int networks : kGuessingNetworks) {
+        std::atomic<bool> stop = false;
+        std::atomic<int> tried = 0, busy = 0, ranOut = 0;
+        Outcome outcome;
+        {
+            std::vector<std::jthread> connections;
+            for (int network = 0; network < networks; ++network) {
+                const Route from(server.address(), loopbackAddress(256 * (network + 1) + 1));
+                for (int connection = 0; connection < kConnectionsOfANetwork; ++connection) {
+                    connections.emplace_back([&, from, connection] {
+                        // A try turned away as busy is no guess, and is made again.
+                        int guessed = nextGuessed++, tries = 0;
+                        for (int round = 0; !stop; ++round) {
+                            if (guessed >= kNetworkGuessedAccounts) {
+                                ++ranOut;
+                                return;
+                            }
+                            const auto reply = fetch(
+                                from, loginTarget(guessedName(guessed), fmt::format("wrong{}x{}", connection, round)));
+                            if (reply && reply->value("detail", "") == kBusy) {
+                                ++busy;
+                                continue;
+                            }
+                            ++tried;
+                            if (++tries == kTriesEachAccount) {
+                                tries = 0;
+                                guessed = nextGuessed++;
+                            }
+                        }
+                    });
+                }
+            }
+            std::this_thread::sleep_for(kAttackHead);
+            for (int login = 0; login < kFirstLogins; ++login, ++nextOfPlayer)
+                outcome.note(player, loginTarget(guessedName(nextOfPlayer), rightPassword(nextOfPlayer)));
+            stop = true;
+        }
+        const std::string prefix = fmt::format("networks_{}_", networks);
+        line[prefix + "player_served"] = outcome.succeeded;
+        line[prefix + "player_busy"] = outcome.busy;
+        line[prefix + "player_refused"] = outcome.refused;
+        line[prefix + "player_p50_ms"] = rounded(outcome.answered.percentile(50));
+        line[prefix + "player_p90_ms"] = rounded(outcome.answered.percentile(90));
+        line[prefix + "player_max_ms"] = rounded(outcome.answered.slowest());
+        line[prefix + "guesses_tried"] = tried.load();
+        line[prefix + "guesses_busy"] = busy.load();
+        // Connections that ran out of accounts to guess at before the player was done: the figures are then too kind.
+        if (ranOut > 0) line[prefix + "connections_out_of_accounts"] = ranOut.load();
     }
     return line;
 }

@@ -18,6 +18,7 @@ constexpr Benchmark kBenchmarks[] = {
     {"hashing", benchmarkHashing},
     {"hashing_crowd", benchmarkHashingCrowd},
     {"hash_share", benchmarkHashShare},
+    {"hash_networks", benchmarkHashNetworks},
     {"remembered_guesses", benchmarkRememberedGuesses},
     {"search", benchmarkSearch},
     {"listener", benchmarkListener},
