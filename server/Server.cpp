@@ -60,7 +60,8 @@ int holdPort(const std::string& address, int port) {
 struct Server::Running {
     explicit Running(const Options& options)
         : game(options),
-          chat(game, options.bindAddress, options.chatPort, options.chatLoginDeadline),
+          chat(game, options.bindAddress, options.chatPort, options.chatLoginDeadline, options.chatAnswerDeadline,
+               options.clock),
           http(game, options.bindAddress, options.port, chat.port(), options.gate, options.httpDeadlines,
                options.httpMemoryBudget) {}
     // The hashes answer through the front, so they end while it is still there.

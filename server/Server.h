@@ -49,6 +49,9 @@ struct Options {
     int chatPort = 0;
     /// A chat connection that has not logged in by then is closed. The game logs in as soon as it connects.
     std::chrono::milliseconds chatLoginDeadline = std::chrono::seconds(10);
+    /// A chat connection that takes none of what waits for it for this long is closed; meanwhile it loses its oldest
+    /// frames past its backlog.
+    std::chrono::milliseconds chatAnswerDeadline = std::chrono::seconds(30);
     HttpDeadlines httpDeadlines;
     /// What the bodies arriving on the HTTP port and the answers that its peers have not taken yet may hold in all.
     /// Only tests make it smaller.

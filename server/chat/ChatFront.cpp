@@ -6,11 +6,12 @@
 #include <sys/ioctl.h>
 
 #include <algorithm>
+#include <boost/asio/buffer.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/asio/write.hpp>
+#include <deque>
 #include <future>
 #include <list>
 #include <optional>
@@ -21,6 +22,7 @@
 #include "chat/Room.h"
 #include "core/ClientKey.h"
 #include "core/FailureLog.h"
+#include "core/FineClock.h"
 #include "core/Listening.h"
 #include "core/OpenFiles.h"
 
@@ -31,8 +33,10 @@ namespace asio = boost::asio;
 using asio::ip::tcp;
 using boost::system::error_code;
 
-/// A peer that has left this many bytes unread is dropped.
+/// What a peer may leave unread before it loses its oldest frames.
 constexpr std::size_t kLargestBacklog = 256 << 10;
+/// What one write hands the kernel at most, so that little of a backlog is past dropping.
+constexpr std::size_t kWritePiece = 16 << 10;
 /// Connections from one address, or one IPv6 /64, that have yet to log in. More are closed at once, so that nobody can
 /// use up the server's descriptors; a login makes room.
 constexpr int kMostWaitingFromOneAddress = 20;
@@ -65,12 +69,15 @@ bool hasUnacknowledged(int descriptor) {
 /// Reads frames into the room and writes what the room sends. Its pending reads and writes keep it alive.
 class Connection final : public chat::Peer, public std::enable_shared_from_this<Connection> {
 public:
-    Connection(tcp::socket socket, ClientKey from, chat::Room& room, std::uint64_t& events)
+    Connection(tcp::socket socket, ClientKey from, chat::Room& room, std::uint64_t& events,
+               std::chrono::milliseconds answerDeadline)
         : client(std::move(from)),
           socket_(std::move(socket)),
           room_(room),
           events_(events),
-          deadline_(socket_.get_executor()) {
+          answerDeadline_(answerDeadline),
+          deadline_(socket_.get_executor()),
+          stall_(socket_.get_executor()) {
         error_code ignored;
         socket_.set_option(tcp::no_delay(true), ignored);
         socket_.set_option(tcp::socket::keep_alive(true), ignored);
@@ -97,10 +104,21 @@ public:
     /// Open and not logged in.
     bool isWaiting() const { return socket_.is_open() && playerId.empty(); }
 
+    // A game may read nothing for a while, and anyone may whisper to anyone: past the backlog a peer loses its oldest
+    // frames, not its connection, which the game would not open again by itself. Whole frames, so that what it reads
+    // still parses; what is being written stays.
     void send(const std::string& frame) override {
-        if (waiting_.size() > kLargestBacklog) return close();
-        waiting_ += frame;
-        if (writing_.empty()) writeWaiting();
+        if (!socket_.is_open()) return;
+        waiting_.push_back(frame);
+        waitingBytes_ += frame.size();
+        while (waitingBytes_ + writing_.size() - written_ > kLargestBacklog && waiting_.size() > 1) {
+            waitingBytes_ -= waiting_.front().size();
+            waiting_.pop_front();
+        }
+        if (writing_.empty()) {
+            lastTaken_ = std::chrono::steady_clock::now();
+            writeWaiting();
+        }
     }
 
     void close() override {
@@ -112,7 +130,7 @@ public:
     bool isQuiet() {
         if (!socket_.is_open()) return true;
         const int descriptor = socket_.native_handle();
-        return waiting_.empty() && writing_.empty() && !hasUnread(descriptor) && !hasUnacknowledged(descriptor);
+        return writing_.empty() && !hasUnread(descriptor) && !hasUnacknowledged(descriptor);
     }
 
 private:
@@ -156,22 +174,62 @@ private:
         if (!playerId.empty()) deadline_.cancel();
     }
 
+    /// Goes on with what is being written, or else with the next frames that wait; empty once all is written.
     void writeWaiting() {
-        writing_ = std::exchange(waiting_, {});
-        if (writing_.empty()) return;
-        asio::async_write(socket_, asio::buffer(writing_),
-                          [this, self = shared_from_this()](error_code error, std::size_t) {
-                              ++events_;
-                              error ? close() : writeWaiting();
-                          });
+        if (written_ == writing_.size()) {
+            writing_ = {};
+            written_ = 0;
+            while (!waiting_.empty() &&
+                   (writing_.empty() || writing_.size() + waiting_.front().size() <= kWritePiece)) {
+                writing_ += waiting_.front();
+                waitingBytes_ -= waiting_.front().size();
+                waiting_.pop_front();
+            }
+            if (writing_.empty()) return;
+        }
+        socket_.async_write_some(asio::buffer(writing_) + written_,
+                                 [this, self = shared_from_this()](error_code error, std::size_t count) {
+                                     ++events_;
+                                     if (error) return close();
+                                     written_ += count;
+                                     lastTaken_ = std::chrono::steady_clock::now();
+                                     writeWaiting();
+                                 });
+        watchTaking();
+    }
+
+    /// A peer that takes nothing of what waits for it for the whole deadline is given up.
+    void watchTaking() {
+        if (isWatching_) return;
+        isWatching_ = true;
+        stall_.expires_at(lastTaken_ + answerDeadline_);
+        stall_.async_wait([connection = weak_from_this()](error_code error) {
+            const std::shared_ptr<Connection> self = connection.lock();
+            if (!self) return;
+            ++self->events_;
+            self->isWatching_ = false;
+            if (error || self->writing_.empty() || !self->socket_.is_open()) return;
+            if (std::chrono::steady_clock::now() - self->lastTaken_ >= self->answerDeadline_) return self->close();
+            self->watchTaking();
+        });
     }
 
     tcp::socket socket_;
     chat::Room& room_;
     /// The listener's count of the handlers that have run.
     std::uint64_t& events_;
-    std::string received_, writing_, waiting_;
-    asio::steady_timer deadline_;
+    const std::chrono::milliseconds answerDeadline_;
+    std::string received_;
+    /// Whole frames, oldest first, and the bytes in them.
+    std::deque<std::string> waiting_;
+    std::size_t waitingBytes_ = 0;
+    /// The frames being written, of which so many bytes have been.
+    std::string writing_;
+    std::size_t written_ = 0;
+    /// When the peer last took some of what was written, or writing began.
+    std::chrono::steady_clock::time_point lastTaken_;
+    asio::steady_timer deadline_, stall_;
+    bool isWatching_ = false;
 };
 
 /// Who a socket connects from; nothing if it has gone already.
@@ -186,8 +244,12 @@ std::optional<ClientKey> clientOf(const tcp::socket& socket) {
 
 class ChatFront::Listener {
 public:
-    Listener(Game& game, const std::string& address, int port, std::chrono::milliseconds loginDeadline)
-        : loginDeadline_(loginDeadline), room_(game), acceptor_(io_) {
+    Listener(Game& game, const std::string& address, int port, std::chrono::milliseconds loginDeadline,
+             std::chrono::milliseconds answerDeadline, const std::function<std::int64_t()>& clock)
+        : loginDeadline_(loginDeadline),
+          answerDeadline_(answerDeadline),
+          room_(game, fineClock(clock)),
+          acceptor_(io_) {
         if (const error_code error = listenOn(acceptor_, address, port, tcp::socket::max_listen_connections))
             throw boost::system::system_error(error);
         accept();
@@ -229,8 +291,8 @@ private:
                     "chat connections have taken their share of the limit of {} open files; new ones are closed",
                     descriptorLimit_));
             } else if (waitingFrom(client->address) < kMostWaitingFromOneAddress) {
-                const auto connection =
-                    std::make_shared<Connection>(std::move(socket), std::move(*client), room_, events_);
+                const auto connection = std::make_shared<Connection>(std::move(socket), std::move(*client), room_,
+                                                                     events_, answerDeadline_);
                 connection->start(loginDeadline_);
                 connections_.push_back(connection);
             }
@@ -261,7 +323,7 @@ private:
         pause_.async_wait([this](error_code) { accept(); });
     }
 
-    const std::chrono::milliseconds loginDeadline_;
+    const std::chrono::milliseconds loginDeadline_, answerDeadline_;
     chat::Room room_;  // before io_, whose end frees the connections
     asio::io_context io_;
     tcp::acceptor acceptor_;
@@ -275,9 +337,10 @@ private:
     std::thread thread_;
 };
 
-ChatFront::ChatFront(Game& game, const std::string& address, int port, std::chrono::milliseconds loginDeadline) {
+ChatFront::ChatFront(Game& game, const std::string& address, int port, std::chrono::milliseconds loginDeadline,
+                     std::chrono::milliseconds answerDeadline, const std::function<std::int64_t()>& clock) {
     try {
-        listener_ = std::make_unique<Listener>(game, address, port, loginDeadline);
+        listener_ = std::make_unique<Listener>(game, address, port, loginDeadline, answerDeadline, clock);
         port_ = listener_->port();
     } catch (const boost::system::system_error& failure) {
         throw std::runtime_error(

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -9,11 +11,13 @@ namespace server {
 class Game;
 
 /// Serves the chat on a TCP port and a thread of its own for as long as it lives. The game sends no keep-alive, so an
-/// idle connection stays open once it has logged in; before that it has until the deadline.
+/// idle connection stays open once it has logged in; before that it has until the login deadline. A peer that takes
+/// nothing of what waits for it for the answer deadline is closed.
 class ChatFront {
 public:
-    /// Throws a one-line error if it cannot listen.
-    ChatFront(Game& game, const std::string& address, int port, std::chrono::milliseconds loginDeadline);
+    /// Throws a one-line error if it cannot listen. The clock is the server's, if it is not the system's.
+    ChatFront(Game& game, const std::string& address, int port, std::chrono::milliseconds loginDeadline,
+              std::chrono::milliseconds answerDeadline, const std::function<std::int64_t()>& clock);
     ~ChatFront();
 
     int port() const { return port_; }

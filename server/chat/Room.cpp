@@ -19,6 +19,10 @@ constexpr std::size_t kLongestText = 300;
 /// follows it only to the whole second and a reply's delay late, and is set anew by every reply: two posts that it
 /// sends 30 s apart can arrive 26 s apart by this clock.
 constexpr Seconds kWorldWait = 26;
+/// Whispers and clan posts of one player, together: one each 200 ms, or a burst of 10 after a pause. Far more than
+/// anyone types, and player ids are public, so that a stranger could otherwise fill anyone's connection.
+constexpr FineTime kPace = std::chrono::milliseconds(200);
+constexpr int kBurst = 10;
 
 /// The clan is the sender's as every request sees it: none if his is set aside.
 std::string messageFrame(const Player& sender, const Clan* clan, std::uint8_t channel, std::string_view text) {
@@ -81,6 +85,8 @@ void Room::post(Peer& peer, FrameReader& fields) {
         require(!post.text.empty(), "不能发送空消息");
         require(post.text.size() <= kLongestText, "消息太长了");
         require(isUtf8(post.text), "您输入的内容有非法字符");
+        // Before the game's turn, which a flood must not hold up.
+        if (post.channel == kClan || post.channel == kWhisper) keepPace(peer.playerId);
         game_.transact([&](Context& context) {
             const Player& sender = context.findPlayer(peer.playerId);
             const std::string frame = messageFrame(sender, context.world.clanOf(sender), post.channel, post.text);
@@ -118,6 +124,25 @@ void Room::keepWorldWait(const std::string& id, Seconds now) {
     });
     const auto [last, isFirst] = worldPosts_.try_emplace(id, now);
     require(isFirst, fmt::format("发送频率过快,还需等待{}秒", kWorldWait - (now - last->second)));
+}
+
+void Room::keepPace(const std::string& id) {
+    const FineTime now = clock_();
+    const auto isOver = [&](FineTime due) {
+        return due <= now || due > now + kPace * kBurst;  // or the clock has been put back
+    };
+    // Only those who have sent in the last few seconds are kept.
+    if (now - lastSweep_ >= std::chrono::seconds(1) || now < lastSweep_) {
+        std::erase_if(paces_, [&](const auto& entry) { return isOver(entry.second); });
+        lastSweep_ = now;
+    }
+    FineTime& due = paces_[id];
+    if (isOver(due)) due = now;
+    // Rounded up, so that the wait never reads as over while it lasts.
+    const FineTime early = due - now - kPace * (kBurst - 1);
+    require(early <= FineTime::zero(),
+            fmt::format("发送频率过快,还需等待{}秒", std::chrono::ceil<std::chrono::seconds>(early).count()));
+    due += kPace;
 }
 
 void Room::announce(const std::string& text) const {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/FineClock.h"
 #include "state/Saved.h"
 
 namespace server {
@@ -37,7 +39,8 @@ protected:
 /// game has lately given its password. For one thread.
 class Room {
 public:
-    explicit Room(Game& game) : game_(game) {}
+    /// The clock paces whispers and clan posts, which come faster than the game's clock of whole seconds could tell.
+    Room(Game& game, std::function<FineTime()> clock) : game_(game), clock_(std::move(clock)) {}
 
     /// A frame without its length. One that is damaged or unknown is ignored.
     void receive(Peer& peer, std::string_view payload);
@@ -52,12 +55,20 @@ private:
     std::vector<Peer*> hearersOf(const World& world, const Player& sender, const Post& post) const;
     /// Throws a Refusal if the sender has posted to the world too lately.
     void keepWorldWait(const std::string& id, Seconds now);
+    /// Throws a Refusal if the sender has whispered or posted to his clan too often lately.
+    void keepPace(const std::string& id);
     void announce(const std::string& text) const;
 
     Game& game_;
     std::map<std::string, Peer*> present_;
     /// When each player last posted to the world, while it matters. It outlives their connections.
     std::map<std::string, Seconds> worldPosts_;
+    std::function<FineTime()> clock_;
+    /// Until when each player's whispers and clan posts have used up their pace, while that is still to come. It
+    /// outlives their connections.
+    std::map<std::string, FineTime> paces_;
+    /// When paces_ last forgot those who have caught up.
+    FineTime lastSweep_{0};
 };
 
 }  // namespace chat

@@ -19,13 +19,7 @@ constexpr seconds kLongestWait{60};
 
 }  // namespace
 
-Throttle::Throttle(const std::function<std::int64_t()>& serverClock) {
-    if (serverClock) {
-        clock_ = [serverClock] { return Time(seconds(serverClock())); };
-    } else {
-        clock_ = [] { return Time(std::chrono::system_clock::now().time_since_epoch()); };
-    }
-}
+Throttle::Throttle(const std::function<std::int64_t()>& serverClock) : clock_(fineClock(serverClock)) {}
 
 void Throttle::admit(const std::string& name) {
     const Time now = clock_();

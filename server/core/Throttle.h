@@ -7,6 +7,8 @@
 #include <mutex>
 #include <string>
 
+#include "core/FineClock.h"
+
 namespace server {
 
 /// Slows down the guessing of one account's password. After a few wrong passwords in a row each further try waits
@@ -14,8 +16,7 @@ namespace server {
 /// whole seconds a wait of one second would end at the next tick, perhaps a moment after it began.
 class Throttle {
 public:
-    /// Since 1970.
-    using Time = std::chrono::nanoseconds;
+    using Time = FineTime;
 
     /// On the server's clock, which tests and hosts may drive in whole seconds, or else on the system's clock, from
     /// which the server's own is read.

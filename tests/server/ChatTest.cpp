@@ -3,11 +3,11 @@
 #include "support/Wire.h"
 
 #include <fmt/core.h>
-
 #include <malloc.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -43,16 +43,22 @@ bool isRefusal(const std::string& frame) { return frame.size() > 7 && frame.subs
 class Chat : public ServerTest {
 protected:
     explicit Chat(std::chrono::milliseconds loginDeadline = std::chrono::seconds(10),
-                  const std::string& bindAddress = kHere)
+                  const std::string& bindAddress = kHere,
+                  std::chrono::milliseconds answerDeadline = std::chrono::seconds(30))
         : ServerTest([=](server::Options& options) {
               options.chatLoginDeadline = loginDeadline;
               options.bindAddress = bindAddress;
+              options.chatAnswerDeadline = answerDeadline;
           }) {
         given("starter", R"({"clans": [{"id": "1", "name": "铁军"}], "others": [
             {"id": "31", "nickname": "ann", "account": "ann", "clan": {"clanId": "1", "role": 0}},
             {"id": "32", "nickname": "bo", "account": "bo", "clan": {"clanId": "1", "role": 2}},
             {"id": "33", "nickname": "cy", "account": "cy"},
-            {"id": "34", "nickname": "dee", "account": "dee", "clan": {"clanId": "2"}}]})");
+            {"id": "34", "nickname": "dee", "account": "dee", "clan": {"clanId": "2"}},
+            {"id": "41", "nickname": "s1", "account": "s1"}, {"id": "42", "nickname": "s2", "account": "s2"},
+            {"id": "43", "nickname": "s3", "account": "s3"}, {"id": "44", "nickname": "s4", "account": "s4"},
+            {"id": "45", "nickname": "s5", "account": "s5"}, {"id": "46", "nickname": "s6", "account": "s6"},
+            {"id": "47", "nickname": "s7", "account": "s7"}, {"id": "48", "nickname": "s8", "account": "s8"}]})");
     }
 
     Wire connect(const char* from = kHere) {
@@ -76,9 +82,56 @@ protected:
         return wire;
     }
 
+    /// Reads all that has come before the answer to a message sent now.
+    static void catchUp(Wire& wire) {
+        wire.write(say(kWorld, ""));
+        for (std::string next = nextFrame(wire); !next.empty() && !isRefusal(next);) next = nextFrame(wire);
+    }
+
+    /// Player ids are public, so anyone may whisper to anyone.
+    std::vector<Wire> enterStrangers() {
+        std::vector<Wire> strangers;
+        for (int number = 1; number <= kStrangers; ++number) strangers.push_back(enter("s" + std::to_string(number)));
+        return strangers;
+    }
+    static std::string strangerId(int number) { return std::to_string(40 + number); }
+
+    /// Every stranger whispers to the player, `kBurst` at a time for so many rounds, as fast as the server lets him;
+    /// gives each one's frames as the player is to hear them, in order.
+    std::vector<std::vector<std::string>> whisper(std::vector<Wire>& strangers, const std::string& to, int rounds) {
+        std::vector<std::vector<std::string>> heard(strangers.size());
+        for (int round = 0; round < rounds; ++round) {
+            wait(2);  // the next burst
+            for (std::size_t number = 0; number < strangers.size(); ++number) {
+                std::string batch;
+                for (int count = 0; count < kBurst; ++count) {
+                    std::string words = fmt::format("{} {}:{} ", strangers.size() > 1 ? "rush" : "one", round, count);
+                    words.resize(300, 'x');
+                    batch += say(kWhisper, words, to);
+                    heard[number].push_back(frame(-102, text(strangerId(number + 1)) +
+                                                            text("s" + std::to_string(number + 1)) + char(kWhisper) +
+                                                            text(words) + text("") + text("")));
+                }
+                strangers[number].write(batch);
+            }
+            for (std::size_t number = 0; number < strangers.size(); ++number) {
+                for (int count = 0; count < kBurst; ++count) {
+                    const std::string echo = nextFrame(strangers[number]), answer = nextFrame(strangers[number]);
+                    if (echo != heard[number][round * kBurst + count] || answer != kSent) {
+                        ADD_FAILURE() << "s" << number + 1 << " in round " << round << " is answered " << answer;
+                        return {};
+                    }
+                }
+            }
+        }
+        return heard;
+    }
+
     static constexpr char kHere[] = "127.0.0.1", kPassword[] = "tester123";
-    static constexpr int kHour = 60 * 60;
-    const std::map<std::string, std::string> kIds{{"ann", "31"}, {"bo", "32"}, {"cy", "33"}, {"dee", "34"}};
+    static constexpr int kHour = 60 * 60, kStrangers = 8, kBurst = 10;
+    const std::map<std::string, std::string> kIds{{"ann", "31"}, {"bo", "32"}, {"cy", "33"}, {"dee", "34"},
+                                                  {"s1", "41"},  {"s2", "42"}, {"s3", "43"}, {"s4", "44"},
+                                                  {"s5", "45"},  {"s6", "46"}, {"s7", "47"}, {"s8", "48"}};
 };
 
 TEST_F(Chat, EachChannelReachesOnlyThoseItIsMeantFor) {
@@ -118,6 +171,7 @@ TEST_F(Chat, OnceSettledEveryAnswerLiesWithItsHearers) {
     nextFrame(bo);
     const std::string heard = fromAnn(kClan, "all");
     for (int round = 0; round < 20; ++round) {
+        wait(1);  // clan posts are paced
         ann.write(say(kClan, "all"));
         ASSERT_TRUE(ann.isDelivered());
         server_.settleChat();
@@ -299,6 +353,77 @@ TEST_F(Chat, LetsEachPlayerPostToTheWorldOnlySoOften) {
     EXPECT_EQ(nextFrame(again), fromAnn(kWorld, "second"));
 }
 
+// Each sender is held to a pace, 5 a second after a burst of 10, over his whispers and clan posts together and over
+// all his connections; the world has its own wait.
+TEST_F(Chat, LetsEachPlayerWhisperAndPostToTheClanOnlySoFast) {
+    Wire bo = enter("bo");
+    std::optional<Wire> ann(enter("ann"));
+    catchUp(bo);
+    struct Case {
+        int after;
+        bool logsInAgain;
+        int taken;
+    };
+    int sent = 0;
+    for (const auto& [after, logsInAgain, taken] : std::vector<Case>{
+             {0, false, 10}, {0, false, 0}, {1, false, 5}, {1, true, 5}, {2, false, 10}, {100, true, 10}}) {
+        wait(after);
+        if (logsInAgain) ann.reset(), ann.emplace(enter("ann"));
+        std::vector<std::string> heard;
+        for (int count = 0; count <= taken; ++count, ++sent) {
+            const char channel = sent % 2 ? kClan : kWhisper;
+            const std::string words = "no. " + std::to_string(sent);
+            ann->write(say(channel, words, "32"));
+            if (count == taken) break;
+            heard.push_back(fromAnn(channel, words));
+            EXPECT_EQ(nextFrame(*ann), heard.back()) << after << " " << count;
+            EXPECT_EQ(nextFrame(*ann), kSent);
+        }
+        EXPECT_EQ(nextFrame(*ann), refusal("发送频率过快,还需等待1秒")) << after;
+        if (logsInAgain) {
+            EXPECT_EQ(nextFrame(bo), frame(-102, text("") + text("") + char(kSystem) + text("ann 进入了聊天室") +
+                                                     text("") + text("")));
+        }
+        for (const std::string& message : heard) EXPECT_EQ(nextFrame(bo), message);
+    }
+    // Her pace is hers: a friend's whisper reaches her, and her post to the world goes.
+    bo.write(say(kWhisper, "hi", "31"));
+    EXPECT_EQ(nextFrame(*ann),
+              frame(-102, text("32") + text("bo") + char(kWhisper) + text("hi") + text("") + text("1")));
+    ann->write(say(kWorld, "all"));
+    EXPECT_EQ(nextFrame(*ann), fromAnn(kWorld, "all"));
+}
+
+// A stranger may whisper to any player, and the game reads nothing while its window is shut: the receiver loses his
+// oldest frames, never one in part, and keeps his connection.
+TEST_F(Chat, AReceiverWhoReadsNothingLosesTheOldestWhispersNotHisConnection) {
+    Wire bo = enter("bo"), ann = enter("ann");
+    std::vector<Wire> strangers = enterStrangers();
+    for (Wire& stranger : strangers) catchUp(stranger);
+    catchUp(ann);
+    // Well past what the kernels of both ends hold and the server's own backlog.
+    constexpr int kRounds = 240;
+    const auto heard = whisper(strangers, "31", kRounds);
+
+    // Each one's whispers come in his order, whole, some left out, up to his last.
+    std::vector<std::size_t> next(strangers.size());
+    std::size_t read = 0, finished = 0;
+    while (finished < strangers.size()) {
+        const std::string frame = nextFrame(ann);
+        ASSERT_GE(frame.size(), 8u) << "after " << read << " frames";
+        const std::size_t number = std::stoi(frame.substr(6, 2)) - 41;
+        ASSERT_LT(number, heard.size()) << read;
+        while (next[number] < heard[number].size() && heard[number][next[number]] != frame) ++next[number];
+        ASSERT_LT(next[number], heard[number].size()) << "out of order or garbled after " << read << " frames";
+        finished += ++next[number] == heard[number].size();
+        ++read;
+    }
+    EXPECT_LT(read, kStrangers * kRounds * kBurst);  // else the backlog was never passed, and this proves nothing
+    bo.write(say(kWhisper, "still here", "31"));
+    EXPECT_EQ(nextFrame(ann),
+              frame(-102, text("32") + text("bo") + char(kWhisper) + text("still here") + text("") + text("1")));
+}
+
 class ChatOnAShortDeadline : public Chat {
 protected:
     ChatOnAShortDeadline() : Chat(kDeadline) {}
@@ -319,6 +444,24 @@ TEST_F(ChatOnAShortDeadline, ClosesConnectionsThatDoNotLogInInTime) {
     std::this_thread::sleep_for(kDeadline);
     ann.write(say(kWorld, "still here"));
     EXPECT_EQ(nextFrame(ann), fromAnn(kWorld, "still here"));
+}
+
+class ChatOnAShortAnswerDeadline : public Chat {
+protected:
+    ChatOnAShortAnswerDeadline() : Chat(std::chrono::seconds(10), kHere, kDeadline) {}
+
+    static constexpr std::chrono::milliseconds kDeadline{3000};
+};
+
+TEST_F(ChatOnAShortAnswerDeadline, ClosesAReceiverThatTakesNothingForTheDeadline) {
+    Wire bo = enter("bo"), ann = enter("ann");
+    std::vector<Wire> strangers = enterStrangers();
+    for (Wire& stranger : strangers) catchUp(stranger);
+    catchUp(bo);
+    whisper(strangers, "31", 240);
+    std::this_thread::sleep_for(kDeadline + std::chrono::milliseconds(500));
+    bo.write(say(kWhisper, "still there?", "31"));
+    EXPECT_EQ(nextFrame(bo), refusal("对方不在聊天室"));
 }
 
 TEST_F(Chat, TakesOnlySoManyConnectionsThatHaveNotLoggedInFromOneAddress) {

@@ -56,8 +56,11 @@ public:
     void write(const std::string& bytes) { send(socket_, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
     /// Fewer if the connection ends or stays silent.
     std::string read(size_t count) {
-        std::string bytes;
-        for (char byte; bytes.size() < count && isReadable() && recv(socket_, &byte, 1, 0) == 1;) bytes += byte;
+        std::string bytes(count, '\0');
+        size_t got = 0;
+        for (ssize_t now; got < count && isReadable() && (now = recv(socket_, &bytes[got], count - got, 0)) > 0;)
+            got += now;
+        bytes.resize(got);
         return bytes;
     }
     /// What the kernel holds for reading now, without waiting.

@@ -66,6 +66,11 @@ Json benchmarkUnreadAnswers(const std::string& program);
 /// from 20 addresses whisper to each other as fast as the server takes it.
 Json benchmarkChatLoad(const std::string& program);
 
+/// 8 strangers, each from an address of his own, whisper to a player as fast as they can for 1.5 s while his game reads
+/// nothing; then a friend whispers to him and he reads again: whether his chat is still open, how many of the
+/// strangers' whispers reached him, and how long the friend's took.
+Json benchmarkWhisperFlood(const std::string& program);
+
 /// Another player's heartbeats while 1 and then 20 addresses ask for the config again and again on 64 connections each,
 /// and the slowest answer when 200 addresses ask for it once on each of 64 connections, all at once.
 Json benchmarkConfigCrowd(const std::string& program);

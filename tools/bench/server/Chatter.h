@@ -15,6 +15,8 @@
 // A chat client as the game's is, for the cases that time whispers beside their loads.
 
 inline constexpr auto kBetweenMessages = std::chrono::milliseconds(50);
+/// A little slower than the chat's pace for one player's whispers, 5 a second, so that none is refused.
+inline constexpr auto kBetweenWhispers = std::chrono::milliseconds(250);
 inline constexpr auto kPatienceForFrames = std::chrono::seconds(5);
 inline constexpr int kLogIn = 100, kSay = 101, kAnswer = -101, kMessage = -102;
 inline constexpr char kWhisper = 3;
@@ -66,14 +68,22 @@ public:
         std::string length = read(2);
         if (length.size() < 2) return false;
         const int size = static_cast<unsigned char>(length[0]) * 256 + static_cast<unsigned char>(length[1]);
-        const std::string rest = read(size - 2);
-        if (static_cast<int>(rest.size()) != size - 2 || rest.size() < 2) return false;
-        id_ =
-            static_cast<std::int16_t>(static_cast<unsigned char>(rest[0]) * 256 + static_cast<unsigned char>(rest[1]));
+        frame_ = read(size - 2);
+        if (static_cast<int>(frame_.size()) != size - 2 || frame_.size() < 2) return false;
+        id_ = static_cast<std::int16_t>(static_cast<unsigned char>(frame_[0]) * 256 +
+                                        static_cast<unsigned char>(frame_[1]));
         return true;
     }
     /// The id of the frame read last.
     int frameId() const { return id_; }
+    /// The frame read last, from its id on.
+    const std::string& lastFrame() const { return frame_; }
+    /// Throws away whatever has come, without waiting for more.
+    void skipArrived() const {
+        char buffer[65536];
+        while (recv(socket_, buffer, sizeof buffer, MSG_DONTWAIT) > 0) {
+        }
+    }
 
     std::string id;
 
@@ -96,6 +106,7 @@ private:
 
     int socket_ = -1;
     int id_ = 0;
+    std::string frame_;
 };
 
 /// Whispers from one to the other, one at a time, each timed from sending to its arrival.
@@ -109,7 +120,7 @@ inline Latencies whispersBetween(Chatter& from, Chatter& to, Clock::time_point e
         arrived ? arrivals.add(millisecondsSince(start)) : void(++lost);
         while (from.next() && from.frameId() != kAnswer) {
         }
-        std::this_thread::sleep_for(kBetweenMessages);
+        std::this_thread::sleep_for(kBetweenWhispers);
     }
     return arrivals;
 }

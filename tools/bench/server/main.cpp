@@ -31,6 +31,7 @@ constexpr Benchmark kBenchmarks[] = {
     {"held_bodies", benchmarkHeldBodies},
     {"unread_answers", benchmarkUnreadAnswers},
     {"chat_load", benchmarkChatLoad},
+    {"whisper_flood", benchmarkWhisperFlood},
     {"config_crowd", benchmarkConfigCrowd},
     {"network_crowd", benchmarkNetworkCrowd},
     {"strangers", benchmarkStrangers},
