@@ -11,7 +11,6 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <deque>
 #include <future>
 #include <list>
 #include <optional>
@@ -220,8 +219,9 @@ private:
     std::uint64_t& events_;
     const std::chrono::milliseconds answerDeadline_;
     std::string received_;
-    /// Whole frames, oldest first, and the bytes in them.
-    std::deque<std::string> waiting_;
+    /// Whole frames, oldest first, and the bytes in them. A list, which takes no memory while it is empty, as it is for
+    /// nearly every connection nearly always.
+    std::list<std::string> waiting_;
     std::size_t waitingBytes_ = 0;
     /// The frames being written, of which so many bytes have been.
     std::string writing_;

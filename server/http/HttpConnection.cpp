@@ -34,6 +34,13 @@ bool expectsContinue(const HttpRequest& request) {
     return request.version() == 11 && boost::beast::iequals(request[http::field::expect], "100-continue");
 }
 
+/// What the parser keeps of a header: the start line, and each field in a block of its own with its name and value.
+std::size_t heldByHeader(const HttpRequest& request) {
+    std::size_t bytes = request.method_string().size() + request.target().size();
+    for (const auto& field : request) bytes += sizeof(field) + field.name_string().size() + field.value().size() + 4;
+    return bytes;
+}
+
 }  // namespace
 
 /// Keeps a connection for the answer that it waits for, wherever that comes from. The connection is let go on its own
@@ -88,11 +95,13 @@ HttpConnection::HttpConnection(asio::ip::tcp::socket socket, ClientKey client, T
       timer_(socket_.get_executor()) {}
 
 HttpConnection::~HttpConnection() {
-    giveBackBody();
-    giveBackAnswer();
+    if (held_) budget_.close(*held_);
 }
 
 void HttpConnection::start() {
+    held_ = budget_.open(client_, loser());
+    // Closed at once, as past the connections of an address: its network holds as much memory as any other.
+    if (!held_) return close();
     error_code ignored;
     socket_.set_option(asio::ip::tcp::no_delay(true), ignored);
     beginRequest(false);
@@ -106,6 +115,12 @@ void HttpConnection::beginRequest(bool afterAnswer) {
     parser_->body_limit(kLargestBody);
     scanner_ = {};
     isHead_ = false;
+    headerRoom_ = bodyRoom_ = 0;
+    // What a large header grew the buffer to goes back between requests.
+    if (!reading_ && buffer_.size() == 0) buffer_.shrink_to_fit();
+    if (!budget_.stand(*held_, MemoryBudget::Standing::kAwaitingRequest) ||
+        !budget_.holdBuffers(*held_, buffer_.capacity()))
+        return close();
     headerDue_ = Clock::now() + deadlines_.header;
     if (afterAnswer && buffer_.size() == 0) {
         arm(Phase::kIdle, Clock::now() + deadlines_.idle);
@@ -123,6 +138,7 @@ void HttpConnection::readSome() {
     // While the header comes, no more is read than its limits allow.
     const std::size_t wanted = parser_->is_header_done() ? kReadChunk : std::min(kReadChunk, scanner_.room());
     if (buffer_.size() + wanted > kLargestBuffered) return refuse(http::status::bad_request);
+    if (!reserve(buffer_.size() + wanted)) return refuse(http::status::service_unavailable);
     read(buffer_.prepare(wanted));
 }
 
@@ -170,10 +186,31 @@ void HttpConnection::parse() {
     readSome();
 }
 
+// The buffer grows to what it must hold and no more, so that the budget counts what it takes: the library's own growth
+// would double it.
+bool HttpConnection::reserve(std::size_t bytes) {
+    if (bytes <= buffer_.capacity()) return true;
+    if (!held_ || !budget_.holdBuffers(*held_, bytes)) return false;
+    boost::beast::flat_buffer grown;
+    grown.reserve(bytes);
+    grown.commit(asio::buffer_copy(grown.prepare(buffer_.size()), buffer_.data()));
+    buffer_ = std::move(grown);
+    return true;
+}
+
 bool HttpConnection::onHeader() {
+    headerRoom_ = heldByHeader(parser_->get());
+    if (!budget_.holdRequest(*held_, headerRoom_)) {
+        refuse(http::status::service_unavailable);
+        return false;
+    }
     if (parser_->is_done()) return true;
     // Refused before any of it is read, and before the client that asks is told to send it.
     if (!makeRoomForBody()) return false;
+    if (!budget_.stand(*held_, MemoryBudget::Standing::kReceivingBody)) {
+        close();
+        return false;
+    }
     arm(Phase::kBody, Clock::now() + deadlines_.body);
     // A client that asks waits for this before it sends its body, and some wait a second when it does not come.
     if (!expectsContinue(parser_->get())) return true;
@@ -196,9 +233,7 @@ bool HttpConnection::makeRoomForBody() {
     const std::size_t arrived = parser_->get().body().size();
     const std::size_t needed = parser_->content_length().value_or(std::min(arrived + kReadChunk, kLargestBody));
     if (needed <= bodyRoom_) return true;
-    const bool taken = body_ ? budget_.takeMoreForBody(*body_, needed - bodyRoom_)
-                             : (body_ = budget_.takeForBody(client_.address, needed, displacer())).has_value();
-    if (!taken) {
+    if (!budget_.holdRequest(*held_, headerRoom_ + needed)) {
         refuse(http::status::service_unavailable);
         return false;
     }
@@ -206,31 +241,35 @@ bool HttpConnection::makeRoomForBody() {
     return true;
 }
 
-MemoryBudget::Drop HttpConnection::displacer() {
-    return [connection = weak_from_this(), strand = socket_.get_executor()](std::uint64_t body) {
-        asio::post(strand, [connection, body] {
-            const auto self = connection.lock();
-            // Unless the body has come whole or been refused already.
-            if (self && self->body_ == body) self->refuse(http::status::service_unavailable);
+MemoryBudget::Lose HttpConnection::loser() {
+    return [connection = weak_from_this(), strand = socket_.get_executor()](MemoryBudget::Loss loss) {
+        asio::post(strand, [connection, loss] {
+            if (const auto self = connection.lock()) self->lose(loss);
         });
     };
 }
 
-void HttpConnection::giveBackBody() {
-    if (body_) budget_.giveBackBody(*std::exchange(body_, std::nullopt));
-    bodyRoom_ = 0;
+void HttpConnection::lose(MemoryBudget::Loss loss) {
+    if (loss == MemoryBudget::Loss::kBody) {
+        // Unless the body has come whole or been refused already.
+        if (phase_ == Phase::kBody) refuse(http::status::service_unavailable);
+        return;
+    }
+    // What it held counts as free already.
+    if (phase_ != Phase::kClosing) close();
 }
 
 void HttpConnection::dispatch() {
+    // A body that has just given way is not run.
+    if (!budget_.stand(*held_, MemoryBudget::Standing::kWithGame)) return refuse(http::status::service_unavailable);
     HttpRequest request = parser_->release();
     isHead_ = request.method() == http::verb::head;
     keepAlive_ = request.version() == 11 && request.keep_alive();
     // The handler may take as long as the game needs; meanwhile nothing is read.
     arm(Phase::kWithHandler, Clock::time_point::max());
     const auto owed = std::make_shared<Owed>(shared_from_this(), pending_.begin());
+    // The request keeps its room until its answer comes: the game holds what it needs of it until it has run it.
     handler_(std::move(request), client_, [owed](HttpResponse response) { owed->answer(std::move(response)); });
-    // The handler has taken what it needs of the body, which went with the request.
-    giveBackBody();
 }
 
 void HttpConnection::answer(HttpResponse response) {
@@ -240,9 +279,10 @@ void HttpConnection::answer(HttpResponse response) {
 }
 
 void HttpConnection::refuse(http::status status) {
-    // The body of a refused request is never used: what it holds goes now rather than after the answer and the wait
-    // for the peer to close.
-    giveBackBody();
+    // A refused request is never used: what it holds goes now rather than after the answer and the wait for the peer
+    // to close.
+    if (held_) budget_.holdRequest(*held_, 0);
+    headerRoom_ = bodyRoom_ = 0;
     parser_.reset();
     HttpResponse response{status, 11};
     response.keep_alive(false);
@@ -262,12 +302,7 @@ void HttpConnection::write(HttpResponse response) {
     if (isHead_) response.body().clear();
     arm(Phase::kWriting, Clock::now() + deadlines_.answer);
     const auto message = std::make_shared<HttpResponse>(std::move(response));
-    answer_ = budget_.holdAnswer(message->body().capacity(), [connection = weak_from_this(),
-                                                              strand = socket_.get_executor()](std::uint64_t answer) {
-        asio::post(strand, [connection, answer] {
-            if (const auto self = connection.lock()) self->dropAnswer(answer);
-        });
-    });
+    if (held_) budget_.holdAnswer(*held_, message->body().capacity());
     http::async_write(socket_, *message, [self = shared_from_this(), message](error_code error, std::size_t) {
         self->onWritten(error, message->keep_alive());
     });
@@ -275,17 +310,9 @@ void HttpConnection::write(HttpResponse response) {
 
 void HttpConnection::onWritten(error_code error, bool keepAlive) {
     if (phase_ != Phase::kWriting) return;
-    giveBackAnswer();
+    if (held_) budget_.giveBackAnswer(*held_);
     if (error) return close();
     keepAlive ? beginRequest(true) : finish();
-}
-
-void HttpConnection::giveBackAnswer() {
-    if (answer_) budget_.giveBackAnswer(*std::exchange(answer_, std::nullopt));
-}
-
-void HttpConnection::dropAnswer(std::uint64_t answer) {
-    if (answer_ == answer) close();
 }
 
 void HttpConnection::arm(Phase phase, Clock::time_point due) {
@@ -329,6 +356,7 @@ void HttpConnection::finish() {
 void HttpConnection::discard() {
     if (reading_) return;
     buffer_.consume(buffer_.size());
+    if (!reserve(kReadChunk)) return close();
     read(buffer_.prepare(kReadChunk));
 }
 
@@ -343,8 +371,7 @@ void HttpConnection::close() {
     timer_.cancel();
     error_code ignored;
     socket_.close(ignored);
-    giveBackBody();
-    giveBackAnswer();
+    if (held_) budget_.close(*std::exchange(held_, std::nullopt));
 }
 
 }  // namespace server

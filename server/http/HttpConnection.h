@@ -89,11 +89,13 @@ private:
     /// Checks bytes that have just arrived at the end of the buffer, then parses.
     void consider(std::string_view fresh);
     void parse();
+    /// Room in the budget for the read buffer to hold that much; false if there is none.
+    bool reserve(std::size_t bytes);
     /// Room in the budget for what the body may yet bring; false once the body has been refused for want of it.
     bool makeRoomForBody();
-    void giveBackBody();
-    /// Refuses the body under way when it gives way to another address's.
-    MemoryBudget::Drop displacer();
+    /// Tells the connection on its strand what it has given up for another's room.
+    MemoryBudget::Lose loser();
+    void lose(MemoryBudget::Loss loss);
     /// False while the parsing must wait for the interim answer to be written.
     bool onHeader();
     void dispatch();
@@ -101,9 +103,6 @@ private:
     void refuse(boost::beast::http::status status);
     void write(HttpResponse response);
     void onWritten(boost::system::error_code error, bool keepAlive);
-    void giveBackAnswer();
-    /// Past the budget, when this connection's answer is among those held the longest.
-    void dropAnswer(std::uint64_t answer);
 
     void arm(Phase phase, Clock::time_point due);
     void onDeadline();
@@ -131,11 +130,10 @@ private:
     bool reading_ = false;
     /// A refusal that waits for the interim answer to be written.
     std::optional<HttpResponse> afterContinue_;
-    /// The body under way, as the budget knows it, and what it holds of the budget.
-    std::optional<std::uint64_t> body_;
-    std::size_t bodyRoom_ = 0;
-    /// The answer being written, as the budget knows it.
-    std::optional<std::uint64_t> answer_;
+    /// The connection as the budget knows it, while it is open.
+    std::optional<MemoryBudget::Connection> held_;
+    /// What the parsed header of the request under way and the room for its body hold.
+    std::size_t headerRoom_ = 0, bodyRoom_ = 0;
 
     Phase phase_ = Phase::kHeader;
     boost::asio::steady_timer timer_;

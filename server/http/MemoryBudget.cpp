@@ -1,139 +1,233 @@
 #include "http/MemoryBudget.h"
 
-#include <utility>
-#include <vector>
+#include <ranges>
 
 namespace server {
+namespace {
 
-std::optional<std::uint64_t> MemoryBudget::takeForBody(const std::string& network, std::size_t bytes, Drop displace) {
-    Displaced displaced;
-    std::optional<std::uint64_t> body;
+ClientKey keyOf(const Shares::Holder& holder) { return {holder.address, holder.address, holder.network}; }
+
+}  // namespace
+
+std::optional<MemoryBudget::Connection> MemoryBudget::open(const ClientKey& client, Lose lose) {
+    Told told;
+    std::optional<Connection> opened;
     {
         const std::lock_guard lock(lock_);
-        if (makeRoom(network, bytes, displaced)) {
-            body = nextBody_++;
-            addBody(*body, Body{network, bytes, std::move(displace)});
+        const Shares::Holder holder{client.network, client.address};
+        if (makeRoom(holder, kConnectionCost, true, told)) {
+            opened = nextConnection_++;
+            Record& record = records_[*opened];
+            record.holder = holder;
+            record.lose = std::move(lose);
+            book_.take(holder, kConnectionCost);
+            setStanding(*opened, record, Standing::kAwaitingRequest);
         }
     }
-    tellDisplaced(displaced);
-    return body;
+    tell(told);
+    return opened;
 }
 
-bool MemoryBudget::takeMoreForBody(std::uint64_t body, std::size_t bytes) {
-    Displaced displaced;
-    bool taken = false;
-    {
-        const std::lock_guard lock(lock_);
-        // The body's own network never holds more than it would with this, so the body itself stays.
-        if (const auto held = bodies_.find(body);
-            held != bodies_.end() && makeRoom(held->second.network, bytes, displaced)) {
-            held->second.bytes += bytes;
-            used_ += bytes;
-            setHolding(held->second.network, holdings_[held->second.network].bytes + bytes);
-            taken = true;
-        }
-    }
-    tellDisplaced(displaced);
-    return taken;
-}
-
-void MemoryBudget::giveBackBody(std::uint64_t body) {
+void MemoryBudget::close(Connection connection) {
     const std::lock_guard lock(lock_);
-    if (!bodies_.contains(body)) return;
-    givenBack_ += removeBody(body).bytes;
-}
-
-bool MemoryBudget::makeRoom(const std::string& network, std::size_t bytes, Displaced& displaced) {
-    const auto own = holdings_.find(network);
-    const std::size_t wouldHold = (own == holdings_.end() ? 0 : own->second.bytes) + bytes;
-    while (used_ + bytes > limit_ && !byHolding_.empty() && byHolding_.rbegin()->first > wouldHold) {
-        const std::uint64_t oldest = *holdings_.at(byHolding_.rbegin()->second).bodies.begin();
-        displaced.emplace_back(oldest, removeBody(oldest));
+    const auto found = records_.find(connection);
+    if (found == records_.end()) return;
+    Record& record = found->second;
+    if (!record.gone) {
+        unindex(connection, record);
+        giveBack(record, record.held());
     }
-    if (used_ + bytes <= limit_) {
-        for (const auto& [id, body] : displaced) givenBack_ += body.bytes;
-        return true;
-    }
-    // Those that would have given way for nothing stay.
-    for (auto& [id, body] : displaced) addBody(id, std::move(body));
-    displaced.clear();
-    return false;
+    records_.erase(found);
 }
 
-void MemoryBudget::addBody(std::uint64_t id, Body body) {
-    used_ += body.bytes;
-    Holding& holding = holdings_[body.network];
-    holding.bodies.insert(id);
-    setHolding(body.network, holding.bytes + body.bytes);
-    bodies_.emplace(id, std::move(body));
-}
-
-MemoryBudget::Body MemoryBudget::removeBody(std::uint64_t id) {
-    Body body = std::move(bodies_.extract(id).mapped());
-    used_ -= body.bytes;
-    Holding& holding = holdings_.at(body.network);
-    holding.bodies.erase(id);
-    if (holding.bodies.empty()) {
-        byHolding_.erase({holding.bytes, body.network});
-        holdings_.erase(body.network);
-    } else {
-        setHolding(body.network, holding.bytes - body.bytes);
-    }
-    return body;
-}
-
-void MemoryBudget::setHolding(const std::string& network, std::size_t bytes) {
-    Holding& holding = holdings_[network];
-    byHolding_.erase({holding.bytes, network});
-    holding.bytes = bytes;
-    byHolding_.emplace(bytes, network);
-}
-
-void MemoryBudget::tellDisplaced(Displaced& displaced) {
-    // Outside the lock, as a connection may give its body back at once.
-    for (auto& [id, body] : displaced) body.displace(id);
-}
-
-std::uint64_t MemoryBudget::holdAnswer(std::size_t bytes, Drop drop) {
-    std::vector<std::pair<std::uint64_t, Drop>> drops;
-    std::uint64_t answer = 0;
+bool MemoryBudget::holdBuffers(Connection connection, std::size_t bytes) {
+    Told told;
+    bool held = false;
     {
         const std::lock_guard lock(lock_);
-        // What is being dropped is as good as free: dropping more for it would close connections for nothing.
-        while (used_ - dropping_ + bytes > limit_ && !held_.empty()) {
-            const auto oldest = held_.begin();
-            dropping_ += oldest->second.bytes;
-            dropped_.emplace(oldest->first, oldest->second.bytes);
-            drops.emplace_back(oldest->first, std::move(oldest->second.drop));
-            held_.erase(oldest);
-        }
-        used_ += bytes;
-        answer = nextAnswer_++;
-        held_.emplace(answer, Answer{bytes, std::move(drop)});
+        const auto found = records_.find(connection);
+        held = found != records_.end() && !found->second.gone && resize(found->second, &Record::buffers, bytes, told);
     }
-    // Outside the lock, as a connection may give its answer back at once.
-    for (const auto& [dropped, drop] : drops) drop(dropped);
-    return answer;
+    tell(told);
+    return held;
 }
 
-void MemoryBudget::giveBackAnswer(std::uint64_t answer) {
-    const std::lock_guard lock(lock_);
-    std::size_t bytes = 0;
-    if (const auto held = held_.find(answer); held != held_.end()) {
-        bytes = held->second.bytes;
-        held_.erase(held);
-    } else if (const auto dropped = dropped_.find(answer); dropped != dropped_.end()) {
-        bytes = dropped->second;
-        dropping_ -= bytes;
-        dropped_.erase(dropped);
+bool MemoryBudget::holdRequest(Connection connection, std::size_t bytes) {
+    Told told;
+    bool held = false;
+    {
+        const std::lock_guard lock(lock_);
+        const auto found = records_.find(connection);
+        if (found != records_.end() && !found->second.gone) {
+            Record& record = found->second;
+            held = (!record.bodyGone || bytes <= record.request) && resize(record, &Record::request, bytes, told);
+        }
     }
-    used_ -= bytes;
-    givenBack_ += bytes;
+    tell(told);
+    return held;
+}
+
+bool MemoryBudget::stand(Connection connection, Standing standing) {
+    const std::lock_guard lock(lock_);
+    const auto found = records_.find(connection);
+    if (found == records_.end() || found->second.gone) return false;
+    Record& record = found->second;
+    if (standing == Standing::kWithGame && record.bodyGone) return false;
+    if (standing == Standing::kAwaitingRequest) record.bodyGone = false;
+    setStanding(connection, record, standing);
+    return true;
+}
+
+void MemoryBudget::holdAnswer(Connection connection, std::size_t bytes) {
+    Told told;
+    {
+        const std::lock_guard lock(lock_);
+        const auto found = records_.find(connection);
+        if (found == records_.end() || found->second.gone) return;
+        Record& record = found->second;
+        // The game has done what the request asked; and one answer at a time.
+        resize(record, &Record::request, 0, told);
+        resize(record, &Record::answer, 0, told);
+        // Out of the pieces while it makes room, so that it does not give way to itself.
+        unindex(connection, record);
+        makeRoom(record.holder, bytes, false, told);
+        std::vector<Given> given;
+        while (!book_.fits(bytes) && !answers_.empty()) giveWay(answers_.begin()->second, Loss::kAnswer, given);
+        for (const Given& each : given) told.emplace_back(records_.at(each.connection).lose, each.loss);
+        book_.take(record.holder, bytes);
+        record.answer = bytes;
+        record.standing = Standing::kAnswering;
+        record.since = clock_++;
+        index(connection, record);
+    }
+    tell(told);
+}
+
+void MemoryBudget::giveBackAnswer(Connection connection) {
+    const std::lock_guard lock(lock_);
+    const auto found = records_.find(connection);
+    if (found == records_.end() || found->second.gone) return;
+    Record& record = found->second;
+    giveBack(record, record.answer);
+    record.answer = 0;
+    setStanding(connection, record, Standing::kEnding);
 }
 
 std::size_t MemoryBudget::takeGivenBack() {
     const std::lock_guard lock(lock_);
     return std::exchange(givenBack_, 0);
+}
+
+bool MemoryBudget::makeRoom(const Shares::Holder& holder, std::size_t amount, bool allOrNothing, Told& told) {
+    const ClientKey client = keyOf(holder);
+    const auto canGive = [this](const Shares::Holder& giver) {
+        const auto found = pieces_.find({giver.network, giver.address});
+        return found != pieces_.end() && !found->second.empty();
+    };
+    std::vector<Given> given;
+    while (!book_.fits(amount)) {
+        const std::optional<Shares::Holder> giver = book_.giverFor(client, amount, canGive);
+        if (!giver) break;
+        const Pieces& pieces = pieces_.at({giver->network, giver->address});
+        if (!pieces.awaiting.empty()) {
+            giveWay(pieces.awaiting.begin()->second, Loss::kConnection, given);
+        } else if (!pieces.receiving.empty()) {
+            giveWay(pieces.receiving.begin()->second, Loss::kBody, given);
+        } else {
+            giveWay(pieces.answering.begin()->second, Loss::kAnswer, given);
+        }
+    }
+    const bool fits = book_.fits(amount);
+    if (!fits && allOrNothing) {
+        // Those that would have given way for nothing stay.
+        for (const Given& each : std::views::reverse(given)) putBack(each);
+        return false;
+    }
+    for (const Given& each : given) told.emplace_back(records_.at(each.connection).lose, each.loss);
+    return fits;
+}
+
+void MemoryBudget::giveWay(Connection connection, Loss loss, std::vector<Given>& given) {
+    Record& record = records_.at(connection);
+    given.push_back({connection, loss, record});
+    unindex(connection, record);
+    if (loss == Loss::kBody) {
+        giveBack(record, record.request);
+        record.request = 0;
+        record.bodyGone = true;
+    } else {
+        giveBack(record, record.held());
+        record.gone = true;
+    }
+}
+
+void MemoryBudget::putBack(const Given& given) {
+    Record& record = records_.at(given.connection);
+    const std::size_t held = record.gone ? 0 : record.held();
+    book_.take(record.holder, given.before.held() - held);
+    givenBack_ -= given.before.held() - held;
+    record = given.before;
+    index(given.connection, record);
+}
+
+bool MemoryBudget::resize(Record& record, std::size_t Record::*part, std::size_t bytes, Told& told) {
+    std::size_t& held = record.*part;
+    if (bytes <= held) {
+        giveBack(record, held - bytes);
+        held = bytes;
+        return true;
+    }
+    if (!makeRoom(record.holder, bytes - held, true, told)) return false;
+    book_.take(record.holder, bytes - held);
+    held = bytes;
+    return true;
+}
+
+void MemoryBudget::setStanding(Connection connection, Record& record, Standing standing) {
+    unindex(connection, record);
+    record.standing = standing;
+    record.since = clock_++;
+    index(connection, record);
+}
+
+void MemoryBudget::index(Connection connection, const Record& record) {
+    if (record.gone) return;
+    Pieces& pieces = pieces_[{record.holder.network, record.holder.address}];
+    switch (record.standing) {
+        case Standing::kAwaitingRequest: pieces.awaiting.emplace(record.since, connection); break;
+        case Standing::kReceivingBody:
+            if (!record.bodyGone) pieces.receiving.emplace(record.since, connection);
+            break;
+        case Standing::kAnswering:
+            pieces.answering.emplace(record.since, connection);
+            answers_.emplace(record.since, connection);
+            break;
+        case Standing::kWithGame:
+        case Standing::kEnding: break;
+    }
+    if (pieces.empty()) pieces_.erase({record.holder.network, record.holder.address});
+}
+
+void MemoryBudget::unindex(Connection connection, const Record& record) {
+    const auto found = pieces_.find({record.holder.network, record.holder.address});
+    answers_.erase(record.since);
+    if (found == pieces_.end()) return;
+    Pieces& pieces = found->second;
+    for (auto* kind : {&pieces.awaiting, &pieces.receiving, &pieces.answering}) {
+        if (const auto piece = kind->find(record.since); piece != kind->end() && piece->second == connection)
+            kind->erase(piece);
+    }
+    if (pieces.empty()) pieces_.erase(found);
+}
+
+void MemoryBudget::giveBack(const Record& record, std::size_t bytes) {
+    book_.giveBack(record.holder, bytes);
+    givenBack_ += bytes;
+}
+
+void MemoryBudget::tell(Told& told) {
+    // Outside the lock, as a connection may give back what it holds at once.
+    for (auto& [lose, loss] : told) lose(loss);
 }
 
 }  // namespace server

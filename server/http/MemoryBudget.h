@@ -6,94 +6,123 @@
 #include <map>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/ClientKey.h"
+#include "core/Shares.h"
+
 namespace server {
 
-/// What the bodies arriving on the HTTP port and the answers that their peers have not taken yet may hold in all. A
-/// crowd that sends bodies and stops short of their end, or asks for large answers and never reads them, would
-/// otherwise hold as much as it likes until the deadlines.
+/// What the connections of the HTTP port may hold in all: each open connection its own cost and its buffers, the
+/// request that it sends (its header and its body) until the game has answered it, and its answer until the peer has
+/// taken it. A crowd that opens connections and sends headers without end, sends bodies and stops short of their end,
+/// or asks for large answers and never reads them, would otherwise hold as much as it likes until the deadlines.
 ///
-/// A body is refused if it does not fit, unless its address (IPv6: its /64) would then still hold less for bodies than
-/// the address that holds the most: then the bodies of that address that came first give way to it, until it fits, and
-/// their connections are refused; nothing gives way if the body would still not fit. So a crowd from one address or
-/// from many that fills the budget holds its share of it and no more: a body from an address that holds nothing finds
-/// room if it is no larger than the budget over the addresses holding bodies, its own counted, less what answers hold.
-/// An address that holds the most takes no room from others, so bodies do not displace each other back and forth. The
-/// body that has been arriving the longest goes first, as a form of the game arrives within moments of its header, so
-/// that one still arriving is the likeliest to be stalled, and nearest its deadline anyway.
+/// All of it is one book of shares (core/Shares.h), counted for the connection's client: while there is room, anyone
+/// takes it; when it is full, the network that holds the most gives way to a newcomer whose network holds less, and
+/// within a network the address that holds the most. The giver gives up, one at a time:
+///  1. its connection that has waited the longest for a whole request, which is closed: it has asked for nothing yet,
+///     so nothing is lost but a header that a client sends again, and a header comes within moments of the
+///     connection, so the one that has waited the longest is the likeliest to be stalled;
+///  2. else its body that has been arriving the longest, which gets 503: its request has not been run, and the
+///     client is told to try again; a form of the game arrives within moments of its header, too;
+///  3. else its answer that has gone unread the longest, and its connection is closed: the game has done what it asked,
+///     so this goes last, but a player reads an answer as it comes, so such an answer is a crowd's.
+/// A request that the game has taken, and a connection ending after its last answer, give nothing. Nothing gives way
+/// for what would still not fit: then the newcomer is refused, a new connection closed at once, a header or a body
+/// with 503. An answer is never refused, since the game has done what it asked: past the budget it makes room by the
+/// same rule, and where no giver is named, the answers held the longest are dropped, whoever holds them.
 ///
-/// An answer is never refused, since the game has done what it asked; past the budget the answers held the longest
-/// are dropped instead, their connections closed, so that a peer that reads nothing loses its own answers first. A
-/// player reads an answer as it comes, so the answers of a crowd that reads none are always older. Shared by the
-/// threads of the event loop.
+/// Shared by the threads of the event loop; a connection calls it on its own strand.
 class MemoryBudget {
 public:
-    /// Ends the connection that holds the answer or the body; called on any thread.
-    using Drop = std::function<void(std::uint64_t held)>;
+    /// What a connection gives up for another's room; its room is given back already when it is told.
+    enum class Loss { kConnection, kBody, kAnswer };
+    /// Tells the connection, on any thread.
+    using Lose = std::function<void(Loss)>;
+    /// What the connection is doing, which says what of it may give way.
+    enum class Standing { kAwaitingRequest, kReceivingBody, kWithGame, kAnswering, kEnding };
+    using Connection = std::uint64_t;
 
-    explicit MemoryBudget(std::size_t limit) : limit_(limit) {}
+    /// What an open connection holds besides its buffers and its request: its socket, parser, timers and strand.
+    /// 16,000 silent connections grew the program by 5.8 KB each, 4 KB of which was the buffer of their first read.
+    static constexpr std::size_t kConnectionCost = 1800;
 
-    /// Takes room for a body from an address's network, which `displace` refuses if it gives way to another; nothing if
-    /// it does not fit, and then nothing is taken.
-    std::optional<std::uint64_t> takeForBody(const std::string& network, std::size_t bytes, Drop displace);
-    /// More room for a body as it grows; false if it does not fit or the body has given way, and then nothing is taken.
-    bool takeMoreForBody(std::uint64_t body, std::size_t bytes);
-    /// Gives back all that the body holds; nothing if it has given way already.
-    void giveBackBody(std::uint64_t body);
+    explicit MemoryBudget(std::size_t limit) : book_(limit) {}
 
-    /// Takes room for an answer until it is taken or dropped, dropping those held longer while the budget is passed.
-    /// A dropped answer's room still counts until it is given back.
-    std::uint64_t holdAnswer(std::size_t bytes, Drop drop);
-    void giveBackAnswer(std::uint64_t answer);
+    /// Room for a connection as it opens, standing to await a request; nothing if it does not fit.
+    std::optional<Connection> open(const ClientKey& client, Lose lose);
+    /// Gives back all that it holds.
+    void close(Connection connection);
+
+    /// What the connection's buffers hold now: more is refused if it does not fit, and then nothing changes. False,
+    /// too, once the connection has given way.
+    bool holdBuffers(Connection connection, std::size_t bytes);
+    /// What its request holds now, header and body together, with the same answers; false as well once its body
+    /// has given way, until it awaits another request.
+    bool holdRequest(Connection connection, std::size_t bytes);
+    /// False once the connection has given way, or to be handed to the game once its body has.
+    bool stand(Connection connection, Standing standing);
+    /// Holds the answer in place of the request, never refused, until it is given back; the connection stands to
+    /// answer.
+    void holdAnswer(Connection connection, std::size_t bytes);
+    /// The connection then stands to end unless it awaits another request.
+    void giveBackAnswer(Connection connection);
 
     /// How much was given back since the last call, so that the allocator is asked to return memory to the system
     /// only when there is some.
     std::size_t takeGivenBack();
 
 private:
-    struct Answer {
-        std::size_t bytes = 0;
-        Drop drop;
-    };
-    struct Body {
-        std::string network;
-        std::size_t bytes = 0;
-        Drop displace;
-    };
-    struct Holding {
-        std::size_t bytes = 0;
-        /// Oldest first.
-        std::set<std::uint64_t> bodies;
-    };
-    using Displaced = std::vector<std::pair<std::uint64_t, Body>>;
+    struct Record {
+        Shares::Holder holder;
+        Lose lose;
+        std::size_t buffers = 0, request = 0, answer = 0;
+        Standing standing = Standing::kAwaitingRequest;
+        /// When it took its standing, which orders the pieces of a holder.
+        std::uint64_t since = 0;
+        bool gone = false, bodyGone = false;
 
-    /// Makes room for `bytes` more of the network's bodies by displacing those of the networks that hold the most;
-    /// false, with nothing displaced, if that cannot be done.
-    bool makeRoom(const std::string& network, std::size_t bytes, Displaced& displaced);
-    void addBody(std::uint64_t id, Body body);
-    Body removeBody(std::uint64_t id);
-    void setHolding(const std::string& network, std::size_t bytes);
-    static void tellDisplaced(Displaced& displaced);
+        std::size_t held() const { return kConnectionCost + buffers + request + answer; }
+    };
+    /// A holder's pieces that may give way, each by the order of its standing.
+    struct Pieces {
+        std::map<std::uint64_t, Connection> awaiting, receiving, answering;
+        bool empty() const { return awaiting.empty() && receiving.empty() && answering.empty(); }
+    };
+    /// A piece that gave way, as it was, so that it can be put back if the room could not be made.
+    struct Given {
+        Connection connection;
+        Loss loss;
+        Record before;
+    };
+    using Told = std::vector<std::pair<Lose, Loss>>;
+    using HolderKey = std::pair<std::string, std::string>;
 
-    const std::size_t limit_;
+    /// Gives way by the rule until `amount` more fits for the holder; with `allOrNothing`, puts back what gave way if
+    /// it still would not fit. Whether it fits.
+    bool makeRoom(const Shares::Holder& holder, std::size_t amount, bool allOrNothing, Told& told);
+    void giveWay(Connection connection, Loss loss, std::vector<Given>& given);
+    void putBack(const Given& given);
+    /// Sets a part of what the record holds, making room for it if it grows; false, with nothing changed, if it
+    /// does not fit.
+    bool resize(Record& record, std::size_t Record::*part, std::size_t bytes, Told& told);
+    void setStanding(Connection connection, Record& record, Standing standing);
+    void index(Connection connection, const Record& record);
+    void unindex(Connection connection, const Record& record);
+    void giveBack(const Record& record, std::size_t bytes);
+    static void tell(Told& told);
+
     std::mutex lock_;
-    std::size_t used_ = 0;
-    /// Of what is used, what answers being dropped still hold.
-    std::size_t dropping_ = 0;
+    Shares book_;
     std::size_t givenBack_ = 0;
-    std::uint64_t nextAnswer_ = 0;
-    /// Oldest first.
-    std::map<std::uint64_t, Answer> held_;
-    std::map<std::uint64_t, std::size_t> dropped_;
-    std::uint64_t nextBody_ = 0;
-    std::map<std::uint64_t, Body> bodies_;
-    std::map<std::string, Holding> holdings_;
-    /// The networks by what their bodies hold, the most last.
-    std::set<std::pair<std::size_t, std::string>> byHolding_;
+    std::uint64_t nextConnection_ = 0, clock_ = 0;
+    std::map<Connection, Record> records_;
+    std::map<HolderKey, Pieces> pieces_;
+    /// Every answer held, the longest first, for when no giver is named.
+    std::map<std::uint64_t, Connection> answers_;
 };
 
 }  // namespace server

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "HeldTurns.h"
 #include "ServerTest.h"
 #include "http/HttpConnection.h"
 #include "support/Wire.h"
@@ -549,12 +550,23 @@ TEST_F(Front, LogsAFailureThatRepeatsOnceASecond) {
 
 namespace {
 
-/// A front whose memory budget a few connections fill.
+/// A front whose memory budget a few connections fill, and whose game a test can hold up.
 template <std::size_t kBudget>
 class FrontBudget : public ServerTest {
 protected:
     static constexpr std::size_t budget = kBudget;
-    FrontBudget() : ServerTest([](server::Options& options) { options.httpMemoryBudget = kBudget; }) {}
+    FrontBudget() : FrontBudget(std::make_shared<HeldTurns>()) {}
+    explicit FrontBudget(std::shared_ptr<HeldTurns> held)
+        : ServerTest([held](server::Options& options) {
+              options.httpMemoryBudget = kBudget;
+              options.clock = [held, clock = options.clock] {
+                  held->pass();
+                  return clock();
+              };
+          }),
+          held_(std::move(held)) {}
+
+    std::shared_ptr<HeldTurns> held_;
 };
 using FrontBodyBudget = FrontBudget<std::size_t{32} << 20>;
 using FrontAnswerBudget = FrontBudget<std::size_t{256} << 10>;
@@ -606,14 +618,15 @@ TEST_F(FrontBodyBudget, RefusesBodiesPastTheBudgetBeforeReadingThem) {
     EXPECT_EQ(later.receive().status(), 403);
 }
 
-// A crowd from a few addresses that fills the budget takes only its own share of it: a small body from an address that
-// holds nothing is still read, and the oldest body of an address that holds the most gives way to it.
+// A crowd from a few addresses that fills the budget takes only its own share of it: a body from an address that holds
+// nothing is still read, the largest that a form may be, and the oldest body of an address that holds the most gives
+// way to it. The crowd's connections count too, so one body fewer than the budget's megabytes fills it.
 TEST_F(FrontBodyBudget, KeepsRoomForABodyFromAnotherAddress) {
     const std::string header =
         "POST /game_api/ HTTP/1.1\r\nHost: here\r\nConnection: close\r\nContent-Length: 1048576\r\n\r\n";
     const char* const crowd[] = {"127.0.0.4", "127.0.0.5", "127.0.0.6", "127.0.0.7"};
     std::vector<std::unique_ptr<Peer>> holding;
-    for (std::size_t count = 0; count < budget >> 20; ++count) {
+    for (std::size_t count = 0; count < (budget >> 20) - 1; ++count) {
         holding.push_back(std::make_unique<Peer>(server_.address(), crowd[count % std::size(crowd)]));
         EXPECT_TRUE(holding.back()->send(header + std::string((1 << 20) - 1, 'a')));
     }
@@ -624,7 +637,7 @@ TEST_F(FrontBodyBudget, KeepsRoomForABodyFromAnotherAddress) {
     EXPECT_EQ(more.receive(2s).status(), 503);
 
     Peer player(server_.address(), "127.0.0.9");
-    player.send("POST /game_api/ HTTP/1.1\r\nHost: here\r\nConnection: close\r\nContent-Length: 1\r\n\r\na");
+    player.send(header + std::string(1 << 20, 'a'));
     EXPECT_EQ(player.receive(2s).status(), 403);
     std::vector<std::size_t> refused;
     for (const auto end = Clock::now() + 2s; refused.empty() && Clock::now() < end; std::this_thread::sleep_for(20ms)) {
@@ -642,45 +655,151 @@ TEST_F(FrontBodyBudget, KeepsRoomForABodyFromAnotherAddress) {
     EXPECT_EQ(holding.back()->receive().status(), 403);
 }
 
-// Peers that ask for large answers and never read them would hold them until the answer deadline, however many came.
-TEST_F(FrontAnswerBudget, DropsTheAnswersHeldTheLongestPastTheBudget) {
-    const server::Credentials account = given("new");
-    const std::string ask = "GET " + gameQuery(account, "config.get_config") + " HTTP/1.1\r\nHost: here\r\n\r\n";
-    Peer reading(server_.address());
-    reading.send(ask.substr(0, ask.size() - 2) + "Connection: close\r\n\r\n");
-    const std::size_t answerSize = reading.receive().text.size();
-    ASSERT_GT(answerSize, 32u << 10);
+namespace {
 
-    // The system takes a megabyte or two of answers for each connection before the server has to hold any.
-    constexpr int kPeers = 7, kAsked = 80;
-    std::string asks;
-    for (int count = 0; count < kAsked; ++count) asks += ask;
-    const auto unreadPeer = [&] {
-        auto peer = std::make_unique<Peer>(server_.address(), "127.0.0.1", 4096);
-        peer->send(asks);
-        return peer;
-    };
-    std::vector<std::unique_ptr<Peer>> unread;
-    for (int count = 0; count < kPeers; ++count) unread.push_back(unreadPeer());
-    const auto stillOpen = [&] {
+/// Peers that ask for the config again and again on one connection each and read none of it, so that their answers
+/// come to fill the budget: the system takes a megabyte or two of answers for each connection before the server has
+/// to hold any.
+class UnreadCrowd {
+public:
+    UnreadCrowd(std::string server, const server::Credentials& account)
+        : server_(std::move(server)),
+          ask_("GET " + gameQuery(account, "config.get_config") + " HTTP/1.1\r\nHost: here\r\n\r\n") {}
+
+    /// The size of one answer, as a peer that reads it takes it.
+    std::size_t answerSize() const {
+        Peer reading(server_);
+        reading.send(ask_.substr(0, ask_.size() - 2) + "Connection: close\r\n\r\n");
+        return reading.receive().text.size();
+    }
+
+    void add(int count, const char* from = "127.0.0.1") {
+        std::string asks;
+        for (int each = 0; each < kAsked; ++each) asks += ask_;
+        for (int each = 0; each < count; ++each) {
+            peers.push_back(std::make_unique<Peer>(server_, from, 4096));
+            peers.back()->send(asks);
+        }
+    }
+
+    std::size_t stillOpen() const {
         return static_cast<std::size_t>(
-            std::ranges::count_if(unread, [](const auto& peer) { return !peer->isClosed(); }));
-    };
-    const auto awaitOpen = [&](std::size_t most) {
+            std::ranges::count_if(peers, [](const auto& peer) { return !peer->isClosed(); }));
+    }
+    /// Waits until no more than that many are open, or half a minute has passed.
+    std::size_t awaitOpen(std::size_t most) const {
         for (const auto end = Clock::now() + 30s; stillOpen() > most && Clock::now() < end;)
             std::this_thread::sleep_for(50ms);
         return stillOpen();
-    };
-    EXPECT_LE(awaitOpen(budget / answerSize) * answerSize, budget);
+    }
 
-    // One more that holds its answer past the budget: those that have held theirs longer go for it.
-    const std::size_t before = stillOpen();
-    unread.push_back(unreadPeer());
-    awaitOpen(before);
-    EXPECT_FALSE(unread.back()->isClosed());
-    EXPECT_LE(stillOpen() * answerSize, budget);
+    std::vector<std::unique_ptr<Peer>> peers;
+
+private:
+    static constexpr int kAsked = 80;
+    std::string server_, ask_;
+};
+
+/// A POST of a form of that size to the game, on a connection of its own.
+std::string formOfSize(std::size_t bytes) {
+    return "POST /game_api/ HTTP/1.1\r\nHost: here\r\nConnection: close\r\nContent-Length: " + std::to_string(bytes) +
+           "\r\n\r\n" + std::string(bytes, 'a');
+}
+
+}  // namespace
+
+// Peers that ask for large answers and never read them would hold them until the answer deadline, however many came.
+TEST_F(FrontAnswerBudget, DropsTheAnswersHeldTheLongestPastTheBudget) {
+    const server::Credentials account = given("new");
+    UnreadCrowd unread(server_.address(), account);
+    const std::size_t answerSize = unread.answerSize();
+    ASSERT_GT(answerSize, 32u << 10);
+
+    unread.add(7);
+    EXPECT_LE(unread.awaitOpen(budget / answerSize) * answerSize, budget);
+
+    // One more that holds its answer past the budget: those that have held theirs longer go for it. It comes from
+    // another address of their network, as one from their own address would find its share taken.
+    const std::size_t before = unread.stillOpen();
+    unread.add(1, "127.0.0.3");
+    unread.awaitOpen(before);
+    EXPECT_FALSE(unread.peers.back()->isClosed());
+    EXPECT_LE(unread.stillOpen() * answerSize, budget);
     EXPECT_TRUE(answersAnotherAddressWithin(server_.address(), 2s));
     EXPECT_EQ(fetch(server_.address(), gameQuery(account, "config.get_config"), {}, "127.0.0.2").status, 200);
+}
+
+// Bodies and answers share the budget: a form from another network takes the place of the answers that a crowd leaves
+// unread, one after another, rather than being refused while they fill it.
+TEST_F(FrontAnswerBudget, TakesAFormFromAnotherNetworkWhileUnreadAnswersFillTheBudget) {
+    UnreadCrowd unread(server_.address(), given("new"));
+    const std::size_t answerSize = unread.answerSize();
+    unread.add(7);
+    ASSERT_LE(unread.awaitOpen(budget / answerSize), budget / answerSize);
+    ASSERT_GT(unread.stillOpen(), 0u);
+    for (int each = 0; each < 5; ++each) {
+        Peer player(server_.address(), "127.0.1.1");
+        player.send(formOfSize(60 << 10));
+        EXPECT_EQ(player.receive(5s).status(), 403) << each;
+    }
+}
+
+// A body's room in the budget stays taken until the game has run its request: handed to the game, it is still held
+// while the request waits for its turn, and a crowd whose requests wait there cannot take that room again.
+TEST_F(FrontAnswerBudget, ABodyKeepsItsRoomWhileItsRequestWaitsForTheGame) {
+    given("starter");
+    // Once checked, the password is remembered, so that the request below takes its turn at once.
+    call("attack.refresh");
+    held_->hold();
+    auto first = std::async(std::launch::async, [this] {
+        return fetch(server_.address(), gameQuery(account_, "attack.refresh"), {}, "127.0.0.9").status;
+    });
+    ASSERT_TRUE(held_->awaitHeldOne());
+    // Waits for its turn behind the request that the game is running.
+    Peer waiting(server_.address(), "127.0.1.1");
+    waiting.send(formOfSize(budget * 3 / 5));
+    std::this_thread::sleep_for(300ms);
+    EXPECT_FALSE(waiting.isClosed());
+    Peer more(server_.address(), "127.0.1.1");
+    more.send(formOfSize(budget * 3 / 5));
+    EXPECT_EQ(more.receive(2s).status(), 503);
+
+    held_->letGo();
+    EXPECT_EQ(waiting.receive().status(), 403);
+    first.get();
+    // Once answered, it has given its room back.
+    Peer later(server_.address(), "127.0.1.1");
+    later.send(formOfSize(budget * 3 / 5));
+    EXPECT_EQ(later.receive().status(), 403);
+}
+
+// What connections hold while their header arrives counts in the budget: a crowd of unfinished headers from one
+// network holds no more than the budget, and a newcomer from another network takes the place of its oldest.
+TEST_F(FrontAnswerBudget, UnfinishedHeadersGiveWayToAnotherNetwork) {
+    std::string unfinished = "POST /login_status/ HTTP/1.1\r\nHost: here\r\nContent-Length: 0\r\n";
+    for (int line = 0; line < 80; ++line)
+        unfinished += "X-Padding-" + std::to_string(line) + ": " + std::string(130, 'a') + "\r\n";
+    std::vector<std::unique_ptr<Peer>> crowd;
+    for (int count = 0; count < 2 * static_cast<int>(budget / unfinished.size()); ++count) {
+        crowd.push_back(std::make_unique<Peer>(server_.address(), "127.0.3.1"));
+        crowd.back()->send(unfinished);
+        std::this_thread::sleep_for(10ms);
+    }
+    std::this_thread::sleep_for(300ms);
+    const auto open = [&] {
+        return static_cast<std::size_t>(
+            std::ranges::count_if(crowd, [](const auto& peer) { return !peer->isClosed(); }));
+    };
+    const std::size_t openBefore = open();
+    EXPECT_LE(openBefore * unfinished.size(), budget);
+    ASSERT_FALSE(crowd.front()->isClosed());
+
+    Peer newcomer(server_.address(), "127.0.4.1");
+    newcomer.send(unfinished + "Connection: close\r\n\r\n");
+    EXPECT_EQ(newcomer.receive(2s).status(), 200);
+    // The first of the crowd to come, and as few as the newcomer needed.
+    EXPECT_TRUE(crowd.front()->isClosed());
+    EXPECT_GE(open(), openBefore - 2);
 }
 
 // A refusal that comes while the interim answer still waits for the peer, as when a body from another address takes
@@ -724,7 +843,10 @@ TEST(FrontConnection, ABodyRefusedWhileItsContinueIsOnItsWayReadsItsRefusal) {
     peer.send("POST /game_api/ HTTP/1.1\r\nHost: here\r\nExpect: 100-continue\r\nContent-Length: 1000000\r\n\r\n");
     // Once the connection has taken room for the body and begun its interim answer.
     std::this_thread::sleep_for(300ms);
-    EXPECT_TRUE(budget.takeForBody("127.0.0.9", 600'000, [](std::uint64_t) {}));
+    const auto other = budget.open(server::ClientKey::of("127.0.0.9"), {});
+    ASSERT_TRUE(other);
+    EXPECT_TRUE(budget.stand(*other, server::MemoryBudget::Standing::kReceivingBody) &&
+                budget.holdRequest(*other, 600'000));
     // The refusal reaches the connection before the peer reads.
     std::this_thread::sleep_for(100ms);
 

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "HeldTurns.h"
 #include "ServerTest.h"
 #include "http/TurnsByAddress.h"
 
@@ -19,38 +20,6 @@ using namespace std::chrono_literals;
 
 /// A client that is an address and a network of its own.
 server::ClientKey key(const std::string& name) { return {name, name, name}; }
-
-/// Holds up the game's turns: every turn reads the server's clock, and while held, the one that does so waits there.
-class HeldTurns {
-public:
-    void hold() {
-        const std::lock_guard lock(lock_);
-        isHeld_ = true;
-    }
-    void letGo() {
-        const std::lock_guard lock(lock_);
-        isHeld_ = false;
-        changed_.notify_all();
-    }
-    /// Whether a turn has come to wait within a few seconds.
-    bool awaitHeldOne() {
-        std::unique_lock lock(lock_);
-        return changed_.wait_for(lock, 5s, [this] { return waiting_ > 0; });
-    }
-    void pass() {
-        std::unique_lock lock(lock_);
-        ++waiting_;
-        changed_.notify_all();
-        changed_.wait_for(lock, 10s, [this] { return !isHeld_; });
-        --waiting_;
-    }
-
-private:
-    std::mutex lock_;
-    std::condition_variable changed_;
-    bool isHeld_ = false;
-    int waiting_ = 0;
-};
 
 /// A server whose game a test can hold up, so that requests pile up in front of it.
 class Turns : public ServerTest {

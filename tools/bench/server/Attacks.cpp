@@ -4,6 +4,8 @@
 #include <mutex>
 #include <thread>
 
+#include <fmt/core.h>
+
 #include "Cases.h"
 
 namespace {
@@ -310,9 +312,12 @@ namespace {
 
 /// 64 connections an address, as many as the server allows.
 constexpr int kHoldersEach = 64;
-constexpr int kBodyAddresses = 20, kAnswerAddresses = 100;
+constexpr int kBodyAddresses = 20, kAnswerAddresses = 100, kFloodNetworks = 250;
 /// The attackers' addresses, 127.0.2.1 on.
 constexpr int kFirstHolderAddress = 2 * 256 + 1;
+/// Between the numbers of two addresses of the crowd: with 1 they are all of one network, 127.0.2.0/24; with 256 each
+/// is the first of a network of its own, 127.0.2.1, 127.0.3.1 and on.
+constexpr int kOneNetwork = 1, kNetworkEach = 256;
 /// The largest body that the server takes, less its last byte, which never comes.
 constexpr std::size_t kLargestBody = 1 << 20;
 constexpr int kPipelined = 4;
@@ -320,6 +325,13 @@ constexpr int kPipelined = 4;
 constexpr auto kHoldingTime = std::chrono::seconds(15);
 constexpr auto kAfterClosing = std::chrono::seconds(10);
 constexpr auto kSending = std::chrono::seconds(10);
+/// Each flooding header has this many lines of this many bytes, each with its line end, within the server's limits of
+/// a header, and never ends.
+constexpr int kFloodLines = 90;
+constexpr std::size_t kFloodLineBytes = 150;
+/// Within the 10 s in which a whole header must come, so that those that the server closes meanwhile it closed for
+/// want of memory.
+constexpr auto kFloodTime = std::chrono::seconds(8);
 
 /// As many open files as the system allows, since the crowd needs thousands.
 void raiseOpenFileLimit() {
@@ -358,20 +370,39 @@ private:
     double most_;
 };
 
-/// The player's requests and the server's memory while a crowd of `addresses` × 64 connections, each opened by
-/// `hold`, stays open; then the memory 10 s after they have closed. `hold` gives nothing for a connection that was not
-/// opened. With `posting`, another player sends forms meanwhile.
-Json underHoldingCrowd(const std::string& program, int addresses,
-                       const std::function<std::optional<Connection>(const Route&, const Account& player)>& hold,
-                       const std::string& what, bool posting = false) {
+/// How a crowd of connections comes.
+struct Crowd {
+    /// Each with 64 connections.
+    int addresses = 0;
+    /// The name of its figure.
+    std::string what;
+    /// Another player sends forms meanwhile.
+    bool posting = false;
+    int spacing = kOneNetwork;
+    std::chrono::seconds holding = kHoldingTime;
+    /// With one sender for all, the connections come one after another as fast as the server takes them; by default
+    /// each address has a sender of its own, and they all come at once.
+    bool oneSender = false;
+};
+
+/// The player's requests and the server's memory while the crowd's connections, each opened by `hold`, stay open;
+/// then the memory 10 s after they have closed. `hold` gives nothing for a connection that was not opened. The
+/// program may open as many files as this one.
+Json underHoldingCrowd(const std::string& program, const Crowd& crowdOf,
+                       const std::function<std::optional<Connection>(const Route&, const Account& player)>& hold) {
+    const int addresses = crowdOf.addresses;
     raiseOpenFileLimit();
+    rlimit openFiles{};
+    getrlimit(RLIMIT_NOFILE, &openFiles);
     const Folder folder;
-    ServerProcess server(program, folder.path());
+    ServerProcess server(program, folder.path(), {.openFiles = openFiles.rlim_cur});
     Player player(server.address());
     std::optional<PostingPlayer> poster;
-    if (posting) poster.emplace(server.address());
+    if (crowdOf.posting) poster.emplace(server.address());
     MemoryWatch memory(server);
     std::vector<std::optional<Connection>> crowd(static_cast<std::size_t>(addresses) * kHoldersEach);
+    const auto start = Clock::now();
+    std::atomic<double> sentIn = 0;
     {
         const std::jthread watcher([&](const std::stop_token& stop) {
             while (!stop.stop_requested()) {
@@ -380,26 +411,35 @@ Json underHoldingCrowd(const std::string& program, int addresses,
             }
         });
         {
-            // One sender an address, all at once.
             std::vector<std::jthread> senders;
-            for (int address = 0; address < addresses; ++address) {
-                senders.emplace_back([&, address] {
-                    const Route from(server.address(), loopbackAddress(kFirstHolderAddress + address));
-                    for (int each = 0; each < kHoldersEach; ++each)
-                        crowd[static_cast<std::size_t>(address) * kHoldersEach + each] = hold(from, player.account());
+            const int senderCount = crowdOf.oneSender ? 1 : addresses;
+            for (int sender = 0; sender < senderCount; ++sender) {
+                senders.emplace_back([&, sender] {
+                    for (int address = sender; address < addresses; address += senderCount) {
+                        const Route from(server.address(),
+                                         loopbackAddress(kFirstHolderAddress + address * crowdOf.spacing));
+                        for (int each = 0; each < kHoldersEach; ++each)
+                            crowd[static_cast<std::size_t>(address) * kHoldersEach + each] =
+                                hold(from, player.account());
+                    }
+                    const double seconds = millisecondsSince(start) / 1000;
+                    for (double most = sentIn; most < seconds && !sentIn.compare_exchange_weak(most, seconds);) {
+                    }
                 });
             }
-            const auto end = Clock::now() + kHoldingTime;
+            const auto end = Clock::now() + crowdOf.holding;
             std::optional<std::jthread> posts;
             if (poster) posts.emplace([&] { poster->postUntil(end); });
             player.playUntil(end);
         }
         memory.look();
     }
-    Json line{{what, crowd.size()}};
+    Json line{{crowdOf.what, crowd.size()}};
     player.addFigures(line);
     if (poster) poster->addFigures(line);
     line["opened"] = std::ranges::count_if(crowd, [](const auto& connection) { return connection.has_value(); });
+    // How long the crowd took to come: a connection that came after another's deadline did not hold with it.
+    line["sent_in_s"] = std::round(sentIn * 10) / 10;
     line["closed_by_server"] = std::ranges::count_if(
         crowd, [](auto& connection) { return connection.has_value() && connection->isClosedByServer(); });
     crowd.clear();
@@ -415,32 +455,46 @@ Json benchmarkHeldBodies(const std::string& program) {
     const std::string header =
         "POST /game_api/ HTTP/1.1\r\nHost: vantrel\r\nContent-Length: " + std::to_string(kLargestBody) + "\r\n\r\n";
     const std::string body(kLargestBody - 1, 'a');
-    return underHoldingCrowd(
-        program, kBodyAddresses,
-        [&](const Route& from, const Account&) {
-            const auto deadline = Clock::now() + kSending;
-            std::optional<Connection> connection = Connection::open(from, Clock::now() + kOpening);
-            // One that the server refuses takes no more of the body.
-            if (connection && connection->send(header, deadline)) connection->send(body, deadline);
-            return connection;
-        },
-        "bodies_held", true);
+    return underHoldingCrowd(program, {.addresses = kBodyAddresses, .what = "bodies_held", .posting = true},
+                             [&](const Route& from, const Account&) {
+                                 const auto deadline = Clock::now() + kSending;
+                                 std::optional<Connection> connection = Connection::open(from, Clock::now() + kOpening);
+                                 // One that the server refuses takes no more of the body.
+                                 if (connection && connection->send(header, deadline)) connection->send(body, deadline);
+                                 return connection;
+                             });
 }
 
 Json benchmarkUnreadAnswers(const std::string& program) {
-    return underHoldingCrowd(
-        program, kAnswerAddresses,
-        [](const Route& from, const Account& player) {
-            // The largest answer that the game asks for, about 71 KB.
-            const std::string ask =
-                "GET " + gameTarget(player, "config.get_config") + " HTTP/1.1\r\nHost: vantrel\r\n\r\n";
-            std::string asks;
-            for (int each = 0; each < kPipelined; ++each) asks += ask;
-            std::optional<Connection> connection = Connection::open(from, Clock::now() + kOpening);
-            if (connection) connection->send(asks, Clock::now() + kSending);
-            return connection;
-        },
-        "unread_connections");
+    return underHoldingCrowd(program, {.addresses = kAnswerAddresses, .what = "unread_connections"},
+                             [](const Route& from, const Account& player) {
+                                 // The largest answer that the game asks for, about 71 KB.
+                                 const std::string ask = "GET " + gameTarget(player, "config.get_config") +
+                                                         " HTTP/1.1\r\nHost: vantrel\r\n\r\n";
+                                 std::string asks;
+                                 for (int each = 0; each < kPipelined; ++each) asks += ask;
+                                 std::optional<Connection> connection = Connection::open(from, Clock::now() + kOpening);
+                                 if (connection) connection->send(asks, Clock::now() + kSending);
+                                 return connection;
+                             });
+}
+
+Json benchmarkHeaderFlood(const std::string& program) {
+    std::string header = "POST /login_status/ HTTP/1.1\r\nHost: vantrel\r\n";
+    for (int line = 0; line < kFloodLines; ++line) {
+        const std::string name = fmt::format("X-Padding-{:02}: ", line);
+        header += name + std::string(kFloodLineBytes - name.size() - 2, 'a') + "\r\n";
+    }
+    const Crowd flood{.addresses = kFloodNetworks,
+                      .what = "unfinished_headers",
+                      .spacing = kNetworkEach,
+                      .holding = kFloodTime,
+                      .oneSender = true};
+    return underHoldingCrowd(program, flood, [&](const Route& from, const Account&) {
+        std::optional<Connection> connection = Connection::open(from, Clock::now() + kOpening);
+        if (connection) connection->send(header, Clock::now() + kSending);
+        return connection;
+    });
 }
 
 Json benchmarkChatCrowd(const std::string& program) {

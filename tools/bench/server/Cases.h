@@ -62,6 +62,9 @@ Json benchmarkHeldBodies(const std::string& program);
 /// The same while 6,400 connections from 100 addresses each send 4 requests for the configuration and read nothing.
 Json benchmarkUnreadAnswers(const std::string& program);
 
+/// The same while 16,000 connections from 250 networks each send a header of 90 lines of 150 bytes that never ends.
+Json benchmarkHeaderFlood(const std::string& program);
+
 /// Another player's heartbeats, and whispers between two more players, while the server is quiet and while 40 chatters
 /// from 20 addresses whisper to each other as fast as the server takes it.
 Json benchmarkChatLoad(const std::string& program);

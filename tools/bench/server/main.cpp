@@ -30,6 +30,7 @@ constexpr Benchmark kBenchmarks[] = {
     {"accounts", benchmarkAccounts},
     {"held_bodies", benchmarkHeldBodies},
     {"unread_answers", benchmarkUnreadAnswers},
+    {"header_flood", benchmarkHeaderFlood},
     {"chat_load", benchmarkChatLoad},
     {"whisper_flood", benchmarkWhisperFlood},
     {"config_crowd", benchmarkConfigCrowd},
