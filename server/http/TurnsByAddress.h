@@ -31,10 +31,11 @@ public:
 
     /// A client that comes back stands at most this far ahead of the turn, however long its last request took: the
     /// worker's time that the client has had beyond it is forgiven once it has nothing waiting, so that a player who
-    /// asks again after a long request waits for about one request of each busy client, not for as long a time of
+    /// asks again after a long request waits for about one request of each busy network, not for as long a time of
     /// each. Within it, one that comes back at once still takes up where it was, so that asking one request at a time
-    /// earns little: a quantum is about what a heartbeat costs, a fraction of what a config does, and 20 busy clients
-    /// stand less than 5 ms of requests ahead of it.
+    /// earns little. A fifth of a millisecond is a fraction of what a config costs the worker (about 0.8 ms): behind
+    /// 20 busy networks, a player who comes back waits for at most one request of each and 4 ms of their requests
+    /// more.
     static constexpr Cost kQuantum = std::chrono::microseconds(200);
 
     /// The processor time that the calling thread has had. A request costs what the worker spent on it, not the time it
