@@ -11,6 +11,7 @@
 #include "config/DefaultFolder.h"
 #include "core/Game.h"
 #include "core/Listening.h"
+#include "core/OpenFiles.h"
 #include "http/HttpFront.h"
 #include "play/SavedState.h"
 #include "play/Schedule.h"
@@ -61,12 +62,14 @@ struct Server::Running {
     explicit Running(const Options& options)
         : game(options),
           chat(game, options.bindAddress, options.chatPort, options.chatLoginDeadline, options.chatAnswerDeadline,
-               options.clock),
+               options.clock, openFiles),
           http(game, options.bindAddress, options.port, chat.port(), options.gate, options.httpDeadlines,
-               options.httpMemoryBudget) {}
+               options.httpMemoryBudget, openFiles) {}
     // The hashes answer through the front, so they end while it is still there.
     ~Running() { game.stopHashing(); }
 
+    /// Both ports' connections count in it, so it outlives both fronts. The limit is the one of this start.
+    OpenFiles openFiles;
     Game game;
     ChatFront chat;
     HttpFront http;

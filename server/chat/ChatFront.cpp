@@ -38,10 +38,7 @@ constexpr std::size_t kLargestBacklog = 256 << 10;
 constexpr std::size_t kWritePiece = 16 << 10;
 /// Connections from one address, or one IPv6 /64, that have yet to log in. More are closed at once, so that nobody can
 /// use up the server's descriptors; a login makes room.
-constexpr int kMostWaitingFromOneAddress = 20;
-/// The share of the open files that chat connections may hold in all; the rest is the HTTP front's, the database's
-/// and the game's.
-constexpr int kShareOfOpenFiles = 2;
+constexpr std::size_t kMostWaitingFromOneAddress = 20;
 /// Far more than any login of the game takes: four short texts, of which the nickname, at most 10 characters, is the
 /// longest. Until a connection has logged in, a longer frame ends it, so that a stranger is held to this much.
 constexpr std::size_t kLargestLoginFrame = 512;
@@ -65,14 +62,21 @@ bool hasUnacknowledged(int descriptor) {
     return ioctl(descriptor, SIOCOUTQ, &count) == 0 && count > 0;
 }
 
+class Connection;
+/// The open connections, for the listener's thread alone, so that settling can look at each.
+using Connections = std::list<std::weak_ptr<Connection>>;
+
 /// Reads frames into the room and writes what the room sends. Its pending reads and writes keep it alive.
 class Connection final : public chat::Peer, public std::enable_shared_from_this<Connection> {
 public:
-    Connection(tcp::socket socket, ClientKey from, chat::Room& room, std::uint64_t& events,
-               std::chrono::milliseconds answerDeadline)
+    /// Until it has logged in, its place gives way to a newcomer when the chat's open files are full, and it is closed.
+    Connection(tcp::socket socket, ClientKey from, std::shared_ptr<OpenFiles::Place> place, chat::Room& room,
+               Connections& connections, std::uint64_t& events, std::chrono::milliseconds answerDeadline)
         : client(std::move(from)),
           socket_(std::move(socket)),
+          place_(std::move(place)),
           room_(room),
+          connections_(connections),
           events_(events),
           answerDeadline_(answerDeadline),
           deadline_(socket_.get_executor()),
@@ -83,13 +87,24 @@ public:
         socket_.non_blocking(true, ignored);
         address = client.peer;
     }
-    ~Connection() { room_.leave(*this); }
+    ~Connection() {
+        room_.leave(*this);
+        if (known_) connections_.erase(*known_);
+    }
 
     /// Whom the chat's shares count the connection under.
     const ClientKey client;
 
     /// The game logs in as soon as it has connected; what has not by the deadline is closed.
     void start(std::chrono::milliseconds loginDeadline) {
+        known_ = connections_.insert(connections_.end(), weak_from_this());
+        place_->whenGivingWay([connection = weak_from_this(), executor = socket_.get_executor()] {
+            asio::post(executor, [connection] {
+                // Unless it has logged in meanwhile; it then holds one file more than the count says.
+                if (const auto self = connection.lock(); self && self->yetToLogIn_) self->close();
+            });
+        });
+        setYetToLogIn(true);
         deadline_.expires_after(loginDeadline);
         deadline_.async_wait([connection = weak_from_this()](error_code error) {
             const std::shared_ptr<Connection> self = connection.lock();
@@ -121,6 +136,7 @@ public:
     }
 
     void close() override {
+        setYetToLogIn(false);
         error_code ignored;
         socket_.close(ignored);
     }
@@ -170,7 +186,15 @@ private:
         } catch (...) {
             failedFrames.writeCaught("a chat frame failed");
         }
-        if (!playerId.empty()) deadline_.cancel();
+        if (!playerId.empty()) {
+            deadline_.cancel();
+            setYetToLogIn(false);
+        }
+    }
+
+    /// Whether the place may give way, and counts among its address's connections that have yet to log in.
+    void setYetToLogIn(bool waiting) {
+        if (std::exchange(yetToLogIn_, waiting) != waiting) place_->setUnfinished(waiting);
     }
 
     /// Goes on with what is being written, or else with the next frames that wait; empty once all is written.
@@ -214,7 +238,11 @@ private:
     }
 
     tcp::socket socket_;
+    const std::shared_ptr<OpenFiles::Place> place_;
+    bool yetToLogIn_ = false;
     chat::Room& room_;
+    Connections& connections_;
+    std::optional<Connections::iterator> known_;
     /// The listener's count of the handlers that have run.
     std::uint64_t& events_;
     const std::chrono::milliseconds answerDeadline_;
@@ -245,9 +273,10 @@ std::optional<ClientKey> clientOf(const tcp::socket& socket) {
 class ChatFront::Listener {
 public:
     Listener(Game& game, const std::string& address, int port, std::chrono::milliseconds loginDeadline,
-             std::chrono::milliseconds answerDeadline, const std::function<std::int64_t()>& clock)
+             std::chrono::milliseconds answerDeadline, const std::function<std::int64_t()>& clock, OpenFiles& openFiles)
         : loginDeadline_(loginDeadline),
           answerDeadline_(answerDeadline),
+          openFiles_(openFiles),
           room_(game, fineClock(clock)),
           acceptor_(io_) {
         if (const error_code error = listenOn(acceptor_, address, port, tcp::socket::max_listen_connections))
@@ -282,29 +311,18 @@ private:
         acceptor_.async_accept([this](error_code error, tcp::socket socket) {
             ++events_;
             if (error) return acceptLater();
-            std::erase_if(connections_, [](const std::weak_ptr<Connection>& known) { return known.expired(); });
+            // The count keeps each address's connections as they open, log in and end, so that an accept costs the
+            // same however many are open.
             std::optional<ClientKey> client = clientOf(socket);
             if (!client) {
                 // Gone before it was taken.
-            } else if (std::ssize(connections_) >= descriptorLimit_ / kShareOfOpenFiles) {
-                descriptorWarnings_.write(fmt::format(
-                    "chat connections have taken their share of the limit of {} open files; new ones are closed",
-                    descriptorLimit_));
-            } else if (waitingFrom(client->address) < kMostWaitingFromOneAddress) {
-                const auto connection = std::make_shared<Connection>(std::move(socket), std::move(*client), room_,
-                                                                     events_, answerDeadline_);
-                connection->start(loginDeadline_);
-                connections_.push_back(connection);
+            } else if (auto place = openFiles_.admit(OpenFiles::Port::kChat, *client,
+                                                     {.unfinished = kMostWaitingFromOneAddress})) {
+                std::make_shared<Connection>(std::move(socket), std::move(*client), std::move(place), room_,
+                                             connections_, events_, answerDeadline_)
+                    ->start(loginDeadline_);
             }
             accept();
-        });
-    }
-
-    /// On the listener's thread.
-    int waitingFrom(const std::string& address) const {
-        return std::ranges::count_if(connections_, [&](const std::weak_ptr<Connection>& known) {
-            const std::shared_ptr<Connection> connection = known.lock();
-            return connection && connection->client.address == address && connection->isWaiting();
         });
     }
 
@@ -324,23 +342,23 @@ private:
     }
 
     const std::chrono::milliseconds loginDeadline_, answerDeadline_;
-    chat::Room room_;  // before io_, whose end frees the connections
+    OpenFiles& openFiles_;
+    // Before io_, whose end frees the connections.
+    chat::Room room_;
+    Connections connections_;
     asio::io_context io_;
     tcp::acceptor acceptor_;
     asio::steady_timer pause_{io_};
     /// For the listener's thread alone.
     std::uint64_t events_ = 0;
-    std::list<std::weak_ptr<Connection>> connections_;
-    /// The open-file limit, of which chat connections hold their share at most.
-    const int descriptorLimit_ = openFileLimit();
-    FailureLog descriptorWarnings_{std::chrono::minutes(1)};
     std::thread thread_;
 };
 
 ChatFront::ChatFront(Game& game, const std::string& address, int port, std::chrono::milliseconds loginDeadline,
-                     std::chrono::milliseconds answerDeadline, const std::function<std::int64_t()>& clock) {
+                     std::chrono::milliseconds answerDeadline, const std::function<std::int64_t()>& clock,
+                     OpenFiles& openFiles) {
     try {
-        listener_ = std::make_unique<Listener>(game, address, port, loginDeadline, answerDeadline, clock);
+        listener_ = std::make_unique<Listener>(game, address, port, loginDeadline, answerDeadline, clock, openFiles);
         port_ = listener_->port();
     } catch (const boost::system::system_error& failure) {
         throw std::runtime_error(

@@ -9,15 +9,18 @@
 namespace server {
 
 class Game;
+class OpenFiles;
 
 /// Serves the chat on a TCP port and a thread of its own for as long as it lives. The game sends no keep-alive, so an
 /// idle connection stays open once it has logged in; before that it has until the login deadline. A peer that takes
 /// nothing of what waits for it for the answer deadline is closed.
 class ChatFront {
 public:
-    /// Throws a one-line error if it cannot listen. The clock is the server's, if it is not the system's.
+    /// Throws a one-line error if it cannot listen. The clock is the server's, if it is not the system's. Its
+    /// connections take their files from the chat port's half of `openFiles`, which outlives the front.
     ChatFront(Game& game, const std::string& address, int port, std::chrono::milliseconds loginDeadline,
-              std::chrono::milliseconds answerDeadline, const std::function<std::int64_t()>& clock);
+              std::chrono::milliseconds answerDeadline, const std::function<std::int64_t()>& clock,
+              OpenFiles& openFiles);
     ~ChatFront();
 
     int port() const { return port_; }

@@ -1,5 +1,6 @@
 #include "core/OpenFiles.h"
 
+#include <fmt/core.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -11,6 +12,100 @@ int openFileLimit() {
     rlimit limit{};
     if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return INT_MAX;
     return static_cast<int>(std::min<rlim_t>(limit.rlim_cur, INT_MAX));
+}
+
+namespace {
+
+std::size_t halfOf(int limit, int keptFree) { return static_cast<std::size_t>(std::max(limit - keptFree, 0)) / 2; }
+
+}  // namespace
+
+OpenFiles::OpenFiles(int limit, int keptFree)
+    : limit_(limit),
+      http_(halfOf(limit, keptFree),
+            fmt::format("connections have come near the limit of {} open files; new ones are closed", limit)),
+      chat_(halfOf(limit, keptFree),
+            fmt::format("chat connections have taken their share of the limit of {} open files; new ones are closed",
+                        limit)) {}
+
+std::size_t OpenFiles::used(Port port) const {
+    const std::lock_guard locked(lock_);
+    return half(port).book.used();
+}
+
+std::size_t OpenFiles::unfinishedOf(const Half& half, const HolderKey& holder) const {
+    const auto found = half.unfinished.find(holder);
+    return found == half.unfinished.end() ? 0 : found->second.size();
+}
+
+std::shared_ptr<OpenFiles::Place> OpenFiles::admit(Port port, const ClientKey& client, const AddressCap& cap) {
+    Shares::Holder holder{client.network, client.address};
+    {
+        const std::lock_guard locked(lock_);
+        Half& half = this->half(port);
+        if (half.book.heldBy(client) >= cap.open ||
+            unfinishedOf(half, {holder.network, holder.address}) >= cap.unfinished)
+            return nullptr;
+        if (!half.book.fits(1)) {
+            const auto giver = half.book.giverFor(client, 1, [&](const Shares::Holder& other) {
+                return half.unfinished.contains({other.network, other.address});
+            });
+            if (giver) giveWay(half, *giver);
+        }
+        if (half.book.fits(1)) {
+            half.book.take(client, 1);
+            return std::make_shared<Place>(*this, port, std::move(holder), ++placesGiven_);
+        }
+    }
+    warn(port);
+    return nullptr;
+}
+
+void OpenFiles::giveWay(Half& half, const Shares::Holder& giver) {
+    const auto places = half.unfinished.find({giver.network, giver.address});
+    Place* oldest = places->second.begin()->second;
+    places->second.erase(places->second.begin());
+    if (places->second.empty()) half.unfinished.erase(places);
+    oldest->unfinished_ = false;
+    oldest->given_ = true;
+    half.book.giveBack(giver, 1);
+    if (oldest->close_) oldest->close_();
+}
+
+void OpenFiles::warn(Port port) {
+    Half& half = this->half(port);
+    half.warnings.write(half.warning);
+}
+
+OpenFiles::Place::~Place() {
+    const std::lock_guard locked(files_.lock_);
+    setUnfinishedLocked(false);
+    if (!given_) files_.half(port_).book.giveBack(holder_, 1);
+}
+
+void OpenFiles::Place::whenGivingWay(std::function<void()> close) {
+    const std::lock_guard locked(files_.lock_);
+    close_ = std::move(close);
+}
+
+void OpenFiles::Place::setUnfinished(bool unfinished) {
+    const std::lock_guard locked(files_.lock_);
+    setUnfinishedLocked(unfinished);
+}
+
+void OpenFiles::Place::setUnfinishedLocked(bool unfinished) {
+    // A place that has given way already is closing.
+    if (given_ || unfinished == unfinished_) return;
+    unfinished_ = unfinished;
+    auto& byHolder = files_.half(port_).unfinished;
+    const HolderKey key{holder_.network, holder_.address};
+    if (unfinished) {
+        byHolder[key].emplace(order_, this);
+        return;
+    }
+    const auto places = byHolder.find(key);
+    places->second.erase(order_);
+    if (places->second.empty()) byHolder.erase(places);
 }
 
 }  // namespace server

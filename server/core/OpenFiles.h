@@ -1,8 +1,119 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+
+#include "core/ClientKey.h"
+#include "core/FailureLog.h"
+#include "core/Shares.h"
+
 namespace server {
 
 /// The process's soft limit on open files as it stands now; INT_MAX if there is none. Every connection takes one.
 int openFileLimit();
+
+/// Open files that the connections of both ports leave for the database, the listening sockets, the event loops and the
+/// game's own files.
+inline constexpr int kOpenFilesKeptFree = 64;
+
+/// What one address may hold on a port besides its share: more are refused however much room there is.
+struct OpenFilesOfAnAddress {
+    std::size_t open = SIZE_MAX;
+    /// Those that have not sent a whole request, or not logged in.
+    std::size_t unfinished = SIZE_MAX;
+};
+
+/// One count of the open files that the connections of both ports hold, so that neither port can use up the files of
+/// the other. Each port has half of the limit, less what is kept free: a cap, so that a crowd on one port leaves the
+/// other its files, and a reservation, so that what one port leaves unused the other cannot take.
+///
+/// Within a half, the connections share by the rule of shares (core/Shares.h): while there is room anyone takes it.
+/// When the half is full, a newcomer takes the place of the oldest unfinished connection (one that has not yet sent a
+/// whole request, or not logged in) of the address that the rule names; that connection is closed, and its place
+/// counts as free at once. A newcomer is refused only when no connection gives way, and then stderr says so at most
+/// once a minute. So a crowd of silent connections from thousands of addresses holds its network's share of a port,
+/// and a player who comes to it always finds a place.
+///
+/// Any thread.
+class OpenFiles {
+public:
+    enum class Port { kHttp, kChat };
+    class Place;
+
+    using AddressCap = OpenFilesOfAnAddress;
+
+    explicit OpenFiles(int limit = openFileLimit(), int keptFree = kOpenFilesKeptFree);
+
+    int limit() const { return limit_; }
+    /// The half of one port.
+    std::size_t capacity(Port port) const { return half(port).book.capacity(); }
+    std::size_t used(Port port) const;
+
+    /// A place on the port for a new connection from the client, made if need be by closing another's; nothing if the
+    /// connection must be closed at once. A place that has been given is the connection's until it ends.
+    std::shared_ptr<Place> admit(Port port, const ClientKey& client, const AddressCap& cap = {});
+    /// Says on stderr, at most once a minute, that new connections on the port are closed for want of open files.
+    void warn(Port port);
+
+private:
+    /// A holder's network and address.
+    using HolderKey = std::pair<std::string, std::string>;
+    struct Half {
+        Half(std::size_t capacity, std::string warning) : book(capacity), warning(std::move(warning)) {}
+        Shares book;
+        /// By holder, the connections that may give way, the oldest first.
+        std::map<HolderKey, std::map<std::uint64_t, Place*>> unfinished;
+        const std::string warning;
+        FailureLog warnings{std::chrono::minutes(1)};
+    };
+
+    Half& half(Port port) { return port == Port::kHttp ? http_ : chat_; }
+    const Half& half(Port port) const { return port == Port::kHttp ? http_ : chat_; }
+    std::size_t unfinishedOf(const Half& half, const HolderKey& holder) const;
+    /// Under the lock: the place gives way to a newcomer.
+    void giveWay(Half& half, const Shares::Holder& giver);
+
+    const int limit_;
+    mutable std::mutex lock_;
+    Half http_, chat_;
+    std::uint64_t placesGiven_ = 0;
+};
+
+/// What one open connection holds of the count: one file, given back when the last holder lets go.
+class OpenFiles::Place {
+public:
+    Place(OpenFiles& files, Port port, Shares::Holder holder, std::uint64_t order)
+        : files_(files), port_(port), holder_(std::move(holder)), order_(order) {}
+    ~Place();
+    Place(const Place&) = delete;
+    Place& operator=(const Place&) = delete;
+
+    /// How the connection is closed when it gives way to a newcomer. It is called under the count's lock, on the
+    /// newcomer's thread, so it must only post the closing to the connection's own strand or thread.
+    void whenGivingWay(std::function<void()> close);
+    /// Whether the connection may give way: it has not yet sent a whole request, or has not logged in. Not until told.
+    void setUnfinished(bool unfinished);
+
+private:
+    friend class OpenFiles;
+    void setUnfinishedLocked(bool unfinished);
+
+    OpenFiles& files_;
+    const Port port_;
+    const Shares::Holder holder_;
+    /// Older places have lower numbers.
+    const std::uint64_t order_;
+    // Under the count's lock.
+    std::function<void()> close_;
+    bool unfinished_ = false;
+    /// Once it has given way, its file no longer counts.
+    bool given_ = false;
+};
 
 }  // namespace server

@@ -112,14 +112,21 @@ void Passport::tryPassword(const Steps& steps, const std::string& name, const st
         if (const auto passed = passedDigests_.find(hash); passed != passedDigests_.end()) {
             recalled = sameSecret(passed->second, offered);
         } else {
-            std::vector<std::shared_ptr<Hashing>>& underWay = hashing_[hash];
-            const auto same = std::ranges::find_if(
-                underWay, [&](const std::shared_ptr<Hashing>& other) { return sameSecret(other->digest, offered); });
-            if (same != underWay.end()) {
-                (*same)->waiters.push_back({std::move(checked), steps.here});
-                return;
+            const auto found = hashing_.find(hash);
+            std::size_t others = 0;
+            if (found != hashing_.end()) {
+                const auto same = std::ranges::find_if(found->second, [&](const std::shared_ptr<Hashing>& other) {
+                    return sameSecret(other->digest, offered);
+                });
+                if (same != found->second.end()) {
+                    (*same)->waiters.push_back({std::move(checked), steps.here});
+                    return;
+                }
+                others = found->second.size();
             }
-            hashing = underWay.emplace_back(std::make_shared<Hashing>(Hashing{offered, {}}));
+            // Another password of the account under way may yet be told wrong.
+            throttle_.admit(name, others);
+            hashing = hashing_[hash].emplace_back(std::make_shared<Hashing>(Hashing{offered, {}}));
             hashing->waiters.push_back({std::move(checked), steps.here});
         }
     }

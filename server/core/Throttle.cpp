@@ -17,30 +17,36 @@ constexpr int kFreeGuesses = 5;
 constexpr seconds kFirstWait{1};
 constexpr seconds kLongestWait{60};
 
+/// What a try waits after so many wrong passwords in a row, when they are past the free ones.
+Throttle::Time waitAfter(int failures) {
+    return std::min<Throttle::Time>(kLongestWait, kFirstWait * (1 << std::min(failures - kFreeGuesses, 6)));
+}
+
 }  // namespace
 
 Throttle::Throttle(const std::function<std::int64_t()>& serverClock) : clock_(fineClock(serverClock)) {}
 
-void Throttle::admit(const std::string& name) {
+void Throttle::admit(const std::string& name, std::size_t underWay) {
     const Time now = clock_();
     const std::lock_guard lock(lock_);
     const auto failures = failures_.find(name);
-    if (failures == failures_.end()) return;
+    const Failures none;
+    const Failures& counted = failures == failures_.end() ? none : failures->second;
+    Time left = counted.until - now;
+    // Tries are counted only once found wrong, so that right ones sent together are no guesses; until then those
+    // under way count as the guesses they may be, or a crowd from many networks would have all its guesses checked
+    // before the first of them made the account wait.
+    const int mayFail = counted.count + static_cast<int>(std::min<std::size_t>(underWay, kFreeGuesses));
+    if (left <= Time::zero() && underWay > 0 && mayFail >= kFreeGuesses) left = waitAfter(mayFail);
     // Rounded up, so that the wait never reads as over while it lasts.
-    const Time left = failures->second.until - now;
     require(left <= Time::zero(), fmt::format("尝试次数过多,还需等待{}秒", std::chrono::ceil<seconds>(left).count()));
 }
 
 void Throttle::fail(const std::string& name) {
     const Time now = clock_();
     const std::lock_guard lock(lock_);
-    // Counted only once the password is found wrong, so that right ones sent together are no guesses. Wrong ones sent
-    // together may all be checked before the first is counted, but no more of them than the hashing threads take in.
     Failures& failures = failures_[name];
-    if (++failures.count >= kFreeGuesses) {
-        failures.until =
-            now + std::min<Time>(kLongestWait, kFirstWait * (1 << std::min(failures.count - kFreeGuesses, 6)));
-    }
+    if (++failures.count >= kFreeGuesses) failures.until = now + waitAfter(failures.count);
 }
 
 void Throttle::forgive(const std::string& name) {

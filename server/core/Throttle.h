@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -22,8 +23,10 @@ public:
     /// which the server's own is read.
     explicit Throttle(const std::function<std::int64_t()>& serverClock);
 
-    /// Refuses a try on the account that comes too soon after wrong passwords.
-    void admit(const std::string& name);
+    /// Refuses a try on the account that comes too soon after wrong passwords. `underWay` more of its passwords are
+    /// still being checked: each may yet be told wrong, so a try that would make more than the free ones, or come
+    /// beside one past them, is refused with the wait they would bring.
+    void admit(const std::string& name, std::size_t underWay = 0);
     /// A wrong password: counts, and makes the next tries wait once there are a few in a row.
     void fail(const std::string& name);
     /// The right password: the account starts afresh.

@@ -82,7 +82,7 @@ void PendingAnswers::awaitNone() {
     none_.wait(lock, [this] { return count_ == 0; });
 }
 
-HttpConnection::HttpConnection(asio::ip::tcp::socket socket, ClientKey client, Token place,
+HttpConnection::HttpConnection(asio::ip::tcp::socket socket, ClientKey client, std::shared_ptr<OpenFiles::Place> place,
                                const HttpDeadlines& deadlines, const HttpHandler& handler, PendingAnswers& pending,
                                MemoryBudget& budget)
     : socket_(std::move(socket)),
@@ -104,6 +104,13 @@ void HttpConnection::start() {
     if (!held_) return close();
     error_code ignored;
     socket_.set_option(asio::ip::tcp::no_delay(true), ignored);
+    place_->whenGivingWay([connection = weak_from_this(), strand = socket_.get_executor()] {
+        asio::post(strand, [connection] {
+            // Unless a whole request came meanwhile: the game may be running it, and its answer is owed. The
+            // connection then holds one file more than the count says until it ends, which it soon does.
+            if (const auto self = connection.lock(); self && self->unfinished_) self->close();
+        });
+    });
     beginRequest(false);
 }
 
@@ -317,6 +324,12 @@ void HttpConnection::onWritten(error_code error, bool keepAlive) {
 
 void HttpConnection::arm(Phase phase, Clock::time_point due) {
     phase_ = phase;
+    // Until a whole request has come, or while kept open for the next, the connection may give way to a newcomer.
+    if (const bool unfinished = phase == Phase::kHeader || phase == Phase::kBody || phase == Phase::kIdle;
+        unfinished != unfinished_) {
+        unfinished_ = unfinished;
+        place_->setUnfinished(unfinished);
+    }
     const std::uint64_t generation = ++generation_;
     if (due == Clock::time_point::max()) {
         timer_.cancel();
@@ -367,6 +380,7 @@ void HttpConnection::onDiscarded(error_code error, std::size_t count) {
 
 void HttpConnection::close() {
     phase_ = Phase::kClosing;
+    if (std::exchange(unfinished_, false)) place_->setUnfinished(false);
     ++generation_;
     timer_.cancel();
     error_code ignored;

@@ -15,6 +15,7 @@
 
 #include "Server.h"
 #include "core/ClientKey.h"
+#include "core/OpenFiles.h"
 #include "http/HeaderScanner.h"
 #include "http/MemoryBudget.h"
 
@@ -69,9 +70,11 @@ private:
 /// waits; its pending reads, writes and answers keep it alive.
 class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
 public:
-    /// The place is given back when the connection ends.
-    HttpConnection(boost::asio::ip::tcp::socket socket, ClientKey client, Token place, const HttpDeadlines& deadlines,
-                   const HttpHandler& handler, PendingAnswers& pending, MemoryBudget& budget);
+    /// The place is given back when the connection ends. Until a whole request has come, it gives way to a newcomer
+    /// when the port's open files are full, and the connection is closed.
+    HttpConnection(boost::asio::ip::tcp::socket socket, ClientKey client, std::shared_ptr<OpenFiles::Place> place,
+                   const HttpDeadlines& deadlines, const HttpHandler& handler, PendingAnswers& pending,
+                   MemoryBudget& budget);
     ~HttpConnection();
 
     void start();
@@ -114,7 +117,9 @@ private:
     void close();
 
     boost::asio::ip::tcp::socket socket_;
-    Token place_;
+    std::shared_ptr<OpenFiles::Place> place_;
+    /// What the place was last told.
+    bool unfinished_ = false;
     const HttpDeadlines& deadlines_;
     const HttpHandler& handler_;
     PendingAnswers& pending_;

@@ -83,12 +83,12 @@ bool isKnown(http::verb method) {
 }  // namespace
 
 HttpFront::HttpFront(Game& game, const std::string& address, int port, int chatPort, Gate gate,
-                     const HttpDeadlines& deadlines, std::size_t memoryBudget)
+                     const HttpDeadlines& deadlines, std::size_t memoryBudget, OpenFiles& openFiles)
     : game_(game),
       chatPort_(chatPort),
       gate_(std::move(gate)),
       turns_(std::make_unique<TurnsByAddress>()),
-      listener_(std::make_unique<HttpListener>(address, port, deadlines, memoryBudget,
+      listener_(std::make_unique<HttpListener>(address, port, deadlines, memoryBudget, openFiles,
                                                [this](HttpRequest request, const ClientKey& client, Respond respond) {
                                                    try {
                                                        handle(request, client, respond);

@@ -11,15 +11,17 @@ namespace server {
 
 class Game;
 class HttpListener;
+class OpenFiles;
 class TurnsByAddress;
 
 /// Serves the status, version, passport and game paths on one port for as long as it lives. It logs no request, since
 /// every query holds a password.
 class HttpFront {
 public:
-    /// Throws a one-line error if it cannot listen.
+    /// Throws a one-line error if it cannot listen. Its connections take their files from the HTTP port's half of
+    /// `openFiles`, which outlives the front.
     HttpFront(Game& game, const std::string& address, int port, int chatPort, Gate gate, const HttpDeadlines& deadlines,
-              std::size_t memoryBudget);
+              std::size_t memoryBudget, OpenFiles& openFiles);
     /// Waits for the answers that the game still owes.
     ~HttpFront();
 

@@ -7,13 +7,12 @@
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
 #include <chrono>
-#include <map>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "core/FailureLog.h"
+#include "core/OpenFiles.h"
 #include "http/HttpConnection.h"
 
 namespace server {
@@ -23,13 +22,15 @@ namespace server {
 inline constexpr int kMostConnectionsFromOneAddress = 64;
 
 /// Accepts connections on one port and runs them all on an event loop of two threads of its own, so that a slow or
-/// silent connection costs a socket and a few KB but never a thread. Each connection keeps to a strand, and so does the
-/// accepting. Only whole requests reach the handler.
+/// silent connection costs a socket and a few KB but never a thread. Each connection keeps to a strand. The accepting
+/// has a thread of its own, so that a crowd's reads on the loop never keep a newcomer waiting in the kernel's queue.
+/// Only whole requests reach the handler.
 class HttpListener {
 public:
-    /// Throws a one-line error if it cannot listen.
+    /// Throws a one-line error if it cannot listen. The connections take their files from the port's half of
+    /// `openFiles`, which outlives the listener.
     HttpListener(const std::string& address, int port, const HttpDeadlines& deadlines, std::size_t memoryBudget,
-                 HttpHandler handler);
+                 OpenFiles& openFiles, HttpHandler handler);
     /// Waits for the answers that the handler still owes.
     ~HttpListener();
 
@@ -39,9 +40,6 @@ private:
     void listen(const std::string& address, int port);
     void accept();
     void onAccept(boost::system::error_code error, boost::asio::ip::tcp::socket socket);
-    /// The connection's place among those of its address; empty if it must be closed at once.
-    Token admit(boost::asio::ip::tcp::socket& socket, const ClientKey& client);
-    void warnOfDescriptors();
     /// Now and then gives the system back what the budget's bodies and answers have freed, and has the failure logs
     /// tell what they left out.
     void returnMemory();
@@ -53,21 +51,20 @@ private:
     PendingAnswers pending_;
     MemoryBudget budget_;
 
-    std::mutex countsLock_;
-    std::map<std::string, int> fromAddress_;
-    /// The open-file limit; connections that would come near it are closed at once.
-    int descriptorLimit_ = 0;
-    FailureLog descriptorWarnings_{std::chrono::minutes(1)};
+    OpenFiles& openFiles_;
     FailureLog failedConnections_;
 
     boost::asio::io_context loop_;
     boost::asio::executor_work_guard<boost::asio::io_context::executor_type> work_;
-    boost::asio::strand<boost::asio::io_context::executor_type> accepting_;
+    boost::asio::strand<boost::asio::io_context::executor_type> returning_;
+    boost::asio::steady_timer returnTimer_;
+    /// The accepting's own loop, on a thread of its own.
+    boost::asio::io_context accepting_;
     boost::asio::ip::tcp::acceptor acceptor_;
     boost::asio::steady_timer pause_;
-    boost::asio::steady_timer returning_;
     int port_ = 0;
     std::vector<std::thread> threads_;
+    std::thread acceptThread_;
 };
 
 }  // namespace server

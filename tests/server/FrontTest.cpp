@@ -509,6 +509,89 @@ TEST_F(Front, KeepsRoomForRequestsWhenTheChatIsCrowded) {
     EXPECT_EQ(output.find(said, warning + 1), std::string::npos) << output;
 }
 
+namespace {
+
+std::string chatWord(std::size_t value) { return {static_cast<char>(value >> 8), static_cast<char>(value)}; }
+std::string chatText(const std::string& value) { return chatWord(value.size()) + value; }
+std::string chatFrame(int id, const std::string& fields) {
+    return chatWord(fields.size() + 4) + chatWord(static_cast<std::size_t>(id)) + fields;
+}
+
+/// A player of the real program: an account, and the proof of his address that the chat asks for before a login.
+struct LimitedPlayer {
+    LimitedPlayer(const std::string& server, const char* from) : server(server), from(from) {
+        const std::string name = "steady", password = "steady123";
+        fetch(server, "/passport_publish/register.sa?user=" + name + "&password=" + password, {}, from);
+        account = {name, server::kAccountSuffix, password,
+                   fetch(server, "/passport_publish/login.sa?user=" + name + "&password=" + password, {}, from)
+                       .body.value("md5", "")};
+        id = fetch(server, gameQuery(account, "user.login"), {}, from).body["data"].value("spread_code", "");
+        EXPECT_FALSE(id.empty());
+    }
+
+    bool isAnswered() const { return fetch(server, gameQuery(account, "attack.refresh"), {}, from).status == 200; }
+
+    /// Whether the chat takes his login: a message after it is answered as one of a player who has logged in.
+    bool logsInToTheChat(int chatPort) const {
+        Wire wire = Wire::to(chatPort, from);
+        wire.write(chatFrame(100, chatText(id) + chatText("steady") + chatText("") + chatText("")) +
+                   chatFrame(101, '\1' + chatText("") + chatText("targetId")));
+        const std::string length = wire.read(2);
+        if (length.size() < 2) return false;
+        const std::string rest =
+            wire.read(static_cast<unsigned char>(length[0]) * 256 + static_cast<unsigned char>(length[1]) - 2);
+        return rest.starts_with("\377\233") && rest.find("尚未进入聊天室") == std::string::npos;
+    }
+
+    std::string server;
+    const char* from;
+    server::Credentials account;
+    std::string id;
+};
+
+}  // namespace
+
+// Silent connections from many networks fill a port's half of the open files; a player of another network still finds
+// a place on both ports, that of an oldest silent connection of the network that holds the most.
+TEST_F(Front, MakesRoomOnBothPortsForAPlayerOfAnotherNetwork) {
+    // Under 300 open files each port's half is 118.
+    const struct {
+        int httpNetworks, httpEach, chatNetworks, chatEach;
+    } cases[] = {
+        {10, 30, 0, 0},
+        {0, 0, 10, 20},
+        {40, 8, 40, 5},
+    };
+    for (const auto& c : cases) {
+        const std::string name =
+            testing::PrintToString(std::vector{c.httpNetworks, c.httpEach, c.chatNetworks, c.chatEach});
+        LimitedProgram program("ulimit -n 300", folder_ + "/limited" + std::to_string(&c - cases));
+        const LimitedPlayer player(program.address, "127.0.0.2");
+        const int chatPort = fetch(program.address, "/login_status/", "").body["chat"]["host_port"];
+        // Network X is 127.0.X.0/24, four addresses of it connecting in turn.
+        const auto from = [](int network, int each) {
+            return "127.0." + std::to_string(10 + network) + "." + std::to_string(1 + each % 4);
+        };
+        std::vector<std::unique_ptr<Peer>> http;
+        std::vector<Wire> chat;
+        for (int each = 0; each < std::max(c.httpEach, c.chatEach); ++each) {
+            for (int network = 0; network < c.httpNetworks && each < c.httpEach; ++network)
+                http.push_back(std::make_unique<Peer>(program.address, from(network, each).c_str()));
+            for (int network = 0; network < c.chatNetworks && each < c.chatEach; ++network)
+                chat.push_back(Wire::to(chatPort, from(100 + network, each).c_str()));
+        }
+        std::this_thread::sleep_for(300ms);
+        EXPECT_TRUE(player.isAnswered()) << name;
+        EXPECT_TRUE(player.logsInToTheChat(chatPort)) << name;
+        // The crowd still holds the half, less the place that the player's request took.
+        const auto open = std::ranges::count_if(http, [](const auto& peer) { return !peer->isClosed(); });
+        if (c.httpNetworks > 0) {
+            EXPECT_NEAR(open, 117, 2) << name;
+        }
+        program.end();
+    }
+}
+
 // The program raises its own limit as it starts; a host that embeds the server keeps the one that it chose.
 TEST_F(Front, LeavesTheOpenFileLimitOfAHostAsItIs) {
     rlimit chosen{};
@@ -808,6 +891,7 @@ TEST(FrontConnection, ABodyRefusedWhileItsContinueIsOnItsWayReadsItsRefusal) {
     namespace asio = boost::asio;
     using asio::ip::tcp;
     server::MemoryBudget budget(1'500'000);
+    server::OpenFiles openFiles;
     server::PendingAnswers pending;
     const server::HttpDeadlines deadlines;
     const server::HttpHandler handler = [](server::HttpRequest, const server::ClientKey&, server::Respond respond) {
@@ -834,9 +918,10 @@ TEST(FrontConnection, ABodyRefusedWhileItsContinueIsOnItsWayReadsItsRefusal) {
     }
 
     const auto strand = socket.get_executor();
-    auto connection = std::make_shared<server::HttpConnection>(std::move(socket), server::ClientKey::of("127.0.0.1"),
-                                                               std::make_shared<server::Release>([] {}), deadlines,
-                                                               handler, pending, budget);
+    const server::ClientKey client = server::ClientKey::of("127.0.0.1");
+    auto connection = std::make_shared<server::HttpConnection>(std::move(socket), client,
+                                                               openFiles.admit(server::OpenFiles::Port::kHttp, client),
+                                                               deadlines, handler, pending, budget);
     asio::post(strand, [connection] { connection->start(); });
     connection.reset();
     std::thread running([&] { loop.run(); });

@@ -521,27 +521,48 @@ TEST_F(Hashing, TriesThatShareAHashAreEachAnsweredByItsEnd) {
     EXPECT_EQ(waiting.awaitAll(1).at(0), Json({{"hret", 1}, {"detail", "尝试次数过多,还需等待1秒"}}));
 }
 
-// Wrong passwords count only once they are found wrong, so different ones sent together are all checked; but no more
-// of one address than it may have waiting for their hashes, after which the account waits as long as they have made it.
-TEST_F(Hashing, DifferentWrongPasswordsSentTogetherAreBoundedByTheAddresssHashes) {
+// Wrong passwords count only once they are found wrong, but those still being hashed may all be: different ones sent
+// together, from however many networks, get no more checks than the free tries, and past them one at a time, as if
+// each had been counted when it came. The rest are refused at once with the wait that those under way would bring.
+TEST_F(Hashing, DifferentWrongPasswordsSentTogetherGetNoMoreChecksThanTheFreeTries) {
     Replies made;
     ask(&Passport::quickAccount, "", made);
     const Json account = made.awaitAll(1).at(0);
     const std::string user = "user=" + account["passport"].get<std::string>();
     start();
-    held_.hold();
-    const int before = held_.arrived();
-    Replies guesses;
-    for (int n = 0; n < 20; ++n) ask(&Passport::logIn, user + "&password=guess" + std::to_string(n), guesses);
-    EXPECT_EQ(guesses.count(), std::size_t{20 - kMostOfOneAddress}) << "the rest are turned away as busy at once";
-    for (const Json& reply : guesses.awaitAll(0)) EXPECT_TRUE(isBusy(reply)) << reply;
-    held_.letGo();
-    guesses.awaitAll(20);
-    EXPECT_EQ(held_.arrived() - before, kMostOfOneAddress);
-    // Eight in a row: the fourth past the free ones waits 8 seconds.
+    constexpr int kFreeTries = 5;
+    const auto waitOf = [](int seconds) {
+        return Json({{"hret", 1}, {"detail", fmt::format("尝试次数过多,还需等待{}秒", seconds)}});
+    };
+    // Sends that many different wrong passwords at once from as many networks, and gives how many were hashed.
+    int sent = 0;
+    const auto guessTogether = [&](int guesses, int hashed, int refusedWith) {
+        held_.hold();
+        const int before = held_.arrived();
+        Replies replies;
+        for (int n = 0; n < guesses; ++n, ++sent) {
+            ask(&Passport::logIn, user + "&password=guess" + std::to_string(sent), replies,
+                fmt::format("127.0.{}.{}", 10 + n % 16, 1 + n / 16));
+        }
+        const std::vector<Json> atOnce = replies.awaitAll(0);
+        EXPECT_EQ(atOnce.size(), std::size_t(guesses - hashed));
+        for (const Json& reply : atOnce) EXPECT_EQ(reply, waitOf(refusedWith));
+        held_.letGo();
+        for (const Json& reply : replies.awaitAll(guesses))
+            EXPECT_TRUE(reply == waitOf(refusedWith) || reply["detail"] == "账号或密码错误") << reply;
+        EXPECT_EQ(held_.arrived() - before, hashed);
+    };
+    guessTogether(64, kFreeTries, 1);
     Replies waiting;
     ask(&Passport::logIn, user + "&password=" + account["password"].get<std::string>(), waiting, "127.0.0.7");
-    EXPECT_EQ(waiting.awaitAll(1).at(0), Json({{"hret", 1}, {"detail", "尝试次数过多,还需等待8秒"}}));
+    EXPECT_EQ(waiting.awaitAll(1).at(0), waitOf(1)) << "five in a row";
+
+    now_ += 1;
+    guessTogether(8, 1, 2);
+    now_ += 2;
+    Replies loggedIn;
+    ask(&Passport::logIn, user + "&password=" + account["password"].get<std::string>(), loggedIn, "127.0.0.7");
+    EXPECT_EQ(loggedIn.awaitAll(1).at(0)["hret"], 0) << loggedIn.awaitAll(1).at(0);
 }
 
 server::ClientKey key(const char* address) { return server::ClientKey::of(std::string(address)); }

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "ServerTest.h"
+#include "core/OpenFiles.h"
 
 namespace {
 
@@ -31,11 +32,82 @@ unsigned queueOfListener(int port) {
 
 using Listener = ServerTest;
 
-// A crowd arriving at once must find room: the kernel drops an attempt for which there is none, and the client tries
-// again only after a second.
+// A crowd arriving at once must find room on both ports: the kernel drops an attempt for which there is none, and the
+// client tries again only after a second.
 TEST_F(Listener, KeepsRoomForACrowdArrivingAtOnce) {
     const std::string address = server_.address();
+    const int chatPort = fetch(address, "/login_status/", "").body["chat"]["host_port"];
     unsigned systemLimit = 0;
     std::ifstream("/proc/sys/net/core/somaxconn") >> systemLimit;
-    EXPECT_GE(queueOfListener(std::stoi(address.substr(address.rfind(':') + 1))), std::min(511u, systemLimit));
+    const unsigned largest = std::min<unsigned>(systemLimit, SOMAXCONN);
+    EXPECT_GE(queueOfListener(std::stoi(address.substr(address.rfind(':') + 1))), largest);
+    EXPECT_GE(queueOfListener(chatPort), largest);
+}
+
+namespace {
+
+using server::OpenFiles;
+using Port = OpenFiles::Port;
+
+/// A connection as the count sees it: its place, and whether it has been told to close.
+struct Held {
+    std::shared_ptr<OpenFiles::Place> place;
+    std::shared_ptr<bool> closed = std::make_shared<bool>(false);
+};
+
+Held open(OpenFiles& files, Port port, const std::string& address, bool unfinished = true,
+          const OpenFiles::AddressCap& cap = {}) {
+    Held held{files.admit(port, server::ClientKey::of(address), cap)};
+    if (held.place) {
+        held.place->whenGivingWay([closed = held.closed] { *closed = true; });
+        held.place->setUnfinished(unfinished);
+    }
+    return held;
+}
+
+}  // namespace
+
+// Both ports count in one limit, each in its own half, where a newcomer takes the place of the oldest connection that
+// has not sent a whole request or logged in, of the network that holds the most.
+TEST(OpenFiles, EachPortsHalfMakesRoomForANewcomer) {
+    OpenFiles files(64 + 2 * 4);  // 4 places a port
+    ASSERT_EQ(files.capacity(Port::kHttp), 4u);
+    std::vector<Held> crowd;
+    for (const char* address : {"203.0.113.1", "203.0.113.2", "203.0.113.2"})
+        crowd.push_back(open(files, Port::kHttp, address));
+    const Held finished = open(files, Port::kHttp, "203.0.113.3", false);
+    ASSERT_TRUE(finished.place);
+
+    // The other port's half is its own.
+    std::vector<Held> chat;
+    for (int count = 0; count < 4; ++count) chat.push_back(open(files, Port::kChat, "198.51.100.1"));
+    EXPECT_EQ(files.used(Port::kChat), 4u);
+
+    // The largest address of the largest network gives up its oldest; the place is free at once.
+    const Held player = open(files, Port::kHttp, "192.0.2.1");
+    ASSERT_TRUE(player.place);
+    EXPECT_EQ(std::vector({*crowd[0].closed, *crowd[1].closed, *crowd[2].closed}), std::vector({false, true, false}));
+    EXPECT_EQ(files.used(Port::kHttp), 4u);
+    // A place that has given way counts no more when its connection ends.
+    crowd[1].place.reset();
+    EXPECT_EQ(files.used(Port::kHttp), 4u);
+
+    // Once the two networks hold alike, a newcomer finds nobody to give way and is refused.
+    const Held second = open(files, Port::kHttp, "192.0.2.2");
+    EXPECT_TRUE(second.place);
+    EXPECT_TRUE(*crowd[2].closed);
+    EXPECT_FALSE(open(files, Port::kHttp, "192.0.2.3").place);
+    // A finished connection never gives way.
+    EXPECT_FALSE(*finished.closed);
+
+    // What one address may hold is refused however much room there is.
+    OpenFiles roomy(64 + 2 * 100);
+    std::vector<Held> kept;
+    for (int count = 0; count < 3; ++count)
+        kept.push_back(open(roomy, Port::kChat, "192.0.2.1", true, {.unfinished = 3}));
+    EXPECT_FALSE(open(roomy, Port::kChat, "192.0.2.1", true, {.unfinished = 3}).place);
+    kept[0].place->setUnfinished(false);  // logged in
+    EXPECT_TRUE(open(roomy, Port::kChat, "192.0.2.1", true, {.unfinished = 3}).place);
+    for (int count = 0; count < 2; ++count) kept.push_back(open(roomy, Port::kHttp, "192.0.2.1", true, {.open = 2}));
+    EXPECT_FALSE(open(roomy, Port::kHttp, "192.0.2.1", true, {.open = 2}).place);
 }

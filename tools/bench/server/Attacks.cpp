@@ -7,6 +7,7 @@
 #include <fmt/core.h>
 
 #include "Cases.h"
+#include "Chatter.h"
 
 namespace {
 
@@ -563,5 +564,155 @@ Json benchmarkChatFrames(const std::string& program) {
     std::this_thread::sleep_for(kAfterClosing);
     memory.addFigures(line);
     line["alive_at_end"] = server.isRunning();
+    return line;
+}
+
+namespace {
+
+/// The crowd of descriptor_crowd: network X (1 to 200) is 127.0.X.0/24, and every connection of it comes from
+/// 127.0.X.1, as many as the server lets one address hold.
+constexpr int kCrowdNetworks = 200, kHttpEach = 64, kChatEach = 20;
+constexpr int kDescriptorHeartbeats = 50, kChatLogins = 10;
+/// So that the heartbeats go on past the 10 s in which the crowd's connections must send a request or log in.
+constexpr auto kDescriptorPause = std::chrono::milliseconds(300);
+/// The crowd's connections a second while it fills the ports, so that the server takes them as they come.
+constexpr auto kOpeningPause = std::chrono::microseconds(100);
+
+std::string crowdAddress(int network) { return loopbackAddress(256 * (1 + network) + 1); }
+
+/// Connections of a crowd, each opened again as soon as the server has closed it.
+class Reopened {
+public:
+    Reopened(std::string server, int each)
+        : server_(std::move(server)), each_(each), connections_(kCrowdNetworks * each) {}
+
+    /// Opens what is not open; how many it opened.
+    int topUp() {
+        int opened = 0;
+        for (std::size_t number = 0; number < connections_.size(); ++number) {
+            std::optional<Connection>& connection = connections_[number];
+            if (connection && !connection->isClosedByServer()) continue;
+            connection =
+                Connection::open({server_, crowdAddress(static_cast<int>(number) / each_)}, Clock::now() + kOpening);
+            ++opened;
+            std::this_thread::sleep_for(kOpeningPause);
+        }
+        return opened;
+    }
+
+private:
+    std::string server_;
+    int each_;
+    std::vector<std::optional<Connection>> connections_;
+};
+
+}  // namespace
+
+Json benchmarkDescriptorCrowd(const std::string& program) {
+    raiseOpenFileLimit();
+    const Folder folder;
+    ServerProcess server(program, folder.path(), {.openFiles = kFewOpenFiles});
+    Player player(server.address());
+    const int chat = chatPort(player.route());
+    const std::optional<Json> login = fetch(player.route(), gameTarget(player.account(), "user.login"));
+    if (!login) throw std::runtime_error("the player's game login is unanswered");
+    const std::string playerId = (*login)["data"].value("spread_code", "");
+
+    Reopened http(server.address(), kHttpEach), chatCrowd("127.0.0.1:" + std::to_string(chat), kChatEach);
+    const int httpOpened = http.topUp();
+    const int chatOpened = chatCrowd.topUp();
+    Latencies heartbeats, chatLogins;
+    std::size_t heartbeatsUnanswered = 0, chatLoginsUnanswered = 0;
+    std::atomic<int> reopened = 0;
+    {
+        // Whatever the server closes comes again, once a second.
+        const std::jthread attack([&](const std::stop_token& stop) {
+            while (!stop.stop_requested()) {
+                std::this_thread::sleep_for(kBetweenTopUps);
+                reopened += http.topUp() + chatCrowd.topUp();
+            }
+        });
+        const std::string heartbeat = gameTarget(player.account(), "attack.refresh");
+        for (int count = 0; count < kDescriptorHeartbeats; ++count) {
+            const auto milliseconds = timedFetch(player.route(), heartbeat, {}, kHeartbeatPatience);
+            milliseconds ? heartbeats.add(*milliseconds) : void(++heartbeatsUnanswered);
+            if (count % (kDescriptorHeartbeats / kChatLogins) == 0) {
+                const auto start = Clock::now();
+                try {
+                    const Chatter chatter(chat, kPlayerAddress, playerId);
+                    chatLogins.add(millisecondsSince(start));
+                } catch (const std::exception&) {
+                    ++chatLoginsUnanswered;
+                }
+            }
+            std::this_thread::sleep_for(kDescriptorPause);
+        }
+    }
+    return {{"open_files", kFewOpenFiles},
+            {"networks", kCrowdNetworks},
+            {"silent_http_connections", kCrowdNetworks * kHttpEach},
+            {"silent_chat_connections", kCrowdNetworks * kChatEach},
+            {"opened_at_first", httpOpened + chatOpened},
+            {"reopened", reopened.load()},
+            {"heartbeats", kDescriptorHeartbeats},
+            {"heartbeats_unanswered", heartbeatsUnanswered},
+            {"heartbeat_p90_ms", rounded(heartbeats.percentile(90))},
+            {"heartbeat_max_ms", rounded(heartbeats.slowest())},
+            {"chat_logins", kChatLogins},
+            {"chat_logins_unanswered", chatLoginsUnanswered},
+            {"chat_login_p90_ms", rounded(chatLogins.percentile(90))},
+            {"chat_login_max_ms", rounded(chatLogins.slowest())},
+            {"alive_at_end", server.isRunning()}};
+}
+
+namespace {
+
+/// Silent chat connections, 20 from each address, as many as may wait for their login, two addresses in each of up to
+/// 225 networks (127.0.1.0/24 on); then newcomers from 50 addresses of another network (127.0.250.2 to 127.0.250.51),
+/// one after another.
+constexpr int kManyOpen = 9000, kFewOpen = 10, kOpenEach = 20, kOpenNetworks = 225;
+constexpr int kNewcomers = 2000, kNewcomerAddresses = 50, kNewcomerNetwork = 250;
+
+/// From connecting to the answer of a message sent before the login, in milliseconds; nothing if none came in time.
+std::optional<double> timedChatAnswer(const std::string& chat, const std::string& from) {
+    const auto start = Clock::now();
+    std::optional<Connection> connection = Connection::open({chat, from}, start + kOpening);
+    const std::string message = frame(kSay, '\1' + text("hi") + text("targetId"));
+    if (!connection || !connection->send(message, start + kOpening)) return std::nullopt;
+    if (!connection->isAnswered(start + kOpening)) return std::nullopt;
+    return millisecondsSince(start);
+}
+
+/// Newcomers' answers while so many chat connections are open.
+Latencies newcomersBeside(const std::string& chat, int open) {
+    std::vector<std::optional<Connection>> silent(open);
+    for (int number = 0; number < open; ++number)
+        silent[number] =
+            Connection::open({chat, loopbackAddress(256 * (1 + number / kOpenEach) + 1)}, Clock::now() + kOpening);
+    Latencies answers;
+    for (int number = 0; number < kNewcomers; ++number) {
+        const auto milliseconds =
+            timedChatAnswer(chat, loopbackAddress(256 * kNewcomerNetwork + 2 + number % kNewcomerAddresses));
+        if (milliseconds) answers.add(*milliseconds);
+    }
+    return answers;
+}
+
+}  // namespace
+
+Json benchmarkChatAccepts(const std::string& program) {
+    raiseOpenFileLimit();
+    Json line{{"newcomers", kNewcomers}};
+    // A fresh server for each, within the 10 s in which the silent ones must log in.
+    for (const int open : {kFewOpen, kManyOpen}) {
+        const Folder folder;
+        const ServerProcess server(program, folder.path());
+        const std::string chat = "127.0.0.1:" + std::to_string(chatPort(Route(server.address())));
+        const Latencies answers = newcomersBeside(chat, open);
+        const std::string prefix = "beside_" + std::to_string(open);
+        line[prefix + "_answered"] = answers.count();
+        line[prefix + "_p50_ms"] = std::round(answers.percentile(50) * 1000) / 1000;
+        line[prefix + "_p90_ms"] = std::round(answers.percentile(90) * 1000) / 1000;
+    }
     return line;
 }

@@ -48,6 +48,14 @@ Json benchmarkLongLines(const std::string& program);
 /// of 3,000 open files: how many are answered within 2 s, and how fast.
 Json benchmarkChatCrowd(const std::string& program);
 
+/// Another player's heartbeats and chat logins, to a server under a limit of 3,000 open files, while 200 networks hold
+/// 64 silent HTTP connections each and 20 silent chat connections each, all opened again as soon as they are closed.
+Json benchmarkDescriptorCrowd(const std::string& program);
+
+/// 2,000 newcomers to the chat, one after another, beside 10 and beside 9,000 open chat connections: how long each
+/// waits for the answer to a message, which the chat gives at once after taking the connection.
+Json benchmarkChatAccepts(const std::string& program);
+
 /// 6,000 chat connections from 300 addresses, each announcing the longest frame and sending 10 bytes of it: how much
 /// the server's memory grows, and what it keeps once they have gone.
 Json benchmarkChatFrames(const std::string& program);

@@ -35,12 +35,10 @@ inline std::string whisper(const std::string& words, const std::string& target) 
 /// A player with an account, a game request that proves their address, and a chat connection that has logged in.
 class Chatter {
 public:
-    Chatter(const std::string& server, int chatPort, const std::string& from) {
-        const Route route(server, from);
-        const Account account = quickAccount(route);
-        const std::optional<Json> login = fetch(route, gameTarget(account, "user.login"));
-        if (!login) throw std::runtime_error("a chatter's login is unanswered");
-        id = (*login)["data"].value("spread_code", "");
+    Chatter(const std::string& server, int chatPort, const std::string& from)
+        : Chatter(chatPort, from, playerId(server, from)) {}
+    /// The chat's login alone, for a player whose game has proved its address already. Throws if it is unanswered.
+    Chatter(int chatPort, const std::string& from, std::string playerId) : id(std::move(playerId)) {
         socket_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in source{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {}, .sin_zero = {}};
         inet_pton(AF_INET, from.c_str(), &source.sin_addr);
@@ -50,13 +48,18 @@ public:
         const int yes = 1;
         setsockopt(socket_, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
         if (bind(socket_, reinterpret_cast<const sockaddr*>(&source), sizeof source) != 0 ||
-            connect(socket_, reinterpret_cast<const sockaddr*>(&chat), sizeof chat) != 0)
+            connect(socket_, reinterpret_cast<const sockaddr*>(&chat), sizeof chat) != 0) {
+            close(socket_);
             throw std::runtime_error("a chatter cannot connect");
+        }
         // The answer to a message before any other shows that the login has been dealt with.
         send(frame(kLogIn, text(id) + text("bench") + text("") + text("")) + whisper("", "nobody"));
         while (next() && id_ != kAnswer) {
         }
-        if (id_ != kAnswer) throw std::runtime_error("a chatter's login is unanswered");
+        if (id_ != kAnswer) {
+            close(socket_);
+            throw std::runtime_error("a chatter's login is unanswered");
+        }
     }
     ~Chatter() { close(socket_); }
     Chatter(const Chatter&) = delete;
@@ -102,6 +105,15 @@ private:
         }
         bytes.resize(got);
         return bytes;
+    }
+
+    /// A new account's player, whose game request proves the address.
+    static std::string playerId(const std::string& server, const std::string& from) {
+        const Route route(server, from);
+        const Account account = quickAccount(route);
+        const std::optional<Json> login = fetch(route, gameTarget(account, "user.login"));
+        if (!login) throw std::runtime_error("a chatter's login is unanswered");
+        return (*login)["data"].value("spread_code", "");
     }
 
     int socket_ = -1;

@@ -261,6 +261,11 @@ bool Connection::isClosedByServer() {
     }
 }
 
+bool Connection::isAnswered(Clock::time_point deadline) {
+    char byte;
+    return await(POLLIN, deadline) && recv(socket_, &byte, 1, MSG_PEEK) == 1;
+}
+
 std::optional<Reply> Connection::reply(Clock::time_point deadline) {
     namespace http = boost::beast::http;
     http::response_parser<http::string_body> parser;

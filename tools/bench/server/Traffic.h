@@ -114,6 +114,8 @@ public:
     bool isClosedByServer();
     /// The reply to the request sent, or nothing if none came whole before the deadline.
     std::optional<Reply> reply(Clock::time_point deadline);
+    /// Whether the server sends something before the deadline, rather than nothing or the end of the connection.
+    bool isAnswered(Clock::time_point deadline);
 
 private:
     explicit Connection(int socket) : socket_(socket) {}

@@ -26,6 +26,8 @@ constexpr Benchmark kBenchmarks[] = {
     {"drip", benchmarkDrip},
     {"long_lines", benchmarkLongLines},
     {"chat_crowd", benchmarkChatCrowd},
+    {"descriptor_crowd", benchmarkDescriptorCrowd},
+    {"chat_accepts", benchmarkChatAccepts},
     {"chat_frames", benchmarkChatFrames},
     {"accounts", benchmarkAccounts},
     {"held_bodies", benchmarkHeldBodies},
