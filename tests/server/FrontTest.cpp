@@ -944,14 +944,17 @@ TEST(FrontConnection, ABodyRefusedWhileItsContinueIsOnItsWayReadsItsRefusal) {
     EXPECT_TRUE(received.closed);
 }
 
-// Whatever a crowd's connections were doing when they ended, from every network at once and giving way to each other,
-// the budget has all of its room again afterwards: no piece is kept after its connection, and none given back twice.
+// Whatever a crowd's connections were doing when they ended, from every network at once and giving way to each other
+// for memory and for open files, the budget and the open files are whole again afterwards: nothing is kept after its
+// connection.
 TEST(FrontConnection, TheBudgetIsWholeAgainOnceEveryKindOfCrowdHasGone) {
     namespace asio = boost::asio;
     namespace http = boost::beast::http;
     using asio::ip::tcp;
     constexpr std::size_t kBudget = 2'000'000;
     server::MemoryBudget budget(kBudget);
+    // Fewer places for the port than the crowd has connections.
+    server::OpenFiles openFiles(server::kOpenFilesKeptFree + 2 * 200);
     server::PendingAnswers pending;
     server::HttpDeadlines deadlines;
     deadlines.idle = 20s;
@@ -976,10 +979,11 @@ TEST(FrontConnection, TheBudgetIsWholeAgainOnceEveryKindOfCrowdHasGone) {
             if (error) return;
             const auto strand = socket.get_executor();
             const auto client = server::ClientKey::of(socket.remote_endpoint().address());
-            auto connection = std::make_shared<server::HttpConnection>(std::move(socket), client,
-                                                                       std::make_shared<server::Release>([] {}),
-                                                                       deadlines, handler, pending, budget);
-            asio::post(strand, [connection] { connection->start(); });
+            if (auto place = openFiles.admit(server::OpenFiles::Port::kHttp, client)) {
+                auto connection = std::make_shared<server::HttpConnection>(std::move(socket), client, std::move(place),
+                                                                           deadlines, handler, pending, budget);
+                asio::post(strand, [connection] { connection->start(); });
+            }
             accept();
         });
     };
@@ -1027,6 +1031,7 @@ TEST(FrontConnection, TheBudgetIsWholeAgainOnceEveryKindOfCrowdHasGone) {
         whole = probe && budget.stand(*probe, server::MemoryBudget::Standing::kReceivingBody) &&
                 budget.holdRequest(*probe, kBudget - server::MemoryBudget::kConnectionCost);
         if (probe) budget.close(*probe);
+        whole = whole && openFiles.used(server::OpenFiles::Port::kHttp) == 0;
     }
     work.reset();
     asio::post(acceptor.get_executor(), [&] { acceptor.close(); });
