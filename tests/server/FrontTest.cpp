@@ -1040,3 +1040,62 @@ TEST(FrontConnection, TheBudgetIsWholeAgainOnceEveryKindOfCrowdHasGone) {
     for (std::thread& thread : threads) thread.join();
     EXPECT_TRUE(whole);
 }
+
+// A connection whose place among the open files has gone to a newcomer just as its whole request came is let finish
+// that request, since its answer is owed; but it no longer counts, so it ends after that answer rather than stay open
+// for more.
+TEST(FrontConnection, AConnectionWhosePlaceWentWhileItsRequestCameEndsAfterItsAnswer) {
+    namespace asio = boost::asio;
+    namespace http = boost::beast::http;
+    using asio::ip::tcp;
+    server::MemoryBudget budget(1'000'000);
+    server::OpenFiles openFiles(4, 0);
+    server::PendingAnswers pending;
+    const server::HttpDeadlines deadlines;
+    std::promise<server::Respond> asked;
+    const server::HttpHandler handler = [&](server::HttpRequest, const server::ClientKey&, server::Respond respond) {
+        asked.set_value(std::move(respond));
+    };
+    asio::io_context loop;
+    auto work = asio::make_work_guard(loop);
+    tcp::acceptor acceptor(loop, tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
+    Peer peer("127.0.0.1:" + std::to_string(acceptor.local_endpoint().port()), "127.0.0.1");
+    tcp::socket socket(asio::make_strand(loop));
+    acceptor.accept(socket);
+    const auto strand = socket.get_executor();
+    const server::ClientKey client = server::ClientKey::of("127.0.0.1");
+    auto place = openFiles.admit(server::OpenFiles::Port::kHttp, client);
+    // Its network holds the port's other place too, which may not give way.
+    const auto other = openFiles.admit(server::OpenFiles::Port::kHttp, client);
+    auto connection = std::make_shared<server::HttpConnection>(std::move(socket), client, std::move(place), deadlines,
+                                                               handler, pending, budget);
+    asio::post(strand, [connection] { connection->start(); });
+    connection.reset();
+    std::vector<std::thread> threads;
+    for (int each = 0; each < 2; ++each) threads.emplace_back([&] { loop.run(); });
+
+    // The whole request reaches the connection's strand before it is told that its place has gone.
+    std::promise<void> busy;
+    std::promise<void> going;
+    asio::post(strand, [&] {
+        busy.set_value();
+        going.get_future().wait();
+    });
+    busy.get_future().wait();
+    peer.send("GET /game_api/ HTTP/1.1\r\nHost: here\r\n\r\n");
+    std::this_thread::sleep_for(200ms);
+    const auto newcomer = openFiles.admit(server::OpenFiles::Port::kHttp, server::ClientKey::of("127.0.9.9"));
+    EXPECT_TRUE(newcomer);
+    going.set_value();
+
+    auto answer = asked.get_future();
+    ASSERT_EQ(answer.wait_for(5s), std::future_status::ready);
+    answer.get()(server::HttpResponse{http::status::ok, 11});
+    const Received received = peer.receive(2s);
+    EXPECT_EQ(received.status(), 200);
+    EXPECT_TRUE(received.closed);
+    work.reset();
+    pending.awaitNone();
+    loop.stop();
+    for (std::thread& thread : threads) thread.join();
+}
