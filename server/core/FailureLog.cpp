@@ -96,8 +96,7 @@ void FailureLog::print(std::string_view line, long left) {
     std::string text = fmt::format("vantrel-server: {}", line);
     if (left > 0) text += fmt::format("; {} more since the last such line were not logged", left);
     if (othersLeft_ > 0) text += fmt::format("; {} more of other kinds were not logged", othersLeft_);
-    fmt::print(out_, "{}\n", text);
-    std::fflush(out_);
+    put(text + "\n");
     othersLeft_ = 0;
 }
 
@@ -107,16 +106,20 @@ void FailureLog::tellLeftOut(Clock::time_point now, bool all) {
         printLeftOut(line, seen.left);
         seen = {now, 0};
     }
-    if (othersLeft_ > 0) {
-        fmt::print(out_, "vantrel-server: {} more of other kinds were not logged\n", std::exchange(othersLeft_, 0));
-        std::fflush(out_);
-    }
+    if (othersLeft_ > 0)
+        put(fmt::format("vantrel-server: {} more of other kinds were not logged\n", std::exchange(othersLeft_, 0)));
 }
 
 // Written once the while has passed without another line of the failure, which would have told the count.
 void FailureLog::printLeftOut(std::string_view line, long left) {
     if (left == 0) return;
-    fmt::print(out_, "vantrel-server: {} more since the last such line were not logged: {}\n", left, line);
+    put(fmt::format("vantrel-server: {} more since the last such line were not logged: {}\n", left, line));
+}
+
+// A line that cannot be written, as when the disk is full, is lost: the log must not make its writer fail, which may be
+// a loop's accepting or its timer, nor end the program as a log with counts still held ends.
+void FailureLog::put(const std::string& text) noexcept {
+    std::fwrite(text.data(), 1, text.size(), out_);
     std::fflush(out_);
 }
 

@@ -46,6 +46,8 @@ private:
     void printLeftOut(std::string_view line, long left);
     /// Under the lock: the counts of the failures whose while has passed, or of all of them.
     void tellLeftOut(Clock::time_point now, bool all);
+    /// Under the lock: writes the text as it is, if it can.
+    void put(const std::string& text) noexcept;
 
     std::mutex lock_;
     const Clock::duration between_;

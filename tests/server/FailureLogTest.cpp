@@ -138,3 +138,24 @@ TEST_F(ServerTest, TellsWhatTheFailureLogsLeftOutOnceASecond) {
               "vantrel-server: disk full\n"
               "vantrel-server: 2 more since the last such line were not logged: disk full\n");
 }
+
+// With the disk full, the log's own lines may not be written either: they are lost, and what was writing goes on, as
+// a loop's accepting or its timer would not otherwise, nor the program past a log that ends with counts still held.
+TEST(FailureLog, ALineThatCannotBeWrittenIsLostAndNothingThrows) {
+    std::FILE* const full = std::fopen("/dev/full", "w");
+    ASSERT_NE(full, nullptr);
+    // As stderr is.
+    std::setvbuf(full, nullptr, _IONBF, 0);
+    {
+        FailureLog log(1s, full);
+        const FailureLog::Clock::time_point start;
+        EXPECT_NO_THROW(log.write("disk full", start));
+        EXPECT_NO_THROW(log.write("disk full", start + 10ms));
+        EXPECT_NO_THROW(log.writeLeftOut(start + 2s));
+        EXPECT_NO_THROW(log.write("disk full", start + 2100ms));
+        EXPECT_NO_THROW({
+            for (int kind = 0; kind < 100; ++kind) log.write("failure " + std::to_string(kind), start + 3s);
+        });
+    }
+    std::fclose(full);
+}
