@@ -34,10 +34,15 @@ bool expectsContinue(const HttpRequest& request) {
     return request.version() == 11 && boost::beast::iequals(request[http::field::expect], "100-continue");
 }
 
-/// What the parser keeps of a header: the start line, and each field in a block of its own with its name and value.
+/// What the parser keeps for each field of a header besides its text: the links that order the fields and the
+/// allocator's own header, 55 and 8 bytes.
+constexpr std::size_t kFieldCost = 64;
+
+/// What the parser keeps of a header, field by field as their lines arrive: the target, and each field in a block of
+/// its own with its name, its value and their separators.
 std::size_t heldByHeader(const HttpRequest& request) {
-    std::size_t bytes = request.method_string().size() + request.target().size();
-    for (const auto& field : request) bytes += sizeof(field) + field.name_string().size() + field.value().size() + 4;
+    std::size_t bytes = kFieldCost + request.method_string().size() + request.target().size();
+    for (const auto& field : request) bytes += kFieldCost + field.name_string().size() + field.value().size() + 4;
     return bytes;
 }
 
@@ -190,7 +195,16 @@ void HttpConnection::parse() {
         if (used == 0) break;
     }
     if (parser_->is_done()) return dispatch();
+    // The parser keeps each field as its line arrives.
+    if (!parser_->is_header_done() && !holdHeader()) return;
     readSome();
+}
+
+bool HttpConnection::holdHeader() {
+    headerRoom_ = heldByHeader(parser_->get());
+    if (budget_.holdRequest(*held_, headerRoom_ + bodyRoom_)) return true;
+    refuse(http::status::service_unavailable);
+    return false;
 }
 
 // The buffer grows to what it must hold and no more, so that the budget counts what it takes: the library's own growth
@@ -206,11 +220,7 @@ bool HttpConnection::reserve(std::size_t bytes) {
 }
 
 bool HttpConnection::onHeader() {
-    headerRoom_ = heldByHeader(parser_->get());
-    if (!budget_.holdRequest(*held_, headerRoom_)) {
-        refuse(http::status::service_unavailable);
-        return false;
-    }
+    if (!holdHeader()) return false;
     if (parser_->is_done()) return true;
     // Refused before any of it is read, and before the client that asks is told to send it.
     if (!makeRoomForBody()) return false;

@@ -92,6 +92,9 @@ private:
     /// Checks bytes that have just arrived at the end of the buffer, then parses.
     void consider(std::string_view fresh);
     void parse();
+    /// Room in the budget for what the parser holds of the header so far; false once it has been refused for want of
+    /// it.
+    bool holdHeader();
     /// Room in the budget for the read buffer to hold that much; false if there is none.
     bool reserve(std::size_t bytes);
     /// Room in the budget for what the body may yet bring; false once the body has been refused for want of it.
