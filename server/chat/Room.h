@@ -34,6 +34,20 @@ protected:
     ~Peer() = default;
 };
 
+/// How fast each player may make the others hear of him: a burst after a pause, then one each so often. It remembers
+/// only those who have been heard from in the last few seconds.
+class Pace {
+public:
+    /// Takes one of the player's turns now; else how long he has still to wait, and nothing changes.
+    FineTime take(const std::string& id, FineTime now);
+
+private:
+    /// Until when each player has used up his pace, while that is still to come.
+    std::map<std::string, FineTime> dues_;
+    /// When dues_ last forgot those who have caught up.
+    FineTime lastSweep_{0};
+};
+
 /// Who is in the chat, and who hears what. Names and clans come from the game's records at the moment of each message,
 /// whatever a client claims. A login, which carries no password, is taken only from an address where that player's
 /// game has lately given its password. For one thread.
@@ -64,11 +78,9 @@ private:
     /// When each player last posted to the world, while it matters. It outlives their connections.
     std::map<std::string, Seconds> worldPosts_;
     std::function<FineTime()> clock_;
-    /// Until when each player's whispers and clan posts have used up their pace, while that is still to come. It
-    /// outlives their connections.
-    std::map<std::string, FineTime> paces_;
-    /// When paces_ last forgot those who have caught up.
-    FineTime lastSweep_{0};
+    /// Of each player's whispers and clan posts together, and apart from them of the others' hearing that he has come.
+    /// Both outlive his connections.
+    Pace messages_, comings_;
 };
 
 }  // namespace chat

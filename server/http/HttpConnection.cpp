@@ -111,9 +111,7 @@ void HttpConnection::start() {
     socket_.set_option(asio::ip::tcp::no_delay(true), ignored);
     place_->whenGivingWay([connection = weak_from_this(), strand = socket_.get_executor()] {
         asio::post(strand, [connection] {
-            // Unless a whole request came meanwhile: the game may be running it, and its answer is owed. The
-            // connection then holds one file more than the count says until it ends, which it soon does.
-            if (const auto self = connection.lock(); self && self->unfinished_) self->close();
+            if (const auto self = connection.lock()) self->onPlaceGone();
         });
     });
     beginRequest(false);
@@ -276,6 +274,13 @@ void HttpConnection::lose(MemoryBudget::Loss loss) {
     if (phase_ != Phase::kClosing) close();
 }
 
+// Unless a whole request came meanwhile: the game may be running it, and its answer is owed. The connection then holds
+// one file more than the count says, so it ends after that answer rather than wait for another request.
+void HttpConnection::onPlaceGone() {
+    if (unfinished_) return close();
+    placeGone_ = true;
+}
+
 void HttpConnection::dispatch() {
     // A body that has just given way is not run.
     if (!budget_.stand(*held_, MemoryBudget::Standing::kWithGame)) return refuse(http::status::service_unavailable);
@@ -291,7 +296,7 @@ void HttpConnection::dispatch() {
 
 void HttpConnection::answer(HttpResponse response) {
     if (phase_ != Phase::kWithHandler) return;
-    response.keep_alive(keepAlive_);
+    response.keep_alive(keepAlive_ && !placeGone_);
     write(std::move(response));
 }
 
@@ -329,7 +334,7 @@ void HttpConnection::onWritten(error_code error, bool keepAlive) {
     if (phase_ != Phase::kWriting) return;
     if (held_) budget_.giveBackAnswer(*held_);
     if (error) return close();
-    keepAlive ? beginRequest(true) : finish();
+    keepAlive && !placeGone_ ? beginRequest(true) : finish();
 }
 
 void HttpConnection::arm(Phase phase, Clock::time_point due) {

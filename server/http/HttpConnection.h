@@ -102,6 +102,8 @@ private:
     /// Tells the connection on its strand what it has given up for another's room.
     MemoryBudget::Lose loser();
     void lose(MemoryBudget::Loss loss);
+    /// Told on its strand that its place among the open files has gone to a newcomer.
+    void onPlaceGone();
     /// False while the parsing must wait for the interim answer to be written.
     bool onHeader();
     void dispatch();
@@ -123,6 +125,8 @@ private:
     std::shared_ptr<OpenFiles::Place> place_;
     /// What the place was last told.
     bool unfinished_ = false;
+    /// Its place has gone while its request was with the game or being answered.
+    bool placeGone_ = false;
     const HttpDeadlines& deadlines_;
     const HttpHandler& handler_;
     PendingAnswers& pending_;

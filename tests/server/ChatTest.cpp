@@ -10,6 +10,7 @@
 #include <optional>
 #include <sstream>
 #include <thread>
+#include <tuple>
 
 using namespace std::string_literals;
 
@@ -392,6 +393,35 @@ TEST_F(Chat, LetsEachPlayerWhisperAndPostToTheClanOnlySoFast) {
               frame(-102, text("32") + text("bo") + char(kWhisper) + text("hi") + text("") + text("1")));
     ann->write(say(kWorld, "all"));
     EXPECT_EQ(nextFrame(*ann), fromAnn(kWorld, "all"));
+}
+
+// Every login is told to everyone in the chat, and a stranger may log in again as fast as he can connect: what others
+// hear of his comings is held to the same pace as his messages, while each login is still taken.
+TEST_F(Chat, TellsOthersOfAPlayersComingsOnlySoOften) {
+    Wire ann = enter("ann");
+    play("s1");
+    const std::string arrival =
+        frame(-102, text("") + text("") + char(kSystem) + text("s1 进入了聊天室") + text("") + text(""));
+    for (const auto& [after, logins, heard] : std::vector<std::tuple<int, int, int>>{{0, 30, kBurst}, {1, 30, 5}}) {
+        wait(after);
+        std::optional<Wire> last;
+        for (int count = 0; count < logins; ++count) {
+            last.emplace(connect());
+            last->write(login("41") + say(kWorld, ""));
+            ASSERT_TRUE(isRefusal(nextFrame(*last)));
+        }
+        // The last login is taken, and his whispers keep their own pace.
+        last->write(say(kWhisper, "here", "31"));
+        const std::string whispered =
+            frame(-102, text("41") + text("s1") + char(kWhisper) + text("here") + text("") + text(""));
+        EXPECT_EQ(nextFrame(*last), whispered) << after;
+        int told = 0;
+        for (std::string next = nextFrame(ann); next != whispered; next = nextFrame(ann)) {
+            ASSERT_EQ(next, arrival) << after;
+            ++told;
+        }
+        EXPECT_EQ(told, heard) << after;
+    }
 }
 
 // A stranger may whisper to any player, and the game reads nothing while its window is shut: the receiver loses his
