@@ -20,8 +20,8 @@ constexpr std::size_t kLongestText = 300;
 /// sends 30 s apart can arrive 26 s apart by this clock.
 constexpr Seconds kWorldWait = 26;
 /// Whispers and clan posts of one player, together: one each 200 ms, or a burst of 10 after a pause. Far more than
-/// anyone types, and player ids are public, so that a stranger could otherwise fill anyone's connection. His entries
-/// into the room, which everyone present is told of, keep the same pace apart.
+/// anyone types, and player ids are public, so that a stranger could otherwise fill anyone's connection. The others
+/// hear of his comings at the same pace, apart from his messages: the game connects anew after each change of scene.
 constexpr FineTime kPace = std::chrono::milliseconds(200);
 constexpr int kBurst = 10;
 
@@ -71,8 +71,8 @@ void Room::logIn(Peer& peer, FrameReader& fields) {
 
         // The game connects anew after each change of scene, perhaps before its old connection is seen to have gone.
         if (const auto earlier = present_.extract(id)) earlier.mapped()->close();
-        // Past his pace he comes in unannounced.
-        if (takePace(entries_, id) <= FineTime::zero()) announce(player->nickname + " 进入了聊天室");
+        // Logging in again costs a stranger no more than a connection: past his pace, the others are not told of each.
+        if (comings_.take(id, clock_()) <= FineTime::zero()) announce(player->nickname + " 进入了聊天室");
         peer.playerId = id;
         present_[id] = &peer;
     });
@@ -128,28 +128,27 @@ void Room::keepWorldWait(const std::string& id, Seconds now) {
     require(isFirst, fmt::format("发送频率过快,还需等待{}秒", kWorldWait - (now - last->second)));
 }
 
-FineTime Room::takePace(Paces& paces, const std::string& id) {
-    const FineTime now = clock_();
+void Room::keepPace(const std::string& id) {
+    const FineTime early = messages_.take(id, clock_());
+    // Rounded up, so that the wait never reads as over while it lasts.
+    require(early <= FineTime::zero(),
+            fmt::format("发送频率过快,还需等待{}秒", std::chrono::ceil<std::chrono::seconds>(early).count()));
+}
+
+FineTime Pace::take(const std::string& id, FineTime now) {
     const auto isOver = [&](FineTime due) {
         return due <= now || due > now + kPace * kBurst;  // or the clock has been put back
     };
-    // Only those who have sent in the last few seconds are kept.
-    if (now - paces.lastSweep >= std::chrono::seconds(1) || now < paces.lastSweep) {
-        std::erase_if(paces.due, [&](const auto& entry) { return isOver(entry.second); });
-        paces.lastSweep = now;
+    // Only those who have been heard from in the last few seconds are kept.
+    if (now - lastSweep_ >= std::chrono::seconds(1) || now < lastSweep_) {
+        std::erase_if(dues_, [&](const auto& entry) { return isOver(entry.second); });
+        lastSweep_ = now;
     }
-    FineTime& due = paces.due[id];
+    FineTime& due = dues_[id];
     if (isOver(due)) due = now;
     const FineTime early = due - now - kPace * (kBurst - 1);
     if (early <= FineTime::zero()) due += kPace;
     return early;
-}
-
-void Room::keepPace(const std::string& id) {
-    const FineTime early = takePace(paces_, id);
-    // Rounded up, so that the wait never reads as over while it lasts.
-    require(early <= FineTime::zero(),
-            fmt::format("发送频率过快,还需等待{}秒", std::chrono::ceil<std::chrono::seconds>(early).count()));
 }
 
 void Room::announce(const std::string& text) const {

@@ -34,6 +34,20 @@ protected:
     ~Peer() = default;
 };
 
+/// How fast each player may make the others hear of him: a burst after a pause, then one each so often. It remembers
+/// only those who have been heard from in the last few seconds.
+class Pace {
+public:
+    /// Takes one of the player's turns now; else how long he has still to wait, and nothing changes.
+    FineTime take(const std::string& id, FineTime now);
+
+private:
+    /// Until when each player has used up his pace, while that is still to come.
+    std::map<std::string, FineTime> dues_;
+    /// When dues_ last forgot those who have caught up.
+    FineTime lastSweep_{0};
+};
+
 /// Who is in the chat, and who hears what. Names and clans come from the game's records at the moment of each message,
 /// whatever a client claims. A login, which carries no password, is taken only from an address where that player's
 /// game has lately given its password. For one thread.
@@ -55,14 +69,6 @@ private:
     std::vector<Peer*> hearersOf(const World& world, const Player& sender, const Post& post) const;
     /// Throws a Refusal if the sender has posted to the world too lately.
     void keepWorldWait(const std::string& id, Seconds now);
-    /// One player's pace of some kind of message: until when he has used it up, while that is still to come.
-    struct Paces {
-        std::map<std::string, FineTime> due;
-        /// When those who have caught up were last forgotten.
-        FineTime lastSweep{0};
-    };
-    /// Takes one message of the player's from his pace; how long he must wait first if it is used up.
-    FineTime takePace(Paces& paces, const std::string& id);
     /// Throws a Refusal if the sender has whispered or posted to his clan too often lately.
     void keepPace(const std::string& id);
     void announce(const std::string& text) const;
@@ -72,11 +78,9 @@ private:
     /// When each player last posted to the world, while it matters. It outlives their connections.
     std::map<std::string, Seconds> worldPosts_;
     std::function<FineTime()> clock_;
-    /// Each player's whispers and clan posts. It outlives their connections.
-    Paces paces_;
-    /// Each player's entries into the room, which every player present is told of: a game of one's own can log in
-    /// again and again. It outlives their connections.
-    Paces entries_;
+    /// Of each player's whispers and clan posts together, and apart from them of the others' hearing that he has come.
+    /// Both outlive his connections.
+    Pace messages_, comings_;
 };
 
 }  // namespace chat

@@ -6,18 +6,34 @@ namespace server {
 
 void ProvenAddresses::record(const std::string& playerId, const std::string& address, Seconds now) {
     const std::lock_guard lock(lock_);
-    // A player who moves from network to network leaves a proof behind each time.
+    const auto isOver = [now](const Proof& proof) { return now - proof.last > kLifetime; };
+    // A player who stops playing leaves his proofs behind.
     if (now - lastSweep_ > kLifetime) {
-        std::erase_if(lastProof_, [now](const auto& proof) { return now - proof.second > kLifetime; });
+        for (auto player = proofs_.begin(); player != proofs_.end();) {
+            std::erase_if(player->second, isOver);
+            player = player->second.empty() ? proofs_.erase(player) : std::next(player);
+        }
         lastSweep_ = now;
     }
-    lastProof_[{playerId, address}] = now;
+    std::vector<Proof>& proofs = proofs_[playerId];
+    std::erase_if(proofs, [&](const Proof& proof) { return proof.address == address || isOver(proof); });
+    if (proofs.size() >= kAddressesEach) proofs.erase(proofs.begin());
+    proofs.push_back({address, now});
 }
 
 bool ProvenAddresses::contains(const std::string& playerId, const std::string& address, Seconds now) const {
     const std::lock_guard lock(lock_);
-    const auto proof = lastProof_.find({playerId, address});
-    return proof != lastProof_.end() && now - proof->second <= kLifetime;
+    const auto player = proofs_.find(playerId);
+    return player != proofs_.end() && std::ranges::any_of(player->second, [&](const Proof& proof) {
+               return proof.address == address && now - proof.last <= kLifetime;
+           });
+}
+
+std::size_t ProvenAddresses::count() const {
+    const std::lock_guard lock(lock_);
+    std::size_t count = 0;
+    for (const auto& [player, proofs] : proofs_) count += proofs.size();
+    return count;
 }
 
 }  // namespace server

@@ -34,10 +34,15 @@ bool expectsContinue(const HttpRequest& request) {
     return request.version() == 11 && boost::beast::iequals(request[http::field::expect], "100-continue");
 }
 
-/// What the parser keeps of a header: the start line, and each field in a block of its own with its name and value.
+/// What the parser keeps for each field of a header besides its text: the links that order the fields and the
+/// allocator's own header, 55 and 8 bytes.
+constexpr std::size_t kFieldCost = 64;
+
+/// What the parser keeps of a header, field by field as their lines arrive: the target, and each field in a block of
+/// its own with its name, its value and their separators.
 std::size_t heldByHeader(const HttpRequest& request) {
-    std::size_t bytes = request.method_string().size() + request.target().size();
-    for (const auto& field : request) bytes += sizeof(field) + field.name_string().size() + field.value().size() + 4;
+    std::size_t bytes = kFieldCost + request.method_string().size() + request.target().size();
+    for (const auto& field : request) bytes += kFieldCost + field.name_string().size() + field.value().size() + 4;
     return bytes;
 }
 
@@ -106,9 +111,7 @@ void HttpConnection::start() {
     socket_.set_option(asio::ip::tcp::no_delay(true), ignored);
     place_->whenGivingWay([connection = weak_from_this(), strand = socket_.get_executor()] {
         asio::post(strand, [connection] {
-            // Unless a whole request came meanwhile: the game may be running it, and its answer is owed. The
-            // connection then holds one file more than the count says until it ends, which it soon does.
-            if (const auto self = connection.lock(); self && self->unfinished_) self->close();
+            if (const auto self = connection.lock()) self->onPlaceGone();
         });
     });
     beginRequest(false);
@@ -190,7 +193,16 @@ void HttpConnection::parse() {
         if (used == 0) break;
     }
     if (parser_->is_done()) return dispatch();
+    // The parser keeps each field as its line arrives.
+    if (!parser_->is_header_done() && !holdHeader()) return;
     readSome();
+}
+
+bool HttpConnection::holdHeader() {
+    headerRoom_ = heldByHeader(parser_->get());
+    if (budget_.holdRequest(*held_, headerRoom_ + bodyRoom_)) return true;
+    refuse(http::status::service_unavailable);
+    return false;
 }
 
 // The buffer grows to what it must hold and no more, so that the budget counts what it takes: the library's own growth
@@ -206,11 +218,7 @@ bool HttpConnection::reserve(std::size_t bytes) {
 }
 
 bool HttpConnection::onHeader() {
-    headerRoom_ = heldByHeader(parser_->get());
-    if (!budget_.holdRequest(*held_, headerRoom_)) {
-        refuse(http::status::service_unavailable);
-        return false;
-    }
+    if (!holdHeader()) return false;
     if (parser_->is_done()) return true;
     // Refused before any of it is read, and before the client that asks is told to send it.
     if (!makeRoomForBody()) return false;
@@ -266,6 +274,13 @@ void HttpConnection::lose(MemoryBudget::Loss loss) {
     if (phase_ != Phase::kClosing) close();
 }
 
+// Unless a whole request came meanwhile: the game may be running it, and its answer is owed. The connection then holds
+// one file more than the count says, so it ends after that answer rather than wait for another request.
+void HttpConnection::onPlaceGone() {
+    if (unfinished_) return close();
+    placeGone_ = true;
+}
+
 void HttpConnection::dispatch() {
     // A body that has just given way is not run.
     if (!budget_.stand(*held_, MemoryBudget::Standing::kWithGame)) return refuse(http::status::service_unavailable);
@@ -281,7 +296,7 @@ void HttpConnection::dispatch() {
 
 void HttpConnection::answer(HttpResponse response) {
     if (phase_ != Phase::kWithHandler) return;
-    response.keep_alive(keepAlive_);
+    response.keep_alive(keepAlive_ && !placeGone_);
     write(std::move(response));
 }
 
@@ -319,7 +334,7 @@ void HttpConnection::onWritten(error_code error, bool keepAlive) {
     if (phase_ != Phase::kWriting) return;
     if (held_) budget_.giveBackAnswer(*held_);
     if (error) return close();
-    keepAlive ? beginRequest(true) : finish();
+    keepAlive && !placeGone_ ? beginRequest(true) : finish();
 }
 
 void HttpConnection::arm(Phase phase, Clock::time_point due) {

@@ -92,6 +92,9 @@ private:
     /// Checks bytes that have just arrived at the end of the buffer, then parses.
     void consider(std::string_view fresh);
     void parse();
+    /// Room in the budget for what the parser holds of the header so far; false once it has been refused for want of
+    /// it.
+    bool holdHeader();
     /// Room in the budget for the read buffer to hold that much; false if there is none.
     bool reserve(std::size_t bytes);
     /// Room in the budget for what the body may yet bring; false once the body has been refused for want of it.
@@ -99,6 +102,8 @@ private:
     /// Tells the connection on its strand what it has given up for another's room.
     MemoryBudget::Lose loser();
     void lose(MemoryBudget::Loss loss);
+    /// Told on its strand that its place among the open files has gone to a newcomer.
+    void onPlaceGone();
     /// False while the parsing must wait for the interim answer to be written.
     bool onHeader();
     void dispatch();
@@ -120,6 +125,8 @@ private:
     std::shared_ptr<OpenFiles::Place> place_;
     /// What the place was last told.
     bool unfinished_ = false;
+    /// Its place has gone while its request was with the game or being answered.
+    bool placeGone_ = false;
     const HttpDeadlines& deadlines_;
     const HttpHandler& handler_;
     PendingAnswers& pending_;

@@ -26,7 +26,7 @@ constexpr std::chrono::milliseconds kPauseAfterFailure{100};
 /// the front before; a second halves that.
 constexpr int kLoopThreads = 2;
 /// The allocator keeps what is freed for later, and hands back only the end of its heaps: without being asked, it kept
-/// most of the memory that a crowd's bodies and answers took after they had gone.
+/// most of the memory that a crowd's connections, headers, bodies and answers took after they had gone.
 constexpr std::chrono::seconds kBetweenReturns{1};
 /// Less than this freed since the last return is not worth walking the heaps for.
 constexpr std::size_t kWorthReturning = 4 << 20;

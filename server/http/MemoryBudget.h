@@ -46,9 +46,10 @@ public:
     enum class Standing { kAwaitingRequest, kReceivingBody, kWithGame, kAnswering, kEnding };
     using Connection = std::uint64_t;
 
-    /// What an open connection holds besides its buffers and its request: its socket, parser, timers and strand.
-    /// 16,000 silent connections grew the program by 5.8 KB each, 4 KB of which was the buffer of their first read.
-    static constexpr std::size_t kConnectionCost = 1800;
+    /// What an open connection holds besides its buffers and its request: its socket, parser, timers, strand and its
+    /// record here. 8,000 silent connections grew the program by 6.3 KB each, 4 KB of which was the buffer of their
+    /// first read.
+    static constexpr std::size_t kConnectionCost = 2300;
 
     explicit MemoryBudget(std::size_t limit) : book_(limit) {}
 

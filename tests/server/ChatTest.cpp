@@ -1,3 +1,4 @@
+#include "core/ProvenAddresses.h"
 #include "server/ServerTest.h"
 #include "support/Wire.h"
 
@@ -9,6 +10,7 @@
 #include <optional>
 #include <sstream>
 #include <thread>
+#include <tuple>
 
 using namespace std::string_literals;
 
@@ -266,6 +268,36 @@ TEST_F(Chat, TakesALoginOnlyFromWhereThatPlayerHasLatelyGivenThePassword) {
     EXPECT_FALSE(isTurnedAway("31"));
 }
 
+// A player's game that comes from address after address of its /64, as a privacy address changes or a client sprays
+// them, leaves a few proofs and no more: the most recent, which the chat takes as before.
+TEST(ProvenAddresses, KeepOnlyAFewOfAPlayersMostRecentAddresses) {
+    server::ProvenAddresses proven;
+    constexpr server::Seconds kStart = 1'800'000'000;
+    constexpr int kAddresses = 20'000;
+    const auto address = [](int host) { return fmt::format("2001:db8:0:1::{:x}", host + 1); };
+    proven.record("32", "127.0.0.2", kStart);
+    proven.record("31", "127.0.0.1", kStart);
+    for (int host = 0; host < kAddresses; ++host) proven.record("31", address(host), kStart + host / 10);
+    EXPECT_LE(proven.count(), 5u) << "four of his and one of the other player's";
+    const server::Seconds now = kStart + kAddresses / 10;
+    for (int host = kAddresses - 4; host < kAddresses; ++host) EXPECT_TRUE(proven.contains("31", address(host), now));
+    EXPECT_FALSE(proven.contains("31", address(kAddresses - 5), now));
+    EXPECT_FALSE(proven.contains("31", "127.0.0.1", now));
+    // An address that comes again is the most recent, and lasts an hour from then.
+    proven.record("31", address(kAddresses - 4), now);
+    proven.record("31", "127.0.0.1", now);
+    EXPECT_TRUE(proven.contains("31", address(kAddresses - 4), now + server::ProvenAddresses::kLifetime));
+    EXPECT_TRUE(proven.contains("31", "127.0.0.1", now + server::ProvenAddresses::kLifetime));
+    EXPECT_FALSE(proven.contains("31", "127.0.0.1", now + server::ProvenAddresses::kLifetime + 1));
+    EXPECT_FALSE(proven.contains("31", address(kAddresses - 3), now)) << "the oldest gave way";
+    EXPECT_TRUE(proven.contains("32", "127.0.0.2", kStart + server::ProvenAddresses::kLifetime));
+    EXPECT_FALSE(proven.contains("32", address(kAddresses - 1), now)) << "his proofs are his own";
+
+    // Players who have not played for an hour are forgotten, so that what is kept goes with those who play.
+    proven.record("33", "127.0.0.3", now + 2 * server::ProvenAddresses::kLifetime);
+    EXPECT_EQ(proven.count(), 1u);
+}
+
 TEST_F(Chat, RefusesTextThatIsNotUtf8OnEveryChannel) {
     Wire bo = enter("bo"), ann = enter("ann");
     nextFrame(bo);
@@ -363,28 +395,33 @@ TEST_F(Chat, LetsEachPlayerWhisperAndPostToTheClanOnlySoFast) {
     EXPECT_EQ(nextFrame(*ann), fromAnn(kWorld, "all"));
 }
 
-// Each login is told to everyone present, and a login needs no more than a game of one's own: a stranger who logs in
-// again and again on fresh connections is told as often as he may whisper, not as often as he connects.
-TEST_F(Chat, ALoginIsToldToTheRoomNoMoreOftenThanItsSenderMayWhisper) {
-    Wire bo = enter("bo");
-    const std::string arrival =
-        frame(-102, text("") + text("") + char(kSystem) + text("ann 进入了聊天室") + text("") + text(""));
-    const auto toldAfter = [&](int logins) {
-        for (int login = 0; login < logins; ++login) enter("ann");
-        int told = 0;
-        bo.write(say(kWorld, ""));
-        for (std::string next = nextFrame(bo); !next.empty() && !isRefusal(next); next = nextFrame(bo))
-            told += next == arrival;
-        return told;
-    };
-    EXPECT_EQ(toldAfter(3 * kBurst), kBurst);
-    wait(1);
-    EXPECT_EQ(toldAfter(kBurst), 5);
-    // The room goes on as before: her whisper reaches him.
+// Every login is told to everyone in the chat, and a stranger may log in again as fast as he can connect: what others
+// hear of his comings is held to the same pace as his messages, while each login is still taken.
+TEST_F(Chat, TellsOthersOfAPlayersComingsOnlySoOften) {
     Wire ann = enter("ann");
-    ann.write(say(kWhisper, "still here", "32"));
-    EXPECT_EQ(nextFrame(ann), fromAnn(kWhisper, "still here"));
-    EXPECT_EQ(nextFrame(bo), fromAnn(kWhisper, "still here"));
+    play("s1");
+    const std::string arrival =
+        frame(-102, text("") + text("") + char(kSystem) + text("s1 进入了聊天室") + text("") + text(""));
+    for (const auto& [after, logins, heard] : std::vector<std::tuple<int, int, int>>{{0, 30, kBurst}, {1, 30, 5}}) {
+        wait(after);
+        std::optional<Wire> last;
+        for (int count = 0; count < logins; ++count) {
+            last.emplace(connect());
+            last->write(login("41") + say(kWorld, ""));
+            ASSERT_TRUE(isRefusal(nextFrame(*last)));
+        }
+        // The last login is taken, and his whispers keep their own pace.
+        last->write(say(kWhisper, "here", "31"));
+        const std::string whispered =
+            frame(-102, text("41") + text("s1") + char(kWhisper) + text("here") + text("") + text(""));
+        EXPECT_EQ(nextFrame(*last), whispered) << after;
+        int told = 0;
+        for (std::string next = nextFrame(ann); next != whispered; next = nextFrame(ann)) {
+            ASSERT_EQ(next, arrival) << after;
+            ++told;
+        }
+        EXPECT_EQ(told, heard) << after;
+    }
 }
 
 // A stranger may whisper to any player, and the game reads nothing while its window is shut: the receiver loses his

@@ -943,3 +943,159 @@ TEST(FrontConnection, ABodyRefusedWhileItsContinueIsOnItsWayReadsItsRefusal) {
     EXPECT_EQ(received.status(), 503);
     EXPECT_TRUE(received.closed);
 }
+
+// Whatever a crowd's connections were doing when they ended, from every network at once and giving way to each other
+// for memory and for open files, the budget and the open files are whole again afterwards: nothing is kept after its
+// connection.
+TEST(FrontConnection, TheBudgetIsWholeAgainOnceEveryKindOfCrowdHasGone) {
+    namespace asio = boost::asio;
+    namespace http = boost::beast::http;
+    using asio::ip::tcp;
+    constexpr std::size_t kBudget = 2'000'000;
+    server::MemoryBudget budget(kBudget);
+    // Fewer places for the port than the crowd has connections.
+    server::OpenFiles openFiles(server::kOpenFilesKeptFree + 2 * 200);
+    server::PendingAnswers pending;
+    server::HttpDeadlines deadlines;
+    deadlines.idle = 20s;
+    std::mutex heldLock;
+    std::vector<server::Respond> held;
+    const server::HttpHandler handler = [&](server::HttpRequest request, const server::ClientKey&,
+                                            server::Respond respond) {
+        if (request.target() == "/held") {
+            const std::lock_guard lock(heldLock);
+            held.push_back(std::move(respond));
+            return;
+        }
+        server::HttpResponse response{http::status::ok, 11};
+        response.body() = std::string(request.target() == "/large" ? 300'000 : 10, 'a');
+        respond(std::move(response));
+    };
+    asio::io_context loop;
+    auto work = asio::make_work_guard(loop);
+    tcp::acceptor acceptor(asio::make_strand(loop), tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
+    std::function<void()> accept = [&] {
+        acceptor.async_accept(asio::make_strand(loop), [&](boost::system::error_code error, tcp::socket socket) {
+            if (error) return;
+            const auto strand = socket.get_executor();
+            const auto client = server::ClientKey::of(socket.remote_endpoint().address());
+            if (auto place = openFiles.admit(server::OpenFiles::Port::kHttp, client)) {
+                auto connection = std::make_shared<server::HttpConnection>(std::move(socket), client, std::move(place),
+                                                                           deadlines, handler, pending, budget);
+                asio::post(strand, [connection] { connection->start(); });
+            }
+            accept();
+        });
+    };
+    accept();
+    std::vector<std::thread> threads;
+    for (int each = 0; each < 3; ++each) threads.emplace_back([&] { loop.run(); });
+    const std::string address = "127.0.0.1:" + std::to_string(acceptor.local_endpoint().port());
+
+    const std::string longHeader = "GET / HTTP/1.1\r\nHost: here\r\nX-Long: " + std::string(6000, 'x');
+    const std::string kinds[] = {
+        "",
+        longHeader,
+        "POST / HTTP/1.1\r\nHost: here\r\nContent-Length: 90000\r\n\r\n" + std::string(40'000, 'b'),
+        "POST / HTTP/1.1\r\nHost: here\r\nTransfer-Encoding: chunked\r\n\r\n4000\r\n" + std::string(0x4000, 'c') +
+            "\r\n4000\r\n" + std::string(100, 'c'),
+        "POST / HTTP/1.1\r\nHost: here\r\nExpect: 100-continue\r\nContent-Length: 60000\r\n\r\n",
+        "GET /held HTTP/1.1\r\nHost: here\r\n\r\n",
+        "GET /large HTTP/1.1\r\nHost: here\r\n\r\n",
+        "GET /small HTTP/1.1\r\nHost: here\r\n\r\n",
+        "GET /small HTTP/1.1\r\nHost: here\r\nConnection: close\r\n\r\nand more after it",
+        "NOT A REQUEST\r\n\r\n",
+    };
+    std::vector<std::unique_ptr<Peer>> crowd;
+    for (int round = 0; round < 6; ++round) {
+        for (int network = 1; network <= 4; ++network) {
+            for (const std::string& opening : kinds) {
+                const std::string from = "127.0." + std::to_string(network) + "." + std::to_string(1 + round % 3);
+                crowd.push_back(std::make_unique<Peer>(address, from.c_str(), 2048));
+                crowd.back()->send(opening);
+            }
+        }
+    }
+    // Long enough for every one of them to have been taken and to have given way where it must.
+    std::this_thread::sleep_for(500ms);
+    crowd.clear();
+    {
+        const std::lock_guard lock(heldLock);
+        for (const server::Respond& respond : held) respond(server::HttpResponse{http::status::ok, 11});
+        held.clear();
+    }
+
+    bool whole = false;
+    for (const auto end = Clock::now() + 5s; !whole && Clock::now() < end; std::this_thread::sleep_for(50ms)) {
+        const auto probe = budget.open(server::ClientKey::of("127.0.9.9"), {});
+        whole = probe && budget.stand(*probe, server::MemoryBudget::Standing::kReceivingBody) &&
+                budget.holdRequest(*probe, kBudget - server::MemoryBudget::kConnectionCost);
+        if (probe) budget.close(*probe);
+        whole = whole && openFiles.used(server::OpenFiles::Port::kHttp) == 0;
+    }
+    work.reset();
+    asio::post(acceptor.get_executor(), [&] { acceptor.close(); });
+    pending.awaitNone();
+    loop.stop();
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_TRUE(whole);
+}
+
+// A connection whose place among the open files has gone to a newcomer just as its whole request came is let finish
+// that request, since its answer is owed; but it no longer counts, so it ends after that answer rather than stay open
+// for more.
+TEST(FrontConnection, AConnectionWhosePlaceWentWhileItsRequestCameEndsAfterItsAnswer) {
+    namespace asio = boost::asio;
+    namespace http = boost::beast::http;
+    using asio::ip::tcp;
+    server::MemoryBudget budget(1'000'000);
+    server::OpenFiles openFiles(4, 0);
+    server::PendingAnswers pending;
+    const server::HttpDeadlines deadlines;
+    std::promise<server::Respond> asked;
+    const server::HttpHandler handler = [&](server::HttpRequest, const server::ClientKey&, server::Respond respond) {
+        asked.set_value(std::move(respond));
+    };
+    asio::io_context loop;
+    auto work = asio::make_work_guard(loop);
+    tcp::acceptor acceptor(loop, tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
+    Peer peer("127.0.0.1:" + std::to_string(acceptor.local_endpoint().port()), "127.0.0.1");
+    tcp::socket socket(asio::make_strand(loop));
+    acceptor.accept(socket);
+    const auto strand = socket.get_executor();
+    const server::ClientKey client = server::ClientKey::of("127.0.0.1");
+    auto place = openFiles.admit(server::OpenFiles::Port::kHttp, client);
+    // Its network holds the port's other place too, which may not give way.
+    const auto other = openFiles.admit(server::OpenFiles::Port::kHttp, client);
+    auto connection = std::make_shared<server::HttpConnection>(std::move(socket), client, std::move(place), deadlines,
+                                                               handler, pending, budget);
+    asio::post(strand, [connection] { connection->start(); });
+    connection.reset();
+    std::vector<std::thread> threads;
+    for (int each = 0; each < 2; ++each) threads.emplace_back([&] { loop.run(); });
+
+    // The whole request reaches the connection's strand before it is told that its place has gone.
+    std::promise<void> busy;
+    std::promise<void> going;
+    asio::post(strand, [&] {
+        busy.set_value();
+        going.get_future().wait();
+    });
+    busy.get_future().wait();
+    peer.send("GET /game_api/ HTTP/1.1\r\nHost: here\r\n\r\n");
+    std::this_thread::sleep_for(200ms);
+    const auto newcomer = openFiles.admit(server::OpenFiles::Port::kHttp, server::ClientKey::of("127.0.9.9"));
+    EXPECT_TRUE(newcomer);
+    going.set_value();
+
+    auto answer = asked.get_future();
+    ASSERT_EQ(answer.wait_for(5s), std::future_status::ready);
+    answer.get()(server::HttpResponse{http::status::ok, 11});
+    const Received received = peer.receive(2s);
+    EXPECT_EQ(received.status(), 200);
+    EXPECT_TRUE(received.closed);
+    work.reset();
+    pending.awaitNone();
+    loop.stop();
+    for (std::thread& thread : threads) thread.join();
+}

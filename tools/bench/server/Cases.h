@@ -94,3 +94,7 @@ Json benchmarkNetworkCrowd(const std::string& program);
 /// oversized and unread connections on both ports, flood quick accounts and wrong passwords, pipeline, half-close and
 /// reset; then the server stopped in the middle of it: how long it took, and whether the player logs in on a new start.
 Json benchmarkStrangers(const std::string& program);
+
+/// One player's game requests from 20,000 addresses of one IPv6 /64, 8 at a time: how much the server's memory grows
+/// for the proofs that the chat keeps of them.
+Json benchmarkProofs(const std::string& program);

@@ -1,6 +1,7 @@
 #include <fmt/core.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <latch>
@@ -26,6 +27,10 @@ constexpr int kIpv4Addresses = 254;
 /// An IPv6 site of 65,536 /64s, routed to the loopback for the run; the documentation prefix, so that it is no real
 /// network's.
 constexpr char kIpv6Site[] = "2001:db8:1";
+
+/// Game requests of one player, each from the next address of one /64 of the site, a few at a time.
+constexpr int kProvingAddresses = 20'000;
+constexpr int kProvingClients = 8;
 
 bool isAnswered(const std::optional<Reply>& reply) { return reply && reply->status == 200; }
 
@@ -175,4 +180,41 @@ Json benchmarkNetworkCrowd(const std::string& program) {
         line["ipv6_skipped"] = true;
     }
     return line;
+}
+
+Json benchmarkProofs(const std::string& program) {
+    const Folder folder;
+    const ServerProcess server(program, folder.path(), Launch{.bindAddress = "::"});
+    const std::string port = server.address().substr(server.address().rfind(':') + 1);
+    const Account player = quickAccount(Route("127.0.0.1:" + port, kPlayerAddress));
+    const RoutedSite site;
+    if (!site.isRouted()) {
+        throw std::runtime_error(fmt::format("{}::/48 cannot be routed to the loopback here", kIpv6Site));
+    }
+    const std::string overIpv6 = "[::1]:" + port, heartbeat = gameTarget(player, "attack.refresh");
+    if (!isAnswered(fetchReply(Route(overIpv6, fmt::format("{}:1::1", kIpv6Site)), heartbeat)))
+        throw std::runtime_error("the player's requests are refused");
+
+    const double before = server.memory("VmRSS").value_or(0);
+    std::atomic<int> next = 1, answered = 0;
+    const auto start = Clock::now();
+    {
+        std::vector<std::jthread> clients;
+        for (int client = 0; client < kProvingClients; ++client) {
+            clients.emplace_back([&] {
+                for (int host; (host = next++) <= kProvingAddresses;) {
+                    const Route from(overIpv6, fmt::format("{}:1::{:x}", kIpv6Site, host));
+                    answered += isAnswered(fetchReply(from, heartbeat));
+                }
+            });
+        }
+    }
+    const double seconds = millisecondsSince(start) / 1000;
+    const double after = server.memory("VmRSS").value_or(0);
+    return {{"addresses", kProvingAddresses},
+            {"answered", answered.load()},
+            {"seconds", std::round(seconds * 10) / 10},
+            {"resident_before_mb", std::round(before * 10) / 10},
+            {"resident_after_mb", std::round(after * 10) / 10},
+            {"growth_mb", std::round((after - before) * 10) / 10}};
 }

@@ -38,6 +38,7 @@ constexpr Benchmark kBenchmarks[] = {
     {"config_crowd", benchmarkConfigCrowd},
     {"network_crowd", benchmarkNetworkCrowd},
     {"strangers", benchmarkStrangers},
+    {"proofs", benchmarkProofs},
 };
 
 bool run(const Benchmark& benchmark, const std::string& program) {
