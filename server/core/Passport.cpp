@@ -151,6 +151,9 @@ void Passport::tryPassword(const Steps& steps, const std::string& name, const st
     } catch (const Refusal& refusal) {
         // Turned away before its password was looked at, so it was no guess; nor were those that came meanwhile.
         dropped(refusal);
+    } catch (...) {
+        // Not handed on at all: answered as a hash that failed, or the tries of this password would wait without end.
+        settle(name, hash, hashing, false, std::current_exception());
     }
 }
 

@@ -111,7 +111,7 @@ private:
     std::mutex lock_;
     /// By password hash.
     std::map<std::string, std::string> passedDigests_;
-    /// By password hash: what is being hashed, a few at most, as the hashing threads can take no more.
+    /// By password hash: what is being hashed, no more than the hashing threads take in.
     std::map<std::string, std::vector<std::shared_ptr<Hashing>>> hashing_;
     Throttle throttle_;
     NewAccounts newAccounts_;

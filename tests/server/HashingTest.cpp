@@ -565,6 +565,34 @@ TEST_F(Hashing, DifferentWrongPasswordsSentTogetherGetNoMoreChecksThanTheFreeTri
     EXPECT_EQ(loggedIn.awaitAll(1).at(0)["hret"], 0) << loggedIn.awaitAll(1).at(0);
 }
 
+// What keeps a hash from being handed on at all, as a want of memory, is the answer of each try that waits for it;
+// else the next try of the same password would wait for a hash that never comes, and so would every one after it.
+TEST(Passport, ATryWhoseHashCannotBeHandedOnIsAnsweredAndTheNextHashesAfresh) {
+    Passport passport(server::Options{.cheapPasswords = true});
+    int failures = 1;
+    std::vector<std::string> answers;
+    const Passport::Steps steps{
+        .later =
+            [&](const auto&, const std::function<void()>& work) {
+                if (failures-- > 0) throw std::bad_alloc();
+                work();
+            },
+        .here =
+            [&](const std::function<void()>& work) {
+                try {
+                    work();
+                } catch (const std::bad_alloc&) {
+                    answers.emplace_back("failed");
+                }
+            },
+    };
+    const auto checked = [&](bool isRight) { answers.emplace_back(isRight ? "right" : "wrong"); };
+    // No hash that verifies: the second is told wrong once it is checked.
+    EXPECT_NO_THROW(passport.tryPassword(steps, "player@x", "no hash", "secret", checked));
+    EXPECT_NO_THROW(passport.tryPassword(steps, "player@x", "no hash", "secret", checked));
+    EXPECT_EQ(answers, (std::vector<std::string>{"failed", "wrong"}));
+}
+
 server::ClientKey key(const char* address) { return server::ClientKey::of(std::string(address)); }
 
 /// Work on a pool that records the order in which it ran, the first so many held under way until let go.
