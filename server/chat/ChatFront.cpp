@@ -100,8 +100,7 @@ public:
         known_ = connections_.insert(connections_.end(), weak_from_this());
         place_->whenGivingWay([connection = weak_from_this(), executor = socket_.get_executor()] {
             asio::post(executor, [connection] {
-                // Unless it has logged in meanwhile; it then holds one file more than the count says.
-                if (const auto self = connection.lock(); self && self->yetToLogIn_) self->close();
+                if (const auto self = connection.lock()) self->onPlaceGone();
             });
         });
         setYetToLogIn(true);
@@ -190,6 +189,13 @@ private:
             deadline_.cancel();
             setYetToLogIn(false);
         }
+    }
+
+    /// Told on its thread that its place among the open files has gone to a newcomer. Unless it has logged in
+    /// meanwhile: a player is not cut off, as the game would not connect again by itself, so its file counts again.
+    void onPlaceGone() {
+        if (yetToLogIn_) return close();
+        if (socket_.is_open()) place_->takeBack();
     }
 
     /// Whether the place may give way, and counts among its address's connections that have yet to log in.

@@ -93,6 +93,12 @@ void OpenFiles::Place::setUnfinished(bool unfinished) {
     setUnfinishedLocked(unfinished);
 }
 
+void OpenFiles::Place::takeBack() {
+    const std::lock_guard locked(files_.lock_);
+    if (!std::exchange(given_, false)) return;
+    files_.half(port_).book.take(holder_, 1);
+}
+
 void OpenFiles::Place::setUnfinishedLocked(bool unfinished) {
     // A place that has given way already is closing.
     if (given_ || unfinished == unfinished_) return;

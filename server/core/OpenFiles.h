@@ -99,6 +99,9 @@ public:
     void whenGivingWay(std::function<void()> close);
     /// Whether the connection may give way: it has not yet sent a whole request, or has not logged in. Not until told.
     void setUnfinished(bool unfinished);
+    /// Counts the place again once it has given way, for a connection that goes on all the same: its file is open, so
+    /// it counts even past the port's half.
+    void takeBack();
 
 private:
     friend class OpenFiles;

@@ -19,10 +19,10 @@ namespace server {
 /// and within it from the address that holds the most, which gives up one of its pieces at a time: that holder stays
 /// at least as large as the newcomer's network would be with what it asks, so that no two networks take room from
 /// each other back and forth. A newcomer is refused only when his network would then hold as much as any other. The
-/// shares nest: a newcomer whose network holds the most takes room in the same way from the address of his own network
-/// that holds the most. So a stranger with thousands of addresses holds one network's share, and a player who comes
-/// to a resource that a crowd has filled always finds his place. Which piece gives way (the newest waiting hash, the
-/// oldest connection that has not sent a whole request, the oldest body or the longest-unread answer) is the
+/// shares nest: a newcomer to whom no other network gives way takes room in the same way from the address of his own
+/// network that holds the most. So a stranger with thousands of addresses holds one network's share, and a player who
+/// comes to a resource that a crowd has filled always finds his place. Which piece gives way (the newest waiting hash,
+/// the oldest connection that has not sent a whole request, the oldest body or the longest-unread answer) is the
 /// resource's to say.
 ///
 /// For one thread at a time: the resource holds its own lock around it.

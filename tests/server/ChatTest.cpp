@@ -1,9 +1,12 @@
+#include "core/OpenFiles.h"
 #include "core/ProvenAddresses.h"
+#include "server/HeldTurns.h"
 #include "server/ServerTest.h"
 #include "support/Wire.h"
 
 #include <fmt/core.h>
 #include <malloc.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -45,11 +48,13 @@ class Chat : public ServerTest {
 protected:
     explicit Chat(std::chrono::milliseconds loginDeadline = std::chrono::seconds(10),
                   const std::string& bindAddress = kHere,
-                  std::chrono::milliseconds answerDeadline = std::chrono::seconds(30))
+                  std::chrono::milliseconds answerDeadline = std::chrono::seconds(30),
+                  const std::function<void(server::Options&)>& change = {})
         : ServerTest([=](server::Options& options) {
               options.chatLoginDeadline = loginDeadline;
               options.bindAddress = bindAddress;
               options.chatAnswerDeadline = answerDeadline;
+              if (change) change(options);
           }) {
         given("starter", R"({"clans": [{"id": "1", "name": "铁军"}], "others": [
             {"id": "31", "nickname": "ann", "account": "ann", "clan": {"clanId": "1", "role": 0}},
@@ -513,6 +518,75 @@ TEST_F(Chat, TakesOnlySoManyConnectionsThatHaveNotLoggedInFromOneAddress) {
     Wire next = connect(kCrowded);  // the login has made room
     next.write(say(kWorld, "hi"));
     EXPECT_TRUE(isRefusal(nextFrame(next)));
+}
+
+/// A chat with four places among the open files, whose thread a test can hold up where a message reads the clock.
+class ChatWithFewFiles : public Chat {
+protected:
+    ChatWithFewFiles() : ChatWithFewFiles(std::make_shared<HeldTurns>()) {}
+    explicit ChatWithFewFiles(std::shared_ptr<HeldTurns> held)
+        : Chat(std::chrono::seconds(10), kHere, std::chrono::seconds(30),
+               [held](server::Options& options) {
+                   options.clock = [held, clock = options.clock] {
+                       held->pass();
+                       return clock();
+                   };
+               }),
+          held_(std::move(held)) {
+        // The count takes the limit as the server starts, and keeps it after the limit is put back.
+        rlimit chosen{};
+        EXPECT_EQ(getrlimit(RLIMIT_NOFILE, &chosen), 0);
+        rlimit lowered = chosen;
+        lowered.rlim_cur = server::kOpenFilesKeptFree + 2 * kPlaces;
+        server_.stop();
+        EXPECT_EQ(setrlimit(RLIMIT_NOFILE, &lowered), 0);
+        EXPECT_TRUE(server_.start()) << server_.error();
+        setrlimit(RLIMIT_NOFILE, &chosen);
+        port_ = fetch(server_.address(), "/login_status/", "").body["chat"]["host_port"];
+    }
+
+    static constexpr int kPlaces = 4;
+    std::shared_ptr<HeldTurns> held_;
+    int port_ = 0;
+};
+
+// A connection that logs in just as its place goes to a newcomer stays open, since the game would not connect again
+// by itself; its file then counts again, so that the chat never holds more than the count says.
+TEST_F(ChatWithFewFiles, AConnectionThatLogsInAsItsPlaceGoesCountsAgain) {
+    std::vector<Wire> players;
+    for (const char* name : {"bo", "s1", "s2"}) players.push_back(enter(name));
+    play("ann");
+    Wire ann = Wire::to(port_);
+    ann.write(say(kWorld, "hi"));
+    ASSERT_EQ(nextFrame(ann), refusal("尚未进入聊天室，请重新发送"));  // the half is full
+
+    // While the chat's thread is busy, a newcomer from another network comes and then Ann's login: the newcomer takes
+    // her place, and her login is read before she is told.
+    held_->hold();
+    players[0].write(say(kWorld, "hold"));
+    ASSERT_TRUE(held_->awaitHeldOne());
+    Wire newcomer = Wire::to(port_, "127.0.9.9");
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ann.write(login("31") + say(kWorld, ""));
+    EXPECT_TRUE(ann.isDelivered());
+    held_->letGo();
+    newcomer.write(say(kWorld, "hi"));
+    ASSERT_EQ(nextFrame(newcomer), refusal("尚未进入聊天室，请重新发送"));
+    EXPECT_EQ(nextFrame(ann), refusal("不能发送空消息"));  // logged in, and still open
+
+    // Once the newcomer has gone, the four logged in hold the whole half.
+    newcomer.hangUp();
+    server_.settleChat();
+    Wire late = Wire::to(port_, "127.0.8.9");
+    late.write(say(kWorld, "hi"));
+    EXPECT_TRUE(late.ends());
+    // Her place is given back once, as she leaves.
+    late.hangUp();
+    ann.hangUp();
+    server_.settleChat();
+    Wire next = Wire::to(port_, "127.0.8.9");
+    next.write(say(kWorld, "hi"));
+    EXPECT_EQ(nextFrame(next), refusal("尚未进入聊天室，请重新发送"));
 }
 
 /// What the process has taken from the allocator, in use.
