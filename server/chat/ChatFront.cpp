@@ -34,6 +34,10 @@ using boost::system::error_code;
 
 /// What a peer may leave unread before it loses its oldest frames.
 constexpr std::size_t kLargestBacklog = 256 << 10;
+/// What a peer that has yet to log in may leave unread. The game logs in before it says anything, so all it could be
+/// owed is a refusal or two; a stranger who sends frames before his login and reads none of the answers is closed
+/// here rather than hold a whole backlog until the login's deadline.
+constexpr std::size_t kLargestBacklogBeforeLogin = 4 << 10;
 /// What one write hands the kernel at most, so that little of a backlog is past dropping.
 constexpr std::size_t kWritePiece = 16 << 10;
 /// Connections from one address, or one IPv6 /64, that have yet to log in. More are closed at once, so that nobody can
@@ -124,6 +128,7 @@ public:
         if (!socket_.is_open()) return;
         waiting_.push_back(frame);
         waitingBytes_ += frame.size();
+        if (playerId.empty() && waitingBytes_ > kLargestBacklogBeforeLogin) return close();
         while (waitingBytes_ + writing_.size() - written_ > kLargestBacklog && waiting_.size() > 1) {
             waitingBytes_ -= waiting_.front().size();
             waiting_.pop_front();

@@ -612,6 +612,20 @@ TEST_F(Chat, HoldsNoMemoryForAFrameBeforeItArrives) {
 }
 
 // No login the game sends comes near the limit; any frame longer than it is refused until the connection has logged in.
+// Each frame before the login is answered with a refusal; a stranger who reads none of them holds no more than a few
+// of them, not a whole backlog until his login's deadline.
+TEST_F(Chat, ClosesAConnectionThatHasNotLoggedInAndReadsNoneOfItsRefusals) {
+    Wire stranger = connect();
+    const auto start = std::chrono::steady_clock::now();
+    std::string frames;
+    for (int message = 0; message < 2000; ++message) frames += say(kWorld, "x");
+    // Far more refusals than the kernels' buffers take; once the server closes, the rest goes nowhere.
+    for (int round = 0; round < 300; ++round) stranger.write(frames);
+    while (!stranger.read(1 << 16).empty()) {
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));  // not at the login's deadline
+}
+
 TEST_F(Chat, RefusesALongFrameBeforeTheLogin) {
     const auto loginOfLength = [](std::size_t length) {
         const std::string others = text("31") + text("1") + text("");
