@@ -73,15 +73,12 @@ bool HashPool::makeRoom(const ClientKey& client, std::vector<Job>& turnedAway) {
     const Shares::CanGive hasWaiting = [&](const Shares::Holder& holder) {
         return newestWaitingOf(holder) != waiting_.rend();
     };
-    while (!places_.fits(1)) {
-        const std::optional<Shares::Holder> giver = places_.giverFor(client, 1, hasWaiting);
-        if (!giver) return false;
-        const auto newest = std::prev(newestWaitingOf(*giver).base());
+    return places_.makeRoom(client, 1, hasWaiting, [&](const Shares::Holder& giver) {
+        const auto newest = std::prev(newestWaitingOf(giver).base());
         turnedAway.push_back(std::move(*newest));
         waiting_.erase(newest);
         finish(turnedAway.back().client);
-    }
-    return true;
+    });
 }
 
 void HashPool::stop() {

@@ -46,13 +46,10 @@ std::shared_ptr<OpenFiles::Place> OpenFiles::admit(Port port, const ClientKey& c
         if (half.book.heldBy(client) >= cap.open ||
             unfinishedOf(half, {holder.network, holder.address}) >= cap.unfinished)
             return nullptr;
-        if (!half.book.fits(1)) {
-            const auto giver = half.book.giverFor(client, 1, [&](const Shares::Holder& other) {
-                return half.unfinished.contains({other.network, other.address});
-            });
-            if (giver) giveWay(half, *giver);
-        }
-        if (half.book.fits(1)) {
+        const auto hasUnfinished = [&](const Shares::Holder& other) {
+            return half.unfinished.contains({other.network, other.address});
+        };
+        if (half.book.makeRoom(client, 1, hasUnfinished, [&](const Shares::Holder& giver) { giveWay(half, giver); })) {
             half.book.take(client, 1);
             return std::make_shared<Place>(*this, port, std::move(holder), ++placesGiven_);
         }

@@ -40,6 +40,12 @@ std::optional<Shares::Holder> Shares::giverFor(const ClientKey& client, std::siz
     return std::nullopt;
 }
 
+bool Shares::makeRoom(const ClientKey& client, std::size_t amount, const CanGive& canGive,
+                      const std::function<void(const Holder&)>& giveOne) {
+    while (const std::optional<Holder> giver = giverFor(client, amount, canGive)) giveOne(*giver);
+    return fits(amount);
+}
+
 std::optional<std::string> Shares::largestAbove(const Ranking& ranking, std::size_t floor, const std::string& skipped,
                                                 const std::function<bool(const std::string&)>& canGive) {
     for (auto other = ranking.rbegin(); other != ranking.rend() && other->first > floor; ++other) {

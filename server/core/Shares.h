@@ -48,6 +48,10 @@ public:
     /// resource gives back, it asks again, until the amount fits. Nothing when it fits already or when the client is
     /// to be refused; tell the two apart with fits().
     std::optional<Holder> giverFor(const ClientKey& client, std::size_t amount, const CanGive& canGive = {}) const;
+    /// Has the givers that giverFor names give up a piece each through `giveOne`, which gives its amount back, until
+    /// the amount fits or nobody gives way; whether it fits.
+    bool makeRoom(const ClientKey& client, std::size_t amount, const CanGive& canGive,
+                  const std::function<void(const Holder&)>& giveOne);
 
     /// Counts what the client holds, whether or not it fits: the resource has decided.
     void take(const ClientKey& client, std::size_t amount) { take(Holder{client.network, client.address}, amount); }

@@ -125,10 +125,8 @@ bool MemoryBudget::makeRoom(const Shares::Holder& holder, std::size_t amount, bo
         return found != pieces_.end() && !found->second.empty();
     };
     std::vector<Given> given;
-    while (!book_.fits(amount)) {
-        const std::optional<Shares::Holder> giver = book_.giverFor(client, amount, canGive);
-        if (!giver) break;
-        const Pieces& pieces = pieces_.at({giver->network, giver->address});
+    const bool fits = book_.makeRoom(client, amount, canGive, [&](const Shares::Holder& giver) {
+        const Pieces& pieces = pieces_.at({giver.network, giver.address});
         if (!pieces.awaiting.empty()) {
             giveWay(pieces.awaiting.begin()->second, Loss::kConnection, given);
         } else if (!pieces.receiving.empty()) {
@@ -136,8 +134,7 @@ bool MemoryBudget::makeRoom(const Shares::Holder& holder, std::size_t amount, bo
         } else {
             giveWay(pieces.answering.begin()->second, Loss::kAnswer, given);
         }
-    }
-    const bool fits = book_.fits(amount);
+    });
     if (!fits && allOrNothing) {
         // Those that would have given way for nothing stay.
         for (const Given& each : std::views::reverse(given)) putBack(each);
