@@ -329,19 +329,29 @@ private:
         acceptor_.async_accept([this](error_code error, tcp::socket socket) {
             ++events_;
             if (error) return acceptLater();
-            take(std::move(socket));
+            takeAlone(std::move(socket));
             for (int count = 1; count < kMostAcceptedAtOnce; ++count) {
                 tcp::socket next(io_);
                 if (acceptor_.accept(next, error); error) break;
-                take(std::move(next));
+                takeAlone(std::move(next));
             }
             accept();
         });
     }
 
-    // The count keeps each address's connections as they open, log in and end, so that an accept costs the same
-    // however many are open.
+    /// A failure while one connection is taken ends that connection alone: the port goes on accepting.
+    void takeAlone(tcp::socket socket) {
+        try {
+            take(std::move(socket));
+        } catch (...) {
+            failedFrames.writeCaught("a chat connection failed");
+        }
+    }
+
+    /// Gives the connection its place and starts it, or closes it.
     void take(tcp::socket socket) {
+        // The count keeps each address's connections as they open, log in and end, so that an accept costs the
+        // same however many are open.
         std::optional<ClientKey> client = clientOf(socket);
         if (!client) return;  // gone before it was taken
         if (auto place =
