@@ -102,3 +102,7 @@ Json benchmarkStrangers(const std::string& program);
 /// One player's game requests from 20,000 addresses of one IPv6 /64, 8 at a time: how much the server's memory grows
 /// for the proofs that the chat keeps of them.
 Json benchmarkProofs(const std::string& program);
+
+/// A player's heartbeats side by side with a fresh player's, before and after 1,600 strangers of one IPv4 /24, each
+/// with a quick account of his own, send him a friend request; and how large and slow his inbox's answer is then.
+Json benchmarkInvitations(const std::string& program);

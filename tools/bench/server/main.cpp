@@ -40,6 +40,7 @@ constexpr Benchmark kBenchmarks[] = {
     {"network_crowd", benchmarkNetworkCrowd},
     {"strangers", benchmarkStrangers},
     {"proofs", benchmarkProofs},
+    {"invitations", benchmarkInvitations},
 };
 
 bool run(const Benchmark& benchmark, const std::string& program) {
