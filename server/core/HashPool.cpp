@@ -52,7 +52,8 @@ bool HashPool::submit(const ClientKey& client, Work work, Work dropped) {
         isTaken = !isStopping_ && places_.heldBy(client) < mostEach_ && makeRoom(client, turnedAway);
         if (isTaken) {
             places_.take(client, 1);
-            waiting_.push_back({client, std::move(work), std::move(dropped)});
+            waiting_[client.address].push_back({client, std::move(work), std::move(dropped)});
+            order_.arrive({client.network, client.address});
         }
     }
     if (isTaken) arrived_.notify_one();
@@ -65,29 +66,28 @@ bool HashPool::submit(const ClientKey& client, Work work, Work dropped) {
 }
 
 bool HashPool::makeRoom(const ClientKey& client, std::vector<Job>& turnedAway) {
-    const auto newestWaitingOf = [this](const Shares::Holder& holder) {
-        return std::find_if(waiting_.rbegin(), waiting_.rend(), [&](const Job& job) {
-            return job.client.address == holder.address && job.client.network == holder.network;
-        });
-    };
-    const Shares::CanGive hasWaiting = [&](const Shares::Holder& holder) {
-        return newestWaitingOf(holder) != waiting_.rend();
-    };
+    const Shares::CanGive hasWaiting = [&](const Shares::Holder& holder) { return waiting_.contains(holder.address); };
     return places_.makeRoom(client, 1, hasWaiting, [&](const Shares::Holder& giver) {
-        const auto newest = std::prev(newestWaitingOf(giver).base());
-        turnedAway.push_back(std::move(*newest));
-        waiting_.erase(newest);
-        finish(turnedAway.back().client);
+        const auto jobs = waiting_.find(giver.address);
+        turnedAway.push_back(std::move(jobs->second.back()));
+        jobs->second.pop_back();
+        if (jobs->second.empty()) waiting_.erase(jobs);
+        turnAway(turnedAway.back().client);
     });
 }
 
 void HashPool::stop() {
-    std::deque<Job> dropped;
+    std::vector<Job> dropped;
     {
         const std::lock_guard lock(lock_);
         isStopping_ = true;
-        dropped.swap(waiting_);
-        for (const Job& job : dropped) finish(job.client);
+        for (auto& [address, jobs] : waiting_) {
+            for (Job& job : jobs) {
+                turnAway(job.client);
+                dropped.push_back(std::move(job));
+            }
+        }
+        waiting_.clear();
     }
     arrived_.notify_all();
     for (Job& job : dropped) {
@@ -99,27 +99,14 @@ void HashPool::stop() {
     }
 }
 
-std::deque<HashPool::Job>::iterator HashPool::next() {
-    // Of the networks that have had the fewest started, the one that has waited longest; within it the same by address.
-    const auto first = [this](const auto& counts, const auto& keyOf, const auto& isCandidate) {
-        auto chosen = waiting_.end();
-        std::size_t fewest = 0;
-        for (auto job = waiting_.begin(); job != waiting_.end(); ++job) {
-            if (!isCandidate(*job)) continue;
-            const auto found = counts.find(keyOf(*job));
-            const std::size_t started = found == counts.end() ? 0 : found->second;
-            if (chosen == waiting_.end() || started < fewest) {
-                chosen = job;
-                fewest = started;
-            }
-        }
-        return chosen;
-    };
-    const auto network = [](const Job& job) -> const std::string& { return job.client.network; };
-    const auto address = [](const Job& job) -> const std::string& { return job.client.address; };
-    const auto ofNetwork = first(startedOfNetwork_, network, [](const Job&) { return true; });
-    return first(startedOfAddress_, address,
-                 [&](const Job& job) { return job.client.network == ofNetwork->client.network; });
+HashPool::Job HashPool::next() {
+    const Shares::Holder client = order_.take();
+    order_.charge(client, 1);
+    const auto jobs = waiting_.find(client.address);
+    Job job = std::move(jobs->second.front());
+    jobs->second.pop_front();
+    if (jobs->second.empty()) waiting_.erase(jobs);
+    return job;
 }
 
 void HashPool::serve() {
@@ -129,11 +116,7 @@ void HashPool::serve() {
             std::unique_lock lock(lock_);
             arrived_.wait(lock, [this] { return isStopping_ || !waiting_.empty(); });
             if (waiting_.empty()) return;
-            const auto chosen = next();
-            ++startedOfNetwork_[chosen->client.network];
-            ++startedOfAddress_[chosen->client.address];
-            job = std::move(*chosen);
-            waiting_.erase(chosen);
+            job = next();
         }
         running = {this, &job.client};
         runGuarded(job.work);
@@ -152,11 +135,14 @@ void HashPool::giveBackPlace() {
     running.client = nullptr;
 }
 
+void HashPool::turnAway(const ClientKey& client) {
+    places_.giveBack(client, 1);
+    order_.drop({client.network, client.address});
+}
+
 void HashPool::finish(const ClientKey& client) {
     places_.giveBack(client, 1);
-    // A client that has had none waiting or under way comes back with a clean standing.
-    if (places_.heldBy(client) == 0) startedOfAddress_.erase(client.address);
-    if (places_.heldByNetwork(client.network) == 0) startedOfNetwork_.erase(client.network);
+    order_.finish({client.network, client.address});
 }
 
 }  // namespace server
