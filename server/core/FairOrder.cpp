@@ -10,7 +10,7 @@ FairOrder::Standing FairOrder::comingAt(Standing turn, const std::optional<Quiet
     return std::clamp(kept ? kept->standing : turn, turn, turn + quantum_);
 }
 
-void FairOrder::arrive(const Shares::Holder& client) {
+void FairOrder::arrive(const Holder& client) {
     const auto [network, networkIsNew] = networks_.try_emplace(client.network);
     if (networkIsNew && keepsQuiet_) {
         const auto kept = quietNetworks_.take(client.network);
@@ -24,7 +24,7 @@ void FairOrder::arrive(const Shares::Holder& client) {
     place(client.network, network->second, client.address, address->second);
 }
 
-Shares::Holder FairOrder::take() {
+Holder FairOrder::take() {
     auto [standing, arrival, networkName] = std::move(next_.extract(next_.begin()).value());
     Network& network = networks_.at(networkName);
     network.isTaken = true;
@@ -40,7 +40,7 @@ Shares::Holder FairOrder::take() {
     return {std::move(networkName), std::move(addressName)};
 }
 
-void FairOrder::charge(const Shares::Holder& client, Standing cost) {
+void FairOrder::charge(const Holder& client, Standing cost) {
     Network& network = networks_.at(client.network);
     Address& address = network.addresses.at(client.address);
     address.standing += cost;
@@ -50,14 +50,14 @@ void FairOrder::charge(const Shares::Holder& client, Standing cost) {
     place(client.network, network, client.address, address);
 }
 
-void FairOrder::finish(const Shares::Holder& client) {
+void FairOrder::finish(const Holder& client) {
     const auto network = networks_.find(client.network);
     const auto address = network->second.addresses.find(client.address);
     --address->second.underWay;
     leaveIfIdle(network, address);
 }
 
-void FairOrder::drop(const Shares::Holder& client) {
+void FairOrder::drop(const Holder& client) {
     const auto network = networks_.find(client.network);
     const auto address = network->second.addresses.find(client.address);
     --address->second.waiting;

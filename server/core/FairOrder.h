@@ -9,7 +9,7 @@
 #include <string>
 #include <tuple>
 
-#include "core/Shares.h"
+#include "core/ClientKey.h"
 
 namespace server {
 
@@ -39,18 +39,18 @@ public:
     static FairOrder keepingQuiet(Standing quantum, std::size_t mostKept) { return FairOrder(true, quantum, mostKept); }
 
     /// One more of the client's waits.
-    void arrive(const Shares::Holder& client);
+    void arrive(const Holder& client);
     /// Whether someone waits whose turn can be taken.
     bool empty() const { return next_.empty(); }
     /// The client whose turn is next, when someone waits: one of its waiting is under way from now. It and its network
     /// are out of the order until charged, so one that comes meanwhile at the same standing goes before its next.
-    Shares::Holder take();
+    Holder take();
     /// What the turn taken last by the client cost: it goes back into the order, after those that stand alike.
-    void charge(const Shares::Holder& client, Standing cost);
+    void charge(const Holder& client, Standing cost);
     /// One of the client's under way is done.
-    void finish(const Shares::Holder& client);
+    void finish(const Holder& client);
     /// One of the client's waiting has gone without its turn.
-    void drop(const Shares::Holder& client);
+    void drop(const Holder& client);
 
     /// How many networks and addresses gone quiet have their standings kept.
     std::size_t remembered() const { return quietNetworks_.size() + quietAddresses_.size(); }

@@ -36,7 +36,7 @@ void GameTurns::post(const ClientKey& client, std::function<void()> work) {
     {
         const std::lock_guard lock(lock_);
         waiting_[client.address].push_back(std::move(work));
-        order_.arrive({client.network, client.address});
+        order_.arrive(client);
     }
     arrived_.notify_one();
 }
@@ -51,7 +51,7 @@ void GameTurns::run() {
     for (;;) {
         arrived_.wait(lock, [this] { return stopping_ || !order_.empty(); });
         if (stopping_) return;
-        const Shares::Holder client = order_.take();
+        const Holder client = order_.take();
         const auto waiting = waiting_.find(client.address);
         std::function<void()> work = std::move(waiting->second.front());
         waiting->second.pop_front();

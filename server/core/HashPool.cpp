@@ -52,8 +52,10 @@ bool HashPool::submit(const ClientKey& client, Work work, Work dropped) {
         isTaken = !isStopping_ && places_.heldBy(client) < mostEach_ && makeRoom(client, turnedAway);
         if (isTaken) {
             places_.take(client, 1);
-            waiting_[client.address].push_back({client, std::move(work), std::move(dropped)});
-            order_.arrive({client.network, client.address});
+            waiting_[client.address].push_back({client, std::move(work), std::move(dropped), ++jobsTaken_});
+            order_.arrive(client);
+            // The newest goes first: the turns count down.
+            places_.offer(client, jobsTaken_, {.turn = UINT64_MAX - jobsTaken_});
         }
     }
     if (isTaken) arrived_.notify_one();
@@ -66,11 +68,13 @@ bool HashPool::submit(const ClientKey& client, Work work, Work dropped) {
 }
 
 bool HashPool::makeRoom(const ClientKey& client, std::vector<Job>& turnedAway) {
-    const Shares::CanGive hasWaiting = [&](const Shares::Holder& holder) { return waiting_.contains(holder.address); };
-    return places_.makeRoom(client, 1, hasWaiting, [&](const Shares::Holder& giver) {
-        const auto jobs = waiting_.find(giver.address);
-        turnedAway.push_back(std::move(jobs->second.back()));
-        jobs->second.pop_back();
+    return places_.makeRoom(client, 1, [&](const Shares::Giver& giver) {
+        // Among no more than the address's few.
+        const auto jobs = waiting_.find(giver.holder.address);
+        const auto job =
+            std::ranges::find_if(jobs->second, [&](const Job& waiting) { return waiting.number == giver.piece; });
+        turnedAway.push_back(std::move(*job));
+        jobs->second.erase(job);
         if (jobs->second.empty()) waiting_.erase(jobs);
         turnAway(turnedAway.back().client);
     });
@@ -83,6 +87,7 @@ void HashPool::stop() {
         isStopping_ = true;
         for (auto& [address, jobs] : waiting_) {
             for (Job& job : jobs) {
+                places_.withdraw(job.client, job.number);
                 turnAway(job.client);
                 dropped.push_back(std::move(job));
             }
@@ -100,7 +105,7 @@ void HashPool::stop() {
 }
 
 HashPool::Job HashPool::next() {
-    const Shares::Holder client = order_.take();
+    const Holder client = order_.take();
     order_.charge(client, 1);
     const auto jobs = waiting_.find(client.address);
     Job job = std::move(jobs->second.front());
@@ -117,6 +122,8 @@ void HashPool::serve() {
             arrived_.wait(lock, [this] { return isStopping_ || !waiting_.empty(); });
             if (waiting_.empty()) return;
             job = next();
+            // Under way, it no longer gives way.
+            places_.withdraw(job.client, job.number);
         }
         running = {this, &job.client};
         runGuarded(job.work);
@@ -137,12 +144,12 @@ void HashPool::giveBackPlace() {
 
 void HashPool::turnAway(const ClientKey& client) {
     places_.giveBack(client, 1);
-    order_.drop({client.network, client.address});
+    order_.drop(client);
 }
 
 void HashPool::finish(const ClientKey& client) {
     places_.giveBack(client, 1);
-    order_.finish({client.network, client.address});
+    order_.finish(client);
 }
 
 }  // namespace server

@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -53,6 +54,8 @@ private:
         ClientKey client;
         Work work;
         Work dropped;
+        /// Later jobs have higher numbers.
+        std::uint64_t number = 0;
     };
 
     void serve();
@@ -72,8 +75,10 @@ private:
     std::condition_variable arrived_;
     /// By address, the jobs waiting, the oldest first.
     std::map<std::string, std::deque<Job>> waiting_;
-    /// The places waiting or under way, by network and address.
+    /// The places waiting or under way, by network and address, and the waiting jobs as the pieces that may give way,
+    /// the newest first.
     Shares places_;
+    std::uint64_t jobsTaken_ = 0;
     /// Each start counts one, for as long as its network, or address, has some waiting or under way.
     FairOrder order_ = FairOrder::forgetting();
     bool isStopping_ = false;

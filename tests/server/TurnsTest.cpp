@@ -293,8 +293,8 @@ TEST(FairOrder, TakesTheClientThatHasHadTheFewestTurns) {
     for (const auto& c : cases) {
         server::FairOrder order = server::FairOrder::forgetting();
         const auto holder = [](std::string name) {
-            if (name.size() == 1) return server::Shares::Holder{name, name};
-            return server::Shares::Holder{name.substr(0, 1), name};
+            if (name.size() == 1) return server::Holder{name, name};
+            return server::Holder{name.substr(0, 1), name};
         };
         for (const std::string& step : c.steps) {
             if (step[0] == '+' || step[0] == '-') {
@@ -311,7 +311,7 @@ TEST(FairOrder, TakesTheClientThatHasHadTheFewestTurns) {
                 continue;
             }
             ASSERT_FALSE(order.empty()) << c.why << ": " << step;
-            const server::Shares::Holder taken = order.take();
+            const server::Holder taken = order.take();
             ASSERT_EQ(taken.address, name) << c.why;
             order.charge(taken, 1);
             if (!step.ends_with('~')) order.finish(taken);
