@@ -98,3 +98,8 @@ Json benchmarkStrangers(const std::string& program);
 /// One player's game requests from 20,000 addresses of one IPv6 /64, 8 at a time: how much the server's memory grows
 /// for the proofs that the chat keeps of them.
 Json benchmarkProofs(const std::string& program);
+
+/// In this process rather than the program's: 30,000 places of the HTTP port that may not give way, all from one /64
+/// and then each from a /64 of its own of one IPv6 /48, and newcomers from other networks, each refused: how long the
+/// count of open files takes to refuse one.
+Json benchmarkUnyieldingHolders(const std::string& program);

@@ -39,6 +39,7 @@ constexpr Benchmark kBenchmarks[] = {
     {"network_crowd", benchmarkNetworkCrowd},
     {"strangers", benchmarkStrangers},
     {"proofs", benchmarkProofs},
+    {"unyielding_holders", benchmarkUnyieldingHolders},
 };
 
 bool run(const Benchmark& benchmark, const std::string& program) {
