@@ -40,6 +40,7 @@ constexpr Benchmark kBenchmarks[] = {
     {"strangers", benchmarkStrangers},
     {"proofs", benchmarkProofs},
     {"unyielding_holders", benchmarkUnyieldingHolders},
+    {"invitations", benchmarkInvitations},
 };
 
 bool run(const Benchmark& benchmark, const std::string& program) {
