@@ -66,6 +66,8 @@ bool hasUnacknowledged(int descriptor) {
     return ioctl(descriptor, SIOCOUTQ, &count) == 0 && count > 0;
 }
 
+using Standing = OpenFiles::Standing;
+
 class Connection;
 /// The open connections, for the listener's thread alone, so that settling can look at each.
 using Connections = std::list<std::weak_ptr<Connection>>;
@@ -73,7 +75,8 @@ using Connections = std::list<std::weak_ptr<Connection>>;
 /// Reads frames into the room and writes what the room sends. Its pending reads and writes keep it alive.
 class Connection final : public chat::Peer, public std::enable_shared_from_this<Connection> {
 public:
-    /// Until it has logged in, its place gives way to a newcomer when the chat's open files are full, and it is closed.
+    /// Its place gives way to a newcomer when the chat's open files are full, and it is closed: first those yet to log
+    /// in, then the one logged in that has been quiet the longest.
     Connection(tcp::socket socket, ClientKey from, std::shared_ptr<OpenFiles::Place> place, chat::Room& room,
                Connections& connections, std::uint64_t& events, std::chrono::milliseconds answerDeadline)
         : client(std::move(from)),
@@ -102,12 +105,12 @@ public:
     /// The game logs in as soon as it has connected; what has not by the deadline is closed.
     void start(std::chrono::milliseconds loginDeadline) {
         known_ = connections_.insert(connections_.end(), weak_from_this());
-        place_->whenGivingWay([connection = weak_from_this(), executor = socket_.get_executor()] {
-            asio::post(executor, [connection] {
-                if (const auto self = connection.lock()) self->onPlaceGone();
+        place_->whenGivingWay([connection = weak_from_this(), executor = socket_.get_executor()](Standing from) {
+            asio::post(executor, [connection, from] {
+                if (const auto self = connection.lock()) self->onPlaceGone(from);
             });
         });
-        setYetToLogIn(true);
+        yetToLogIn_ = true;
         deadline_.expires_after(loginDeadline);
         deadline_.async_wait([connection = weak_from_this()](error_code error) {
             const std::shared_ptr<Connection> self = connection.lock();
@@ -140,7 +143,8 @@ public:
     }
 
     void close() override {
-        setYetToLogIn(false);
+        yetToLogIn_ = false;
+        place_->stand(Standing::kHeld);
         error_code ignored;
         socket_.close(ignored);
     }
@@ -190,22 +194,21 @@ private:
         } catch (...) {
             failedFrames.writeCaught("a chat frame failed");
         }
-        if (!playerId.empty()) {
+        // Heard from now, whatever the frame was: the one quiet the longest gives way first.
+        if (!playerId.empty() && socket_.is_open()) {
             deadline_.cancel();
-            setYetToLogIn(false);
+            yetToLogIn_ = false;
+            place_->stand(Standing::kLoggedIn);
         }
     }
 
-    /// Told on its thread that its place among the open files has gone to a newcomer. Unless it has logged in
-    /// meanwhile: a player is not cut off, as the game would not connect again by itself, so its file counts again.
-    void onPlaceGone() {
-        if (yetToLogIn_) return close();
-        if (socket_.is_open()) place_->takeBack();
-    }
-
-    /// Whether the place may give way, and counts among its address's connections that have yet to log in.
-    void setYetToLogIn(bool waiting) {
-        if (std::exchange(yetToLogIn_, waiting) != waiting) place_->setUnfinished(waiting);
+    /// Told on its thread that its place among the open files has gone to a newcomer, from that standing. Unless it has
+    /// logged in since it gave way as one yet to log in: a player who has just come is not cut off for one who has
+    /// been quiet, as the game would not connect again by itself, so its file counts again.
+    void onPlaceGone(Standing from) {
+        if (from != Standing::kUnfinished || yetToLogIn_ || !socket_.is_open()) return close();
+        place_->takeBack();
+        place_->stand(Standing::kLoggedIn);
     }
 
     /// Goes on with what is being written, or else with the next frames that wait; empty once all is written.
@@ -250,6 +253,7 @@ private:
 
     tcp::socket socket_;
     const std::shared_ptr<OpenFiles::Place> place_;
+    /// Counts among its address's connections that have yet to log in.
     bool yetToLogIn_ = false;
     chat::Room& room_;
     Connections& connections_;

@@ -34,11 +34,15 @@ std::size_t OpenFiles::used(Port port) const {
 }
 
 std::size_t OpenFiles::unfinishedOf(const Half& half, const HolderKey& holder) const {
-    const auto found = half.unfinished.find(holder);
-    return found == half.unfinished.end() ? 0 : found->second.size();
+    const auto found = half.yielding.find(holder);
+    if (found == half.yielding.end()) return 0;
+    const auto& line = found->second;
+    return static_cast<std::size_t>(std::distance(line.begin(), line.lower_bound({Standing::kIdle, 0})));
 }
 
-std::shared_ptr<OpenFiles::Place> OpenFiles::admit(Port port, const ClientKey& client, const AddressCap& cap) {
+// Whether room can be made is known before anyone gives way: each that gives way frees one place, the one asked for.
+std::shared_ptr<OpenFiles::Place> OpenFiles::admit(Port port, const ClientKey& client, const AddressCap& cap,
+                                                   const AlsoAdmits& alsoAdmits) {
     Shares::Holder holder{client.network, client.address};
     {
         const std::lock_guard locked(lock_);
@@ -46,12 +50,16 @@ std::shared_ptr<OpenFiles::Place> OpenFiles::admit(Port port, const ClientKey& c
         if (half.book.heldBy(client) >= cap.open ||
             unfinishedOf(half, {holder.network, holder.address}) >= cap.unfinished)
             return nullptr;
-        const auto hasUnfinished = [&](const Shares::Holder& other) {
-            return half.unfinished.contains({other.network, other.address});
+        const auto mayGive = [&](const Shares::Holder& other) {
+            return half.yielding.contains({other.network, other.address});
         };
-        if (half.book.makeRoom(client, 1, hasUnfinished, [&](const Shares::Holder& giver) { giveWay(half, giver); })) {
+        if (half.book.fits(1) || half.book.giverFor(client, 1, mayGive)) {
+            if (alsoAdmits && !alsoAdmits()) return nullptr;
+            half.book.makeRoom(client, 1, mayGive, [&](const Shares::Holder& giver) { giveWay(half, giver); });
             half.book.take(client, 1);
-            return std::make_shared<Place>(*this, port, std::move(holder), ++placesGiven_);
+            auto place = std::make_shared<Place>(*this, port, std::move(holder));
+            place->standLocked(Standing::kUnfinished);
+            return place;
         }
     }
     warn(port);
@@ -59,14 +67,13 @@ std::shared_ptr<OpenFiles::Place> OpenFiles::admit(Port port, const ClientKey& c
 }
 
 void OpenFiles::giveWay(Half& half, const Shares::Holder& giver) {
-    const auto places = half.unfinished.find({giver.network, giver.address});
-    Place* oldest = places->second.begin()->second;
-    places->second.erase(places->second.begin());
-    if (places->second.empty()) half.unfinished.erase(places);
-    oldest->unfinished_ = false;
-    oldest->given_ = true;
+    const auto places = half.yielding.find({giver.network, giver.address});
+    Place* first = places->second.begin()->second;
+    const Standing standing = first->standing_;
+    first->standLocked(Standing::kHeld);
+    first->given_ = true;
     half.book.giveBack(giver, 1);
-    if (oldest->close_) oldest->close_();
+    if (first->close_) first->close_(standing);
 }
 
 void OpenFiles::warn(Port port) {
@@ -76,18 +83,21 @@ void OpenFiles::warn(Port port) {
 
 OpenFiles::Place::~Place() {
     const std::lock_guard locked(files_.lock_);
-    setUnfinishedLocked(false);
+    standLocked(Standing::kHeld);
     if (!given_) files_.half(port_).book.giveBack(holder_, 1);
 }
 
-void OpenFiles::Place::whenGivingWay(std::function<void()> close) {
+void OpenFiles::Place::whenGivingWay(std::function<void(Standing)> close) {
     const std::lock_guard locked(files_.lock_);
     close_ = std::move(close);
 }
 
-void OpenFiles::Place::setUnfinished(bool unfinished) {
+bool OpenFiles::Place::stand(Standing standing) {
     const std::lock_guard locked(files_.lock_);
-    setUnfinishedLocked(unfinished);
+    // A place that has given way already is closing.
+    if (given_) return false;
+    standLocked(standing);
+    return true;
 }
 
 void OpenFiles::Place::takeBack() {
@@ -96,19 +106,17 @@ void OpenFiles::Place::takeBack() {
     files_.half(port_).book.take(holder_, 1);
 }
 
-void OpenFiles::Place::setUnfinishedLocked(bool unfinished) {
-    // A place that has given way already is closing.
-    if (given_ || unfinished == unfinished_) return;
-    unfinished_ = unfinished;
-    auto& byHolder = files_.half(port_).unfinished;
+void OpenFiles::Place::standLocked(Standing standing) {
+    auto& byHolder = files_.half(port_).yielding;
     const HolderKey key{holder_.network, holder_.address};
-    if (unfinished) {
-        byHolder[key].emplace(order_, this);
-        return;
+    if (standing_ != Standing::kHeld) {
+        const auto places = byHolder.find(key);
+        places->second.erase({standing_, since_});
+        if (places->second.empty()) byHolder.erase(places);
     }
-    const auto places = byHolder.find(key);
-    places->second.erase(order_);
-    if (places->second.empty()) byHolder.erase(places);
+    standing_ = standing;
+    since_ = ++files_.standingsTaken_;
+    if (standing != Standing::kHeld) byHolder[key].emplace(InLine{standing, since_}, this);
 }
 
 }  // namespace server

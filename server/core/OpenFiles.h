@@ -34,11 +34,12 @@ struct OpenFilesOfAnAddress {
 /// other its files, and a reservation, so that what one port leaves unused the other cannot take.
 ///
 /// Within a half, the connections share by the rule of shares (core/Shares.h): while there is room anyone takes it.
-/// When the half is full, a newcomer takes the place of the oldest unfinished connection (one that has not yet sent a
-/// whole request, or not logged in) of the address that the rule names; that connection is closed, and its place
-/// counts as free at once. A newcomer is refused only when no connection gives way, and then stderr says so at most
-/// once a minute. So a crowd of silent connections from thousands of addresses holds its network's share of a port,
-/// and a player who comes to it always finds a place.
+/// When the half is full, a newcomer takes the place of a connection of the address that the rule names; that
+/// connection is closed, and its place counts as free at once. Every connection may give way but one whose work runs
+/// this moment: the address gives up first what costs least, by its connections' standings in the order below, and
+/// of one standing the one that has stood in it the longest. A newcomer is refused only when no connection gives way,
+/// and then stderr says so at most once a minute. So a crowd of connections from thousands of addresses, whatever they
+/// do, holds its network's share of a port, and a player who comes to it always finds a place.
 ///
 /// Any thread.
 class OpenFiles {
@@ -46,7 +47,27 @@ public:
     enum class Port { kHttp, kChat };
     class Place;
 
+    /// What a connection is doing, in the order in which an address gives its connections up.
+    enum class Standing {
+        /// It has not sent a whole request, or not logged in: it has asked for nothing yet.
+        kUnfinished,
+        /// Kept open, between requests.
+        kIdle,
+        /// Its last answer is written, and what the peer still sends is read and dropped.
+        kLingering,
+        /// Its answer waits for the peer to take it; the one unread the longest goes first.
+        kAnswering,
+        /// Its request waits for its turn with the game, which has not begun it.
+        kAwaitingGame,
+        /// A chat connection that has logged in; the one quiet the longest goes first.
+        kLoggedIn,
+        /// Its work runs now, or it is closing: it never gives way.
+        kHeld,
+    };
+
     using AddressCap = OpenFilesOfAnAddress;
+    /// The newcomer's other checks, made once the count has found room for him and before anyone gives way for him.
+    using AlsoAdmits = std::function<bool()>;
 
     explicit OpenFiles(int limit = openFileLimit(), int keptFree = kOpenFilesKeptFree);
 
@@ -56,19 +77,24 @@ public:
     std::size_t used(Port port) const;
 
     /// A place on the port for a new connection from the client, made if need be by closing another's; nothing if the
-    /// connection must be closed at once. A place that has been given is the connection's until it ends.
-    std::shared_ptr<Place> admit(Port port, const ClientKey& client, const AddressCap& cap = {});
+    /// connection must be closed at once. A place that has been given is the connection's until it ends. It stands
+    /// unfinished. `alsoAdmits`, if given, is asked under the count's lock once room is found, so that nobody gives way
+    /// for a newcomer whom another check then refuses; it must not call back into the count.
+    std::shared_ptr<Place> admit(Port port, const ClientKey& client, const AddressCap& cap = {},
+                                 const AlsoAdmits& alsoAdmits = {});
     /// Says on stderr, at most once a minute, that new connections on the port are closed for want of open files.
     void warn(Port port);
 
 private:
     /// A holder's network and address.
     using HolderKey = std::pair<std::string, std::string>;
+    /// A place in its holder's line to give way: its standing, then when it took it.
+    using InLine = std::pair<Standing, std::uint64_t>;
     struct Half {
         Half(std::size_t capacity, std::string warning) : book(capacity), warning(std::move(warning)) {}
         Shares book;
-        /// By holder, the connections that may give way, the oldest first.
-        std::map<HolderKey, std::map<std::uint64_t, Place*>> unfinished;
+        /// By holder, the connections that may give way, the first to go first.
+        std::map<HolderKey, std::map<InLine, Place*>> yielding;
         const std::string warning;
         FailureLog warnings{std::chrono::minutes(1)};
     };
@@ -82,39 +108,40 @@ private:
     const int limit_;
     mutable std::mutex lock_;
     Half http_, chat_;
-    std::uint64_t placesGiven_ = 0;
+    std::uint64_t placesGiven_ = 0, standingsTaken_ = 0;
 };
 
 /// What one open connection holds of the count: one file, given back when the last holder lets go.
 class OpenFiles::Place {
 public:
-    Place(OpenFiles& files, Port port, Shares::Holder holder, std::uint64_t order)
-        : files_(files), port_(port), holder_(std::move(holder)), order_(order) {}
+    Place(OpenFiles& files, Port port, Shares::Holder holder)
+        : files_(files), port_(port), holder_(std::move(holder)) {}
     ~Place();
     Place(const Place&) = delete;
     Place& operator=(const Place&) = delete;
 
-    /// How the connection is closed when it gives way to a newcomer. It is called under the count's lock, on the
-    /// newcomer's thread, so it must only post the closing to the connection's own strand or thread.
-    void whenGivingWay(std::function<void()> close);
-    /// Whether the connection may give way: it has not yet sent a whole request, or has not logged in. Not until told.
-    void setUnfinished(bool unfinished);
+    /// How the connection is closed when it gives way to a newcomer, told the standing from which it gave way. It is
+    /// called under the count's lock, on the newcomer's thread, so it must only post the closing to the connection's
+    /// own strand or thread.
+    void whenGivingWay(std::function<void(Standing)> close);
+    /// What the connection does from now on; taken anew, it stands at the end of its line again. False, with nothing
+    /// changed, once the place has given way: then a request that was to run now must not.
+    bool stand(Standing standing);
     /// Counts the place again once it has given way, for a connection that goes on all the same: its file is open, so
-    /// it counts even past the port's half.
+    /// it counts even past the port's half. It stands held.
     void takeBack();
 
 private:
     friend class OpenFiles;
-    void setUnfinishedLocked(bool unfinished);
+    void standLocked(Standing standing);
 
     OpenFiles& files_;
     const Port port_;
     const Shares::Holder holder_;
-    /// Older places have lower numbers.
-    const std::uint64_t order_;
     // Under the count's lock.
-    std::function<void()> close_;
-    bool unfinished_ = false;
+    std::function<void(Standing)> close_;
+    Standing standing_ = Standing::kHeld;
+    std::uint64_t since_ = 0;
     /// Once it has given way, its file no longer counts.
     bool given_ = false;
 };
