@@ -326,19 +326,28 @@ private:
         acceptor_.async_accept([this](error_code error, tcp::socket socket) {
             ++events_;
             if (error) return acceptLater();
-            // The count keeps each address's connections as they open, log in and end, so that an accept costs the
-            // same however many are open.
-            std::optional<ClientKey> client = clientOf(socket);
-            if (!client) {
-                // Gone before it was taken.
-            } else if (auto place = openFiles_.admit(OpenFiles::Port::kChat, *client,
-                                                     {.unfinished = kMostWaitingFromOneAddress})) {
-                std::make_shared<Connection>(std::move(socket), std::move(*client), std::move(place), room_,
-                                             connections_, events_, answerDeadline_)
-                    ->start(loginDeadline_);
+            // A failure while one connection is taken ends that connection alone: the port goes on accepting.
+            try {
+                take(std::move(socket));
+            } catch (...) {
+                failedFrames.writeCaught("a chat connection failed");
             }
             accept();
         });
+    }
+
+    /// Gives the connection its place and starts it, or closes it.
+    void take(tcp::socket socket) {
+        // The count keeps each address's connections as they open, log in and end, so that an accept costs the
+        // same however many are open.
+        std::optional<ClientKey> client = clientOf(socket);
+        if (!client) return;  // gone before it was taken
+        if (auto place =
+                openFiles_.admit(OpenFiles::Port::kChat, *client, {.unfinished = kMostWaitingFromOneAddress})) {
+            std::make_shared<Connection>(std::move(socket), std::move(*client), std::move(place), room_, connections_,
+                                         events_, answerDeadline_)
+                ->start(loginDeadline_);
+        }
     }
 
     /// On the listener's thread.

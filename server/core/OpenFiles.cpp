@@ -33,31 +33,21 @@ std::size_t OpenFiles::used(Port port) const {
     return half(port).book.used();
 }
 
-std::size_t OpenFiles::unfinishedOf(const Half& half, const HolderKey& holder) const {
-    const auto found = half.yielding.find(holder);
-    if (found == half.yielding.end()) return 0;
-    const auto& line = found->second;
-    return static_cast<std::size_t>(std::distance(line.begin(), line.lower_bound({Standing::kIdle, 0})));
-}
-
 // Whether room can be made is known before anyone gives way: each that gives way frees one place, the one asked for.
 std::shared_ptr<OpenFiles::Place> OpenFiles::admit(Port port, const ClientKey& client, const AddressCap& cap,
                                                    const AlsoAdmits& alsoAdmits) {
-    Shares::Holder holder{client.network, client.address};
     {
         const std::lock_guard locked(lock_);
         Half& half = this->half(port);
         if (half.book.heldBy(client) >= cap.open ||
-            unfinishedOf(half, {holder.network, holder.address}) >= cap.unfinished)
+            half.book.offeredBy(client, static_cast<unsigned>(Standing::kUnfinished)) >= cap.unfinished)
             return nullptr;
-        const auto mayGive = [&](const Shares::Holder& other) {
-            return half.yielding.contains({other.network, other.address});
-        };
-        if (half.book.fits(1) || half.book.giverFor(client, 1, mayGive)) {
+        if (half.book.fits(1) || half.book.giverFor(client, 1)) {
             if (alsoAdmits && !alsoAdmits()) return nullptr;
-            half.book.makeRoom(client, 1, mayGive, [&](const Shares::Holder& giver) { giveWay(half, giver); });
+            half.book.makeRoom(client, 1, [&](const Shares::Giver& giver) { giveWay(half, giver); });
             half.book.take(client, 1);
-            auto place = std::make_shared<Place>(*this, port, std::move(holder));
+            auto place = std::make_shared<Place>(*this, port, client, ++placesGiven_);
+            half.places.emplace(place->number_, place.get());
             place->standLocked(Standing::kUnfinished);
             return place;
         }
@@ -66,13 +56,12 @@ std::shared_ptr<OpenFiles::Place> OpenFiles::admit(Port port, const ClientKey& c
     return nullptr;
 }
 
-void OpenFiles::giveWay(Half& half, const Shares::Holder& giver) {
-    const auto places = half.yielding.find({giver.network, giver.address});
-    Place* first = places->second.begin()->second;
-    const Standing standing = first->standing_;
-    first->standLocked(Standing::kHeld);
+// The book has taken the piece out of its line already.
+void OpenFiles::giveWay(Half& half, const Shares::Giver& giver) {
+    Place* first = half.places.at(giver.piece);
+    const Standing standing = std::exchange(first->standing_, Standing::kHeld);
     first->given_ = true;
-    half.book.giveBack(giver, 1);
+    half.book.giveBack(giver.holder, 1);
     if (first->close_) first->close_(standing);
 }
 
@@ -84,7 +73,9 @@ void OpenFiles::warn(Port port) {
 OpenFiles::Place::~Place() {
     const std::lock_guard locked(files_.lock_);
     standLocked(Standing::kHeld);
-    if (!given_) files_.half(port_).book.giveBack(holder_, 1);
+    Half& half = files_.half(port_);
+    half.places.erase(number_);
+    if (!given_) half.book.giveBack(holder_, 1);
 }
 
 void OpenFiles::Place::whenGivingWay(std::function<void(Standing)> close) {
@@ -107,16 +98,10 @@ void OpenFiles::Place::takeBack() {
 }
 
 void OpenFiles::Place::standLocked(Standing standing) {
-    auto& byHolder = files_.half(port_).yielding;
-    const HolderKey key{holder_.network, holder_.address};
-    if (standing_ != Standing::kHeld) {
-        const auto places = byHolder.find(key);
-        places->second.erase({standing_, since_});
-        if (places->second.empty()) byHolder.erase(places);
-    }
+    Shares& book = files_.half(port_).book;
     standing_ = standing;
-    since_ = ++files_.standingsTaken_;
-    if (standing != Standing::kHeld) byHolder[key].emplace(InLine{standing, since_}, this);
+    if (standing == Standing::kHeld) return book.withdraw(holder_, number_);
+    book.offer(holder_, number_, {.kind = static_cast<unsigned>(standing), .turn = ++files_.standingsTaken_});
 }
 
 }  // namespace server

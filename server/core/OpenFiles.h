@@ -3,10 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "core/ClientKey.h"
@@ -86,36 +86,33 @@ public:
     void warn(Port port);
 
 private:
-    /// A holder's network and address.
-    using HolderKey = std::pair<std::string, std::string>;
-    /// A place in its holder's line to give way: its standing, then when it took it.
-    using InLine = std::pair<Standing, std::uint64_t>;
     struct Half {
         Half(std::size_t capacity, std::string warning) : book(capacity), warning(std::move(warning)) {}
+        /// The places held, and those that may give way among them as its pieces, in the order in which they go.
         Shares book;
-        /// By holder, the connections that may give way, the first to go first.
-        std::map<HolderKey, std::map<InLine, Place*>> yielding;
+        /// Every place given and not yet ended, by its number.
+        std::unordered_map<std::uint64_t, Place*> places;
         const std::string warning;
         FailureLog warnings{std::chrono::minutes(1)};
     };
 
     Half& half(Port port) { return port == Port::kHttp ? http_ : chat_; }
     const Half& half(Port port) const { return port == Port::kHttp ? http_ : chat_; }
-    std::size_t unfinishedOf(const Half& half, const HolderKey& holder) const;
     /// Under the lock: the place gives way to a newcomer.
-    void giveWay(Half& half, const Shares::Holder& giver);
+    static void giveWay(Half& half, const Shares::Giver& giver);
 
     const int limit_;
     mutable std::mutex lock_;
     Half http_, chat_;
+    /// Numbers the places, and the standings as they are taken, which order those of one standing.
     std::uint64_t placesGiven_ = 0, standingsTaken_ = 0;
 };
 
 /// What one open connection holds of the count: one file, given back when the last holder lets go.
 class OpenFiles::Place {
 public:
-    Place(OpenFiles& files, Port port, Shares::Holder holder)
-        : files_(files), port_(port), holder_(std::move(holder)) {}
+    Place(OpenFiles& files, Port port, Shares::Holder holder, std::uint64_t number)
+        : files_(files), port_(port), holder_(std::move(holder)), number_(number) {}
     ~Place();
     Place(const Place&) = delete;
     Place& operator=(const Place&) = delete;
@@ -138,10 +135,11 @@ private:
     OpenFiles& files_;
     const Port port_;
     const Shares::Holder holder_;
+    /// Its piece in the book.
+    const std::uint64_t number_;
     // Under the count's lock.
     std::function<void(Standing)> close_;
     Standing standing_ = Standing::kHeld;
-    std::uint64_t since_ = 0;
     /// Once it has given way, its file no longer counts.
     bool given_ = false;
 };

@@ -5,9 +5,9 @@
 
 #include "core/FailureLog.h"
 #include "core/Game.h"
+#include "core/GameTurns.h"
 #include "core/Listening.h"
 #include "http/HttpListener.h"
-#include "http/TurnsByAddress.h"
 
 namespace server {
 namespace {
@@ -36,7 +36,7 @@ void fail(const Respond& respond) {
 /// Runs a request of the game in its client's turn; its reply may come later from another thread. Until the game takes
 /// it, its connection may give way to a newcomer, and then it does not run.
 template <typename... Arguments>
-void askGame(TurnsByAddress& turns, Game& game, const ClientKey& client, const Respond& respond,
+void askGame(GameTurns& turns, Game& game, const ClientKey& client, const Respond& respond,
              const AwaitGame& awaitGame, Arguments... arguments) {
     const std::function<bool()> taken = awaitGame(replyOf(Game::busyReply(arguments...)));
     turns.post(client, [&game, respond, taken, arguments..., client] {
@@ -90,7 +90,7 @@ HttpFront::HttpFront(Game& game, const std::string& address, int port, int chatP
     : game_(game),
       chatPort_(chatPort),
       gate_(std::move(gate)),
-      turns_(std::make_unique<TurnsByAddress>()),
+      turns_(std::make_unique<GameTurns>()),
       listener_(std::make_unique<HttpListener>(
           address, port, deadlines, memoryBudget, openFiles,
           [this](HttpRequest request, const ClientKey& client, Respond respond, const AwaitGame& awaitGame) {
