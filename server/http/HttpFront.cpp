@@ -36,8 +36,8 @@ void fail(const Respond& respond) {
 /// Runs a request of the game in its client's turn; its reply may come later from another thread. Until the game takes
 /// it, its connection may give way to a newcomer, and then it does not run.
 template <typename... Arguments>
-void askGame(GameTurns& turns, Game& game, const ClientKey& client, const Respond& respond,
-             const AwaitGame& awaitGame, Arguments... arguments) {
+void askGame(GameTurns& turns, Game& game, const ClientKey& client, const Respond& respond, const AwaitGame& awaitGame,
+             Arguments... arguments) {
     const std::function<bool()> taken = awaitGame(replyOf(Game::busyReply(arguments...)));
     turns.post(client, [&game, respond, taken, arguments..., client] {
         if (!taken()) return;

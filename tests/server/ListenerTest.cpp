@@ -227,7 +227,7 @@ TEST(Accepting, AFailureWhileTakingAConnectionLeavesThePortAccepting) {
             }
             auto http = std::make_shared<server::HttpListener>(
                 "127.0.0.1", 0, server::HttpDeadlines{}, std::size_t{1} << 20, files,
-                [](server::HttpRequest, const server::ClientKey&, server::Respond) {});
+                [](server::HttpRequest, const server::ClientKey&, server::Respond, const server::AwaitGame&) {});
             return {http, http->port()};
         };
         for (const Port port : {Port::kHttp, Port::kChat}) {
@@ -238,7 +238,7 @@ TEST(Accepting, AFailureWhileTakingAConnectionLeavesThePortAccepting) {
             std::vector<Held> crowd;
             for (int count = 0; count < 2; ++count) {
                 crowd.push_back(open(files, port, "203.0.113.1"));
-                crowd.back().place->whenGivingWay([failed] {
+                crowd.back().place->whenGivingWay([failed](Standing) {
                     if (!failed->exchange(true)) throw std::runtime_error("closing failed");
                 });
             }
