@@ -32,6 +32,7 @@ constexpr Benchmark kBenchmarks[] = {
     {"chat_accepts", benchmarkChatAccepts},
     {"chat_frames", benchmarkChatFrames},
     {"accounts", benchmarkAccounts},
+    {"network_accounts", benchmarkNetworkAccounts},
     {"held_bodies", benchmarkHeldBodies},
     {"unread_answers", benchmarkUnreadAnswers},
     {"header_flood", benchmarkHeaderFlood},
@@ -41,6 +42,7 @@ constexpr Benchmark kBenchmarks[] = {
     {"network_crowd", benchmarkNetworkCrowd},
     {"strangers", benchmarkStrangers},
     {"proofs", benchmarkProofs},
+    {"invitations", benchmarkInvitations},
 };
 
 bool run(const Benchmark& benchmark, const std::string& program) {
