@@ -20,6 +20,7 @@ constexpr Benchmark kBenchmarks[] = {
     {"hash_share", benchmarkHashShare},
     {"hash_networks", benchmarkHashNetworks},
     {"remembered_guesses", benchmarkRememberedGuesses},
+    {"owner_logins", benchmarkOwnerLogins},
     {"search", benchmarkSearch},
     {"listener", benchmarkListener},
     {"idle", benchmarkIdle},
@@ -27,6 +28,8 @@ constexpr Benchmark kBenchmarks[] = {
     {"long_lines", benchmarkLongLines},
     {"chat_crowd", benchmarkChatCrowd},
     {"descriptor_crowd", benchmarkDescriptorCrowd},
+    {"pipelined_crowd", benchmarkPipelinedCrowd},
+    {"silent_chatters", benchmarkSilentChatters},
     {"chat_accepts", benchmarkChatAccepts},
     {"chat_frames", benchmarkChatFrames},
     {"accounts", benchmarkAccounts},
@@ -40,6 +43,7 @@ constexpr Benchmark kBenchmarks[] = {
     {"network_crowd", benchmarkNetworkCrowd},
     {"strangers", benchmarkStrangers},
     {"proofs", benchmarkProofs},
+    {"unyielding_holders", benchmarkUnyieldingHolders},
     {"invitations", benchmarkInvitations},
 };
 
