@@ -63,6 +63,10 @@ Json benchmarkChatFrames(const std::string& program);
 /// 25 quick accounts from one address, as many as it is given, and then one from another address.
 Json benchmarkAccounts(const std::string& program);
 
+/// A quick account from each of 254 addresses of one IPv4 /24, and then of one IPv6 /48, under the program's own
+/// limits: how many each network makes, and then whether another network still makes one.
+Json benchmarkNetworkAccounts(const std::string& program);
+
 /// Another player's logins and heartbeats while 1,280 connections from 20 addresses each send a body of 1 MB less a
 /// byte and then nothing, and the server's memory during and 10 s after they have closed.
 Json benchmarkHeldBodies(const std::string& program);

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <boost/beast/http.hpp>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -188,6 +189,17 @@ std::optional<double> ServerProcess::memory(std::string_view field) const {
 
 std::string loopbackAddress(int number) {
     return "127.0." + std::to_string(number / 256 % 256) + "." + std::to_string(number % 256);
+}
+
+RoutedSite::RoutedSite(std::string site)
+    : site_(std::move(site)), isRouted_(std::system(command("add").c_str()) == 0) {}
+
+RoutedSite::~RoutedSite() {
+    if (isRouted_) std::system(command("del").c_str());
+}
+
+std::string RoutedSite::command(const std::string& verb) const {
+    return "ip -6 route " + verb + " local " + site_ + "::/48 dev lo 2>/dev/null";
 }
 
 std::optional<Connection> Connection::open(const Route& route, Clock::time_point deadline) {

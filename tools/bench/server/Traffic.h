@@ -83,6 +83,25 @@ inline constexpr char kAttackerAddress[] = "127.0.0.3";
 /// "127.0.X.Y" for a number of 256 X + Y, so that many clients can each have an address of their own.
 std::string loopbackAddress(int number);
 
+/// An IPv6 site of 65,536 /64s, such as "2001:db8:1" (the documentation prefix, so that it is no real network's),
+/// reaches this machine for as long as this lives, if the system lets it be routed to the loopback. Cases that run
+/// at once use sites of their own, for a site that is routed already cannot be added again.
+class RoutedSite {
+public:
+    explicit RoutedSite(std::string site);
+    ~RoutedSite();
+    RoutedSite(const RoutedSite&) = delete;
+    RoutedSite& operator=(const RoutedSite&) = delete;
+
+    bool isRouted() const { return isRouted_; }
+
+private:
+    std::string command(const std::string& verb) const;
+
+    std::string site_;
+    bool isRouted_;
+};
+
 /// Where requests go, and the loopback address that they come from; by default the one that the system picks,
 /// 127.0.0.1.
 struct Route {
