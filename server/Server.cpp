@@ -10,6 +10,7 @@
 #include "chat/ChatFront.h"
 #include "config/DefaultFolder.h"
 #include "core/Game.h"
+#include "core/GameTurns.h"
 #include "core/Listening.h"
 #include "core/OpenFiles.h"
 #include "http/HttpFront.h"
@@ -61,9 +62,9 @@ int holdPort(const std::string& address, int port) {
 struct Server::Running {
     explicit Running(const Options& options)
         : game(options),
-          chat(game, options.bindAddress, options.chatPort, options.chatLoginDeadline, options.chatAnswerDeadline,
-               options.clock, openFiles),
-          http(game, options.bindAddress, options.port, chat.port(), options.gate, options.httpDeadlines,
+          chat(game, turns, options.bindAddress, options.chatPort, options.chatLoginDeadline,
+               options.chatAnswerDeadline, options.clock, openFiles),
+          http(game, turns, options.bindAddress, options.port, chat.port(), options.gate, options.httpDeadlines,
                options.httpMemoryBudget, openFiles) {}
     // The hashes answer through the front, so they end while it is still there.
     ~Running() { game.stopHashing(); }
@@ -71,6 +72,9 @@ struct Server::Running {
     /// Both ports' connections count in it, so it outlives both fronts. The limit is the one of this start.
     OpenFiles openFiles;
     Game game;
+    /// The game's turns, which both fronts' work takes by network and address; it outlives both, which wait for
+    /// nothing of it but what they still owe their peers.
+    GameTurns turns;
     ChatFront chat;
     HttpFront http;
 };

@@ -13,6 +13,7 @@
 #include <boost/asio/steady_timer.hpp>
 #include <future>
 #include <list>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -22,6 +23,7 @@
 #include "core/ClientKey.h"
 #include "core/FailureLog.h"
 #include "core/FineClock.h"
+#include "core/GameTurns.h"
 #include "core/Listening.h"
 #include "core/OpenFiles.h"
 
@@ -73,21 +75,51 @@ class Connection;
 /// The open connections, for the listener's thread alone, so that settling can look at each.
 using Connections = std::list<std::weak_ptr<Connection>>;
 
-/// Reads frames into the room and writes what the room sends. Its pending reads and writes keep it alive.
+/// Where the game's worker hands back to the chat's loop what a frame's turn found, for as long as the loop is there.
+class Handback {
+public:
+    explicit Handback(asio::io_context& loop) : loop_(&loop) {}
+
+    void post(std::function<void()> then) {
+        const std::lock_guard lock(lock_);
+        if (loop_) asio::post(*loop_, std::move(then));
+    }
+    /// From now on what comes back is dropped: the loop is ending.
+    void close() {
+        const std::lock_guard lock(lock_);
+        loop_ = nullptr;
+    }
+
+private:
+    std::mutex lock_;
+    asio::io_context* loop_;
+};
+
+/// Where the frames that need the game take their turns, among the HTTP front's requests, and how they come back.
+struct Turns {
+    GameTurns& game;
+    const std::shared_ptr<Handback> handback;
+};
+
+/// Reads frames into the room and writes what the room sends. Its pending reads and writes keep it alive, and so does
+/// its frame while that waits for the game.
 class Connection final : public chat::Peer, public std::enable_shared_from_this<Connection> {
 public:
     /// Until it has logged in, its place gives way to a newcomer when the chat's open files are full, and it is closed.
     Connection(tcp::socket socket, ClientKey from, std::shared_ptr<OpenFiles::Place> place, chat::Room& room,
-               Connections& connections, std::uint64_t& events, std::chrono::milliseconds answerDeadline)
+               const Turns& turns, Connections& connections, std::uint64_t& events,
+               std::chrono::milliseconds answerDeadline)
         : client(std::move(from)),
           socket_(std::move(socket)),
           place_(std::move(place)),
           room_(room),
+          turns_(turns),
           connections_(connections),
           events_(events),
           answerDeadline_(answerDeadline),
           deadline_(socket_.get_executor()),
-          stall_(socket_.get_executor()) {
+          stall_(socket_.get_executor()),
+          turn_(socket_.get_executor()) {
         error_code ignored;
         socket_.set_option(tcp::no_delay(true), ignored);
         socket_.set_option(tcp::socket::keep_alive(true), ignored);
@@ -148,11 +180,31 @@ public:
         socket_.close(ignored);
     }
 
+    // The frame's turn comes among the HTTP front's requests, by network and address, so that a network's flood of
+    // frames costs its own share of the game. Meanwhile what else the peer sends stays with the kernel.
+    void takeTurn(std::function<void()> work, std::function<void()> then) override {
+        isInTurn_ = true;
+        turn_.expires_at(std::chrono::steady_clock::time_point::max());
+        turn_.async_wait([self = shared_from_this()](error_code) {});
+        turns_.game.post(client, [work = std::move(work), then = std::move(then), connection = weak_from_this(),
+                                  handback = turns_.handback]() mutable {
+            try {
+                work();
+            } catch (...) {
+                failedFrames.writeCaught("a chat frame failed");
+                then = nullptr;
+            }
+            handback->post([connection, then = std::move(then)] {
+                if (const auto self = connection.lock()) self->onTurnDone(then);
+            });
+        });
+    }
+
     /// Nothing has come in that is not answered, and all that was written has reached the peer.
     bool isQuiet() {
         if (!socket_.is_open()) return true;
         const int descriptor = socket_.native_handle();
-        return writing_.empty() && !hasUnread(descriptor) && !hasUnacknowledged(descriptor);
+        return !isInTurn_ && writing_.empty() && !hasUnread(descriptor) && !hasUnacknowledged(descriptor);
     }
 
 private:
@@ -167,14 +219,13 @@ private:
             if (error) return close();
             received_.append(piece, got);
             takeFrames();
-            if (socket_.is_open()) readFrames();
         });
     }
 
-    /// Hands the room every whole frame that has come, and keeps the rest.
+    /// Hands the room every whole frame that has come, and keeps the rest; reads on unless a frame waits for the game.
     void takeFrames() {
         std::string_view rest = received_;
-        while (rest.size() >= chat::kLengthBytes && socket_.is_open()) {
+        while (!isInTurn_ && rest.size() >= chat::kLengthBytes && socket_.is_open()) {
             const std::size_t length = chat::FrameReader(rest).word();
             if (length < chat::kShortestFrame) return close();  // there is no telling where the next frame begins
             if (playerId.empty() && length > kLargestLoginFrame) return close();
@@ -185,6 +236,7 @@ private:
         received_.erase(0, received_.size() - rest.size());
         // A long frame once taken leaves nothing behind.
         if (received_.capacity() > 2 * kReadPiece && received_.size() < kReadPiece) received_.shrink_to_fit();
+        if (!isInTurn_ && socket_.is_open()) readFrames();
     }
 
     void onFrame(std::string_view payload) {
@@ -193,6 +245,27 @@ private:
         } catch (...) {
             failedFrames.writeCaught("a chat frame failed");
         }
+        afterFrame();
+    }
+
+    /// Back on the loop's thread once the game has had the frame; then come the frames that have waited behind it.
+    void onTurnDone(const std::function<void()>& then) {
+        ++events_;
+        isInTurn_ = false;
+        turn_.cancel();
+        if (then && socket_.is_open()) {
+            try {
+                then();
+            } catch (...) {
+                failedFrames.writeCaught("a chat frame failed");
+            }
+        }
+        afterFrame();
+        if (std::exchange(placeWentInTurn_, false)) onPlaceGone();
+        if (socket_.is_open()) takeFrames();
+    }
+
+    void afterFrame() {
         if (!playerId.empty()) {
             deadline_.cancel();
             setYetToLogIn(false);
@@ -200,8 +273,13 @@ private:
     }
 
     /// Told on its thread that its place among the open files has gone to a newcomer. Unless it has logged in
-    /// meanwhile: a player is not cut off, as the game would not connect again by itself, so its file counts again.
+    /// meanwhile, or does so with the frame that waits for the game: a player is not cut off, as the game would not
+    /// connect again by itself, so its file counts again.
     void onPlaceGone() {
+        if (isInTurn_) {
+            placeWentInTurn_ = true;
+            return;
+        }
         if (yetToLogIn_) return close();
         if (socket_.is_open()) place_->takeBack();
     }
@@ -255,6 +333,7 @@ private:
     const std::shared_ptr<OpenFiles::Place> place_;
     bool yetToLogIn_ = false;
     chat::Room& room_;
+    const Turns& turns_;
     Connections& connections_;
     std::optional<Connections::iterator> known_;
     /// The listener's count of the handlers that have run.
@@ -272,6 +351,11 @@ private:
     std::chrono::steady_clock::time_point lastTaken_;
     asio::steady_timer deadline_, stall_;
     bool isWatching_ = false;
+    /// Waits while a frame has its turn of the game, and keeps the connection meanwhile.
+    asio::steady_timer turn_;
+    bool isInTurn_ = false;
+    /// Its place went to a newcomer while its frame, which may be its login, had its turn.
+    bool placeWentInTurn_ = false;
 };
 
 /// Who a socket connects from; nothing if it has gone already.
@@ -286,12 +370,14 @@ std::optional<ClientKey> clientOf(const tcp::socket& socket) {
 
 class ChatFront::Listener {
 public:
-    Listener(Game& game, const std::string& address, int port, std::chrono::milliseconds loginDeadline,
-             std::chrono::milliseconds answerDeadline, const std::function<std::int64_t()>& clock, OpenFiles& openFiles)
+    Listener(Game& game, GameTurns& turns, const std::string& address, int port,
+             std::chrono::milliseconds loginDeadline, std::chrono::milliseconds answerDeadline,
+             const std::function<std::int64_t()>& clock, OpenFiles& openFiles)
         : loginDeadline_(loginDeadline),
           answerDeadline_(answerDeadline),
           openFiles_(openFiles),
           room_(game, fineClock(clock)),
+          turns_{turns, std::make_shared<Handback>(io_)},
           acceptor_(io_) {
         if (const error_code error = listenOn(acceptor_, address, port, tcp::socket::max_listen_connections))
             throw boost::system::system_error(error);
@@ -302,6 +388,7 @@ public:
         thread_ = std::thread([this] { runLoop(io_, failedFrames, "a chat connection failed"); });
     }
     ~Listener() {
+        turns_.handback->close();
         io_.stop();
         thread_.join();
     }
@@ -356,8 +443,8 @@ private:
         if (!client) return;  // gone before it was taken
         if (auto place =
                 openFiles_.admit(OpenFiles::Port::kChat, *client, {.unfinished = kMostWaitingFromOneAddress})) {
-            std::make_shared<Connection>(std::move(socket), std::move(*client), std::move(place), room_, connections_,
-                                         events_, answerDeadline_)
+            std::make_shared<Connection>(std::move(socket), std::move(*client), std::move(place), room_, turns_,
+                                         connections_, events_, answerDeadline_)
                 ->start(loginDeadline_);
         }
     }
@@ -381,6 +468,8 @@ private:
     OpenFiles& openFiles_;
     // Before io_, whose end frees the connections.
     chat::Room room_;
+    /// Its handback is kept by the frames that wait for the game, which may come back after the front has gone.
+    const Turns turns_;
     Connections connections_;
     asio::io_context io_;
     tcp::acceptor acceptor_;
@@ -390,11 +479,12 @@ private:
     std::thread thread_;
 };
 
-ChatFront::ChatFront(Game& game, const std::string& address, int port, std::chrono::milliseconds loginDeadline,
-                     std::chrono::milliseconds answerDeadline, const std::function<std::int64_t()>& clock,
-                     OpenFiles& openFiles) {
+ChatFront::ChatFront(Game& game, GameTurns& turns, const std::string& address, int port,
+                     std::chrono::milliseconds loginDeadline, std::chrono::milliseconds answerDeadline,
+                     const std::function<std::int64_t()>& clock, OpenFiles& openFiles) {
     try {
-        listener_ = std::make_unique<Listener>(game, address, port, loginDeadline, answerDeadline, clock, openFiles);
+        listener_ =
+            std::make_unique<Listener>(game, turns, address, port, loginDeadline, answerDeadline, clock, openFiles);
         port_ = listener_->port();
     } catch (const boost::system::system_error& failure) {
         throw std::runtime_error(

@@ -39,7 +39,7 @@ public:
     static constexpr Cost kQuantum = std::chrono::microseconds(200);
 
     /// The processor time that the calling thread has had. A request costs what the worker spent on it, not the time it
-    /// waited for the game's lock while the chat or the hashes held it.
+    /// waited for the game's lock while the hashes held it.
     static Cost threadTime();
 
     /// `spent` tells, on the worker, how much of its time the requests have had so far.

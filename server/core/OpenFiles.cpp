@@ -16,6 +16,9 @@ int openFileLimit() {
 
 namespace {
 
+/// Where an unfinished connection stands among its holder's pieces that may give way.
+constexpr unsigned kUnfinished = 0;
+
 std::size_t halfOf(int limit, int keptFree) { return static_cast<std::size_t>(std::max(limit - keptFree, 0)) / 2; }
 
 }  // namespace
@@ -37,7 +40,8 @@ std::shared_ptr<OpenFiles::Place> OpenFiles::admit(Port port, const ClientKey& c
     {
         const std::lock_guard locked(lock_);
         Half& half = this->half(port);
-        if (half.book.heldBy(client) >= cap.open || half.book.offeredBy(client) >= cap.unfinished) return nullptr;
+        if (half.book.heldBy(client) >= cap.open || half.book.offeredBy(client, kUnfinished) >= cap.unfinished)
+            return nullptr;
         if (half.book.makeRoom(client, 1, [&](const Shares::Giver& giver) { giveWay(half, giver); })) {
             half.book.take(client, 1);
             auto place = std::make_shared<Place>(*this, port, client, ++placesGiven_);
@@ -92,7 +96,7 @@ void OpenFiles::Place::setUnfinishedLocked(bool unfinished) {
     unfinished_ = unfinished;
     Shares& book = files_.half(port_).book;
     if (unfinished) {
-        book.offer(holder_, order_, {.turn = order_});
+        book.offer(holder_, order_, {kUnfinished, order_});
     } else {
         book.withdraw(holder_, order_);
     }

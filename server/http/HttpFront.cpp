@@ -81,12 +81,12 @@ bool isKnown(http::verb method) {
 
 }  // namespace
 
-HttpFront::HttpFront(Game& game, const std::string& address, int port, int chatPort, Gate gate,
+HttpFront::HttpFront(Game& game, GameTurns& turns, const std::string& address, int port, int chatPort, Gate gate,
                      const HttpDeadlines& deadlines, std::size_t memoryBudget, OpenFiles& openFiles)
     : game_(game),
       chatPort_(chatPort),
       gate_(std::move(gate)),
-      turns_(std::make_unique<GameTurns>()),
+      turns_(turns),
       listener_(std::make_unique<HttpListener>(address, port, deadlines, memoryBudget, openFiles,
                                                [this](HttpRequest request, const ClientKey& client, Respond respond) {
                                                    try {
@@ -96,7 +96,7 @@ HttpFront::HttpFront(Game& game, const std::string& address, int port, int chatP
                                                    }
                                                })) {}
 
-// The turns go after the listener, which waits for what they still owe.
+// The turns outlive the listener, which waits for what they still owe.
 HttpFront::~HttpFront() { listener_.reset(); }
 
 int HttpFront::port() const { return listener_->port(); }
@@ -143,8 +143,8 @@ void HttpFront::handle(const HttpRequest& request, const ClientKey& client, cons
         return respond(replyOf(statusReply(std::string(host.data(), host.size()))));
     }
     if (isPost && path == "/upgrade/") return respond(replyOf(versionReply(query.raw("VersionKey"))));
-    if (isGet && path == "/game_api/") return askGame(*turns_, game_, client, respond, query);
-    if (isPost && path == "/game_api/") return askGame(*turns_, game_, client, respond, Parameters(request.body()));
+    if (isGet && path == "/game_api/") return askGame(turns_, game_, client, respond, query);
+    if (isPost && path == "/game_api/") return askGame(turns_, game_, client, respond, Parameters(request.body()));
 
     const std::pair<std::string_view, Passport::Service> services[] = {
         {"/passport_publish/login.sa", &Passport::logIn},
@@ -152,7 +152,7 @@ void HttpFront::handle(const HttpRequest& request, const ClientKey& client, cons
         {"/passport_publish/fastLogon", &Passport::quickAccount},
     };
     for (const auto& [servicePath, service] : services) {
-        if (isGet && path == servicePath) return askGame(*turns_, game_, client, respond, service, query);
+        if (isGet && path == servicePath) return askGame(turns_, game_, client, respond, service, query);
     }
     respond(statusOnly(http::status::not_found));
 }

@@ -19,9 +19,9 @@ class OpenFiles;
 class HttpFront {
 public:
     /// Throws a one-line error if it cannot listen. Its connections take their files from the HTTP port's half of
-    /// `openFiles`, which outlives the front.
-    HttpFront(Game& game, const std::string& address, int port, int chatPort, Gate gate, const HttpDeadlines& deadlines,
-              std::size_t memoryBudget, OpenFiles& openFiles);
+    /// `openFiles`, and the game's requests run in `turns`; both outlive the front.
+    HttpFront(Game& game, GameTurns& turns, const std::string& address, int port, int chatPort, Gate gate,
+              const HttpDeadlines& deadlines, std::size_t memoryBudget, OpenFiles& openFiles);
     /// Waits for the answers that the game still owes.
     ~HttpFront();
 
@@ -40,7 +40,7 @@ private:
     Gate gate_;
     /// Where the game's requests run. Its transactions take turns under one lock, on which the event loop must
     /// never wait.
-    std::unique_ptr<GameTurns> turns_;
+    GameTurns& turns_;
     std::unique_ptr<HttpListener> listener_;
 };
 

@@ -1,3 +1,4 @@
+#include "core/GameTurns.h"
 #include "core/OpenFiles.h"
 #include "core/ProvenAddresses.h"
 #include "server/HeldTurns.h"
@@ -9,7 +10,10 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
+#include <future>
 #include <optional>
 #include <sstream>
 #include <thread>
@@ -554,19 +558,67 @@ TEST_F(Chat, TakesOnlySoManyConnectionsThatHaveNotLoggedInFromOneAddress) {
     EXPECT_TRUE(isRefusal(nextFrame(next)));
 }
 
-/// A chat with four places among the open files, whose thread a test can hold up where a message reads the clock.
-class ChatWithFewFiles : public Chat {
+/// A chat whose game a test can hold up where a turn, or a message on the chat's thread, reads the clock, and whose
+/// every read of the clock can be made to cost a millisecond of the reader's processor, as a long turn would.
+class ChatWithHeldTurns : public Chat {
 protected:
-    ChatWithFewFiles() : ChatWithFewFiles(std::make_shared<HeldTurns>()) {}
-    explicit ChatWithFewFiles(std::shared_ptr<HeldTurns> held)
+    ChatWithHeldTurns() : ChatWithHeldTurns(std::make_shared<HeldTurns>(), std::make_shared<std::atomic<bool>>()) {}
+    ChatWithHeldTurns(std::shared_ptr<HeldTurns> held, std::shared_ptr<std::atomic<bool>> costly)
         : Chat(std::chrono::seconds(10), kHere, std::chrono::seconds(30),
-               [held](server::Options& options) {
-                   options.clock = [held, clock = options.clock] {
+               [held, costly](server::Options& options) {
+                   options.clock = [held, costly, clock = options.clock] {
                        held->pass();
+                       if (*costly) {
+                           const auto start = server::GameTurns::threadTime();
+                           while (server::GameTurns::threadTime() - start < std::chrono::milliseconds(1)) {
+                           }
+                       }
                        return clock();
                    };
                }),
-          held_(std::move(held)) {
+          held_(std::move(held)),
+          costly_(std::move(costly)) {}
+
+    std::shared_ptr<HeldTurns> held_;
+    std::shared_ptr<std::atomic<bool>> costly_;
+};
+
+// A login needs the game, as a request does, and takes its turn among the requests by network: a crowd of one network
+// whose logins wait for the game holds up another network's by about one of them, not by all that it has sent.
+TEST_F(ChatWithHeldTurns, AnotherNetworksLoginWaitsForAboutOneOfACrowdsAhead) {
+    constexpr int kAddresses = 10, kEach = 20;
+    play("ann", "127.0.0.2");
+    *costly_ = true;
+    held_->hold();
+    auto first = std::async(std::launch::async, [this] {
+        return fetch(server_.address(), gameQuery(account_, "attack.refresh"), {}, "127.0.5.1").status;
+    });
+    ASSERT_TRUE(held_->awaitHeldOne());
+
+    // Logins of nobody, which the game turns away, and which are closed once it has.
+    std::vector<Wire> crowd;
+    for (int address = 1; address <= kAddresses; ++address) {
+        for (int each = 0; each < kEach; ++each) {
+            crowd.push_back(connect(("127.0.1." + std::to_string(address)).c_str()));
+            crowd.back().write(login("nobody"));
+        }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Wire ann = connect("127.0.0.2");
+    ann.write(login("31") + say(kWorld, ""));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    held_->letGo();
+
+    EXPECT_EQ(nextFrame(ann), refusal("不能发送空消息"));
+    EXPECT_LT(std::ranges::count_if(crowd, &Wire::hasEnded), kAddresses * kEach / 4);
+    EXPECT_EQ(first.get(), 200);
+    for (Wire& wire : crowd) EXPECT_TRUE(wire.ends());
+}
+
+/// A chat with four places among the open files, whose thread a test can hold up where a message reads the clock.
+class ChatWithFewFiles : public ChatWithHeldTurns {
+protected:
+    ChatWithFewFiles() {
         // The count takes the limit as the server starts, and keeps it after the limit is put back.
         rlimit chosen{};
         EXPECT_EQ(getrlimit(RLIMIT_NOFILE, &chosen), 0);
@@ -580,7 +632,6 @@ protected:
     }
 
     static constexpr int kPlaces = 4;
-    std::shared_ptr<HeldTurns> held_;
     int port_ = 0;
 };
 

@@ -13,6 +13,7 @@
 #include "ServerTest.h"
 #include "chat/ChatFront.h"
 #include "core/Game.h"
+#include "core/GameTurns.h"
 #include "core/OpenFiles.h"
 #include "http/HttpListener.h"
 
@@ -130,10 +131,11 @@ TEST(Accepting, AFailureWhileTakingAConnectionLeavesThePortAccepting) {
     {
         server::Game game(server::Options{
             .dataFolder = folder, .configFolder = SOURCE_FOLDER "/server/data", .cheapPasswords = true});
+        server::GameTurns turns;
         // The front, kept for as long as it is needed, and its port.
         const auto serve = [&](Port port, OpenFiles& files) -> std::pair<std::shared_ptr<void>, int> {
             if (port == Port::kChat) {
-                auto chat = std::make_shared<server::ChatFront>(game, "127.0.0.1", 0, std::chrono::seconds(10),
+                auto chat = std::make_shared<server::ChatFront>(game, turns, "127.0.0.1", 0, std::chrono::seconds(10),
                                                                 std::chrono::seconds(30), nullptr, files);
                 return {chat, chat->port()};
             }

@@ -103,6 +103,11 @@ Json benchmarkStrangers(const std::string& program);
 /// for the proofs that the chat keeps of them.
 Json benchmarkProofs(const std::string& program);
 
+/// In this process rather than the program's: 30,000 places of the HTTP port that may not give way, all from one /64
+/// and then each from a /64 of its own of one IPv6 /48, and newcomers from other networks, each refused: how long the
+/// count of open files takes to refuse one.
+Json benchmarkUnyieldingHolders(const std::string& program);
+
 /// A player's heartbeats side by side with a fresh player's, before and after 1,600 strangers of one IPv4 /24, each
 /// with a quick account of his own, send him a friend request; and how large and slow his inbox's answer is then.
 Json benchmarkInvitations(const std::string& program);

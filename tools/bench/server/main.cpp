@@ -40,6 +40,7 @@ constexpr Benchmark kBenchmarks[] = {
     {"network_crowd", benchmarkNetworkCrowd},
     {"strangers", benchmarkStrangers},
     {"proofs", benchmarkProofs},
+    {"unyielding_holders", benchmarkUnyieldingHolders},
     {"invitations", benchmarkInvitations},
 };
 
