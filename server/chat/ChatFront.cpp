@@ -71,6 +71,8 @@ bool hasUnacknowledged(int descriptor) {
     return ioctl(descriptor, SIOCOUTQ, &count) == 0 && count > 0;
 }
 
+using Standing = OpenFiles::Standing;
+
 class Connection;
 /// The open connections, for the listener's thread alone, so that settling can look at each.
 using Connections = std::list<std::weak_ptr<Connection>>;
@@ -105,7 +107,8 @@ struct Turns {
 /// its frame while that waits for the game.
 class Connection final : public chat::Peer, public std::enable_shared_from_this<Connection> {
 public:
-    /// Until it has logged in, its place gives way to a newcomer when the chat's open files are full, and it is closed.
+    /// Its place gives way to a newcomer when the chat's open files are full, and it is closed: first those yet to log
+    /// in, then the one logged in that has been quiet the longest.
     Connection(tcp::socket socket, ClientKey from, std::shared_ptr<OpenFiles::Place> place, chat::Room& room,
                const Turns& turns, Connections& connections, std::uint64_t& events,
                std::chrono::milliseconds answerDeadline)
@@ -137,12 +140,12 @@ public:
     /// The game logs in as soon as it has connected; what has not by the deadline is closed.
     void start(std::chrono::milliseconds loginDeadline) {
         known_ = connections_.insert(connections_.end(), weak_from_this());
-        place_->whenGivingWay([connection = weak_from_this(), executor = socket_.get_executor()] {
-            asio::post(executor, [connection] {
-                if (const auto self = connection.lock()) self->onPlaceGone();
+        place_->whenGivingWay([connection = weak_from_this(), executor = socket_.get_executor()](Standing from) {
+            asio::post(executor, [connection, from] {
+                if (const auto self = connection.lock()) self->onPlaceGone(from);
             });
         });
-        setYetToLogIn(true);
+        yetToLogIn_ = true;
         deadline_.expires_after(loginDeadline);
         deadline_.async_wait([connection = weak_from_this()](error_code error) {
             const std::shared_ptr<Connection> self = connection.lock();
@@ -175,7 +178,8 @@ public:
     }
 
     void close() override {
-        setYetToLogIn(false);
+        yetToLogIn_ = false;
+        place_->stand(Standing::kHeld);
         error_code ignored;
         socket_.close(ignored);
     }
@@ -261,32 +265,32 @@ private:
             }
         }
         afterFrame();
-        if (std::exchange(placeWentInTurn_, false)) onPlaceGone();
+        if (const std::optional<Standing> from = std::exchange(placeWentInTurn_, std::nullopt)) onPlaceGone(*from);
         if (socket_.is_open()) takeFrames();
     }
 
+    /// Once a frame is done: a player who has logged in is heard from now, whatever the frame was, so that the one
+    /// quiet the longest gives way first.
     void afterFrame() {
-        if (!playerId.empty()) {
+        if (!playerId.empty() && socket_.is_open()) {
             deadline_.cancel();
-            setYetToLogIn(false);
+            yetToLogIn_ = false;
+            place_->stand(Standing::kLoggedIn);
         }
     }
 
-    /// Told on its thread that its place among the open files has gone to a newcomer. Unless it has logged in
-    /// meanwhile, or does so with the frame that waits for the game: a player is not cut off, as the game would not
-    /// connect again by itself, so its file counts again.
-    void onPlaceGone() {
+    /// Told on its thread that its place among the open files has gone to a newcomer, from that standing; once the
+    /// frame that waits for the game is done, if one does. Unless it has logged in since it gave way as one yet to log
+    /// in: a player who has just come is not cut off for one who has been quiet, as the game would not connect again by
+    /// itself, so its file counts again.
+    void onPlaceGone(Standing from) {
         if (isInTurn_) {
-            placeWentInTurn_ = true;
+            placeWentInTurn_ = from;
             return;
         }
-        if (yetToLogIn_) return close();
-        if (socket_.is_open()) place_->takeBack();
-    }
-
-    /// Whether the place may give way, and counts among its address's connections that have yet to log in.
-    void setYetToLogIn(bool waiting) {
-        if (std::exchange(yetToLogIn_, waiting) != waiting) place_->setUnfinished(waiting);
+        if (from != Standing::kUnfinished || yetToLogIn_ || !socket_.is_open()) return close();
+        place_->takeBack();
+        place_->stand(Standing::kLoggedIn);
     }
 
     /// Goes on with what is being written, or else with the next frames that wait; empty once all is written.
@@ -331,6 +335,7 @@ private:
 
     tcp::socket socket_;
     const std::shared_ptr<OpenFiles::Place> place_;
+    /// Counts among its address's connections that have yet to log in.
     bool yetToLogIn_ = false;
     chat::Room& room_;
     const Turns& turns_;
@@ -354,8 +359,8 @@ private:
     /// Waits while a frame has its turn of the game, and keeps the connection meanwhile.
     asio::steady_timer turn_;
     bool isInTurn_ = false;
-    /// Its place went to a newcomer while its frame, which may be its login, had its turn.
-    bool placeWentInTurn_ = false;
+    /// Its place went to a newcomer, from that standing, while its frame, which may be its login, had its turn.
+    std::optional<Standing> placeWentInTurn_;
 };
 
 /// Who a socket connects from; nothing if it has gone already.

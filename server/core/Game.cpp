@@ -22,6 +22,19 @@ constexpr std::size_t kMostWaitingHashes = 64;
 constexpr std::size_t kMostHashesOfOneAddress = 8;
 constexpr char kBusy[] = "服务器繁忙，请稍后再试";
 
+/// What the game's refusals look like: a text in the data, or the data a text, as the method's reply takes it.
+std::string gameRefusal(int traits, const std::string& text) {
+    const Json data = traits & kRefusesWithText ? Json(text) : Json{{"msg", text}};
+    return Json{{"return_code", kRefused}, {"data", data}}.dump();
+}
+
+std::string serviceRefusal(const std::string& text) { return Json{{"hret", 1}, {"detail", text}}.dump(); }
+
+int traitsOf(const Parameters& parameters) {
+    const auto method = allMethods().find(parameters.raw("method"));
+    return method != allMethods().end() ? method->second.traits : 0;
+}
+
 Json carryOut(const Method& method, Request& request) {
     Json data = method.handler(request);
     if (data.is_null()) data = Json::object();
@@ -85,11 +98,8 @@ void Game::answer(const Parameters& parameters, const ClientKey& client, GameRep
         hashes_.giveBackPlace();
         reply(std::move(body));
     };
-    const auto method = allMethods().find(parameters.raw("method"));
-    const int traits = method != allMethods().end() ? method->second.traits : 0;
-    const auto refuse = [done, traits](const Refusal& refusal) {
-        const Json data = traits & kRefusesWithText ? Json(refusal.what()) : Json{{"msg", refusal.what()}};
-        done(Json{{"return_code", kRefused}, {"data", data}}.dump());
+    const auto refuse = [done, traits = traitsOf(parameters)](const Refusal& refusal) {
+        done(gameRefusal(traits, refusal.what()));
     };
     try {
         std::string slowHash;
@@ -114,7 +124,7 @@ void Game::answer(Passport::Service service, const Parameters& parameters, const
         hashes_.giveBackPlace();
         reply(std::move(body));
     };
-    const auto refuse = [done](const Refusal& refusal) { done(Json{{"hret", 1}, {"detail", refusal.what()}}.dump()); };
+    const auto refuse = [done](const Refusal& refusal) { done(serviceRefusal(refusal.what())); };
     const auto finish = [done, isQuick = service == &Passport::quickAccount](const Credentials& account) {
         Json reply = {{"hret", 0}, {"passport", account.uid()}, {"md5", account.md5}};
         if (isQuick) reply["password"] = account.password;
@@ -126,6 +136,10 @@ void Game::answer(Passport::Service service, const Parameters& parameters, const
         refuse(refusal);
     }
 }
+
+std::string Game::busyReply(const Parameters& parameters) { return gameRefusal(traitsOf(parameters), kBusy); }
+
+std::string Game::busyReply(Passport::Service, const Parameters&) { return serviceRefusal(kBusy); }
 
 Passport::Steps Game::stepsFor(const ClientKey& client, const std::function<void(const Refusal&)>& refuse) {
     return {

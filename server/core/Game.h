@@ -37,6 +37,10 @@ public:
     /// The reply of a passport service to that client.
     void answer(Passport::Service service, const Parameters& parameters, const ClientKey& client, ServiceReply done);
 
+    /// What a request that is not to run is answered when the server is too busy for it, in the form of its reply.
+    static std::string busyReply(const Parameters& parameters);
+    static std::string busyReply(Passport::Service service, const Parameters& parameters);
+
     /// Turns away the slow hashes from now on, answers those that wait as a busy server would, and returns once those
     /// under way are answered; for a server that is about to close its fronts.
     void stopHashing() { hashes_.stop(); }

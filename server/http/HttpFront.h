@@ -29,7 +29,8 @@ public:
     void setGate(Gate gate);
 
 private:
-    void handle(const HttpRequest& request, const ClientKey& client, const Respond& respond);
+    void handle(const HttpRequest& request, const ClientKey& client, const Respond& respond,
+                const AwaitGame& awaitGame);
     /// The replies of the checks before the login.
     std::string statusReply(const std::string& host) const;
     std::string versionReply(const std::string& versionCode) const;

@@ -168,7 +168,10 @@ bool MemoryBudget::resize(Record& record, std::size_t Record::*part, std::size_t
         held = bytes;
         return true;
     }
-    if (!makeRoom(record.holder, bytes - held, true, told)) return false;
+    // A connection that is ending has had its answer: it takes only what is free, and nobody gives way for it.
+    const bool fits = record.standing == Standing::kEnding ? book_.fits(bytes - held)
+                                                           : makeRoom(record.holder, bytes - held, true, told);
+    if (!fits) return false;
     book_.take(record.holder, bytes - held);
     held = bytes;
     return true;

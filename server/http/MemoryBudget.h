@@ -30,7 +30,8 @@ namespace server {
 ///     client is told to try again; a form of the game arrives within moments of its header, too;
 ///  3. else its answer that has gone unread the longest, and its connection is closed: the game has done what it asked,
 ///     so this goes last, but a player reads an answer as it comes, so such an answer is a crowd's.
-/// A request that the game has taken, and a connection ending after its last answer, give nothing. Nothing gives way
+/// A request that the game has taken, and a connection ending after its last answer, give nothing; nor does anyone give
+/// way for a connection that is ending. Nothing gives way
 /// for what would still not fit: then the newcomer is refused, a new connection closed at once, a header or a body
 /// with 503. An answer is never refused, since the game has done what it asked: past the budget it makes room by the
 /// same rule, and where no giver is named, the answers held the longest are dropped, whoever holds them.

@@ -47,6 +47,21 @@ std::string nextFrame(Wire& wire) {
 
 bool isRefusal(const std::string& frame) { return frame.size() > 7 && frame.substr(2, 3) == "\377\233\0"s; }
 
+/// Whether the server ends the connection once the frames that had come for it are read.
+bool endsAfterAllThatCame(Wire& wire) {
+    while (!nextFrame(wire).empty()) {
+    }
+    return wire.ends();
+}
+
+/// Whether the server still answers on the connection, whatever had come for it before.
+bool answers(Wire& wire) {
+    wire.write(say(1, ""));
+    std::string next = nextFrame(wire);
+    while (!next.empty() && !isRefusal(next)) next = nextFrame(wire);
+    return !next.empty();
+}
+
 /// Ann and Bo share a clan; Cy has none, though every login claims it. Dee's clan is gone from the world.
 class Chat : public ServerTest {
 protected:
@@ -659,19 +674,54 @@ TEST_F(ChatWithFewFiles, AConnectionThatLogsInAsItsPlaceGoesCountsAgain) {
     ASSERT_EQ(nextFrame(newcomer), refusal("尚未进入聊天室，请重新发送"));
     EXPECT_EQ(nextFrame(ann), refusal("不能发送空消息"));  // logged in, and still open
 
-    // Once the newcomer has gone, the four logged in hold the whole half.
+    // Once the newcomer has gone, the four logged in hold the whole half: the next takes the place of the one quiet
+    // the longest.
     newcomer.hangUp();
     server_.settleChat();
     Wire late = Wire::to(port_, "127.0.8.9");
     late.write(say(kWorld, "hi"));
-    EXPECT_TRUE(late.ends());
-    // Her place is given back once, as she leaves.
-    late.hangUp();
+    EXPECT_EQ(nextFrame(late), refusal("尚未进入聊天室，请重新发送"));
+    EXPECT_TRUE(endsAfterAllThatCame(players[1]));
+    // Her place is given back once, as she leaves: the next finds it free, and nobody gives way.
     ann.hangUp();
     server_.settleChat();
-    Wire next = Wire::to(port_, "127.0.8.9");
+    Wire next = Wire::to(port_, "127.0.7.9");
     next.write(say(kWorld, "hi"));
     EXPECT_EQ(nextFrame(next), refusal("尚未进入聊天室，请重新发送"));
+    EXPECT_TRUE(answers(players[2]));
+}
+
+// When the chat's half is full, a newcomer of another network takes the place of a connection of the network that
+// holds the most: one yet to log in first, then, one after another, the player who has been quiet the longest. Quiet
+// means sending nothing: a player reads what comes whether he speaks or not.
+TEST_F(ChatWithFewFiles, ThePlayerQuietTheLongestGivesWayOnceNoneIsYetToLogIn) {
+    std::vector<Wire> players;
+    for (const char* name : {"bo", "s1", "s2"}) players.push_back(enter(name));
+    Wire waiting = Wire::to(port_);
+    // Bo has spoken since the others came.
+    catchUp(players[0]);
+    const struct {
+        const char* from;
+        Wire* givesWay;
+    } newcomers[] = {
+        {"127.0.9.1", &waiting},
+        {"127.0.8.1", &players[1]},
+        {"127.0.7.1", &players[2]},
+        // Bo alone is left of the network, which then holds no more than the newcomer's would.
+        {"127.0.6.1", nullptr},
+    };
+    std::vector<Wire> came;
+    for (const auto& newcomer : newcomers) {
+        came.push_back(Wire::to(port_, newcomer.from));
+        came.back().write(say(kWorld, "hi"));
+        if (!newcomer.givesWay) {
+            EXPECT_TRUE(came.back().ends()) << newcomer.from;
+            continue;
+        }
+        EXPECT_EQ(nextFrame(came.back()), refusal("尚未进入聊天室，请重新发送")) << newcomer.from;
+        EXPECT_TRUE(endsAfterAllThatCame(*newcomer.givesWay)) << newcomer.from;
+    }
+    EXPECT_TRUE(answers(players[0]));
 }
 
 /// What the process has taken from the allocator, in use.

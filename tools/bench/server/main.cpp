@@ -27,6 +27,8 @@ constexpr Benchmark kBenchmarks[] = {
     {"long_lines", benchmarkLongLines},
     {"chat_crowd", benchmarkChatCrowd},
     {"descriptor_crowd", benchmarkDescriptorCrowd},
+    {"pipelined_crowd", benchmarkPipelinedCrowd},
+    {"silent_chatters", benchmarkSilentChatters},
     {"chat_accepts", benchmarkChatAccepts},
     {"chat_frames", benchmarkChatFrames},
     {"accounts", benchmarkAccounts},
