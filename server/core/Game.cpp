@@ -51,7 +51,7 @@ Game::Game(const Options& options)
       config_(options.configFolder),
       world_(options.dataFolder, [this](const Town& town) { return flawOfSavedTown(config_, town); }),
       chance_(options.seed.value_or(std::random_device()())),
-      passport_(options),
+      passport_(options, provenAddresses_),
       hashes_(HashPool::defaultThreads(), kMostWaitingHashes, kMostHashesOfOneAddress) {
     transact([](Context& context) {
         if (context.world.players.all().empty()) settleResidents(context);
@@ -71,19 +71,19 @@ void Game::transact(const std::function<void(Context&)>& work) {
 }
 
 std::optional<std::string> Game::playTurn(const Parameters& parameters, const ClientKey& client,
-                                          std::string& slowHash) {
+                                          std::optional<Passport::Unsure>& unsure) {
     const auto method = allMethods().find(parameters.raw("method"));
     const bool isKnown = method != allMethods().end();
     const bool checksPassword = !isKnown || !(method->second.traits & kComesWithoutPassword);
     std::optional<std::string> body;
     transact([&](Context& context) {
         const Passport::Check check =
-            checksPassword ? passport_.check(context.world, parameters)
+            checksPassword ? passport_.check(context.world, parameters, client, context.now)
                            : Passport::Check{context.world.accounts.find(Passport::fullName(parameters.raw("uid")))};
-        slowHash = check.slowHash;
+        unsure = check.unsure;
         const Account* account = check.account;
         if (!account) return;
-        if (checksPassword) provenAddresses_.record(account->playerId, client.peer, context.now);
+        if (checksPassword) provenAddresses_.record(account->playerId, client, context.now);
         require(isKnown, "未知的请求");
         Request request{context, context.editPlayer(account->playerId), parameters};
         request.peerAddress = client.peer;
@@ -102,15 +102,15 @@ void Game::answer(const Parameters& parameters, const ClientKey& client, GameRep
         done(gameRefusal(traits, refusal.what()));
     };
     try {
-        std::string slowHash;
-        std::optional<std::string> body = playTurn(parameters, client, slowHash);
-        if (slowHash.empty()) return done(std::move(body));
+        std::optional<Passport::Unsure> unsure;
+        std::optional<std::string> body = playTurn(parameters, client, unsure);
+        if (!unsure) return done(std::move(body));
         // Between two turns, so that others go on meanwhile. The second finds the password remembered, unless the
         // account has been replaced since. A wrong one is a guess as at a login, since the md5 does not prove that
         // its sender ever had the password.
-        passport_.tryPassword(stepsFor(client, refuse), Passport::fullName(parameters.raw("passport")), slowHash,
-                              parameters.raw("password"), [this, parameters, client, done](bool isRight) {
-                                  std::string replaced;
+        passport_.tryPassword(stepsFor(client, refuse), unsure->tries, unsure->slowHash, parameters.raw("password"),
+                              [this, parameters, client, done](bool isRight) {
+                                  std::optional<Passport::Unsure> replaced;
                                   done(isRight ? playTurn(parameters, client, replaced) : std::nullopt);
                               });
     } catch (const Refusal& refusal) {

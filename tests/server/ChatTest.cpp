@@ -299,17 +299,18 @@ TEST(ProvenAddresses, KeepOnlyAFewOfAPlayersMostRecentAddresses) {
     constexpr server::Seconds kStart = 1'800'000'000;
     constexpr int kAddresses = 20'000;
     const auto address = [](int host) { return fmt::format("2001:db8:0:1::{:x}", host + 1); };
-    proven.record("32", "127.0.0.2", kStart);
-    proven.record("31", "127.0.0.1", kStart);
-    for (int host = 0; host < kAddresses; ++host) proven.record("31", address(host), kStart + host / 10);
+    proven.record("32", server::ClientKey::of("127.0.0.2"), kStart);
+    proven.record("31", server::ClientKey::of("127.0.0.1"), kStart);
+    for (int host = 0; host < kAddresses; ++host)
+        proven.record("31", server::ClientKey::of(address(host)), kStart + host / 10);
     EXPECT_LE(proven.count(), 5u) << "four of his and one of the other player's";
     const server::Seconds now = kStart + kAddresses / 10;
     for (int host = kAddresses - 4; host < kAddresses; ++host) EXPECT_TRUE(proven.contains("31", address(host), now));
     EXPECT_FALSE(proven.contains("31", address(kAddresses - 5), now));
     EXPECT_FALSE(proven.contains("31", "127.0.0.1", now));
     // An address that comes again is the most recent, and lasts an hour from then.
-    proven.record("31", address(kAddresses - 4), now);
-    proven.record("31", "127.0.0.1", now);
+    proven.record("31", server::ClientKey::of(address(kAddresses - 4)), now);
+    proven.record("31", server::ClientKey::of("127.0.0.1"), now);
     EXPECT_TRUE(proven.contains("31", address(kAddresses - 4), now + server::ProvenAddresses::kLifetime));
     EXPECT_TRUE(proven.contains("31", "127.0.0.1", now + server::ProvenAddresses::kLifetime));
     EXPECT_FALSE(proven.contains("31", "127.0.0.1", now + server::ProvenAddresses::kLifetime + 1));
@@ -318,7 +319,7 @@ TEST(ProvenAddresses, KeepOnlyAFewOfAPlayersMostRecentAddresses) {
     EXPECT_FALSE(proven.contains("32", address(kAddresses - 1), now)) << "his proofs are his own";
 
     // Players who have not played for an hour are forgotten, so that what is kept goes with those who play.
-    proven.record("33", "127.0.0.3", now + 2 * server::ProvenAddresses::kLifetime);
+    proven.record("33", server::ClientKey::of("127.0.0.3"), now + 2 * server::ProvenAddresses::kLifetime);
     EXPECT_EQ(proven.count(), 1u);
 }
 

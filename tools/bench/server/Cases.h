@@ -27,6 +27,11 @@ Json benchmarkHashNetworks(const std::string& program);
 /// wrong passwords, once the right one has passed: how many wrong passwords it is told, and how many it must wait for.
 Json benchmarkRememberedGuesses(const std::string& program);
 
+/// A stranger on another network tries wrong passwords of the player's account at login, 74 evenly over 30 s, while
+/// the player, whose game has played from his own address, logs in 60 times: how many of his logins are taken, and how
+/// many of the stranger's tries are checked.
+Json benchmarkOwnerLogins(const std::string& program);
+
 /// The opponent search in the clan world with 1,000 and with 10,000 more players, and a heartbeat sent during one.
 Json benchmarkSearch(const std::string& program);
 

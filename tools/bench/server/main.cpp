@@ -20,6 +20,7 @@ constexpr Benchmark kBenchmarks[] = {
     {"hash_share", benchmarkHashShare},
     {"hash_networks", benchmarkHashNetworks},
     {"remembered_guesses", benchmarkRememberedGuesses},
+    {"owner_logins", benchmarkOwnerLogins},
     {"search", benchmarkSearch},
     {"listener", benchmarkListener},
     {"idle", benchmarkIdle},
