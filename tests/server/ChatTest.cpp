@@ -657,10 +657,11 @@ TEST_F(ChatWithHeldTurns, AnotherNetworksMessageWaitsForAboutOneOfACrowdsFrames)
     EXPECT_EQ(nextFrame(ann), kSent);
     EXPECT_EQ(nextFrame(ann), refused);
 
-    // Each of them has heard her post to the world.
+    // Each of them has heard her post to the world. One read of each of them would have been answered with some
+    // 2,000 refusals, and was before she was; a busy machine lets a few hundred of them come before her.
     int answered = 0;
     for (const Wire& wire : crowd) answered += wire.unread() - std::ssize(fromAnn(kWorld, "hold"));
-    EXPECT_LT(answered / std::ssize(refused), kStrangers * 20);
+    EXPECT_LT(answered / std::ssize(refused), kFrames / 4);
 }
 
 /// A chat with four places among the open files, whose thread a test can hold up where a message reads the clock.
