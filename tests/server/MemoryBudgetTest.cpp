@@ -41,7 +41,7 @@ bool hold(MemoryBudget& budget, const Held& held, MemoryBudget::Lose lose, Memor
             return budget.stand(connection, Standing::kReceivingBody) && budget.holdRequest(connection, bytes) &&
                    budget.stand(connection, held.standing);
         case Standing::kAnswering: budget.holdAnswer(connection, bytes); return true;
-        case Standing::kEnding: return budget.stand(connection, held.standing);
+        case Standing::kEnding: return budget.stand(connection, held.standing) && budget.holdBuffers(connection, bytes);
     }
     return false;
 }
@@ -60,7 +60,7 @@ Loss lossOf(Standing standing) {
 // refused instead.
 TEST(MemoryBudget, MakesRoomByTheRuleOfShares) {
     constexpr Standing kAwaiting = Standing::kAwaitingRequest, kBody = Standing::kReceivingBody,
-                       kGame = Standing::kWithGame, kAnswer = Standing::kAnswering;
+                       kGame = Standing::kWithGame, kAnswer = Standing::kAnswering, kEnding = Standing::kEnding;
     struct Case {
         const char* name;
         std::vector<Held> held;
@@ -119,11 +119,26 @@ TEST(MemoryBudget, MakesRoomByTheRuleOfShares) {
          {2, 1, 0}},
         {"the game's requests do not give way", {{"a", kGame, 60}, {"a", kAnswer, 35}}, {"b", kBody, 20}, true, {1}},
         {"nor is anything else given for them", {{"a", kGame, 90}, {"b", kAnswer, 5}}, {"c", kBody, 20}, false, {}},
-        {"an answer that no one gives way to drops the oldest answers",
+        {"an answer that no one gives way to takes its own address's older answers first",
          {{"a", kAnswer, 50}, {"b", kAnswer, 50}},
          {"b", kAnswer, 20},
          true,
-         {0}},
+         {1}},
+        {"a crowd's answer takes its own before a player's older one",
+         {{"p", kAnswer, 10}, {"c", kAnswer, 30}, {"c", kAnswer, 30}, {"c", kAnswer, 30}},
+         {"c", kAnswer, 10},
+         true,
+         {1}},
+        {"then the largest network's answers, never a smaller one's first",
+         {{"b", kAnswer, 20}, {"a", kAnswer, 20}, {"a", kAnswer, 20}, {"c", kGame, 35}},
+         {"c", kAnswer, 10},
+         true,
+         {1}},
+        {"a connection that is ending makes nobody give way",
+         {{"a", kAwaiting, 60}, {"b", kBody, 35}},
+         {"c", kEnding, 20},
+         false,
+         {}},
         {"an answer is never refused", {{"a", kGame, 95}}, {"a", kAnswer, 20}, true, {}},
     };
     for (const Case& c : cases) {

@@ -98,3 +98,8 @@ Json benchmarkStrangers(const std::string& program);
 /// One player's game requests from 20,000 addresses of one IPv6 /64, 8 at a time: how much the server's memory grows
 /// for the proofs that the chat keeps of them.
 Json benchmarkProofs(const std::string& program);
+
+/// 2,000 logged-in chat connections of one IPv6 site, each reading 4 KB every 20 s, while each of them posts to the
+/// world once: how much the server's memory grows, what it keeps 10 s after they have gone, and whether a friend's
+/// whisper still reaches a player of another network.
+Json benchmarkSlowReaders(const std::string& program);

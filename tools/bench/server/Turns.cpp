@@ -45,26 +45,6 @@ void addFigures(Json& line, const std::string& name, const Sample& sample, int c
     line[name + "config_errors"] = configErrors;
 }
 
-/// The IPv6 site reaches this machine for as long as this lives, if the system lets it be routed.
-class RoutedSite {
-public:
-    RoutedSite() : isRouted_(std::system(command("add").c_str()) == 0) {}
-    ~RoutedSite() {
-        if (isRouted_) std::system(command("del").c_str());
-    }
-    RoutedSite(const RoutedSite&) = delete;
-    RoutedSite& operator=(const RoutedSite&) = delete;
-
-    bool isRouted() const { return isRouted_; }
-
-private:
-    static std::string command(const std::string& verb) {
-        return fmt::format("ip -6 route {} local {}::/48 dev lo 2>/dev/null", verb, kIpv6Site);
-    }
-
-    bool isRouted_;
-};
-
 struct BurstFigures {
     /// When the last request was sent, and when the last answer came, from the start.
     double allSentMs = 0, slowestMs = 0;
@@ -169,7 +149,7 @@ Json benchmarkNetworkCrowd(const std::string& program) {
                    configErrors);
     };
     measure("ipv4_", overIpv4, [](int request) { return "127.0.5." + std::to_string(1 + request % kIpv4Addresses); });
-    const RoutedSite site;
+    const RoutedSite site(kIpv6Site);
     if (site.isRouted()) {
         measure("ipv6_", overIpv6,
                 [](int request) { return fmt::format("{}:{:x}::1", kIpv6Site, 1 + request % 0xffff); });
@@ -187,7 +167,7 @@ Json benchmarkProofs(const std::string& program) {
     const ServerProcess server(program, folder.path(), Launch{.bindAddress = "::"});
     const std::string port = server.address().substr(server.address().rfind(':') + 1);
     const Account player = quickAccount(Route("127.0.0.1:" + port, kPlayerAddress));
-    const RoutedSite site;
+    const RoutedSite site(kIpv6Site);
     if (!site.isRouted()) {
         throw std::runtime_error(fmt::format("{}::/48 cannot be routed to the loopback here", kIpv6Site));
     }

@@ -39,6 +39,7 @@ constexpr Benchmark kBenchmarks[] = {
     {"network_crowd", benchmarkNetworkCrowd},
     {"strangers", benchmarkStrangers},
     {"proofs", benchmarkProofs},
+    {"slow_readers", benchmarkSlowReaders},
 };
 
 bool run(const Benchmark& benchmark, const std::string& program) {
