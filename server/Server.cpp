@@ -13,6 +13,7 @@
 #include "core/Listening.h"
 #include "core/OpenFiles.h"
 #include "http/HttpFront.h"
+#include "http/MemoryBudget.h"
 #include "play/SavedState.h"
 #include "play/Schedule.h"
 
@@ -60,16 +61,19 @@ int holdPort(const std::string& address, int port) {
 
 struct Server::Running {
     explicit Running(const Options& options)
-        : game(options),
+        : memory(options.memoryBudget),
+          game(options),
           chat(game, options.bindAddress, options.chatPort, options.chatLoginDeadline, options.chatAnswerDeadline,
-               options.clock, openFiles),
-          http(game, options.bindAddress, options.port, chat.port(), options.gate, options.httpDeadlines,
-               options.httpMemoryBudget, openFiles) {}
+               options.clock, openFiles, memory),
+          http(game, options.bindAddress, options.port, chat.port(), options.gate, options.httpDeadlines, memory,
+               openFiles) {}
     // The hashes answer through the front, so they end while it is still there.
     ~Running() { game.stopHashing(); }
 
-    /// Both ports' connections count in it, so it outlives both fronts. The limit is the one of this start.
+    /// Both ports' connections count in both, so they outlive both fronts. The limit of files is the one of this
+    /// start.
     OpenFiles openFiles;
+    MemoryBudget memory;
     Game game;
     ChatFront chat;
     HttpFront http;

@@ -24,6 +24,7 @@
 #include "core/FineClock.h"
 #include "core/Listening.h"
 #include "core/OpenFiles.h"
+#include "http/MemoryBudget.h"
 
 namespace server {
 namespace {
@@ -74,11 +75,13 @@ using Connections = std::list<std::weak_ptr<Connection>>;
 class Connection final : public chat::Peer, public std::enable_shared_from_this<Connection> {
 public:
     /// Until it has logged in, its place gives way to a newcomer when the chat's open files are full, and it is closed.
-    Connection(tcp::socket socket, ClientKey from, std::shared_ptr<OpenFiles::Place> place, chat::Room& room,
-               Connections& connections, std::uint64_t& events, std::chrono::milliseconds answerDeadline)
+    Connection(tcp::socket socket, ClientKey from, std::shared_ptr<OpenFiles::Place> place, MemoryBudget& budget,
+               chat::Room& room, Connections& connections, std::uint64_t& events,
+               std::chrono::milliseconds answerDeadline)
         : client(std::move(from)),
           socket_(std::move(socket)),
           place_(std::move(place)),
+          budget_(budget),
           room_(room),
           connections_(connections),
           events_(events),
@@ -94,14 +97,18 @@ public:
     ~Connection() {
         room_.leave(*this);
         if (known_) connections_.erase(*known_);
+        if (held_) budget_.close(*held_);
     }
 
     /// Whom the chat's shares count the connection under.
     const ClientKey client;
 
-    /// The game logs in as soon as it has connected; what has not by the deadline is closed.
+    /// The game logs in as soon as it has connected; what has not by the deadline is closed. So is a connection
+    /// whose network holds as much memory as any other.
     void start(std::chrono::milliseconds loginDeadline) {
         known_ = connections_.insert(connections_.end(), weak_from_this());
+        held_ = budget_.openChat(client, loser());
+        if (!held_) return close();
         place_->whenGivingWay([connection = weak_from_this(), executor = socket_.get_executor()] {
             asio::post(executor, [connection] {
                 if (const auto self = connection.lock()) self->onPlaceGone();
@@ -123,16 +130,16 @@ public:
 
     // A game may read nothing for a while, and anyone may whisper to anyone: past the backlog a peer loses its oldest
     // frames, not its connection, which the game would not open again by itself. Whole frames, so that what it reads
-    // still parses; what is being written stays.
+    // still parses; what is being written stays. The frames wait in the server's memory budget, where a crowd's
+    // backlogs give way to others as any of its memory does.
     void send(const std::string& frame) override {
-        if (!socket_.is_open()) return;
-        waiting_.push_back(frame);
-        waitingBytes_ += frame.size();
-        if (playerId.empty() && waitingBytes_ > kLargestBacklogBeforeLogin) return close();
-        while (waitingBytes_ + writing_.size() - written_ > kLargestBacklog && waiting_.size() > 1) {
-            waitingBytes_ -= waiting_.front().size();
-            waiting_.pop_front();
-        }
+        if (!socket_.is_open() || !held_) return;
+        const std::size_t unwritten = writing_.size() - written_;
+        const std::optional<std::size_t> waiting =
+            budget_.queueFrame(*held_, frame, kLargestBacklog - std::min(unwritten, kLargestBacklog));
+        // It has given way.
+        if (!waiting) return close();
+        if (playerId.empty() && *waiting > kLargestBacklogBeforeLogin) return close();
         if (writing_.empty()) {
             lastTaken_ = std::chrono::steady_clock::now();
             writeWaiting();
@@ -143,6 +150,8 @@ public:
         setYetToLogIn(false);
         error_code ignored;
         socket_.close(ignored);
+        // What it held is free at once; a write under way keeps its bytes until it has been told.
+        if (held_) budget_.close(*std::exchange(held_, std::nullopt));
     }
 
     /// Nothing has come in that is not answered, and all that was written has reached the peer.
@@ -163,6 +172,7 @@ private:
             if (error == asio::error::would_block) return readFrames();
             if (error) return close();
             received_.append(piece, got);
+            if (!budget_.holdBuffers(*held_, received_.capacity())) return close();
             takeFrames();
             if (socket_.is_open()) readFrames();
         });
@@ -182,6 +192,18 @@ private:
         received_.erase(0, received_.size() - rest.size());
         // A long frame once taken leaves nothing behind.
         if (received_.capacity() > 2 * kReadPiece && received_.size() < kReadPiece) received_.shrink_to_fit();
+        if (held_) budget_.holdBuffers(*held_, received_.capacity());
+    }
+
+    /// Tells the connection on its thread what it has given up for another's room; its frames that gave way are
+    /// gone already.
+    MemoryBudget::Lose loser() {
+        return [connection = weak_from_this(), executor = socket_.get_executor()](MemoryBudget::Loss loss) {
+            if (loss != MemoryBudget::Loss::kConnection) return;
+            asio::post(executor, [connection] {
+                if (const auto self = connection.lock()) self->close();
+            });
+        };
     }
 
     void onFrame(std::string_view payload) {
@@ -211,14 +233,9 @@ private:
     /// Goes on with what is being written, or else with the next frames that wait; empty once all is written.
     void writeWaiting() {
         if (written_ == writing_.size()) {
-            writing_ = {};
+            if (!held_) return;
+            writing_ = budget_.takeFrames(*held_, kWritePiece);
             written_ = 0;
-            while (!waiting_.empty() &&
-                   (writing_.empty() || writing_.size() + waiting_.front().size() <= kWritePiece)) {
-                writing_ += waiting_.front();
-                waitingBytes_ -= waiting_.front().size();
-                waiting_.pop_front();
-            }
             if (writing_.empty()) return;
         }
         socket_.async_write_some(asio::buffer(writing_) + written_,
@@ -250,6 +267,9 @@ private:
 
     tcp::socket socket_;
     const std::shared_ptr<OpenFiles::Place> place_;
+    MemoryBudget& budget_;
+    /// The connection as the budget knows it, while it is open.
+    std::optional<MemoryBudget::Connection> held_;
     bool yetToLogIn_ = false;
     chat::Room& room_;
     Connections& connections_;
@@ -258,11 +278,7 @@ private:
     std::uint64_t& events_;
     const std::chrono::milliseconds answerDeadline_;
     std::string received_;
-    /// Whole frames, oldest first, and the bytes in them. A list, which takes no memory while it is empty, as it is for
-    /// nearly every connection nearly always.
-    std::list<std::string> waiting_;
-    std::size_t waitingBytes_ = 0;
-    /// The frames being written, of which so many bytes have been.
+    /// The frames being written, of which so many bytes have been; those after them wait in the budget.
     std::string writing_;
     std::size_t written_ = 0;
     /// When the peer last took some of what was written, or writing began.
@@ -284,10 +300,12 @@ std::optional<ClientKey> clientOf(const tcp::socket& socket) {
 class ChatFront::Listener {
 public:
     Listener(Game& game, const std::string& address, int port, std::chrono::milliseconds loginDeadline,
-             std::chrono::milliseconds answerDeadline, const std::function<std::int64_t()>& clock, OpenFiles& openFiles)
+             std::chrono::milliseconds answerDeadline, const std::function<std::int64_t()>& clock, OpenFiles& openFiles,
+             MemoryBudget& budget)
         : loginDeadline_(loginDeadline),
           answerDeadline_(answerDeadline),
           openFiles_(openFiles),
+          budget_(budget),
           room_(game, fineClock(clock)),
           acceptor_(io_) {
         if (const error_code error = listenOn(acceptor_, address, port, tcp::socket::max_listen_connections))
@@ -329,7 +347,7 @@ private:
                 // Gone before it was taken.
             } else if (auto place = openFiles_.admit(OpenFiles::Port::kChat, *client,
                                                      {.unfinished = kMostWaitingFromOneAddress})) {
-                std::make_shared<Connection>(std::move(socket), std::move(*client), std::move(place), room_,
+                std::make_shared<Connection>(std::move(socket), std::move(*client), std::move(place), budget_, room_,
                                              connections_, events_, answerDeadline_)
                     ->start(loginDeadline_);
             }
@@ -354,6 +372,7 @@ private:
 
     const std::chrono::milliseconds loginDeadline_, answerDeadline_;
     OpenFiles& openFiles_;
+    MemoryBudget& budget_;
     // Before io_, whose end frees the connections.
     chat::Room room_;
     Connections connections_;
@@ -367,9 +386,10 @@ private:
 
 ChatFront::ChatFront(Game& game, const std::string& address, int port, std::chrono::milliseconds loginDeadline,
                      std::chrono::milliseconds answerDeadline, const std::function<std::int64_t()>& clock,
-                     OpenFiles& openFiles) {
+                     OpenFiles& openFiles, MemoryBudget& budget) {
     try {
-        listener_ = std::make_unique<Listener>(game, address, port, loginDeadline, answerDeadline, clock, openFiles);
+        listener_ =
+            std::make_unique<Listener>(game, address, port, loginDeadline, answerDeadline, clock, openFiles, budget);
         port_ = listener_->port();
     } catch (const boost::system::system_error& failure) {
         throw std::runtime_error(

@@ -11,6 +11,7 @@ namespace server {
 
 class Game;
 class HttpListener;
+class MemoryBudget;
 class OpenFiles;
 class TurnsByAddress;
 
@@ -19,9 +20,9 @@ class TurnsByAddress;
 class HttpFront {
 public:
     /// Throws a one-line error if it cannot listen. Its connections take their files from the HTTP port's half of
-    /// `openFiles`, which outlives the front.
+    /// `openFiles` and their memory from `budget`, both of which outlive the front.
     HttpFront(Game& game, const std::string& address, int port, int chatPort, Gate gate, const HttpDeadlines& deadlines,
-              std::size_t memoryBudget, OpenFiles& openFiles);
+              MemoryBudget& budget, OpenFiles& openFiles);
     /// Waits for the answers that the game still owes.
     ~HttpFront();
 

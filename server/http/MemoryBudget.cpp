@@ -7,21 +7,33 @@ namespace {
 
 ClientKey keyOf(const Shares::Holder& holder) { return {holder.address, holder.address, holder.network}; }
 
+std::size_t costOf(const std::string& frame) { return frame.capacity() + MemoryBudget::kFrameCost; }
+
 }  // namespace
 
 std::optional<MemoryBudget::Connection> MemoryBudget::open(const ClientKey& client, Lose lose) {
+    return open(client, std::move(lose), kConnectionCost, Standing::kAwaitingRequest);
+}
+
+std::optional<MemoryBudget::Connection> MemoryBudget::openChat(const ClientKey& client, Lose lose) {
+    return open(client, std::move(lose), kChatConnectionCost, Standing::kChatting);
+}
+
+std::optional<MemoryBudget::Connection> MemoryBudget::open(const ClientKey& client, Lose lose, std::size_t cost,
+                                                           Standing standing) {
     Told told;
     std::optional<Connection> opened;
     {
         const std::lock_guard lock(lock_);
         const Shares::Holder holder{client.network, client.address};
-        if (makeRoom(holder, kConnectionCost, true, told)) {
+        if (makeRoom(holder, cost, true, told)) {
             opened = nextConnection_++;
             Record& record = records_[*opened];
             record.holder = holder;
             record.lose = std::move(lose);
-            book_.take(holder, kConnectionCost);
-            setStanding(*opened, record, Standing::kAwaitingRequest);
+            record.cost = cost;
+            book_.take(holder, cost);
+            setStanding(*opened, record, standing);
         }
     }
     tell(told);
@@ -113,6 +125,67 @@ void MemoryBudget::giveBackAnswer(Connection connection) {
     setStanding(connection, record, Standing::kEnding);
 }
 
+std::optional<std::size_t> MemoryBudget::queueFrame(Connection connection, std::string frame, std::size_t keep) {
+    Told told;
+    std::optional<std::size_t> waiting;
+    {
+        const std::lock_guard lock(lock_);
+        const auto found = records_.find(connection);
+        if (found == records_.end() || found->second.gone) return std::nullopt;
+        Record& record = found->second;
+        const std::size_t bytes = costOf(frame);
+        makeRoom(record.holder, bytes, false, told);
+        book_.take(record.holder, bytes);
+        record.waiting += bytes;
+        record.queued += frame.size();
+        record.frames.push_back(std::move(frame));
+        while (record.queued > keep && record.frames.size() > 1) dropOldestFrame(record);
+        waiting = record.queued;
+    }
+    tell(told);
+    return waiting;
+}
+
+std::string MemoryBudget::takeFrames(Connection connection, std::size_t most) {
+    const std::lock_guard lock(lock_);
+    const auto found = records_.find(connection);
+    if (found == records_.end() || found->second.gone) return {};
+    Record& record = found->second;
+    giveBack(record, std::exchange(record.writing, 0));
+    std::size_t count = 0, bytes = 0;
+    for (const std::string& frame : record.frames) {
+        if (count > 0 && bytes + frame.size() > most) break;
+        bytes += frame.size();
+        ++count;
+    }
+    std::size_t taken = 0;
+    for (std::size_t each = 0; each < count; ++each) taken += costOf(record.frames[each]);
+    std::string writing;
+    if (count == 1) {
+        writing = std::move(record.frames.front());
+    } else {
+        writing.reserve(bytes);
+        for (std::size_t each = 0; each < count; ++each) writing += record.frames[each];
+    }
+    record.frames.erase(record.frames.begin(), record.frames.begin() + static_cast<std::ptrdiff_t>(count));
+    giveBack(record, taken);
+    record.waiting -= taken;
+    record.queued -= bytes;
+    // What is being written is the work of the moment: it is held as it is.
+    record.writing = writing.capacity();
+    book_.take(record.holder, record.writing);
+    return writing;
+}
+
+void MemoryBudget::dropOldestFrame(Record& record) {
+    const std::string& oldest = record.frames.front();
+    const std::size_t bytes = costOf(oldest);
+    giveBack(record, bytes);
+    record.waiting -= bytes;
+    record.queued -= oldest.size();
+    record.frames.pop_front();
+}
+
 std::size_t MemoryBudget::takeGivenBack() {
     const std::lock_guard lock(lock_);
     return std::exchange(givenBack_, 0);
@@ -174,7 +247,10 @@ bool MemoryBudget::resize(Record& record, std::size_t Record::*part, std::size_t
         held = bytes;
         return true;
     }
-    if (!makeRoom(record.holder, bytes - held, true, told)) return false;
+    // A connection that is ending takes only room that is free: it never makes others give way.
+    if (record.standing == Standing::kEnding ? !book_.fits(bytes - held)
+                                              : !makeRoom(record.holder, bytes - held, true, told))
+        return false;
     book_.take(record.holder, bytes - held);
     held = bytes;
     return true;
@@ -200,7 +276,8 @@ void MemoryBudget::index(Connection connection, const Record& record) {
             answers_.emplace(record.since, connection);
             break;
         case Standing::kWithGame:
-        case Standing::kEnding: break;
+        case Standing::kEnding:
+        case Standing::kChatting: break;
     }
     if (pieces.empty()) pieces_.erase({record.holder.network, record.holder.address});
 }

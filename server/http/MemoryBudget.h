@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -42,19 +43,26 @@ public:
     enum class Loss { kConnection, kBody, kAnswer };
     /// Tells the connection, on any thread.
     using Lose = std::function<void(Loss)>;
-    /// What the connection is doing, which says what of it may give way.
-    enum class Standing { kAwaitingRequest, kReceivingBody, kWithGame, kAnswering, kEnding };
+    /// What the connection is doing, which says what of it may give way. A chat connection stands to chat throughout.
+    enum class Standing { kAwaitingRequest, kReceivingBody, kWithGame, kAnswering, kEnding, kChatting };
     using Connection = std::uint64_t;
 
     /// What an open connection holds besides its buffers and its request: its socket, parser, timers, strand and its
     /// record here. 8,000 silent connections grew the program by 6.3 KB each, 4 KB of which was the buffer of their
     /// first read.
     static constexpr std::size_t kConnectionCost = 2300;
+    /// The same for a chat connection: its socket, timers, its place among the open files and its record here. 8,000
+    /// silent chat connections grew the program by 2.8 KB each.
+    static constexpr std::size_t kChatConnectionCost = 2800;
+    /// What a chat frame that waits holds besides its bytes: its string and its place in the queue.
+    static constexpr std::size_t kFrameCost = 48;
 
     explicit MemoryBudget(std::size_t limit) : book_(limit) {}
 
-    /// Room for a connection as it opens, standing to await a request; nothing if it does not fit.
+    /// Room for an HTTP connection as it opens, standing to await a request; nothing if it does not fit.
     std::optional<Connection> open(const ClientKey& client, Lose lose);
+    /// The same for a chat connection, which stands to chat.
+    std::optional<Connection> openChat(const ClientKey& client, Lose lose);
     /// Gives back all that it holds.
     void close(Connection connection);
 
@@ -69,8 +77,18 @@ public:
     /// Holds the answer in place of the request, never refused, until it is given back; the connection stands to
     /// answer.
     void holdAnswer(Connection connection, std::size_t bytes);
-    /// The connection then stands to end unless it awaits another request.
+    /// The connection then stands to end unless it awaits another request; while it ends, its buffers take only room
+    /// that is free, and nobody gives way for them.
     void giveBackAnswer(Connection connection);
+
+    /// A chat frame for the connection's peer waits here, behind those before it, until the connection takes it to
+    /// write. Like an answer it is never refused: the room is made by the rule. Past `keep` bytes waiting, the
+    /// connection's oldest frames are dropped, whole, but never the newest, so that what its peer reads still parses.
+    /// The bytes that wait then; nothing once the connection has given way.
+    std::optional<std::size_t> queueFrame(Connection connection, std::string frame, std::size_t keep);
+    /// What the chat connection took last has been written: it takes its oldest waiting frames to write next, up to
+    /// `most` bytes, or one frame that is longer. They count until the next call; empty when none waits.
+    std::string takeFrames(Connection connection, std::size_t most);
 
     /// How much was given back since the last call, so that the allocator is asked to return memory to the system
     /// only when there is some.
@@ -80,13 +98,17 @@ private:
     struct Record {
         Shares::Holder holder;
         Lose lose;
-        std::size_t buffers = 0, request = 0, answer = 0;
+        std::size_t cost = kConnectionCost, buffers = 0, request = 0, answer = 0;
+        /// A chat connection's frames that wait, oldest first, and what they hold: in all, and of their bytes alone;
+        /// and the frames that it writes.
+        std::deque<std::string> frames;
+        std::size_t waiting = 0, queued = 0, writing = 0;
         Standing standing = Standing::kAwaitingRequest;
         /// When it took its standing, which orders the pieces of a holder.
         std::uint64_t since = 0;
         bool gone = false, bodyGone = false;
 
-        std::size_t held() const { return kConnectionCost + buffers + request + answer; }
+        std::size_t held() const { return cost + buffers + request + answer + waiting + writing; }
     };
     /// A holder's pieces that may give way, each by the order of its standing.
     struct Pieces {
@@ -102,6 +124,8 @@ private:
     using Told = std::vector<std::pair<Lose, Loss>>;
     using HolderKey = std::pair<std::string, std::string>;
 
+    std::optional<Connection> open(const ClientKey& client, Lose lose, std::size_t cost, Standing standing);
+    void dropOldestFrame(Record& record);
     /// Gives way by the rule until `amount` more fits for the holder; with `allOrNothing`, puts back what gave way if
     /// it still would not fit. Whether it fits.
     bool makeRoom(const Shares::Holder& holder, std::size_t amount, bool allOrNothing, Told& told);

@@ -641,7 +641,7 @@ protected:
     FrontBudget() : FrontBudget(std::make_shared<HeldTurns>()) {}
     explicit FrontBudget(std::shared_ptr<HeldTurns> held)
         : ServerTest([held](server::Options& options) {
-              options.httpMemoryBudget = kBudget;
+              options.memoryBudget = kBudget;
               options.clock = [held, clock = options.clock] {
                   held->pass();
                   return clock();

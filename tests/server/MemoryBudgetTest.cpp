@@ -42,6 +42,7 @@ bool hold(MemoryBudget& budget, const Held& held, MemoryBudget::Lose lose, Memor
                    budget.stand(connection, held.standing);
         case Standing::kAnswering: budget.holdAnswer(connection, bytes); return true;
         case Standing::kEnding: return budget.stand(connection, held.standing) && budget.holdBuffers(connection, bytes);
+        case Standing::kChatting: break;
     }
     return false;
 }
