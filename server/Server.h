@@ -67,7 +67,8 @@ struct Options {
     std::function<void()> beforeHash;
     /// The password with which a distribution channel's users arrive.
     std::string channelPassword = "907518";
-    /// New accounts that one address (with IPv6, one /64 network) may make in an hour; 0 for no limit.
+    /// New accounts that one address (with IPv6, one /64 network) may make in an hour; its network (an IPv4 /24, an
+    /// IPv6 /48) makes five times as many. 0 for no limit on either.
     int accountsPerHour = 20;
     Gate gate;
 };

@@ -41,8 +41,9 @@ int main(int argc, char** argv) {
     commandLine.add_option("--channel-password", options.channelPassword, "Password of a distribution channel's users")
         ->envname("VANTREL_CHANNEL_PASSWORD");
     commandLine
-        .add_option("--accounts-per-hour", options.accountsPerHour,
-                    "New accounts that one address may make in an hour; 0 for no limit")
+        .add_option(
+            "--accounts-per-hour", options.accountsPerHour,
+            "New accounts that one address may make in an hour, and one network five times as many; 0 for no limit")
         ->check(CLI::NonNegativeNumber)
         ->capture_default_str();
     commandLine.add_option("--closed", options.gate.closedNotice,

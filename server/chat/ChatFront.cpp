@@ -50,6 +50,9 @@ constexpr std::size_t kLargestLoginFrame = 512;
 /// What one look at a socket reads at most; whole frames in it go to the room at once.
 constexpr std::size_t kReadPiece = 4096;
 constexpr std::chrono::milliseconds kPauseAfterFailure{100};
+/// Connections taken in one go before the others' reads have their turn, so that a crowd that connects again as fast
+/// as it is closed cannot keep the loop accepting.
+constexpr int kMostAcceptedAtOnce = 256;
 /// While a peer's kernel has yet to take what was written to it.
 constexpr std::chrono::microseconds kSettlingPause{200};
 
@@ -310,6 +313,8 @@ public:
           acceptor_(io_) {
         if (const error_code error = listenOn(acceptor_, address, port, tcp::socket::max_listen_connections))
             throw boost::system::system_error(error);
+        error_code ignored;
+        acceptor_.non_blocking(true, ignored);
         accept();
         // A connection whose handler throws is let go with it.
         thread_ = std::thread([this] { runLoop(io_, failedFrames, "a chat connection failed"); });
@@ -336,23 +341,43 @@ public:
     }
 
 private:
+    // What else waits is taken at once, rather than one connection for each pass over the others' reads: a crowd
+    // that reads its refusals as fast as it sends would otherwise keep a player's connection in the queue.
     void accept() {
         acceptor_.async_accept([this](error_code error, tcp::socket socket) {
             ++events_;
             if (error) return acceptLater();
-            // The count keeps each address's connections as they open, log in and end, so that an accept costs the
-            // same however many are open.
-            std::optional<ClientKey> client = clientOf(socket);
-            if (!client) {
-                // Gone before it was taken.
-            } else if (auto place = openFiles_.admit(OpenFiles::Port::kChat, *client,
-                                                     {.unfinished = kMostWaitingFromOneAddress})) {
-                std::make_shared<Connection>(std::move(socket), std::move(*client), std::move(place), budget_, room_,
-                                             connections_, events_, answerDeadline_)
-                    ->start(loginDeadline_);
+            takeAlone(std::move(socket));
+            for (int count = 1; count < kMostAcceptedAtOnce; ++count) {
+                tcp::socket next(io_);
+                if (acceptor_.accept(next, error); error) break;
+                takeAlone(std::move(next));
             }
             accept();
         });
+    }
+
+    /// A failure while one connection is taken ends that connection alone: the port goes on accepting.
+    void takeAlone(tcp::socket socket) {
+        try {
+            take(std::move(socket));
+        } catch (...) {
+            failedFrames.writeCaught("a chat connection failed");
+        }
+    }
+
+    /// Gives the connection its place and starts it, or closes it.
+    void take(tcp::socket socket) {
+        // The count keeps each address's connections as they open, log in and end, so that an accept costs the
+        // same however many are open.
+        std::optional<ClientKey> client = clientOf(socket);
+        if (!client) return;  // gone before it was taken
+        if (auto place =
+                openFiles_.admit(OpenFiles::Port::kChat, *client, {.unfinished = kMostWaitingFromOneAddress})) {
+            std::make_shared<Connection>(std::move(socket), std::move(*client), std::move(place), budget_, room_,
+                                         connections_, events_, answerDeadline_)
+                ->start(loginDeadline_);
+        }
     }
 
     /// On the listener's thread.

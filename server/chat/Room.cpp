@@ -5,7 +5,6 @@
 #include "chat/Frames.h"
 #include "core/Game.h"
 #include "core/Parameters.h"
-#include "core/Refusal.h"
 
 namespace server::chat {
 namespace {
@@ -24,8 +23,22 @@ constexpr Seconds kWorldWait = 26;
 /// hear of his comings at the same pace, apart from his messages: the game connects anew after each change of scene.
 constexpr FineTime kPace = std::chrono::milliseconds(200);
 constexpr int kBurst = 10;
+/// Of everyone's comings together: 10 a second, 20 at once after a pause. Everyone present hears each one told, so
+/// that thousands logging in at once would otherwise cost the chat a frame for each of them to each of the others.
+/// Past it a login is taken without the notice.
+constexpr FineTime kRoomPace = std::chrono::milliseconds(100);
+constexpr int kRoomBurst = 20;
+/// The one key of the room's own pace.
+const std::string kWholeRoom;
 
 /// The clan is the sender's as every request sees it: none if his is set aside.
+std::string resultFrame(std::optional<std::string_view> refusal) {
+    if (!refusal) return FrameWriter(FrameId::kResult).byte(kSent).frame();
+    return FrameWriter(FrameId::kResult).byte(kRefused).text(*refusal).frame();
+}
+
+std::string waitText(long long seconds) { return fmt::format("发送频率过快,还需等待{}秒", seconds); }
+
 std::string messageFrame(const Player& sender, const Clan* clan, std::uint8_t channel, std::string_view text) {
     return FrameWriter(FrameId::kMessage)
         .text(sender.id)
@@ -38,6 +51,13 @@ std::string messageFrame(const Player& sender, const Clan* clan, std::uint8_t ch
 }
 
 }  // namespace
+
+Room::Room(Game& game, std::function<FineTime()> clock)
+    : game_(game),
+      clock_(std::move(clock)),
+      messages_(kPace, kBurst),
+      comings_(kPace, kBurst),
+      roomComings_(kRoomPace, kRoomBurst) {}
 
 struct Room::Post {
     std::uint8_t channel;
@@ -72,7 +92,10 @@ void Room::logIn(Peer& peer, FrameReader& fields) {
         // The game connects anew after each change of scene, perhaps before its old connection is seen to have gone.
         if (const auto earlier = present_.extract(id)) earlier.mapped()->close();
         // Logging in again costs a stranger no more than a connection: past his pace, the others are not told of each.
-        if (comings_.take(id, clock_()) <= FineTime::zero()) announce(player->nickname + " 进入了聊天室");
+        // The room's pace is taken only for a notice that his own lets through, so that his logins use up none of it.
+        const FineTime now = clock_();
+        if (comings_.take(id, now) <= FineTime::zero() && roomComings_.take(kWholeRoom, now) <= FineTime::zero())
+            announce(player->nickname + " 进入了聊天室");
         peer.playerId = id;
         present_[id] = &peer;
     });
@@ -81,63 +104,85 @@ void Room::logIn(Peer& peer, FrameReader& fields) {
 void Room::post(Peer& peer, FrameReader& fields) {
     const Post post{fields.byte(), fields.text(), fields.text()};
     if (!fields.isIntact()) return;
+    if (const std::optional<std::string> refusal = refusalOf(peer, post)) return peer.send(resultFrame(*refusal));
 
-    try {
-        require(!peer.playerId.empty(), "尚未进入聊天室，请重新发送");
-        require(!post.text.empty(), "不能发送空消息");
-        require(post.text.size() <= kLongestText, "消息太长了");
-        require(isUtf8(post.text), "您输入的内容有非法字符");
-        // Before the game's turn, which a flood must not hold up.
-        if (post.channel == kClan || post.channel == kWhisper) keepPace(peer.playerId);
-        game_.transact([&](Context& context) {
-            const Player& sender = context.findPlayer(peer.playerId);
-            const std::string frame = messageFrame(sender, context.world.clanOf(sender), post.channel, post.text);
-            const std::vector<Peer*> hearers = hearersOf(context.world, sender, post);
-            if (post.channel == kWorld) keepWorldWait(sender.id, context.now);
-            for (Peer* hearer : hearers) hearer->send(frame);
-        });
-        peer.send(FrameWriter(FrameId::kResult).byte(kSent).frame());
-    } catch (const Refusal& refusal) {
-        peer.send(FrameWriter(FrameId::kResult).byte(kRefused).text(refusal.what()).frame());
+    std::optional<std::string_view> refusal;
+    game_.transact([&](Context& context) {
+        const Player* sender = context.world.players.find(peer.playerId);
+        const Clan* clan = sender ? context.world.clanOf(*sender) : nullptr;
+        if (!sender) {
+            refusal = "没有找到这名玩家";
+        } else if (post.channel == kClan && !clan) {
+            refusal = "您还没有加入军团";
+        } else {
+            const std::string frame = messageFrame(*sender, clan, post.channel, post.text);
+            for (Peer* hearer : hearersOf(context.world, *sender, clan, post)) hearer->send(frame);
+        }
+    });
+    peer.send(resultFrame(refusal));
+}
+
+// In the order in which the game's own refusals came before these were taken out of its turn.
+std::optional<std::string> Room::refusalOf(const Peer& peer, const Post& post) {
+    if (peer.playerId.empty()) return "尚未进入聊天室，请重新发送";
+    if (post.text.empty()) return "不能发送空消息";
+    if (post.text.size() > kLongestText) return "消息太长了";
+    if (!isUtf8(post.text)) return "您输入的内容有非法字符";
+    if (post.channel == kClan || post.channel == kWhisper) {
+        if (std::optional<std::string> wait = keepPace(peer.playerId)) return wait;
     }
+    if (post.channel < kWorld || post.channel > kWhisper) return "不能在这个频道发言";
+    if (post.channel == kWhisper && !present_.contains(post.target)) return "对方不在聊天室";
+    // The server's clock of whole seconds, which the game follows.
+    if (post.channel == kWorld)
+        return keepWorldWait(peer.playerId, std::chrono::floor<std::chrono::seconds>(clock_()).count());
+    return std::nullopt;
 }
 
 // The sender is always among them: the game shows its own message only when it comes back.
-std::vector<Peer*> Room::hearersOf(const World& world, const Player& sender, const Post& post) const {
-    const Clan* clan = world.clanOf(sender);
-    require(post.channel >= kWorld && post.channel <= kWhisper, "不能在这个频道发言");
-    require(post.channel != kClan || clan, "您还没有加入军团");
-    require(post.channel != kWhisper || present_.contains(post.target), "对方不在聊天室");
-
-    const auto hears = [&](const std::string& id) {
-        if (post.channel == kWhisper) return id == sender.id || id == post.target;
-        return post.channel == kWorld || world.clanOf(*world.players.find(id)) == clan;
-    };
+std::vector<Peer*> Room::hearersOf(const World& world, const Player& sender, const Clan* clan, const Post& post) const {
     std::vector<Peer*> hearers;
+    if (post.channel == kWhisper) {
+        for (const std::string& id : {sender.id, post.target}) {
+            const auto hearer = present_.find(id);
+            if (hearer != present_.end() && (hearers.empty() || hearers.back() != hearer->second))
+                hearers.push_back(hearer->second);
+        }
+        return hearers;
+    }
     for (const auto& [id, peer] : present_) {
-        if (hears(id)) hearers.push_back(peer);
+        if (post.channel == kWorld || world.clanOf(*world.players.find(id)) == clan) hearers.push_back(peer);
     }
     return hearers;
 }
 
-void Room::keepWorldWait(const std::string& id, Seconds now) {
-    std::erase_if(worldPosts_, [&](const auto& entry) {
-        return now - entry.second >= kWorldWait || now < entry.second;  // or the clock has been put back
-    });
+// Those whose wait is over are forgotten at most once a second, so that a crowd's refused posts cost little each.
+std::optional<std::string> Room::keepWorldWait(const std::string& id, Seconds now) {
+    if (now != lastWorldSweep_) {
+        std::erase_if(worldPosts_, [&](const auto& entry) {
+            return now - entry.second >= kWorldWait || now < entry.second;  // or the clock has been put back
+        });
+        lastWorldSweep_ = now;
+    }
     const auto [last, isFirst] = worldPosts_.try_emplace(id, now);
-    require(isFirst, fmt::format("发送频率过快,还需等待{}秒", kWorldWait - (now - last->second)));
+    if (isFirst) return std::nullopt;
+    if (now - last->second >= kWorldWait || now < last->second) {
+        last->second = now;
+        return std::nullopt;
+    }
+    return waitText(kWorldWait - (now - last->second));
 }
 
-void Room::keepPace(const std::string& id) {
+std::optional<std::string> Room::keepPace(const std::string& id) {
     const FineTime early = messages_.take(id, clock_());
     // Rounded up, so that the wait never reads as over while it lasts.
-    require(early <= FineTime::zero(),
-            fmt::format("发送频率过快,还需等待{}秒", std::chrono::ceil<std::chrono::seconds>(early).count()));
+    if (early <= FineTime::zero()) return std::nullopt;
+    return waitText(std::chrono::ceil<std::chrono::seconds>(early).count());
 }
 
 FineTime Pace::take(const std::string& id, FineTime now) {
     const auto isOver = [&](FineTime due) {
-        return due <= now || due > now + kPace * kBurst;  // or the clock has been put back
+        return due <= now || due > now + interval_ * burst_;  // or the clock has been put back
     };
     // Only those who have been heard from in the last few seconds are kept.
     if (now - lastSweep_ >= std::chrono::seconds(1) || now < lastSweep_) {
@@ -146,8 +191,8 @@ FineTime Pace::take(const std::string& id, FineTime now) {
     }
     FineTime& due = dues_[id];
     if (isOver(due)) due = now;
-    const FineTime early = due - now - kPace * (kBurst - 1);
-    if (early <= FineTime::zero()) due += kPace;
+    const FineTime early = due - now - interval_ * (burst_ - 1);
+    if (early <= FineTime::zero()) due += interval_;
     return early;
 }
 

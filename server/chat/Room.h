@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@ namespace server {
 
 class Game;
 class World;
+struct Clan;
 struct Player;
 
 namespace chat {
@@ -38,10 +40,14 @@ protected:
 /// only those who have been heard from in the last few seconds.
 class Pace {
 public:
+    Pace(FineTime interval, int burst) : interval_(interval), burst_(burst) {}
+
     /// Takes one of the player's turns now; else how long he has still to wait, and nothing changes.
     FineTime take(const std::string& id, FineTime now);
 
 private:
+    const FineTime interval_;
+    const int burst_;
     /// Until when each player has used up his pace, while that is still to come.
     std::map<std::string, FineTime> dues_;
     /// When dues_ last forgot those who have caught up.
@@ -54,7 +60,7 @@ private:
 class Room {
 public:
     /// The clock paces whispers and clan posts, which come faster than the game's clock of whole seconds could tell.
-    Room(Game& game, std::function<FineTime()> clock) : game_(game), clock_(std::move(clock)) {}
+    Room(Game& game, std::function<FineTime()> clock);
 
     /// A frame without its length. One that is damaged or unknown is ignored.
     void receive(Peer& peer, std::string_view payload);
@@ -65,12 +71,15 @@ private:
 
     void logIn(Peer& peer, FrameReader& fields);
     void post(Peer& peer, FrameReader& fields);
-    /// Throws a Refusal if the message cannot go where it is meant to.
-    std::vector<Peer*> hearersOf(const World& world, const Player& sender, const Post& post) const;
-    /// Throws a Refusal if the sender has posted to the world too lately.
-    void keepWorldWait(const std::string& id, Seconds now);
-    /// Throws a Refusal if the sender has whispered or posted to his clan too often lately.
-    void keepPace(const std::string& id);
+    /// Why the message may not go, if the room alone can tell: before the game's turn and without its hearers, so that
+    /// a flood of what is refused costs little. What it lets through has taken the sender's pace or his world wait.
+    std::optional<std::string> refusalOf(const Peer& peer, const Post& post);
+    /// Those present who hear it; the sender is one of them.
+    std::vector<Peer*> hearersOf(const World& world, const Player& sender, const Clan* clan, const Post& post) const;
+    /// Why the sender may not post to the world yet, if he may not; else his post counts from now.
+    std::optional<std::string> keepWorldWait(const std::string& id, Seconds now);
+    /// Why the sender may not whisper or post to his clan yet, if he may not.
+    std::optional<std::string> keepPace(const std::string& id);
     void announce(const std::string& text) const;
 
     Game& game_;
@@ -81,6 +90,10 @@ private:
     /// Of each player's whispers and clan posts together, and apart from them of the others' hearing that he has come.
     /// Both outlive his connections.
     Pace messages_, comings_;
+    /// Of everyone's comings together, which the whole room hears.
+    Pace roomComings_;
+    /// When worldPosts_ last forgot the posts whose wait is over.
+    Seconds lastWorldSweep_ = 0;
 };
 
 }  // namespace chat

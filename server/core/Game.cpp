@@ -74,6 +74,7 @@ std::optional<std::string> Game::playTurn(const Parameters& parameters, const Cl
         require(isKnown, "未知的请求");
         Request request{context, context.editPlayer(account->playerId), parameters};
         request.peerAddress = client.peer;
+        request.network = client.network;
         body = carryOut(method->second, request).dump();
     });
     return body;

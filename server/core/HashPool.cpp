@@ -52,7 +52,9 @@ bool HashPool::submit(const ClientKey& client, Work work, Work dropped) {
         isTaken = !isStopping_ && places_.heldBy(client) < mostEach_ && makeRoom(client, turnedAway);
         if (isTaken) {
             places_.take(client, 1);
-            waiting_.push_back({client, std::move(work), std::move(dropped)});
+            waiting_.push_back({client, std::move(work), std::move(dropped), ++jobsTaken_});
+            // The newest goes first: the turns count down.
+            places_.offer(client, jobsTaken_, {.turn = UINT64_MAX - jobsTaken_});
         }
     }
     if (isTaken) arrived_.notify_one();
@@ -65,18 +67,12 @@ bool HashPool::submit(const ClientKey& client, Work work, Work dropped) {
 }
 
 bool HashPool::makeRoom(const ClientKey& client, std::vector<Job>& turnedAway) {
-    const auto newestWaitingOf = [this](const Shares::Holder& holder) {
-        return std::find_if(waiting_.rbegin(), waiting_.rend(), [&](const Job& job) {
-            return job.client.address == holder.address && job.client.network == holder.network;
-        });
-    };
-    const Shares::CanGive hasWaiting = [&](const Shares::Holder& holder) {
-        return newestWaitingOf(holder) != waiting_.rend();
-    };
-    return places_.makeRoom(client, 1, hasWaiting, [&](const Shares::Holder& giver) {
-        const auto newest = std::prev(newestWaitingOf(giver).base());
-        turnedAway.push_back(std::move(*newest));
-        waiting_.erase(newest);
+    return places_.makeRoom(client, 1, [&](const Shares::Giver& giver) {
+        // Among no more than the pool's places.
+        const auto job =
+            std::ranges::find_if(waiting_, [&](const Job& waiting) { return waiting.number == giver.piece; });
+        turnedAway.push_back(std::move(*job));
+        waiting_.erase(job);
         finish(turnedAway.back().client);
     });
 }
@@ -87,7 +83,10 @@ void HashPool::stop() {
         const std::lock_guard lock(lock_);
         isStopping_ = true;
         dropped.swap(waiting_);
-        for (const Job& job : dropped) finish(job.client);
+        for (const Job& job : dropped) {
+            places_.withdraw(job.client, job.number);
+            finish(job.client);
+        }
     }
     arrived_.notify_all();
     for (Job& job : dropped) {
@@ -134,6 +133,8 @@ void HashPool::serve() {
             ++startedOfAddress_[chosen->client.address];
             job = std::move(*chosen);
             waiting_.erase(chosen);
+            // Under way, it no longer gives way.
+            places_.withdraw(job.client, job.number);
         }
         running = {this, &job.client};
         runGuarded(job.work);

@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -52,6 +53,8 @@ private:
         ClientKey client;
         Work work;
         Work dropped;
+        /// Later jobs have higher numbers.
+        std::uint64_t number = 0;
     };
 
     void serve();
@@ -67,8 +70,10 @@ private:
     std::mutex lock_;
     std::condition_variable arrived_;
     std::deque<Job> waiting_;
-    /// The places waiting or under way, by network and address.
+    /// The places waiting or under way, by network and address, and the waiting jobs as the pieces that may give way,
+    /// the newest first.
     Shares places_;
+    std::uint64_t jobsTaken_ = 0;
     /// How many of each network's, and of each address's, have started since it last had none waiting or under way.
     std::map<std::string, std::size_t> startedOfNetwork_, startedOfAddress_;
     bool isStopping_ = false;

@@ -12,59 +12,76 @@ constexpr char kTooMany[] = "这个地址新建的账号太多了，请稍后再
 
 }  // namespace
 
-NewAccounts::Slot::Slot(NewAccounts* owner, std::string group, std::string account, Seconds since)
-    : owner_(owner), group_(std::move(group)), account_(std::move(account)), since_(since) {}
+NewAccounts::Slot::Slot(NewAccounts* owner, ClientKey client, std::string account, Seconds since)
+    : owner_(owner), client_(std::move(client)), account_(std::move(account)), since_(since) {}
 
 NewAccounts::Slot::Slot(Slot&& other) noexcept
     : owner_(std::exchange(other.owner_, nullptr)),
-      group_(std::move(other.group_)),
+      client_(std::move(other.client_)),
       account_(std::move(other.account_)),
       since_(other.since_) {}
 
 NewAccounts::Slot::~Slot() {
-    if (owner_) owner_->settle(group_, account_, since_, false);
+    if (owner_) owner_->settle(*this, false);
 }
 
 void NewAccounts::Slot::keep() {
-    if (owner_) std::exchange(owner_, nullptr)->settle(group_, account_, since_, true);
+    if (owner_) std::exchange(owner_, nullptr)->settle(*this, true);
 }
 
 void NewAccounts::Slot::giveBack() {
-    if (owner_) std::exchange(owner_, nullptr)->settle(group_, account_, since_, false);
+    if (owner_) std::exchange(owner_, nullptr)->settle(*this, false);
 }
 
 NewAccounts::NewAccounts(int perHour) : perHour_(perHour) {}
 
 NewAccounts::Slot NewAccounts::reserve(const ClientKey& client, const std::string& account, Seconds now) {
-    if (perHour_ <= 0) return {nullptr, "", "", now};
-    std::string name = client.address;
+    if (perHour_ <= 0) return {nullptr, {}, "", now};
     const std::lock_guard lock(lock_);
-    // Addresses that made an account once and never again would otherwise stay for good.
-    if (now - lastSweep_ >= kHour) {
-        for (auto entry = groups_.begin(); entry != groups_.end();) {
-            forgetBefore(entry->second, now);
-            entry =
-                entry->second.made.empty() && entry->second.pending.empty() ? groups_.erase(entry) : std::next(entry);
-        }
-        lastSweep_ = now;
+    if (now - lastSweep_ >= kHour) sweep(now);
+    const auto address = addresses_.try_emplace(client.address).first;
+    const auto network = networks_.try_emplace(client.network).first;
+    address->second.forgetBefore(now);
+    network->second.forgetBefore(now);
+    if (!address->second.hasRoomFor(account, perHour_) ||
+        !network->second.hasRoomFor(account, kAddressesOfANetwork * perHour_)) {
+        // A crowd refused from address after address of its network leaves nothing behind.
+        if (address->second.isEmpty()) addresses_.erase(address);
+        if (network->second.isEmpty()) networks_.erase(network);
+        throw Refusal(kTooMany);
     }
-    Group& group = groups_[name];
-    forgetBefore(group, now);
-    const bool isBeingMade = group.pending.contains(account);
-    require(isBeingMade || static_cast<int>(group.made.size() + group.pending.size()) < perHour_, kTooMany);
-    ++group.pending[account];
-    return {this, std::move(name), account, now};
+    ++address->second.pending[account];
+    ++network->second.pending[account];
+    return {this, client, account, now};
 }
 
-void NewAccounts::settle(const std::string& name, const std::string& account, Seconds since, bool isKept) {
+void NewAccounts::settle(const Slot& slot, bool isKept) {
     const std::lock_guard lock(lock_);
-    Group& group = groups_[name];
-    if (const auto making = group.pending.find(account); --making->second == 0) group.pending.erase(making);
-    if (isKept) group.made.insert(std::upper_bound(group.made.begin(), group.made.end(), since), since);
+    addresses_[slot.client_.address].settle(slot.account_, slot.since_, isKept);
+    networks_[slot.client_.network].settle(slot.account_, slot.since_, isKept);
 }
 
-void NewAccounts::forgetBefore(Group& group, Seconds now) const {
-    while (!group.made.empty() && now - group.made.front() >= kHour) group.made.pop_front();
+void NewAccounts::sweep(Seconds now) {
+    for (Groups* groups : {&addresses_, &networks_}) {
+        for (auto entry = groups->begin(); entry != groups->end();) {
+            entry->second.forgetBefore(now);
+            entry = entry->second.isEmpty() ? groups->erase(entry) : std::next(entry);
+        }
+    }
+    lastSweep_ = now;
+}
+
+bool NewAccounts::Group::hasRoomFor(const std::string& account, int limit) const {
+    return pending.contains(account) || static_cast<int>(made.size() + pending.size()) < limit;
+}
+
+void NewAccounts::Group::forgetBefore(Seconds now) {
+    while (!made.empty() && now - made.front() >= kHour) made.pop_front();
+}
+
+void NewAccounts::Group::settle(const std::string& account, Seconds since, bool isKept) {
+    if (const auto making = pending.find(account); --making->second == 0) pending.erase(making);
+    if (isKept) made.insert(std::upper_bound(made.begin(), made.end(), since), since);
 }
 
 }  // namespace server

@@ -10,11 +10,16 @@
 
 namespace server {
 
-/// How many accounts each address has made in the last hour, so that one machine can neither fill the disk with
-/// accounts nor collect invitation rewards from a crowd of its own. An IPv6 address counts with its whole /64, which
-/// is what one household or one rented machine is given.
+/// How many accounts each address and each network has made in the last hour, so that neither one machine nor a site
+/// of thousands of addresses can fill the disk with accounts or collect invitation rewards from a crowd of its own. An
+/// IPv6 address counts with its whole /64, which is what one household or one rented machine is given; a network is
+/// the IPv4 /24 or the IPv6 /48, and makes five times what one address may, so that a household or a LAN of friends
+/// never notices it.
 class NewAccounts {
 public:
+    /// What a network makes in an hour, in addresses' worth.
+    static constexpr int kAddressesOfANetwork = 5;
+
     /// The place of one account that is being made. It goes back unless the account is kept.
     class Slot {
     public:
@@ -29,20 +34,20 @@ public:
 
     private:
         friend class NewAccounts;
-        Slot(NewAccounts* owner, std::string group, std::string account, Seconds since);
+        Slot(NewAccounts* owner, ClientKey client, std::string account, Seconds since);
 
         NewAccounts* owner_;
-        std::string group_;
+        ClientKey client_;
         std::string account_;
         Seconds since_;
     };
 
-    /// 0 for no limit.
+    /// What one address may make in an hour; 0 for no limit on addresses or networks.
     explicit NewAccounts(int perHour);
 
-    /// Refuses once the address has made or is making its hour's worth. Taken before the slow hash, so that requests
-    /// sent together cannot all slip past the limit while they hash. Requests making the same account at once can
-    /// make it only once, so they take one place between them.
+    /// Refuses once the address or its network has made or is making its hour's worth. Taken before the slow hash, so
+    /// that requests sent together cannot all slip past the limit while they hash. Requests making the same account at
+    /// once can make it only once, so they take one place between them.
     Slot reserve(const ClientKey& client, const std::string& account, Seconds now);
 
 private:
@@ -51,14 +56,24 @@ private:
         std::deque<Seconds> made;
         /// How many requests are making each account being made.
         std::map<std::string, int> pending;
-    };
 
-    void settle(const std::string& group, const std::string& account, Seconds since, bool isKept);
-    void forgetBefore(Group& group, Seconds now) const;
+        bool isEmpty() const { return made.empty() && pending.empty(); }
+        /// Whether the account may be made here now, with at most `limit` made or being made in the hour.
+        bool hasRoomFor(const std::string& account, int limit) const;
+        void forgetBefore(Seconds now);
+        void settle(const std::string& account, Seconds since, bool isKept);
+    };
+    /// The groups of addresses, and those of networks.
+    using Groups = std::map<std::string, Group>;
+
+    void settle(const Slot& slot, bool isKept);
+    /// Addresses and networks that made an account once and never again would otherwise stay for good.
+    void sweep(Seconds now);
 
     const int perHour_;
     std::mutex lock_;
-    std::map<std::string, Group> groups_;
+    Groups addresses_;
+    Groups networks_;
     Seconds lastSweep_ = 0;
 };
 

@@ -33,39 +33,27 @@ std::size_t OpenFiles::used(Port port) const {
     return half(port).book.used();
 }
 
-std::size_t OpenFiles::unfinishedOf(const Half& half, const HolderKey& holder) const {
-    const auto found = half.unfinished.find(holder);
-    return found == half.unfinished.end() ? 0 : found->second.size();
-}
-
 std::shared_ptr<OpenFiles::Place> OpenFiles::admit(Port port, const ClientKey& client, const AddressCap& cap) {
-    Shares::Holder holder{client.network, client.address};
     {
         const std::lock_guard locked(lock_);
         Half& half = this->half(port);
-        if (half.book.heldBy(client) >= cap.open ||
-            unfinishedOf(half, {holder.network, holder.address}) >= cap.unfinished)
-            return nullptr;
-        const auto hasUnfinished = [&](const Shares::Holder& other) {
-            return half.unfinished.contains({other.network, other.address});
-        };
-        if (half.book.makeRoom(client, 1, hasUnfinished, [&](const Shares::Holder& giver) { giveWay(half, giver); })) {
+        if (half.book.heldBy(client) >= cap.open || half.book.offeredBy(client) >= cap.unfinished) return nullptr;
+        if (half.book.makeRoom(client, 1, [&](const Shares::Giver& giver) { giveWay(half, giver); })) {
             half.book.take(client, 1);
-            return std::make_shared<Place>(*this, port, std::move(holder), ++placesGiven_);
+            auto place = std::make_shared<Place>(*this, port, client, ++placesGiven_);
+            half.places.emplace(place->order_, place.get());
+            return place;
         }
     }
     warn(port);
     return nullptr;
 }
 
-void OpenFiles::giveWay(Half& half, const Shares::Holder& giver) {
-    const auto places = half.unfinished.find({giver.network, giver.address});
-    Place* oldest = places->second.begin()->second;
-    places->second.erase(places->second.begin());
-    if (places->second.empty()) half.unfinished.erase(places);
+void OpenFiles::giveWay(Half& half, const Shares::Giver& giver) {
+    Place* oldest = half.places.at(giver.piece);
     oldest->unfinished_ = false;
     oldest->given_ = true;
-    half.book.giveBack(giver, 1);
+    half.book.giveBack(giver.holder, 1);
     if (oldest->close_) oldest->close_();
 }
 
@@ -77,7 +65,9 @@ void OpenFiles::warn(Port port) {
 OpenFiles::Place::~Place() {
     const std::lock_guard locked(files_.lock_);
     setUnfinishedLocked(false);
-    if (!given_) files_.half(port_).book.giveBack(holder_, 1);
+    Half& half = files_.half(port_);
+    half.places.erase(order_);
+    if (!given_) half.book.giveBack(holder_, 1);
 }
 
 void OpenFiles::Place::whenGivingWay(std::function<void()> close) {
@@ -100,15 +90,12 @@ void OpenFiles::Place::setUnfinishedLocked(bool unfinished) {
     // A place that has given way already is closing.
     if (given_ || unfinished == unfinished_) return;
     unfinished_ = unfinished;
-    auto& byHolder = files_.half(port_).unfinished;
-    const HolderKey key{holder_.network, holder_.address};
+    Shares& book = files_.half(port_).book;
     if (unfinished) {
-        byHolder[key].emplace(order_, this);
-        return;
+        book.offer(holder_, order_, {.turn = order_});
+    } else {
+        book.withdraw(holder_, order_);
     }
-    const auto places = byHolder.find(key);
-    places->second.erase(order_);
-    if (places->second.empty()) byHolder.erase(places);
 }
 
 }  // namespace server

@@ -3,10 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "core/ClientKey.h"
@@ -62,22 +62,20 @@ public:
     void warn(Port port);
 
 private:
-    /// A holder's network and address.
-    using HolderKey = std::pair<std::string, std::string>;
     struct Half {
         Half(std::size_t capacity, std::string warning) : book(capacity), warning(std::move(warning)) {}
+        /// The places held, and the unfinished ones among them as the pieces that may give way, the oldest first.
         Shares book;
-        /// By holder, the connections that may give way, the oldest first.
-        std::map<HolderKey, std::map<std::uint64_t, Place*>> unfinished;
+        /// Every place given and not yet ended, by its number.
+        std::unordered_map<std::uint64_t, Place*> places;
         const std::string warning;
         FailureLog warnings{std::chrono::minutes(1)};
     };
 
     Half& half(Port port) { return port == Port::kHttp ? http_ : chat_; }
     const Half& half(Port port) const { return port == Port::kHttp ? http_ : chat_; }
-    std::size_t unfinishedOf(const Half& half, const HolderKey& holder) const;
     /// Under the lock: the place gives way to a newcomer.
-    void giveWay(Half& half, const Shares::Holder& giver);
+    static void giveWay(Half& half, const Shares::Giver& giver);
 
     const int limit_;
     mutable std::mutex lock_;

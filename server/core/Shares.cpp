@@ -4,11 +4,32 @@
 
 namespace server {
 
-std::size_t Shares::heldBy(const ClientKey& client) const {
-    const auto network = networks_.find(client.network);
+Shares::Place Shares::placeOf(const Holder& holder) {
+    const auto network = networks_.try_emplace(holder.network).first;
+    return {network, network->second.addresses.try_emplace(holder.address).first};
+}
+
+template <typename Change>
+void Shares::change(Place place, const Change& apply) {
+    const auto [networkEntry, addressEntry] = place;
+    const std::string &networkName = networkEntry->first, &addressName = addressEntry->first;
+    Network& network = networkEntry->second;
+    Address& address = addressEntry->second;
+    const auto gives = [&] { return address.held > 0 && !address.line.empty(); };
+    if (!network.givers.empty()) givers_.erase({network.held, networkName});
+    if (gives()) network.givers.erase({address.held, addressName});
+    apply(network, address);
+    if (gives()) network.givers.emplace(address.held, addressName);
+    if (!network.givers.empty()) givers_.emplace(network.held, networkName);
+    if (address.held == 0 && address.line.empty()) network.addresses.erase(addressEntry);
+    if (network.addresses.empty()) networks_.erase(networkEntry);
+}
+
+std::size_t Shares::heldBy(const Holder& holder) const {
+    const auto network = networks_.find(holder.network);
     if (network == networks_.end()) return 0;
-    const auto address = network->second.addresses.find(client.address);
-    return address == network->second.addresses.end() ? 0 : address->second;
+    const auto address = network->second.addresses.find(holder.address);
+    return address == network->second.addresses.end() ? 0 : address->second.held;
 }
 
 std::size_t Shares::heldByNetwork(const std::string& network) const {
@@ -16,53 +37,20 @@ std::size_t Shares::heldByNetwork(const std::string& network) const {
     return found == networks_.end() ? 0 : found->second.held;
 }
 
-std::optional<Shares::Holder> Shares::giverFor(const ClientKey& client, std::size_t amount,
-                                               const CanGive& canGive) const {
-    if (fits(amount)) return std::nullopt;
-    const auto gives = [&](const std::string& network, const std::string& address) {
-        return !canGive || canGive(Holder{network, address});
-    };
-    // Another network, the largest that holds more than the client's would with this.
-    const std::size_t networkWouldHold = heldByNetwork(client.network) + amount;
-    for (auto other = byHolding_.rbegin(); other != byHolding_.rend() && other->first > networkWouldHold; ++other) {
-        if (other->second == client.network) continue;
-        const Network& network = networks_.at(other->second);
-        const auto address = largestAbove(network.byHolding, 0, "",
-                                          [&](const std::string& address) { return gives(other->second, address); });
-        if (address) return Holder{other->second, *address};
-    }
-    // Else another address of the client's own network, by the same rule.
-    const auto own = networks_.find(client.network);
-    if (own == networks_.end()) return std::nullopt;
-    const auto address = largestAbove(own->second.byHolding, heldBy(client) + amount, client.address,
-                                      [&](const std::string& address) { return gives(client.network, address); });
-    if (address) return Holder{client.network, *address};
-    return std::nullopt;
-}
-
-bool Shares::makeRoom(const ClientKey& client, std::size_t amount, const CanGive& canGive,
-                      const std::function<void(const Holder&)>& giveOne) {
-    while (const std::optional<Holder> giver = giverFor(client, amount, canGive)) giveOne(*giver);
-    return fits(amount);
-}
-
-std::optional<std::string> Shares::largestAbove(const Ranking& ranking, std::size_t floor, const std::string& skipped,
-                                                const std::function<bool(const std::string&)>& canGive) {
-    for (auto other = ranking.rbegin(); other != ranking.rend() && other->first > floor; ++other) {
-        if (other->second != skipped && canGive(other->second)) return other->second;
-    }
-    return std::nullopt;
+std::size_t Shares::offeredBy(const Holder& holder) const {
+    const auto network = networks_.find(holder.network);
+    if (network == networks_.end()) return 0;
+    const auto address = network->second.addresses.find(holder.address);
+    return address == network->second.addresses.end() ? 0 : address->second.line.size();
 }
 
 void Shares::take(const Holder& holder, std::size_t amount) {
     if (amount == 0) return;
-    Network& network = networks_[holder.network];
-    std::size_t& address = network.addresses[holder.address];
-    rank(network.byHolding, holder.address, address, address + amount);
-    rank(byHolding_, holder.network, network.held, network.held + amount);
-    address += amount;
-    network.held += amount;
-    used_ += amount;
+    change(placeOf(holder), [&](Network& network, Address& address) {
+        address.held += amount;
+        network.held += amount;
+        used_ += amount;
+    });
 }
 
 void Shares::giveBack(const Holder& holder, std::size_t amount) {
@@ -70,19 +58,69 @@ void Shares::giveBack(const Holder& holder, std::size_t amount) {
     if (network == networks_.end()) return;
     const auto address = network->second.addresses.find(holder.address);
     if (address == network->second.addresses.end()) return;
-    amount = std::min(amount, address->second);
-    rank(network->second.byHolding, holder.address, address->second, address->second - amount);
-    rank(byHolding_, holder.network, network->second.held, network->second.held - amount);
-    address->second -= amount;
-    network->second.held -= amount;
-    used_ -= amount;
-    if (address->second == 0) network->second.addresses.erase(address);
-    if (network->second.held == 0) networks_.erase(network);
+    amount = std::min(amount, address->second.held);
+    change({network, address}, [&](Network& itsNetwork, Address& itsAddress) {
+        itsAddress.held -= amount;
+        itsNetwork.held -= amount;
+        used_ -= amount;
+    });
 }
 
-void Shares::rank(Ranking& ranking, const std::string& name, std::size_t before, std::size_t after) {
-    if (before > 0) ranking.erase({before, name});
-    if (after > 0) ranking.emplace(after, name);
+void Shares::offer(const Holder& holder, Piece piece, Order order) {
+    change(placeOf(holder), [&](Network&, Address& address) {
+        const auto [offered, isNew] = address.offered.try_emplace(piece, order);
+        if (!isNew) {
+            address.line.erase({offered->second, piece});
+            offered->second = order;
+        }
+        address.line.emplace(order, piece);
+    });
+}
+
+void Shares::withdraw(const Holder& holder, Piece piece) {
+    const auto network = networks_.find(holder.network);
+    if (network == networks_.end()) return;
+    const auto address = network->second.addresses.find(holder.address);
+    if (address == network->second.addresses.end() || !address->second.offered.contains(piece)) return;
+    change({network, address}, [&](Network&, Address& itsAddress) {
+        const auto offered = itsAddress.offered.find(piece);
+        itsAddress.line.erase({offered->second, piece});
+        itsAddress.offered.erase(offered);
+    });
+}
+
+std::optional<Shares::Giver> Shares::giverFor(const Holder& client, std::size_t amount) const {
+    if (fits(amount)) return std::nullopt;
+    const auto giverIn = [](const std::string& networkName, const Network& network,
+                            const std::string& addressName) -> Giver {
+        return {{networkName, addressName}, network.addresses.at(addressName).line.begin()->second};
+    };
+    // Another network, the largest that holds more than the client's would with this.
+    if (const std::string* other = largestAbove(givers_, heldByNetwork(client.network) + amount, client.network)) {
+        const Network& network = networks_.at(*other);
+        return giverIn(*other, network, network.givers.rbegin()->second);
+    }
+    // Else another address of the client's own network, by the same rule.
+    const auto own = networks_.find(client.network);
+    if (own == networks_.end()) return std::nullopt;
+    if (const std::string* address = largestAbove(own->second.givers, heldBy(client) + amount, client.address))
+        return giverIn(own->first, own->second, *address);
+    return std::nullopt;
+}
+
+bool Shares::makeRoom(const Holder& client, std::size_t amount, const std::function<void(const Giver&)>& giveOne) {
+    while (const std::optional<Giver> giver = giverFor(client, amount)) {
+        withdraw(giver->holder, giver->piece);
+        giveOne(*giver);
+    }
+    return fits(amount);
+}
+
+const std::string* Shares::largestAbove(const Ranking& ranking, std::size_t floor, const std::string& skipped) {
+    // The largest two are enough: one of them is not the one skipped.
+    auto largest = ranking.rbegin();
+    if (largest != ranking.rend() && largest->second == skipped) ++largest;
+    return largest != ranking.rend() && largest->first > floor ? &largest->second : nullptr;
 }
 
 }  // namespace server

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <compare>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -12,8 +14,9 @@
 
 namespace server {
 
-/// What one shared resource holds for each network and for each address in it, and the one rule by which room is
-/// found in it, which the hash places, the open files of both ports and the memory of the HTTP front all follow.
+/// What one shared resource holds for each network and for each address in it, the pieces of it that may give way,
+/// and the one rule by which room is found in it, which the hash places, the open files of both ports and the memory of
+/// the HTTP front all follow.
 ///
 /// While there is room, anyone takes it. When it is full, a newcomer takes room from the network that holds the most,
 /// and within it from the address that holds the most, which gives up one of its pieces at a time: that holder stays
@@ -21,66 +24,105 @@ namespace server {
 /// each other back and forth. A newcomer is refused only when his network would then hold as much as any other. The
 /// shares nest: a newcomer to whom no other network gives way takes room in the same way from the address of his own
 /// network that holds the most. So a stranger with thousands of addresses holds one network's share, and a player who
-/// comes to a resource that a crowd has filled always finds his place. Which piece gives way (the newest waiting hash,
-/// the oldest connection that has not sent a whole request, the oldest body or the longest-unread answer) is the
-/// resource's to say.
+/// comes to a resource that a crowd has filled always finds his place.
+///
+/// Only what has a piece that may give way is a giver: a holder whose every piece may not (a request the game is
+/// running, a hash under way) is passed over. The book keeps, for each holder, the pieces that the resource has
+/// offered, in the order in which they go, and it ranks only the networks and addresses that have one, so that finding
+/// the giver and its piece is a lookup, however many hold pieces that may not give way.
+///
+/// How a resource uses it:
+///  - take() and giveBack() count what a holder holds, whatever it is;
+///  - offer() says that one of its pieces, by the resource's own number (a connection's, a job's), may give way, and
+///    where it stands in the holder's line: the lowest Order goes first. Offering it again moves it in the line, as
+///    when a connection's standing changes;
+///  - withdraw() says that it may no longer give way: it is under way, or gone. Withdrawing what is not offered is
+///    nothing, so a resource may withdraw a piece whenever it ends;
+///  - makeRoom() has the givers give up a piece each, through the resource's own `giveOne`, until the amount fits. The
+///    book withdraws the piece before it calls `giveOne`, which gives back what the piece held (and may offer it again,
+///    as when room could not be made after all and what gave way is put back).
+/// Which pieces may give way, and in which order (the newest waiting hash, the oldest connection that has not sent a
+/// whole request, then bodies, then answers), is the resource's to say.
 ///
 /// For one thread at a time: the resource holds its own lock around it.
 class Shares {
 public:
-    /// An address and its network, as they hold a part of the resource.
-    struct Holder {
-        std::string network, address;
-        bool operator==(const Holder&) const = default;
+    using Holder = server::Holder;
+    /// A piece of the resource that may give way, by the resource's own number for it, unique within the book.
+    using Piece = std::uint64_t;
+    /// Where a piece stands in its holder's line to give way: the lowest kind goes first, and within a kind the lowest
+    /// turn, which is most often when it took its standing (older first). A resource whose newest goes first counts its
+    /// turns down.
+    struct Order {
+        unsigned kind = 0;
+        std::uint64_t turn = 0;
+        auto operator<=>(const Order&) const = default;
     };
-    /// Whether the holder has a piece that may give way; some pieces, such as a request the game is running, may not.
-    using CanGive = std::function<bool(const Holder&)>;
+    /// Who gives way, and which of its pieces.
+    struct Giver {
+        Holder holder;
+        Piece piece;
+    };
 
     explicit Shares(std::size_t capacity) : capacity_(capacity) {}
 
     std::size_t capacity() const { return capacity_; }
     std::size_t used() const { return used_; }
     bool fits(std::size_t amount) const { return used_ + amount <= capacity_; }
-    std::size_t heldBy(const ClientKey& client) const;
+    std::size_t heldBy(const Holder& holder) const;
     std::size_t heldByNetwork(const std::string& network) const;
+    /// How many of the holder's pieces may give way.
+    std::size_t offeredBy(const Holder& holder) const;
 
-    /// Who gives way so that the client finds room for `amount` more, one piece at a time: after each piece the
-    /// resource gives back, it asks again, until the amount fits. Nothing when it fits already or when the client is
-    /// to be refused; tell the two apart with fits().
-    std::optional<Holder> giverFor(const ClientKey& client, std::size_t amount, const CanGive& canGive = {}) const;
-    /// Has the givers that giverFor names give up a piece each through `giveOne`, which gives its amount back, until
-    /// the amount fits or nobody gives way; whether it fits.
-    bool makeRoom(const ClientKey& client, std::size_t amount, const CanGive& canGive,
-                  const std::function<void(const Holder&)>& giveOne);
-
-    /// Counts what the client holds, whether or not it fits: the resource has decided.
-    void take(const ClientKey& client, std::size_t amount) { take(Holder{client.network, client.address}, amount); }
+    /// Counts what the holder holds, whether or not it fits: the resource has decided.
     void take(const Holder& holder, std::size_t amount);
     /// At most what the holder holds.
-    void giveBack(const ClientKey& client, std::size_t amount) {
-        giveBack(Holder{client.network, client.address}, amount);
-    }
     void giveBack(const Holder& holder, std::size_t amount);
+
+    /// The holder's piece may give way, standing in its line at `order`.
+    void offer(const Holder& holder, Piece piece, Order order);
+    /// The holder's piece may no longer give way.
+    void withdraw(const Holder& holder, Piece piece);
+
+    /// Who gives way so that the client finds room for `amount` more, and the first piece of its line: after each
+    /// piece the resource gives back, it asks again, until the amount fits. Nothing when it fits already or when the
+    /// client is to be refused; tell the two apart with fits().
+    std::optional<Giver> giverFor(const Holder& client, std::size_t amount) const;
+    /// Has the givers that giverFor names give up a piece each through `giveOne`, which gives its amount back, until
+    /// the amount fits or nobody gives way; whether it fits.
+    bool makeRoom(const Holder& client, std::size_t amount, const std::function<void(const Giver&)>& giveOne);
 
 private:
     /// Sizes with their holders, the largest last.
     using Ranking = std::set<std::pair<std::size_t, std::string>>;
+    struct Address {
+        std::size_t held = 0;
+        /// Its pieces that may give way, the first to go first, and where each stands.
+        std::set<std::pair<Order, Piece>> line;
+        std::map<Piece, Order> offered;
+    };
     struct Network {
         std::size_t held = 0;
-        std::map<std::string, std::size_t> addresses;
-        Ranking byHolding;
+        std::map<std::string, Address> addresses;
+        /// Its addresses that hold some and have a piece that may give way.
+        Ranking givers;
     };
+    using Place = std::pair<std::map<std::string, Network>::iterator, std::map<std::string, Address>::iterator>;
 
-    static void rank(Ranking& ranking, const std::string& name, std::size_t before, std::size_t after);
-    /// The largest in the ranking above `floor`, but for `skipped`, for which `canGive` holds.
-    static std::optional<std::string> largestAbove(const Ranking& ranking, std::size_t floor,
-                                                   const std::string& skipped,
-                                                   const std::function<bool(const std::string&)>& canGive);
+    /// The holder's entries, made if need be.
+    Place placeOf(const Holder& holder);
+    /// Changes what the holder holds or offers through `change`, keeping the rankings of givers true, and forgets the
+    /// holder once it holds and offers nothing.
+    template <typename Change>
+    void change(Place place, const Change& apply);
+    /// The largest in the ranking, but for `skipped`, if it is larger than `floor`.
+    static const std::string* largestAbove(const Ranking& ranking, std::size_t floor, const std::string& skipped);
 
     const std::size_t capacity_;
     std::size_t used_ = 0;
     std::map<std::string, Network> networks_;
-    Ranking byHolding_;
+    /// The networks that hold some and have an address among their givers.
+    Ranking givers_;
 };
 
 }  // namespace server

@@ -5,9 +5,9 @@
 
 #include "core/FailureLog.h"
 #include "core/Game.h"
+#include "core/GameTurns.h"
 #include "core/Listening.h"
 #include "http/HttpListener.h"
-#include "http/TurnsByAddress.h"
 
 namespace server {
 namespace {
@@ -35,8 +35,7 @@ void fail(const Respond& respond) {
 
 /// Runs a request of the game in its client's turn; its reply may come later from another thread.
 template <typename... Arguments>
-void askGame(TurnsByAddress& turns, Game& game, const ClientKey& client, const Respond& respond,
-             Arguments... arguments) {
+void askGame(GameTurns& turns, Game& game, const ClientKey& client, const Respond& respond, Arguments... arguments) {
     turns.post(client, [&game, respond, arguments..., client] {
         try {
             game.answer(arguments..., client, [respond](auto body) { respond(replyOf(std::move(body))); });
@@ -87,7 +86,7 @@ HttpFront::HttpFront(Game& game, const std::string& address, int port, int chatP
     : game_(game),
       chatPort_(chatPort),
       gate_(std::move(gate)),
-      turns_(std::make_unique<TurnsByAddress>()),
+      turns_(std::make_unique<GameTurns>()),
       listener_(std::make_unique<HttpListener>(address, port, deadlines, budget, openFiles,
                                                [this](HttpRequest request, const ClientKey& client, Respond respond) {
                                                    try {

@@ -10,10 +10,10 @@
 namespace server {
 
 class Game;
+class GameTurns;
 class HttpListener;
 class MemoryBudget;
 class OpenFiles;
-class TurnsByAddress;
 
 /// Serves the status, version, passport and game paths on one port for as long as it lives. It logs no request, since
 /// every query holds a password.
@@ -41,7 +41,7 @@ private:
     Gate gate_;
     /// Where the game's requests run. Its transactions take turns under one lock, on which the event loop must
     /// never wait.
-    std::unique_ptr<TurnsByAddress> turns_;
+    std::unique_ptr<GameTurns> turns_;
     std::unique_ptr<HttpListener> listener_;
 };
 

@@ -83,8 +83,7 @@ void HttpListener::accept() {
 
 void HttpListener::onAccept(error_code error, tcp::socket socket) {
     if (error == asio::error::operation_aborted || !acceptor_.is_open()) return;
-    if (error == asio::error::connection_aborted) return accept();
-    if (error) {
+    if (error && error != asio::error::connection_aborted) {
         if (error == asio::error::no_descriptors || error.value() == ENFILE) openFiles_.warn(OpenFiles::Port::kHttp);
         // Whatever failed stays so for a moment; trying again at once would only spin.
         pause_.expires_after(kPauseAfterFailure);
@@ -93,9 +92,19 @@ void HttpListener::onAccept(error_code error, tcp::socket socket) {
         });
         return;
     }
+    // A failure while one connection is taken ends that connection alone: the port goes on accepting.
+    try {
+        if (!error) take(std::move(socket));
+    } catch (...) {
+        failedConnections_.writeCaught("a connection failed");
+    }
+    accept();
+}
+
+void HttpListener::take(tcp::socket socket) {
     error_code gone;
     const tcp::endpoint peer = socket.remote_endpoint(gone);
-    if (gone) return accept();
+    if (gone) return;
     ClientKey client = ClientKey::of(peer.address());
     if (auto place = openFiles_.admit(OpenFiles::Port::kHttp, client, {.open = kMostConnectionsFromOneAddress})) {
         const auto strand = socket.get_executor();
@@ -103,7 +112,6 @@ void HttpListener::onAccept(error_code error, tcp::socket socket) {
                                                                  deadlines_, handler_, pending_, budget_);
         asio::post(strand, [connection] { connection->start(); });
     }
-    accept();
 }
 
 void HttpListener::returnMemory() {

@@ -40,6 +40,8 @@ private:
     void listen(const std::string& address, int port);
     void accept();
     void onAccept(boost::system::error_code error, boost::asio::ip::tcp::socket socket);
+    /// Gives the connection its place and starts it, or closes it.
+    void take(boost::asio::ip::tcp::socket socket);
     /// Now and then gives the system back what the connections of both ports have freed, as the budget counts it, and
     /// has the failure logs tell what they left out.
     void returnMemory();

@@ -5,7 +5,8 @@
 namespace server {
 namespace {
 
-ClientKey keyOf(const Shares::Holder& holder) { return {holder.address, holder.address, holder.network}; }
+/// Where each standing that may give way stands in a holder's line.
+enum Kind : unsigned { kAwaitingKind, kReceivingKind, kAnsweringKind };
 
 std::size_t costOf(const std::string& frame) { return frame.capacity() + MemoryBudget::kFrameCost; }
 
@@ -25,7 +26,7 @@ std::optional<MemoryBudget::Connection> MemoryBudget::open(const ClientKey& clie
     std::optional<Connection> opened;
     {
         const std::lock_guard lock(lock_);
-        const Shares::Holder holder{client.network, client.address};
+        const Holder& holder = client;
         if (makeRoom(holder, cost, true, told)) {
             opened = nextConnection_++;
             Record& record = records_[*opened];
@@ -191,21 +192,14 @@ std::size_t MemoryBudget::takeGivenBack() {
     return std::exchange(givenBack_, 0);
 }
 
-bool MemoryBudget::makeRoom(const Shares::Holder& holder, std::size_t amount, bool allOrNothing, Told& told) {
-    const ClientKey client = keyOf(holder);
-    const auto canGive = [this](const Shares::Holder& giver) {
-        const auto found = pieces_.find({giver.network, giver.address});
-        return found != pieces_.end() && !found->second.empty();
-    };
+bool MemoryBudget::makeRoom(const Holder& holder, std::size_t amount, bool allOrNothing, Told& told) {
     std::vector<Given> given;
-    const bool fits = book_.makeRoom(client, amount, canGive, [&](const Shares::Holder& giver) {
-        const Pieces& pieces = pieces_.at({giver.network, giver.address});
-        if (!pieces.awaiting.empty()) {
-            giveWay(pieces.awaiting.begin()->second, Loss::kConnection, given);
-        } else if (!pieces.receiving.empty()) {
-            giveWay(pieces.receiving.begin()->second, Loss::kBody, given);
-        } else {
-            giveWay(pieces.answering.begin()->second, Loss::kAnswer, given);
+    const bool fits = book_.makeRoom(holder, amount, [&](const Shares::Giver& giver) {
+        const Record& record = records_.at(giver.piece);
+        switch (record.standing) {
+            case Standing::kAwaitingRequest: giveWay(giver.piece, Loss::kConnection, given); break;
+            case Standing::kReceivingBody: giveWay(giver.piece, Loss::kBody, given); break;
+            default: giveWay(giver.piece, Loss::kAnswer, given); break;
         }
     });
     if (!fits && allOrNothing) {
@@ -249,7 +243,7 @@ bool MemoryBudget::resize(Record& record, std::size_t Record::*part, std::size_t
     }
     // A connection that is ending takes only room that is free: it never makes others give way.
     if (record.standing == Standing::kEnding ? !book_.fits(bytes - held)
-                                              : !makeRoom(record.holder, bytes - held, true, told))
+                                             : !makeRoom(record.holder, bytes - held, true, told))
         return false;
     book_.take(record.holder, bytes - held);
     held = bytes;
@@ -265,33 +259,24 @@ void MemoryBudget::setStanding(Connection connection, Record& record, Standing s
 
 void MemoryBudget::index(Connection connection, const Record& record) {
     if (record.gone) return;
-    Pieces& pieces = pieces_[{record.holder.network, record.holder.address}];
     switch (record.standing) {
-        case Standing::kAwaitingRequest: pieces.awaiting.emplace(record.since, connection); break;
+        case Standing::kAwaitingRequest: book_.offer(record.holder, connection, {kAwaitingKind, record.since}); break;
         case Standing::kReceivingBody:
-            if (!record.bodyGone) pieces.receiving.emplace(record.since, connection);
+            if (!record.bodyGone) book_.offer(record.holder, connection, {kReceivingKind, record.since});
             break;
         case Standing::kAnswering:
-            pieces.answering.emplace(record.since, connection);
+            book_.offer(record.holder, connection, {kAnsweringKind, record.since});
             answers_.emplace(record.since, connection);
             break;
         case Standing::kWithGame:
         case Standing::kEnding:
         case Standing::kChatting: break;
     }
-    if (pieces.empty()) pieces_.erase({record.holder.network, record.holder.address});
 }
 
 void MemoryBudget::unindex(Connection connection, const Record& record) {
-    const auto found = pieces_.find({record.holder.network, record.holder.address});
     answers_.erase(record.since);
-    if (found == pieces_.end()) return;
-    Pieces& pieces = found->second;
-    for (auto* kind : {&pieces.awaiting, &pieces.receiving, &pieces.answering}) {
-        if (const auto piece = kind->find(record.since); piece != kind->end() && piece->second == connection)
-            kind->erase(piece);
-    }
-    if (pieces.empty()) pieces_.erase(found);
+    book_.withdraw(record.holder, connection);
 }
 
 void MemoryBudget::giveBack(const Record& record, std::size_t bytes) {

@@ -96,7 +96,7 @@ public:
 
 private:
     struct Record {
-        Shares::Holder holder;
+        Holder holder;
         Lose lose;
         std::size_t cost = kConnectionCost, buffers = 0, request = 0, answer = 0;
         /// A chat connection's frames that wait, oldest first, and what they hold: in all, and of their bytes alone;
@@ -110,11 +110,6 @@ private:
 
         std::size_t held() const { return cost + buffers + request + answer + waiting + writing; }
     };
-    /// A holder's pieces that may give way, each by the order of its standing.
-    struct Pieces {
-        std::map<std::uint64_t, Connection> awaiting, receiving, answering;
-        bool empty() const { return awaiting.empty() && receiving.empty() && answering.empty(); }
-    };
     /// A piece that gave way, as it was, so that it can be put back if the room could not be made.
     struct Given {
         Connection connection;
@@ -122,13 +117,12 @@ private:
         Record before;
     };
     using Told = std::vector<std::pair<Lose, Loss>>;
-    using HolderKey = std::pair<std::string, std::string>;
 
     std::optional<Connection> open(const ClientKey& client, Lose lose, std::size_t cost, Standing standing);
     void dropOldestFrame(Record& record);
     /// Gives way by the rule until `amount` more fits for the holder; with `allOrNothing`, puts back what gave way if
     /// it still would not fit. Whether it fits.
-    bool makeRoom(const Shares::Holder& holder, std::size_t amount, bool allOrNothing, Told& told);
+    bool makeRoom(const Holder& holder, std::size_t amount, bool allOrNothing, Told& told);
     void giveWay(Connection connection, Loss loss, std::vector<Given>& given);
     void putBack(const Given& given);
     /// Sets a part of what the record holds, making room for it if it grows; false, with nothing changed, if it
@@ -141,11 +135,12 @@ private:
     static void tell(Told& told);
 
     std::mutex lock_;
+    /// What the connections hold, and the pieces of it that may give way: a connection awaiting a request, then a body,
+    /// then an answer, each the oldest in its standing first.
     Shares book_;
     std::size_t givenBack_ = 0;
     std::uint64_t nextConnection_ = 0, clock_ = 0;
     std::map<Connection, Record> records_;
-    std::map<HolderKey, Pieces> pieces_;
     /// Every answer held, the longest first, for when no giver is named.
     std::map<std::uint64_t, Connection> answers_;
 };

@@ -28,8 +28,11 @@ struct Message {
     Seconds time = 0;
     int gems = 0;
     std::string hero, packType;
+    /// For an invitation, the network that its sender asked from, by which a player's invitations are shared out;
+    /// empty in those saved before it was kept.
+    std::string network;
 
-    SAVED_FIELDS(Message, type, id, text, time, gems, hero, packType);
+    SAVED_FIELDS(Message, type, id, text, time, gems, hero, packType, network);
 };
 
 /// A line that the next heartbeat floats over the map; the game then fetches its inbox again.

@@ -429,6 +429,40 @@ TEST_F(Chat, TellsOthersOfAPlayersComingsOnlySoOften) {
     }
 }
 
+// Everyone present hears each login told, so that thousands logging in at once would cost the chat a frame for each of
+// them to each of the others: past a pace of the whole room's, logins come in unannounced, each within its own pace.
+TEST_F(Chat, TellsTheRoomOfOnlySoManyComingsASecond) {
+    constexpr int kCrowd = 30;
+    const auto idOf = [](int number) { return std::to_string(50 + number); };
+    Json others = Json::array();
+    for (int number = 1; number <= kCrowd; ++number) {
+        const std::string name = "c" + std::to_string(number);
+        others.push_back({{"id", idOf(number)}, {"nickname", name}, {"account", name}});
+    }
+    given("starter", Json{{"others", others}}.dump());
+    for (int number = 1; number <= kCrowd; ++number) play("c" + std::to_string(number));
+    Wire ann = enter("ann");
+    const std::string whispered =
+        frame(-102, text(idOf(kCrowd)) + text("c30") + char(kWhisper) + text("here") + text("") + text(""));
+    // 20 at once after a pause, then 10 a second.
+    for (const auto& [after, heard] : std::vector<std::pair<int, int>>{{5, 20}, {1, 10}}) {
+        wait(after);
+        std::vector<Wire> crowd;
+        for (int number = 1; number <= kCrowd; ++number) {
+            crowd.push_back(connect());
+            crowd.back().write(login(idOf(number)) + say(kWorld, ""));
+            ASSERT_TRUE(isRefusal(nextFrame(crowd.back())));
+        }
+        crowd.back().write(say(kWhisper, "here", "31"));
+        int told = 0;
+        for (std::string next = nextFrame(ann); next != whispered; next = nextFrame(ann)) {
+            ASSERT_NE(next.find(" 进入了聊天室"), std::string::npos) << after;
+            ++told;
+        }
+        EXPECT_EQ(told, heard) << after;
+    }
+}
+
 // A stranger may whisper to any player, and the game reads nothing while its window is shut: the receiver loses his
 // oldest frames, never one in part, and keeps his connection.
 TEST_F(Chat, AReceiverWhoReadsNothingLosesTheOldestWhispersNotHisConnection) {

@@ -1,11 +1,21 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 
+#include <atomic>
+#include <boost/asio/connect.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
+#include <thread>
 
 #include "ServerTest.h"
+#include "chat/ChatFront.h"
+#include "core/Game.h"
 #include "core/OpenFiles.h"
+#include "http/HttpListener.h"
+#include "http/MemoryBudget.h"
 
 namespace {
 
@@ -110,4 +120,62 @@ TEST(OpenFiles, EachPortsHalfMakesRoomForANewcomer) {
     EXPECT_TRUE(open(roomy, Port::kChat, "192.0.2.1", true, {.unfinished = 3}).place);
     for (int count = 0; count < 2; ++count) kept.push_back(open(roomy, Port::kHttp, "192.0.2.1", true, {.open = 2}));
     EXPECT_FALSE(open(roomy, Port::kHttp, "192.0.2.1", true, {.open = 2}).place);
+}
+
+// Whatever fails while a connection is taken, here the closing of the one that gives way to it, ends that connection
+// alone: the port goes on accepting, and the next connection is served.
+TEST(Accepting, AFailureWhileTakingAConnectionLeavesThePortAccepting) {
+    namespace asio = boost::asio;
+    std::string path = testing::TempDir() + "vantrel-accepting-XXXXXX";
+    const std::string folder = mkdtemp(path.data());
+    {
+        server::Game game(server::Options{
+            .dataFolder = folder, .configFolder = SOURCE_FOLDER "/server/data", .cheapPasswords = true});
+        server::MemoryBudget budget(std::size_t{1} << 20);
+        // The front, kept for as long as it is needed, and its port.
+        const auto serve = [&](Port port, OpenFiles& files) -> std::pair<std::shared_ptr<void>, int> {
+            if (port == Port::kChat) {
+                auto chat = std::make_shared<server::ChatFront>(game, "127.0.0.1", 0, std::chrono::seconds(10),
+                                                                std::chrono::seconds(30), nullptr, files, budget);
+                return {chat, chat->port()};
+            }
+            auto http = std::make_shared<server::HttpListener>(
+                "127.0.0.1", 0, server::HttpDeadlines{}, budget, files,
+                [](server::HttpRequest, const server::ClientKey&, server::Respond) {});
+            return {http, http->port()};
+        };
+        for (const Port port : {Port::kHttp, Port::kChat}) {
+            const char* name = port == Port::kHttp ? "http" : "chat";
+            OpenFiles files(server::kOpenFilesKeptFree + 2 * 2);  // 2 places a port
+            // A crowd fills the port, and the first of it to give way fails to close.
+            auto failed = std::make_shared<std::atomic<bool>>(false);
+            std::vector<Held> crowd;
+            for (int count = 0; count < 2; ++count) {
+                crowd.push_back(open(files, port, "203.0.113.1"));
+                crowd.back().place->whenGivingWay([failed] {
+                    if (!failed->exchange(true)) throw std::runtime_error("closing failed");
+                });
+            }
+            const auto [front, listening] = serve(port, files);
+            asio::io_context io;
+            const asio::ip::tcp::endpoint to(asio::ip::make_address("127.0.0.1"), listening);
+            std::vector<asio::ip::tcp::socket> peers;
+            for (int count = 0; count < 2; ++count) {
+                peers.emplace_back(io).connect(to);
+                if (count == 0) {
+                    for (int waited = 0; waited < 100 && !*failed; ++waited)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                    ASSERT_TRUE(*failed) << name;
+                }
+            }
+            // The first peer's place was given up by the crowd; the second takes the one left.
+            bool served = false;
+            for (int waited = 0; waited < 100 && !served; ++waited) {
+                served = files.used(port) == 2;
+                if (!served) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            EXPECT_TRUE(served) << name;
+        }
+    }
+    std::filesystem::remove_all(folder);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/NewAccounts.h"
 #include "core/Refusal.h"
 
@@ -16,9 +18,10 @@ std::string anyAccount() {
     return "player" + std::to_string(++made) + "@vantrel.local";
 }
 
-bool isRefused(NewAccounts& accounts, const std::string& address, const std::string& account = anyAccount()) {
+bool isRefused(NewAccounts& accounts, const std::string& address, const std::string& account = anyAccount(),
+               server::Seconds now = kNow) {
     try {
-        accounts.reserve(server::ClientKey::of(address), account, kNow).keep();
+        accounts.reserve(server::ClientKey::of(address), account, now).keep();
         return false;
     } catch (const server::Refusal&) {
         return true;
@@ -68,4 +71,32 @@ TEST(NewAccounts, RequestsMakingOneAccountAtOnceTakeOnePlace) {
         second.keep();
     }
     EXPECT_TRUE(isRefused(accounts, "10.0.0.1", "anna@vantrel.local"));
+}
+
+// A site of thousands of addresses makes five addresses' worth in an hour, however it spreads them over them; another
+// network is not held up by it, and the next hour the site makes as many again.
+TEST(NewAccounts, ANetworkMakesFiveAddressesWorthInAnHour) {
+    const struct {
+        const char* network;
+        /// Its addresses, by number.
+        std::function<std::string(int)> address;
+        const char* otherNetwork;
+    } cases[] = {
+        {"an IPv4 /24", [](int n) { return "10.0.0." + std::to_string(n + 1); }, "10.0.1.1"},
+        {"an IPv6 /48", [](int n) { return "2001:db8:1:" + std::to_string(n) + "::1"; }, "2001:db8:2::1"},
+    };
+    constexpr int kPerHour = 2;
+    constexpr int kOfANetwork = NewAccounts::kAddressesOfANetwork * kPerHour;
+    for (const auto& c : cases) {
+        NewAccounts accounts(kPerHour);
+        const auto madeFrom = [&](int addresses, server::Seconds now) {
+            int made = 0;
+            for (int n = 0; n < addresses; ++n) made += !isRefused(accounts, c.address(n), anyAccount(), now);
+            return made;
+        };
+        EXPECT_EQ(madeFrom(3 * kOfANetwork, kNow), kOfANetwork) << c.network << ": one from each address";
+        EXPECT_FALSE(isRefused(accounts, c.otherNetwork)) << c.network;
+        EXPECT_EQ(madeFrom(3 * kOfANetwork, kNow + server::kHour - 1), 0) << c.network;
+        EXPECT_EQ(madeFrom(3 * kOfANetwork, kNow + server::kHour), kOfANetwork) << c.network;
+    }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -77,10 +78,13 @@ TEST(Shares, AFullResourceMakesRoomForANewcomerFromTheLargestHolder) {
     };
     for (const Case& c : cases) {
         Shares shares(c.capacity);
-        for (const Held& held : c.held) shares.take(client(held.holder), held.amount);
-        const auto giver = shares.giverFor(client(c.asker), c.amount, [&](const Shares::Holder& holder) {
-            return std::ranges::find(c.keeping, holder.address) == c.keeping.end();
-        });
+        Shares::Piece piece = 0;
+        for (const Held& held : c.held) {
+            shares.take(client(held.holder), held.amount);
+            if (std::ranges::find(c.keeping, std::string(held.holder)) == c.keeping.end())
+                shares.offer(client(held.holder), ++piece, {});
+        }
+        const auto giver = shares.giverFor(client(c.asker), c.amount);
         const std::string expected = c.giver;
         if (expected.empty()) {
             EXPECT_TRUE(shares.fits(c.amount) && !giver) << c.name;
@@ -88,8 +92,7 @@ TEST(Shares, AFullResourceMakesRoomForANewcomerFromTheLargestHolder) {
             EXPECT_FALSE(shares.fits(c.amount) || giver) << c.name;
         } else {
             ASSERT_TRUE(giver) << c.name;
-            EXPECT_EQ(giver->address, expected) << c.name;
-            EXPECT_EQ(giver->network, client(expected).network) << c.name;
+            EXPECT_EQ(giver->holder, client(expected)) << c.name;
         }
     }
 }
@@ -113,19 +116,141 @@ TEST(Shares, CountsWhatIsTakenAndGivenBackByAddressAndNetwork) {
 // at a time, until the newcomers' networks hold as much as it does.
 TEST(Shares, ANewcomerTakesRoomPieceByPieceUntilItFits) {
     Shares shares(64);
-    for (int address = 0; address < 64; ++address) shares.take(client("a." + std::to_string(address)), 1);
+    for (Shares::Piece address = 0; address < 64; ++address) {
+        shares.take(client("a." + std::to_string(address)), 1);
+        shares.offer(client("a." + std::to_string(address)), address, {});
+    }
     int given = 0;
     for (int newcomer = 0; newcomer < 40; ++newcomer) {
         const ClientKey asker = client("n" + std::to_string(newcomer) + ".1");
-        while (const auto giver = shares.giverFor(asker, 1)) {
-            shares.giveBack(*giver, 1);
+        const bool fits = shares.makeRoom(asker, 1, [&](const Shares::Giver& giver) {
+            shares.giveBack(giver.holder, 1);
             ++given;
-        }
-        if (shares.fits(1)) shares.take(asker, 1);
+        });
+        if (fits) shares.take(asker, 1);
     }
     EXPECT_EQ(given, 40);
     EXPECT_EQ(shares.heldByNetwork("a"), 24u);
     EXPECT_EQ(shares.used(), 64u);
+}
+
+// Which of a holder's pieces go, and in which order; what may not give way is never named, however much it holds.
+TEST(Shares, AGiverGivesUpItsPiecesInTheirOrder) {
+    /// The holder takes `amount` for the piece and offers it at its order; a piece 0 is held but may not give way, and
+    /// a piece offered again moves in its holder's line.
+    struct Step {
+        const char* holder;
+        Shares::Piece piece;
+        Shares::Order order;
+        std::size_t amount = 1;
+    };
+    struct Case {
+        const char* name;
+        std::size_t capacity;
+        std::vector<Step> steps;
+        const char* asker;
+        std::size_t amount;
+        /// In the order they give way.
+        std::vector<Shares::Piece> given;
+        bool fits = true;
+        std::vector<Shares::Piece> withdrawn = {};
+    };
+    const std::vector<Case> cases = {
+        {"the lowest kind first, then the lowest turn",
+         12,
+         {{"a.1", 1, {1, 1}}, {"a.1", 2, {0, 5}}, {"a.1", 3, {0, 3}}, {"a.1", 0, {}, 5}, {"b.1", 0, {}, 4}},
+         "c.1",
+         3,
+         {3, 2, 1}},
+        {"until it fits, then no more",
+         10,
+         {{"a.1", 1, {0, 1}}, {"a.1", 2, {0, 2}}, {"a.1", 3, {0, 3}}, {"a.1", 0, {}, 5}, {"b.1", 0, {}, 2}},
+         "c.1",
+         2,
+         {1, 2}},
+        {"a piece offered again moves in the line",
+         3,
+         {{"a.1", 1, {0, 1}}, {"a.1", 2, {0, 2}}, {"a.1", 3, {0, 3}}, {"a.1", 1, {0, 4}, 0}},
+         "b.1",
+         1,
+         {2}},
+        {"a piece withdrawn stays", 3, {{"a.1", 1, {}}, {"a.1", 2, {}}, {"a.1", 3, {}}}, "b.1", 1, {3}, true, {1, 2}},
+        {"an address that keeps all it holds is passed over for a smaller one",
+         10,
+         {{"a.1", 0, {}, 6}, {"a.2", 1, {}}, {"b.1", 2, {}, 3}},
+         "c.1",
+         1,
+         {1}},
+        {"a network that keeps all it holds is passed over for a smaller one",
+         10,
+         {{"a.1", 0, {}, 6}, {"b.1", 1, {}, 4}},
+         "c.1",
+         1,
+         {1}},
+        {"nobody with a piece to give: refused", 4, {{"a.1", 0, {}, 3}, {"a.2", 0, {}, 1}}, "c.1", 1, {}, false},
+        {"the giver's every piece is not enough",
+         10,
+         {{"a.1", 1, {}}, {"a.1", 0, {}, 6}, {"b.1", 0, {}, 3}},
+         "c.1",
+         3,
+         {1},
+         false},
+    };
+    for (const Case& c : cases) {
+        Shares shares(c.capacity);
+        std::map<Shares::Piece, std::size_t> amounts;
+        for (const Step& step : c.steps) {
+            shares.take(client(step.holder), step.amount);
+            if (step.piece == 0) continue;
+            amounts[step.piece] += step.amount;
+            shares.offer(client(step.holder), step.piece, step.order);
+        }
+        for (const Shares::Piece piece : c.withdrawn) shares.withdraw(client("a.1"), piece);
+        std::vector<Shares::Piece> given;
+        const bool fits = shares.makeRoom(client(c.asker), c.amount, [&](const Shares::Giver& giver) {
+            given.push_back(giver.piece);
+            shares.giveBack(giver.holder, amounts.at(giver.piece));
+        });
+        EXPECT_EQ(given, c.given) << c.name;
+        EXPECT_EQ(fits, c.fits) << c.name;
+    }
+}
+
+// Holders whose every piece may not give way cost a newcomer nothing: the book names the one that may, or nobody, as
+// it would among a few. One IPv6 site's /64s each hold one piece that may not give way.
+TEST(Shares, ThousandsOfAddressesThatKeepTheirPiecesAreNoGivers) {
+    constexpr std::size_t kKeeping = 30000;
+    const struct {
+        const char* name;
+        /// The address of the site that offers a piece of 2 it holds; none when "".
+        const char* offering;
+        const char* asker;
+        const char* giver;
+    } cases[] = {
+        {"nobody offers: another network's newcomer is refused", "", "c.1", ""},
+        {"nobody offers: nor is the site's own newcomer given to", "", "a.new", ""},
+        {"one offers: another network's newcomer takes its piece", "a.17", "c.1", "a.17"},
+        {"one offers: the site's own newcomer takes its piece", "a.29999", "a.new", "a.29999"},
+        {"his own address is no giver", "a.new", "a.new", ""},
+    };
+    for (const auto& c : cases) {
+        Shares shares(kKeeping + 2);
+        for (std::size_t address = 0; address < kKeeping; ++address)
+            shares.take(client("a." + std::to_string(address)), 1);
+        if (*c.offering) {
+            shares.take(client(c.offering), 1);
+            shares.offer(client(c.offering), 1, {});
+        }
+        while (shares.fits(1)) shares.take(client("b.1"), 1);
+        const auto giver = shares.giverFor(client(c.asker), 1);
+        if (*c.giver) {
+            ASSERT_TRUE(giver) << c.name;
+            EXPECT_EQ(giver->holder, client(c.giver)) << c.name;
+            EXPECT_EQ(giver->piece, 1u) << c.name;
+        } else {
+            EXPECT_FALSE(giver) << c.name;
+        }
+    }
 }
 
 }  // namespace

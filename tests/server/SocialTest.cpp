@@ -160,4 +160,39 @@ TEST_F(Social, FriendshipNeedsARequestAndBindsBothSides) {
     EXPECT_THAT(call("friend.get")["friends"], IsEmpty());
 }
 
+/// A stranger has accounts by the hundred on one network: his requests take a few of the player's places, and the
+/// rest stay for others. Those saved before the sender's network was kept count toward the whole.
+TEST_F(Social, InvitationsToOnePlayerAreSharedByNetwork) {
+    Json inbox = Json::array();
+    for (int number = 0; number < 94; ++number)
+        inbox.push_back({{"type", "friend"}, {"id", std::to_string(50000 + number)}, {"text", "请求加您为好友"}});
+    const auto asked = given("clan", Json{{"player", {{"inbox", inbox}}}}.dump());
+    std::vector<server::Credentials> senders;
+    for (int number = 1; number <= 7; ++number) senders.push_back(become(std::to_string(40000 + number)));
+
+    const char *sent = "好友请求已发送", *networkFull = "这个网络发给对方的邀请太多了，请等待对方回复",
+               *allFull = "对方收到的邀请已达上限，请稍后再试";
+    const auto ask = [&](int sender, const std::string& from) {
+        const HttpReply reply =
+            fetch(server_.address(), gameQuery(senders.at(sender - 1), "friend.send_invite", "fid=20000"), {}, from);
+        return reply.body["data"].get<std::string>();
+    };
+    const struct {
+        int sender;
+        const char* from;
+        const char* answer;
+    } cases[] = {
+        {1, "127.0.1.1", sent}, {2, "127.0.1.2", sent},        {3, "127.0.1.3", sent}, {4, "127.0.1.4", sent},
+        {5, "127.0.1.5", sent}, {6, "127.0.1.6", networkFull}, {6, "127.0.2.1", sent}, {7, "127.0.3.1", allFull},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ask(c.sender, c.from), c.answer) << c.sender << " from " << c.from;
+
+    // An answered one makes room, for its own network as well.
+    account_ = asked;
+    call("friend.accept_invite", "fid=40001&accept=0");
+    EXPECT_EQ(call("invite.get_invite").size(), 99u);
+    EXPECT_EQ(ask(7, "127.0.1.7"), sent);
+    EXPECT_EQ(ask(1, "127.0.3.1"), allFull);
+}
+
 }  // namespace

@@ -12,7 +12,7 @@
 
 #include "HeldTurns.h"
 #include "ServerTest.h"
-#include "http/TurnsByAddress.h"
+#include "core/GameTurns.h"
 
 namespace {
 
@@ -127,7 +127,7 @@ struct FakeTurns {
     std::promise<void> started, release;
     std::shared_future<void> letGo = release.get_future().share();
     std::atomic<std::int64_t> clock = 0;
-    server::TurnsByAddress turns{[this] { return std::chrono::microseconds(clock.load()); }};
+    server::GameTurns turns{[this] { return std::chrono::microseconds(clock.load()); }};
 };
 
 /// The order in which the requests ran.
@@ -162,7 +162,7 @@ struct Order {
 
 // The order in which waiting requests run, with the client under way out of the order until its request is done.
 // Turns follow the worker's time that each client has had while it waited.
-TEST(TurnsByAddress, RunsTheRequestsInTheOrderOfTheirShares) {
+TEST(GameTurns, RunsTheRequestsInTheOrderOfTheirShares) {
     const Order orders[] = {
         {"one of each client in turn, each one's own in order",
          {{"a1"}, {"a2"}, {"a3"}, {"b1"}, {"b2"}, {"c1"}},
@@ -203,7 +203,7 @@ TEST(TurnsByAddress, RunsTheRequestsInTheOrderOfTheirShares) {
 }
 
 // A stranger with a whole network has hundreds of addresses: however many of them ask, the network has one share.
-TEST(TurnsByAddress, TheAddressesOfANetworkHaveOneShareBetweenThem) {
+TEST(GameTurns, TheAddressesOfANetworkHaveOneShareBetweenThem) {
     std::vector<Posted> posts;
     for (int address = 0; address < 254; ++address) {
         const std::string name =
@@ -218,7 +218,7 @@ TEST(TurnsByAddress, TheAddressesOfANetworkHaveOneShareBetweenThem) {
 
 // A request that took long earns no standing that holds its client up behind the busy ones once it asks again: the
 // player's heartbeat after his 65 ms request waits for about one of each busy client's, not for 65 ms of each.
-TEST(TurnsByAddress, AClientThatAsksAgainAfterALongRequestWaitsLittle) {
+TEST(GameTurns, AClientThatAsksAgainAfterALongRequestWaitsLittle) {
     constexpr int kBusy = 20;
     constexpr int kRounds = 400;
     FakeTurns fake;
@@ -256,11 +256,11 @@ TEST(TurnsByAddress, AClientThatAsksAgainAfterALongRequestWaitsLittle) {
 // One request from each of a great many clients keeps the turn where it is, so that every one of them stands ahead of
 // it when it goes quiet: what is kept of them must still stay bounded, whether they are networks or the addresses of
 // one.
-TEST(TurnsByAddress, KeepsTheStandingsOfABoundedNumberOfQuietClients) {
+TEST(GameTurns, KeepsTheStandingsOfABoundedNumberOfQuietClients) {
     constexpr int kClients = 100'000;
     for (const bool inOneNetwork : {false, true}) {
         std::atomic<int> clock = 0;
-        server::TurnsByAddress turns([&clock] { return std::chrono::milliseconds(++clock); });
+        server::GameTurns turns([&clock] { return std::chrono::milliseconds(++clock); });
         std::latch done(kClients);
         for (int client = 0; client < kClients; ++client) {
             const std::string name = std::to_string(client);

@@ -63,6 +63,10 @@ Json benchmarkChatFrames(const std::string& program);
 /// 25 quick accounts from one address, as many as it is given, and then one from another address.
 Json benchmarkAccounts(const std::string& program);
 
+/// A quick account from each of 254 addresses of one IPv4 /24, and then of one IPv6 /48, under the program's own
+/// limits: how many each network makes, and then whether another network still makes one.
+Json benchmarkNetworkAccounts(const std::string& program);
+
 /// Another player's logins and heartbeats while 1,280 connections from 20 addresses each send a body of 1 MB less a
 /// byte and then nothing, and the server's memory during and 10 s after they have closed.
 Json benchmarkHeldBodies(const std::string& program);
@@ -98,6 +102,10 @@ Json benchmarkStrangers(const std::string& program);
 /// One player's game requests from 20,000 addresses of one IPv6 /64, 8 at a time: how much the server's memory grows
 /// for the proofs that the chat keeps of them.
 Json benchmarkProofs(const std::string& program);
+
+/// A player's heartbeats side by side with a fresh player's, before and after 1,600 strangers of one IPv4 /24, each
+/// with a quick account of his own, send him a friend request; and how large and slow his inbox's answer is then.
+Json benchmarkInvitations(const std::string& program);
 
 /// 2,000 logged-in chat connections of one IPv6 site, each reading 4 KB every 20 s, while each of them posts to the
 /// world once: how much the server's memory grows, what it keeps 10 s after they have gone, and whether a friend's

@@ -210,6 +210,10 @@ void MemoryWatch::addFigures(Json& line) {
     line["kept_10s_after_mb"] = std::round(after - before_);
 }
 
+std::string loopbackAddress(int number) {
+    return "127.0." + std::to_string(number / 256 % 256) + "." + std::to_string(number % 256);
+}
+
 RoutedSite::RoutedSite(std::string site)
     : site_(std::move(site)), isRouted_(std::system(command("add").c_str()) == 0) {}
 
@@ -219,10 +223,6 @@ RoutedSite::~RoutedSite() {
 
 std::string RoutedSite::command(const std::string& verb) const {
     return "ip -6 route " + verb + " local " + site_ + "::/48 dev lo 2>/dev/null";
-}
-
-std::string loopbackAddress(int number) {
-    return "127.0." + std::to_string(number / 256 % 256) + "." + std::to_string(number % 256);
 }
 
 std::optional<Connection> Connection::open(const Route& route, Clock::time_point deadline) {

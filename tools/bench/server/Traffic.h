@@ -95,7 +95,21 @@ private:
     double most_;
 };
 
-/// An IPv6 site ("2001:db8:1", a /48) reaches this machine for as long as this lives, if the system lets it be routed.
+/// How long a request may take, from connecting to the whole reply. Today's search on the largest world has taken 18 s.
+inline constexpr std::chrono::seconds kPatience{120};
+
+/// Every address of 127.0.0.0/8 is this machine, and the server tells them apart as it tells apart games on other
+/// machines: the player measured comes from this one, whoever loads the server from others.
+inline constexpr char kPlayerAddress[] = "127.0.0.2";
+/// Where an attack from a single address comes from.
+inline constexpr char kAttackerAddress[] = "127.0.0.3";
+
+/// "127.0.X.Y" for a number of 256 X + Y, so that many clients can each have an address of their own.
+std::string loopbackAddress(int number);
+
+/// An IPv6 site of 65,536 /64s, such as "2001:db8:1" (the documentation prefix, so that it is no real network's),
+/// reaches this machine for as long as this lives, if the system lets it be routed to the loopback. Cases that run
+/// at once use sites of their own, for a site that is routed already cannot be added again.
 class RoutedSite {
 public:
     explicit RoutedSite(std::string site);
@@ -108,21 +122,9 @@ public:
 private:
     std::string command(const std::string& verb) const;
 
-    const std::string site_;
+    std::string site_;
     bool isRouted_;
 };
-
-/// How long a request may take, from connecting to the whole reply. Today's search on the largest world has taken 18 s.
-inline constexpr std::chrono::seconds kPatience{120};
-
-/// Every address of 127.0.0.0/8 is this machine, and the server tells them apart as it tells apart games on other
-/// machines: the player measured comes from this one, whoever loads the server from others.
-inline constexpr char kPlayerAddress[] = "127.0.0.2";
-/// Where an attack from a single address comes from.
-inline constexpr char kAttackerAddress[] = "127.0.0.3";
-
-/// "127.0.X.Y" for a number of 256 X + Y, so that many clients can each have an address of their own.
-std::string loopbackAddress(int number);
 
 /// Where requests go, and the loopback address that they come from; by default the one that the system picks,
 /// 127.0.0.1.

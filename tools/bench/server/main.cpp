@@ -30,6 +30,7 @@ constexpr Benchmark kBenchmarks[] = {
     {"chat_accepts", benchmarkChatAccepts},
     {"chat_frames", benchmarkChatFrames},
     {"accounts", benchmarkAccounts},
+    {"network_accounts", benchmarkNetworkAccounts},
     {"held_bodies", benchmarkHeldBodies},
     {"unread_answers", benchmarkUnreadAnswers},
     {"header_flood", benchmarkHeaderFlood},
@@ -39,6 +40,7 @@ constexpr Benchmark kBenchmarks[] = {
     {"network_crowd", benchmarkNetworkCrowd},
     {"strangers", benchmarkStrangers},
     {"proofs", benchmarkProofs},
+    {"invitations", benchmarkInvitations},
     {"slow_readers", benchmarkSlowReaders},
 };
 

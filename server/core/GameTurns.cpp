@@ -1,4 +1,4 @@
-#include "http/TurnsByAddress.h"
+#include "core/GameTurns.h"
 
 #include <time.h>
 
@@ -14,21 +14,21 @@ namespace {
 constexpr std::size_t kMostRemembered = 1 << 14;
 
 /// Where a client that comes stands: where it was kept, but never behind the turn nor more than a quantum ahead of it.
-TurnsByAddress::Cost comingAt(TurnsByAddress::Cost turn, std::optional<TurnsByAddress::Cost> kept) {
-    return std::clamp(kept.value_or(turn), turn, turn + TurnsByAddress::kQuantum);
+GameTurns::Cost comingAt(GameTurns::Cost turn, std::optional<GameTurns::Cost> kept) {
+    return std::clamp(kept.value_or(turn), turn, turn + GameTurns::kQuantum);
 }
 
 }  // namespace
 
-TurnsByAddress::Cost TurnsByAddress::threadTime() {
+GameTurns::Cost GameTurns::threadTime() {
     timespec time{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
     return std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec);
 }
 
-TurnsByAddress::TurnsByAddress(std::function<Cost()> spent) : spent_(std::move(spent)), worker_([this] { run(); }) {}
+GameTurns::GameTurns(std::function<Cost()> spent) : spent_(std::move(spent)), worker_([this] { run(); }) {}
 
-TurnsByAddress::~TurnsByAddress() {
+GameTurns::~GameTurns() {
     {
         const std::lock_guard lock(lock_);
         stopping_ = true;
@@ -37,7 +37,7 @@ TurnsByAddress::~TurnsByAddress() {
     worker_.join();
 }
 
-void TurnsByAddress::post(const ClientKey& key, std::function<void()> work) {
+void GameTurns::post(const ClientKey& key, std::function<void()> work) {
     {
         const std::lock_guard lock(lock_);
         const auto [network, networkIsNew] = networks_.try_emplace(key.network);
@@ -59,14 +59,14 @@ void TurnsByAddress::post(const ClientKey& key, std::function<void()> work) {
     arrived_.notify_one();
 }
 
-std::size_t TurnsByAddress::remembered() {
+std::size_t GameTurns::remembered() {
     const std::lock_guard lock(lock_);
     return quietNetworks_.size() + quietAddresses_.size();
 }
 
 // A network whose request runs is out of the order until it is done, and so is its address within it: one that comes
 // meanwhile at the same standing goes before its next.
-void TurnsByAddress::run() {
+void GameTurns::run() {
     std::unique_lock lock(lock_);
     for (;;) {
         arrived_.wait(lock, [this] { return stopping_ || !next_.empty(); });
@@ -117,16 +117,14 @@ void TurnsByAddress::run() {
     }
 }
 
-void TurnsByAddress::Quiet::keep(const std::string& client, Kept kept) {
-    kept_.insert_or_assign(client, std::move(kept));
-}
+void GameTurns::Quiet::keep(const std::string& client, Kept kept) { kept_.insert_or_assign(client, std::move(kept)); }
 
-const TurnsByAddress::Quiet::Kept* TurnsByAddress::Quiet::find(const std::string& client) const {
+const GameTurns::Quiet::Kept* GameTurns::Quiet::find(const std::string& client) const {
     const auto kept = kept_.find(client);
     return kept == kept_.end() ? nullptr : &kept->second;
 }
 
-std::optional<TurnsByAddress::Quiet::Kept> TurnsByAddress::Quiet::take(const std::string& client) {
+std::optional<GameTurns::Quiet::Kept> GameTurns::Quiet::take(const std::string& client) {
     const auto kept = kept_.find(client);
     if (kept == kept_.end()) return std::nullopt;
     Kept taken = std::move(kept->second);
@@ -137,7 +135,7 @@ std::optional<TurnsByAddress::Quiet::Kept> TurnsByAddress::Quiet::take(const std
 // Forgetting once the list has doubled keeps it to about the clients that went quiet lately, at a small cost for each.
 // Clients that come once each keep the turn where it is, so that it passes none of them: past the bound, those nearest
 // the turn go.
-void TurnsByAddress::Quiet::forget(const std::function<std::optional<Cost>(const Kept&)>& turnOf) {
+void GameTurns::Quiet::forget(const std::function<std::optional<Cost>(const Kept&)>& turnOf) {
     if (kept_.size() < 2 * afterForgetting_ + 16) return;
     std::vector<Cost> leads;
     leads.reserve(kept_.size());

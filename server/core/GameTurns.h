@@ -24,7 +24,7 @@ namespace server {
 /// with many requests waiting, from however many of its addresses, holds up another's by about one of its own, and
 /// clients that have had as much take their turns in the order they came. The requests of one address keep their
 /// order.
-class TurnsByAddress {
+class GameTurns {
 public:
     /// Time of the worker.
     using Cost = std::chrono::nanoseconds;
@@ -43,11 +43,11 @@ public:
     static Cost threadTime();
 
     /// `spent` tells, on the worker, how much of its time the requests have had so far.
-    explicit TurnsByAddress(std::function<Cost()> spent = threadTime);
+    explicit GameTurns(std::function<Cost()> spent = threadTime);
     /// Waits for the request under way; those still waiting are dropped.
-    ~TurnsByAddress();
-    TurnsByAddress(const TurnsByAddress&) = delete;
-    TurnsByAddress& operator=(const TurnsByAddress&) = delete;
+    ~GameTurns();
+    GameTurns(const GameTurns&) = delete;
+    GameTurns& operator=(const GameTurns&) = delete;
 
     void post(const ClientKey& client, std::function<void()> work);
     /// How many networks and addresses gone quiet have their standings kept.

@@ -1,0 +1,116 @@
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "Cases.h"
+
+namespace {
+
+/// Strangers of one IPv4 /24, 127.0.60.0/24, each account from the next of its addresses.
+constexpr int kStrangers = 1'600;
+constexpr int kFirstStrangerAddress = 60 * 256 + 1;
+constexpr int kAddressesOfTheNetwork = 254;
+constexpr int kMakers = 16;
+/// The player's heartbeats and a fresh player's, one after the other.
+constexpr int kHeartbeatPairs = 100;
+constexpr auto kBetweenPairs = std::chrono::milliseconds(20);
+constexpr int kInboxReads = 5;
+
+std::string strangerAddress(int number) {
+    return loopbackAddress(kFirstStrangerAddress + number % kAddressesOfTheNetwork);
+}
+
+std::string playerIdOf(const Route& route, const Account& account) {
+    const std::optional<Json> login = fetch(route, gameTarget(account, "user.login"));
+    if (!login) throw std::runtime_error("a game login is unanswered");
+    return (*login)["data"].value("spread_code", "");
+}
+
+/// Each stranger makes a quick account and sends the player a friend request; the answers by their text.
+std::map<std::string, int> sendRequests(const std::string& server, const std::string& playerId) {
+    std::map<std::string, int> answers;
+    std::mutex answering;
+    std::atomic<int> next = 0;
+    {
+        std::vector<std::jthread> makers;
+        for (int maker = 0; maker < kMakers; ++maker) {
+            makers.emplace_back([&] {
+                for (int number = next++; number < kStrangers; number = next++) {
+                    const Route route(server, strangerAddress(number));
+                    std::string answer = "(unanswered)";
+                    try {
+                        const std::optional<Json> reply =
+                            fetch(route, gameTarget(quickAccount(route), "friend.send_invite", "fid=" + playerId));
+                        if (reply) answer = (*reply)["data"].is_string() ? (*reply)["data"].get<std::string>() : "";
+                    } catch (const std::exception&) {
+                        answer = "(no account)";
+                    }
+                    const std::lock_guard lock(answering);
+                    ++answers[answer];
+                }
+            });
+        }
+    }
+    return answers;
+}
+
+struct SideBySide {
+    Latencies player, fresh;
+};
+
+SideBySide heartbeats(const Route& player, const Account& account, const Route& freshRoute, const Account& fresh) {
+    SideBySide sample;
+    // The first takes the notices that waited.
+    timedCall(player, account, "attack.refresh");
+    timedCall(freshRoute, fresh, "attack.refresh");
+    for (int pair = 0; pair < kHeartbeatPairs; ++pair) {
+        if (const auto milliseconds = timedCall(player, account, "attack.refresh")) sample.player.add(*milliseconds);
+        if (const auto milliseconds = timedCall(freshRoute, fresh, "attack.refresh")) sample.fresh.add(*milliseconds);
+        std::this_thread::sleep_for(kBetweenPairs);
+    }
+    return sample;
+}
+
+Json figuresOf(const SideBySide& sample) {
+    const double fresh50 = sample.fresh.percentile(50);
+    return {{"player_p50_ms", rounded(sample.player.percentile(50))},
+            {"player_p90_ms", rounded(sample.player.percentile(90))},
+            {"fresh_p50_ms", rounded(fresh50)},
+            {"fresh_p90_ms", rounded(sample.fresh.percentile(90))},
+            {"p50_ratio", std::round(sample.player.percentile(50) / std::max(fresh50, 0.1) * 10) / 10},
+            {"answered", sample.player.count() + sample.fresh.count()}};
+}
+
+}  // namespace
+
+Json benchmarkInvitations(const std::string& program) {
+    const Folder folder;
+    const ServerProcess server(program, folder.path());
+    const Route playerRoute(server.address(), kPlayerAddress), freshRoute(server.address(), kAttackerAddress);
+    const Account player = quickAccount(playerRoute);
+    const std::string playerId = playerIdOf(playerRoute, player);
+
+    Json line;
+    line["before"] = figuresOf(heartbeats(playerRoute, player, freshRoute, quickAccount(freshRoute)));
+    const auto sending = Clock::now();
+    Json answers = Json::object();
+    for (const auto& [answer, count] : sendRequests(server.address(), playerId)) answers[answer] = count;
+    line["requests"] = kStrangers;
+    line["answers"] = answers;
+    line["sending_s"] = rounded(millisecondsSince(sending) / 1000);
+    line["after"] = figuresOf(heartbeats(playerRoute, player, freshRoute, quickAccount(freshRoute)));
+
+    Latencies inboxReads;
+    std::size_t inboxBytes = 0;
+    for (int read = 0; read < kInboxReads; ++read) {
+        const auto start = Clock::now();
+        const auto reply = fetchReply(playerRoute, gameTarget(player, "invite.get_invite"));
+        if (!reply) continue;
+        inboxReads.add(millisecondsSince(start));
+        inboxBytes = reply->body.size();
+    }
+    line["inbox_bytes"] = inboxBytes;
+    line["inbox_p50_ms"] = rounded(inboxReads.percentile(50));
+    return line;
+}
