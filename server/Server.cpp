@@ -13,7 +13,7 @@
 #include "core/Listening.h"
 #include "core/OpenFiles.h"
 #include "http/HttpFront.h"
-#include "http/MemoryBudget.h"
+#include "core/MemoryBudget.h"
 #include "play/SavedState.h"
 #include "play/Schedule.h"
 

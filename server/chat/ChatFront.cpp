@@ -24,7 +24,7 @@
 #include "core/FineClock.h"
 #include "core/Listening.h"
 #include "core/OpenFiles.h"
-#include "http/MemoryBudget.h"
+#include "core/MemoryBudget.h"
 
 namespace server {
 namespace {

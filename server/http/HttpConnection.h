@@ -17,7 +17,7 @@
 #include "core/ClientKey.h"
 #include "core/OpenFiles.h"
 #include "http/HeaderScanner.h"
-#include "http/MemoryBudget.h"
+#include "core/MemoryBudget.h"
 
 namespace server {
 

@@ -15,7 +15,7 @@
 #include "core/Game.h"
 #include "core/OpenFiles.h"
 #include "http/HttpListener.h"
-#include "http/MemoryBudget.h"
+#include "core/MemoryBudget.h"
 
 namespace {
 

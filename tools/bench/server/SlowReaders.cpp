@@ -26,6 +26,7 @@ constexpr int kHelpers = 16;
 /// As long as the chat takes.
 constexpr std::size_t kPostBytes = 300;
 constexpr char kWorld = 1;
+constexpr char kPostWords[] = "a post ";
 constexpr char kFriendAddress[] = "127.0.0.4";
 constexpr char kFriendly[] = "from a friend";
 
@@ -72,20 +73,26 @@ Json benchmarkSlowReaders(const std::string& program) {
 
     // The readers' accounts have been hashed, whose memory the program's peak keeps.
     MemoryWatch memory(server, false);
-    std::atomic<int> posted = 0, closedByServer = 0;
+    std::atomic<int> posted = 0, closedByServer = 0, postsReached = 0;
+    std::atomic<double> lastPostMs = 0;
     {
-        const auto end = Clock::now() + kLoad;
+        const auto loading = Clock::now();
+        const auto end = loading + kLoad;
         const std::jthread watcher([&](const std::stop_token& stop) {
             while (!stop.stop_requested()) {
                 memory.look();
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
             }
         });
-        // The player on another network reads all that comes to him, as the game does.
+        // The player on another network reads all that comes to him, as the game does: by the time the last of the
+        // posts reaches him, the readers have been sent them too.
         const std::jthread playing([&](const std::stop_token& stop) {
             while (!stop.stop_requested()) {
-                player.skipArrived();
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                if (!player.next() || player.frameId() != kMessage ||
+                    player.lastFrame().find(kPostWords) == std::string::npos)
+                    continue;
+                ++postsReached;
+                lastPostMs = millisecondsSince(loading);
             }
         });
         const std::jthread reading([&](const std::stop_token& stop) {
@@ -97,7 +104,7 @@ Json benchmarkSlowReaders(const std::string& program) {
             }
         });
         // Every reader posts to the world once, which every other reader is sent.
-        std::string words = "post ";
+        std::string words = kPostWords;
         words.resize(kPostBytes, 'x');
         const std::string post = frame(kSay, kWorld + text(words) + text(""));
         forEachReader([&](int reader) {
@@ -127,6 +134,8 @@ Json benchmarkSlowReaders(const std::string& program) {
               {"posted", posted.load()},
               {"resident_at_start_mb", std::round(residentAtStart)}};
     line["closed_by_server"] = closedByServer.load();
+    line["posts_reached_player"] = postsReached.load();
+    line["last_post_reached_player_ms"] = rounded(lastPostMs);
     line["friend_whisper_ms"] = friendMilliseconds ? Json(rounded(*friendMilliseconds)) : Json(nullptr);
     readers.clear();
     std::this_thread::sleep_for(kAfterClosing);
