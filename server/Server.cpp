@@ -10,10 +10,11 @@
 #include "chat/ChatFront.h"
 #include "config/DefaultFolder.h"
 #include "core/Game.h"
+#include "core/GameTurns.h"
 #include "core/Listening.h"
+#include "core/MemoryBudget.h"
 #include "core/OpenFiles.h"
 #include "http/HttpFront.h"
-#include "core/MemoryBudget.h"
 #include "play/SavedState.h"
 #include "play/Schedule.h"
 
@@ -63,9 +64,9 @@ struct Server::Running {
     explicit Running(const Options& options)
         : memory(options.memoryBudget),
           game(options),
-          chat(game, options.bindAddress, options.chatPort, options.chatLoginDeadline, options.chatAnswerDeadline,
-               options.clock, openFiles, memory),
-          http(game, options.bindAddress, options.port, chat.port(), options.gate, options.httpDeadlines, memory,
+          chat(game, turns, options.bindAddress, options.chatPort, options.chatLoginDeadline,
+               options.chatAnswerDeadline, options.clock, openFiles, memory),
+          http(game, turns, options.bindAddress, options.port, chat.port(), options.gate, options.httpDeadlines, memory,
                openFiles) {}
     // The hashes answer through the front, so they end while it is still there.
     ~Running() { game.stopHashing(); }
@@ -75,6 +76,9 @@ struct Server::Running {
     OpenFiles openFiles;
     MemoryBudget memory;
     Game game;
+    /// The game's turns, which both fronts' work takes by network and address; it outlives both, which wait for
+    /// nothing of it but what they still owe their peers.
+    GameTurns turns;
     ChatFront chat;
     HttpFront http;
 };

@@ -13,6 +13,7 @@
 #include <boost/asio/steady_timer.hpp>
 #include <future>
 #include <list>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -22,9 +23,10 @@
 #include "core/ClientKey.h"
 #include "core/FailureLog.h"
 #include "core/FineClock.h"
+#include "core/GameTurns.h"
 #include "core/Listening.h"
-#include "core/OpenFiles.h"
 #include "core/MemoryBudget.h"
+#include "core/OpenFiles.h"
 
 namespace server {
 namespace {
@@ -70,27 +72,59 @@ bool hasUnacknowledged(int descriptor) {
     return ioctl(descriptor, SIOCOUTQ, &count) == 0 && count > 0;
 }
 
+using Standing = OpenFiles::Standing;
+
 class Connection;
 /// The open connections, for the listener's thread alone, so that settling can look at each.
 using Connections = std::list<std::weak_ptr<Connection>>;
 
-/// Reads frames into the room and writes what the room sends. Its pending reads and writes keep it alive.
+/// Where the game's worker hands back to the chat's loop what a frame's turn found, for as long as the loop is there.
+class Handback {
+public:
+    explicit Handback(asio::io_context& loop) : loop_(&loop) {}
+
+    void post(std::function<void()> then) {
+        const std::lock_guard lock(lock_);
+        if (loop_) asio::post(*loop_, std::move(then));
+    }
+    /// From now on what comes back is dropped: the loop is ending.
+    void close() {
+        const std::lock_guard lock(lock_);
+        loop_ = nullptr;
+    }
+
+private:
+    std::mutex lock_;
+    asio::io_context* loop_;
+};
+
+/// Where the frames that need the game take their turns, among the HTTP front's requests, and how they come back.
+struct Turns {
+    GameTurns& game;
+    const std::shared_ptr<Handback> handback;
+};
+
+/// Reads frames into the room and writes what the room sends. Its pending reads and writes keep it alive, and so does
+/// its frame while that waits for the game.
 class Connection final : public chat::Peer, public std::enable_shared_from_this<Connection> {
 public:
-    /// Until it has logged in, its place gives way to a newcomer when the chat's open files are full, and it is closed.
+    /// Its place gives way to a newcomer when the chat's open files are full, and it is closed: first those yet to log
+    /// in, then the one logged in that has been quiet the longest.
     Connection(tcp::socket socket, ClientKey from, std::shared_ptr<OpenFiles::Place> place, MemoryBudget& budget,
-               chat::Room& room, Connections& connections, std::uint64_t& events,
+               chat::Room& room, const Turns& turns, Connections& connections, std::uint64_t& events,
                std::chrono::milliseconds answerDeadline)
         : client(std::move(from)),
           socket_(std::move(socket)),
           place_(std::move(place)),
           budget_(budget),
           room_(room),
+          turns_(turns),
           connections_(connections),
           events_(events),
           answerDeadline_(answerDeadline),
           deadline_(socket_.get_executor()),
-          stall_(socket_.get_executor()) {
+          stall_(socket_.get_executor()),
+          turn_(socket_.get_executor()) {
         error_code ignored;
         socket_.set_option(tcp::no_delay(true), ignored);
         socket_.set_option(tcp::socket::keep_alive(true), ignored);
@@ -112,12 +146,12 @@ public:
         known_ = connections_.insert(connections_.end(), weak_from_this());
         held_ = budget_.openChat(client, loser());
         if (!held_) return close();
-        place_->whenGivingWay([connection = weak_from_this(), executor = socket_.get_executor()] {
-            asio::post(executor, [connection] {
-                if (const auto self = connection.lock()) self->onPlaceGone();
+        place_->whenGivingWay([connection = weak_from_this(), executor = socket_.get_executor()](Standing from) {
+            asio::post(executor, [connection, from] {
+                if (const auto self = connection.lock()) self->onPlaceGone(from);
             });
         });
-        setYetToLogIn(true);
+        yetToLogIn_ = true;
         deadline_.expires_after(loginDeadline);
         deadline_.async_wait([connection = weak_from_this()](error_code error) {
             const std::shared_ptr<Connection> self = connection.lock();
@@ -150,18 +184,39 @@ public:
     }
 
     void close() override {
-        setYetToLogIn(false);
+        yetToLogIn_ = false;
+        place_->stand(Standing::kHeld);
         error_code ignored;
         socket_.close(ignored);
         // What it held is free at once; a write under way keeps its bytes until it has been told.
         if (held_) budget_.close(*std::exchange(held_, std::nullopt));
     }
 
+    // The frame's turn comes among the HTTP front's requests, by network and address, so that a network's flood of
+    // frames costs its own share of the game. Meanwhile what else the peer sends stays with the kernel.
+    void takeTurn(std::function<void()> work, std::function<void()> then) override {
+        isInTurn_ = true;
+        turn_.expires_at(std::chrono::steady_clock::time_point::max());
+        turn_.async_wait([self = shared_from_this()](error_code) {});
+        turns_.game.post(client, [work = std::move(work), then = std::move(then), connection = weak_from_this(),
+                                  handback = turns_.handback]() mutable {
+            try {
+                work();
+            } catch (...) {
+                failedFrames.writeCaught("a chat frame failed");
+                then = nullptr;
+            }
+            handback->post([connection, then = std::move(then)] {
+                if (const auto self = connection.lock()) self->onTurnDone(then);
+            });
+        });
+    }
+
     /// Nothing has come in that is not answered, and all that was written has reached the peer.
     bool isQuiet() {
         if (!socket_.is_open()) return true;
         const int descriptor = socket_.native_handle();
-        return writing_.empty() && !hasUnread(descriptor) && !hasUnacknowledged(descriptor);
+        return !isInTurn_ && writing_.empty() && !hasUnread(descriptor) && !hasUnacknowledged(descriptor);
     }
 
 private:
@@ -177,14 +232,13 @@ private:
             received_.append(piece, got);
             if (!budget_.holdBuffers(*held_, received_.capacity())) return close();
             takeFrames();
-            if (socket_.is_open()) readFrames();
         });
     }
 
-    /// Hands the room every whole frame that has come, and keeps the rest.
+    /// Hands the room every whole frame that has come, and keeps the rest; reads on unless a frame waits for the game.
     void takeFrames() {
         std::string_view rest = received_;
-        while (rest.size() >= chat::kLengthBytes && socket_.is_open()) {
+        while (!isInTurn_ && rest.size() >= chat::kLengthBytes && socket_.is_open()) {
             const std::size_t length = chat::FrameReader(rest).word();
             if (length < chat::kShortestFrame) return close();  // there is no telling where the next frame begins
             if (playerId.empty() && length > kLargestLoginFrame) return close();
@@ -196,6 +250,7 @@ private:
         // A long frame once taken leaves nothing behind.
         if (received_.capacity() > 2 * kReadPiece && received_.size() < kReadPiece) received_.shrink_to_fit();
         if (held_) budget_.holdBuffers(*held_, received_.capacity());
+        if (!isInTurn_ && socket_.is_open()) readFrames();
     }
 
     /// Tells the connection on its thread what it has given up for another's room; its frames that gave way are
@@ -215,22 +270,48 @@ private:
         } catch (...) {
             failedFrames.writeCaught("a chat frame failed");
         }
-        if (!playerId.empty()) {
+        afterFrame();
+    }
+
+    /// Back on the loop's thread once the game has had the frame; then come the frames that have waited behind it.
+    void onTurnDone(const std::function<void()>& then) {
+        ++events_;
+        isInTurn_ = false;
+        turn_.cancel();
+        if (then && socket_.is_open()) {
+            try {
+                then();
+            } catch (...) {
+                failedFrames.writeCaught("a chat frame failed");
+            }
+        }
+        afterFrame();
+        if (const std::optional<Standing> from = std::exchange(placeWentInTurn_, std::nullopt)) onPlaceGone(*from);
+        if (socket_.is_open()) takeFrames();
+    }
+
+    /// Once a frame is done: a player who has logged in is heard from now, whatever the frame was, so that the one
+    /// quiet the longest gives way first.
+    void afterFrame() {
+        if (!playerId.empty() && socket_.is_open()) {
             deadline_.cancel();
-            setYetToLogIn(false);
+            yetToLogIn_ = false;
+            place_->stand(Standing::kLoggedIn);
         }
     }
 
-    /// Told on its thread that its place among the open files has gone to a newcomer. Unless it has logged in
-    /// meanwhile: a player is not cut off, as the game would not connect again by itself, so its file counts again.
-    void onPlaceGone() {
-        if (yetToLogIn_) return close();
-        if (socket_.is_open()) place_->takeBack();
-    }
-
-    /// Whether the place may give way, and counts among its address's connections that have yet to log in.
-    void setYetToLogIn(bool waiting) {
-        if (std::exchange(yetToLogIn_, waiting) != waiting) place_->setUnfinished(waiting);
+    /// Told on its thread that its place among the open files has gone to a newcomer, from that standing; once the
+    /// frame that waits for the game is done, if one does. Unless it has logged in since it gave way as one yet to log
+    /// in: a player who has just come is not cut off for one who has been quiet, as the game would not connect again by
+    /// itself, so its file counts again.
+    void onPlaceGone(Standing from) {
+        if (isInTurn_) {
+            placeWentInTurn_ = from;
+            return;
+        }
+        if (from != Standing::kUnfinished || yetToLogIn_ || !socket_.is_open()) return close();
+        place_->takeBack();
+        place_->stand(Standing::kLoggedIn);
     }
 
     /// Goes on with what is being written, or else with the next frames that wait; empty once all is written.
@@ -273,8 +354,10 @@ private:
     MemoryBudget& budget_;
     /// The connection as the budget knows it, while it is open.
     std::optional<MemoryBudget::Connection> held_;
+    /// Counts among its address's connections that have yet to log in.
     bool yetToLogIn_ = false;
     chat::Room& room_;
+    const Turns& turns_;
     Connections& connections_;
     std::optional<Connections::iterator> known_;
     /// The listener's count of the handlers that have run.
@@ -288,6 +371,11 @@ private:
     std::chrono::steady_clock::time_point lastTaken_;
     asio::steady_timer deadline_, stall_;
     bool isWatching_ = false;
+    /// Waits while a frame has its turn of the game, and keeps the connection meanwhile.
+    asio::steady_timer turn_;
+    bool isInTurn_ = false;
+    /// Its place went to a newcomer, from that standing, while its frame, which may be its login, had its turn.
+    std::optional<Standing> placeWentInTurn_;
 };
 
 /// Who a socket connects from; nothing if it has gone already.
@@ -302,14 +390,15 @@ std::optional<ClientKey> clientOf(const tcp::socket& socket) {
 
 class ChatFront::Listener {
 public:
-    Listener(Game& game, const std::string& address, int port, std::chrono::milliseconds loginDeadline,
-             std::chrono::milliseconds answerDeadline, const std::function<std::int64_t()>& clock, OpenFiles& openFiles,
-             MemoryBudget& budget)
+    Listener(Game& game, GameTurns& turns, const std::string& address, int port,
+             std::chrono::milliseconds loginDeadline, std::chrono::milliseconds answerDeadline,
+             const std::function<std::int64_t()>& clock, OpenFiles& openFiles, MemoryBudget& budget)
         : loginDeadline_(loginDeadline),
           answerDeadline_(answerDeadline),
           openFiles_(openFiles),
           budget_(budget),
           room_(game, fineClock(clock)),
+          turns_{turns, std::make_shared<Handback>(io_)},
           acceptor_(io_) {
         if (const error_code error = listenOn(acceptor_, address, port, tcp::socket::max_listen_connections))
             throw boost::system::system_error(error);
@@ -320,6 +409,7 @@ public:
         thread_ = std::thread([this] { runLoop(io_, failedFrames, "a chat connection failed"); });
     }
     ~Listener() {
+        turns_.handback->close();
         io_.stop();
         thread_.join();
     }
@@ -375,7 +465,7 @@ private:
         if (auto place =
                 openFiles_.admit(OpenFiles::Port::kChat, *client, {.unfinished = kMostWaitingFromOneAddress})) {
             std::make_shared<Connection>(std::move(socket), std::move(*client), std::move(place), budget_, room_,
-                                         connections_, events_, answerDeadline_)
+                                         turns_, connections_, events_, answerDeadline_)
                 ->start(loginDeadline_);
         }
     }
@@ -400,6 +490,8 @@ private:
     MemoryBudget& budget_;
     // Before io_, whose end frees the connections.
     chat::Room room_;
+    /// Its handback is kept by the frames that wait for the game, which may come back after the front has gone.
+    const Turns turns_;
     Connections connections_;
     asio::io_context io_;
     tcp::acceptor acceptor_;
@@ -409,12 +501,12 @@ private:
     std::thread thread_;
 };
 
-ChatFront::ChatFront(Game& game, const std::string& address, int port, std::chrono::milliseconds loginDeadline,
-                     std::chrono::milliseconds answerDeadline, const std::function<std::int64_t()>& clock,
-                     OpenFiles& openFiles, MemoryBudget& budget) {
+ChatFront::ChatFront(Game& game, GameTurns& turns, const std::string& address, int port,
+                     std::chrono::milliseconds loginDeadline, std::chrono::milliseconds answerDeadline,
+                     const std::function<std::int64_t()>& clock, OpenFiles& openFiles, MemoryBudget& budget) {
     try {
-        listener_ =
-            std::make_unique<Listener>(game, address, port, loginDeadline, answerDeadline, clock, openFiles, budget);
+        listener_ = std::make_unique<Listener>(game, turns, address, port, loginDeadline, answerDeadline, clock,
+                                               openFiles, budget);
         port_ = listener_->port();
     } catch (const boost::system::system_error& failure) {
         throw std::runtime_error(

@@ -2,6 +2,8 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
+
 #include "chat/Frames.h"
 #include "core/Game.h"
 #include "core/Parameters.h"
@@ -64,6 +66,15 @@ struct Room::Post {
     std::string text, target;
 };
 
+/// What the game finds for a message in its sender's turn.
+struct Room::Heard {
+    /// The game's refusal, if it refuses it.
+    std::optional<std::string_view> refusal;
+    std::string frame;
+    /// Of a clan post, those present in the sender's clan.
+    std::vector<std::string> clanmates;
+};
+
 void Room::receive(Peer& peer, std::string_view payload) {
     FrameReader fields(payload);
     switch (static_cast<FrameId>(fields.word())) {
@@ -76,49 +87,78 @@ void Room::receive(Peer& peer, std::string_view payload) {
 
 void Room::leave(const Peer& peer) {
     const auto seat = present_.find(peer.playerId);
-    if (seat != present_.end() && seat->second == &peer) present_.erase(seat);
+    if (seat == present_.end() || seat->second != &peer) return;
+    present_.erase(seat);
+    presentIds_ = nullptr;
 }
 
 void Room::logIn(Peer& peer, FrameReader& fields) {
     const std::string id = fields.text();
     if (!fields.isIntact() || !peer.playerId.empty()) return;
 
-    game_.transact([&](Context& context) {
-        const Player* player = context.world.players.find(id);
-        const bool isPlaying =
-            player && !player->residentSeed && game_.provenAddresses().contains(id, peer.address, context.now);
-        if (!isPlaying) return peer.close();
+    const auto nickname = std::make_shared<std::optional<std::string>>();
+    peer.takeTurn(
+        [&game = game_, id, address = peer.address, nickname] {
+            game.transact([&](Context& context) {
+                const Player* player = context.world.players.find(id);
+                if (player && !player->residentSeed && game.provenAddresses().contains(id, address, context.now))
+                    *nickname = player->nickname;
+            });
+        },
+        [this, &peer, id, nickname] { enter(peer, id, *nickname); });
+}
 
-        // The game connects anew after each change of scene, perhaps before its old connection is seen to have gone.
-        if (const auto earlier = present_.extract(id)) earlier.mapped()->close();
-        // Logging in again costs a stranger no more than a connection: past his pace, the others are not told of each.
-        // The room's pace is taken only for a notice that his own lets through, so that his logins use up none of it.
-        const FineTime now = clock_();
-        if (comings_.take(id, now) <= FineTime::zero() && roomComings_.take(kWholeRoom, now) <= FineTime::zero())
-            announce(player->nickname + " 进入了聊天室");
-        peer.playerId = id;
-        present_[id] = &peer;
-    });
+void Room::enter(Peer& peer, const std::string& id, const std::optional<std::string>& nickname) {
+    if (!nickname) return peer.close();
+    // The game connects anew after each change of scene, perhaps before its old connection is seen to have gone.
+    if (const auto earlier = present_.extract(id)) earlier.mapped()->close();
+    // Logging in again costs a stranger no more than a connection: past his pace, the others are not told of each.
+    // The room's pace is taken only for a notice that his own lets through, so that his logins use up none of it.
+    const FineTime now = clock_();
+    if (comings_.take(id, now) <= FineTime::zero() && roomComings_.take(kWholeRoom, now) <= FineTime::zero())
+        announce(*nickname + " 进入了聊天室");
+    peer.playerId = id;
+    present_[id] = &peer;
+    presentIds_ = nullptr;
 }
 
 void Room::post(Peer& peer, FrameReader& fields) {
-    const Post post{fields.byte(), fields.text(), fields.text()};
+    Post post{fields.byte(), fields.text(), fields.text()};
     if (!fields.isIntact()) return;
     if (const std::optional<std::string> refusal = refusalOf(peer, post)) return peer.send(resultFrame(*refusal));
 
-    std::optional<std::string_view> refusal;
-    game_.transact([&](Context& context) {
-        const Player* sender = context.world.players.find(peer.playerId);
-        const Clan* clan = sender ? context.world.clanOf(*sender) : nullptr;
-        if (!sender) {
-            refusal = "没有找到这名玩家";
-        } else if (post.channel == kClan && !clan) {
-            refusal = "您还没有加入军团";
-        } else {
-            const std::string frame = messageFrame(*sender, clan, post.channel, post.text);
-            for (Peer* hearer : hearersOf(context.world, *sender, clan, post)) hearer->send(frame);
-        }
-    });
+    const auto heard = std::make_shared<Heard>();
+    const std::shared_ptr<const std::vector<std::string>> present = post.channel == kClan ? presentIds() : nullptr;
+    const auto shared = std::make_shared<const Post>(std::move(post));
+    peer.takeTurn(
+        [&game = game_, senderId = peer.playerId, post = shared, present, heard] {
+            game.transact([&](Context& context) {
+                const World& world = context.world;
+                const Player* sender = world.players.find(senderId);
+                const Clan* clan = sender ? world.clanOf(*sender) : nullptr;
+                if (!sender) {
+                    heard->refusal = "没有找到这名玩家";
+                } else if (post->channel == kClan && !clan) {
+                    heard->refusal = "您还没有加入军团";
+                } else {
+                    heard->frame = messageFrame(*sender, clan, post->channel, post->text);
+                    for (const std::string& id : present ? *present : std::vector<std::string>()) {
+                        const Player* hearer = world.players.find(id);
+                        if (hearer && world.clanOf(*hearer) == clan) heard->clanmates.push_back(id);
+                    }
+                }
+            });
+        },
+        [this, &peer, post = shared, heard] { deliver(peer, *post, *heard); });
+}
+
+void Room::deliver(Peer& peer, const Post& post, const Heard& heard) {
+    std::optional<std::string_view> refusal = heard.refusal;
+    // The hearer may have gone while the game looked up the sender.
+    if (!refusal && post.channel == kWhisper && !present_.contains(post.target)) refusal = "对方不在聊天室";
+    if (!refusal) {
+        for (Peer* hearer : hearersOf(peer.playerId, post, heard)) hearer->send(heard.frame);
+    }
     peer.send(resultFrame(refusal));
 }
 
@@ -140,20 +180,31 @@ std::optional<std::string> Room::refusalOf(const Peer& peer, const Post& post) {
 }
 
 // The sender is always among them: the game shows its own message only when it comes back.
-std::vector<Peer*> Room::hearersOf(const World& world, const Player& sender, const Clan* clan, const Post& post) const {
+std::vector<Peer*> Room::hearersOf(const std::string& senderId, const Post& post, const Heard& heard) const {
     std::vector<Peer*> hearers;
-    if (post.channel == kWhisper) {
-        for (const std::string& id : {sender.id, post.target}) {
-            const auto hearer = present_.find(id);
-            if (hearer != present_.end() && (hearers.empty() || hearers.back() != hearer->second))
-                hearers.push_back(hearer->second);
-        }
-        return hearers;
-    }
-    for (const auto& [id, peer] : present_) {
-        if (post.channel == kWorld || world.clanOf(*world.players.find(id)) == clan) hearers.push_back(peer);
+    const auto add = [&](const std::string& id) {
+        const auto hearer = present_.find(id);
+        if (hearer != present_.end() && std::ranges::find(hearers, hearer->second) == hearers.end())
+            hearers.push_back(hearer->second);
+    };
+    if (post.channel == kWorld) {
+        for (const auto& [id, peer] : present_) hearers.push_back(peer);
+    } else if (post.channel == kWhisper) {
+        for (const std::string& id : {senderId, post.target}) add(id);
+    } else {
+        for (const std::string& id : heard.clanmates) add(id);
     }
     return hearers;
+}
+
+std::shared_ptr<const std::vector<std::string>> Room::presentIds() {
+    if (!presentIds_) {
+        auto ids = std::make_shared<std::vector<std::string>>();
+        ids->reserve(present_.size());
+        for (const auto& [id, peer] : present_) ids->push_back(id);
+        presentIds_ = std::move(ids);
+    }
+    return presentIds_;
 }
 
 // Those whose wait is over are forgotten at most once a second, so that a crowd's refused posts cost little each.

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,19 +14,20 @@
 namespace server {
 
 class Game;
-class World;
-struct Clan;
-struct Player;
 
 namespace chat {
 
 class FrameReader;
 
-/// One connection, as the room sees it. Neither call comes back into the room before it has returned.
+/// One connection, as the room sees it. No call comes back into the room before it has returned.
 class Peer {
 public:
     virtual void send(const std::string& frame) = 0;
     virtual void close() = 0;
+    /// Runs `work` in the peer's turn of the game, on the game's worker, where it may touch nothing of the room; then
+    /// `then` on the room's thread, unless the peer has closed meanwhile or the work failed. The peer hands the room
+    /// none of its next frames until then, so that a connection has one frame at a time waiting for the game.
+    virtual void takeTurn(std::function<void()> work, std::function<void()> then) = 0;
 
     /// Where it connects from.
     std::string address;
@@ -56,7 +58,8 @@ private:
 
 /// Who is in the chat, and who hears what. Names and clans come from the game's records at the moment of each message,
 /// whatever a client claims. A login, which carries no password, is taken only from an address where that player's
-/// game has lately given its password. For one thread.
+/// game has lately given its password. For one thread: what needs the game's records runs in the sender's turn of the
+/// game and hands what it found back to that thread.
 class Room {
 public:
     /// The clock paces whispers and clan posts, which come faster than the game's clock of whole seconds could tell.
@@ -68,14 +71,22 @@ public:
 
 private:
     struct Post;
+    struct Heard;
 
     void logIn(Peer& peer, FrameReader& fields);
+    /// Once the game has told whether the player may log in from there, and his name if he may.
+    void enter(Peer& peer, const std::string& id, const std::optional<std::string>& nickname);
     void post(Peer& peer, FrameReader& fields);
+    /// Once the game has given the message its sender's name and clan.
+    void deliver(Peer& peer, const Post& post, const Heard& heard);
     /// Why the message may not go, if the room alone can tell: before the game's turn and without its hearers, so that
     /// a flood of what is refused costs little. What it lets through has taken the sender's pace or his world wait.
     std::optional<std::string> refusalOf(const Peer& peer, const Post& post);
-    /// Those present who hear it; the sender is one of them.
-    std::vector<Peer*> hearersOf(const World& world, const Player& sender, const Clan* clan, const Post& post) const;
+    /// Those present who hear it; the sender is one of them. Clan posts are heard by those present whom the game found
+    /// in the sender's clan.
+    std::vector<Peer*> hearersOf(const std::string& senderId, const Post& post, const Heard& heard) const;
+    /// The ids of those present, for the game to find a clan's among them; kept until someone comes or goes.
+    std::shared_ptr<const std::vector<std::string>> presentIds();
     /// Why the sender may not post to the world yet, if he may not; else his post counts from now.
     std::optional<std::string> keepWorldWait(const std::string& id, Seconds now);
     /// Why the sender may not whisper or post to his clan yet, if he may not.
@@ -84,6 +95,7 @@ private:
 
     Game& game_;
     std::map<std::string, Peer*> present_;
+    std::shared_ptr<const std::vector<std::string>> presentIds_;
     /// When each player last posted to the world, while it matters. It outlives their connections.
     std::map<std::string, Seconds> worldPosts_;
     std::function<FineTime()> clock_;

@@ -22,6 +22,19 @@ constexpr std::size_t kMostWaitingHashes = 64;
 constexpr std::size_t kMostHashesOfOneAddress = 8;
 constexpr char kBusy[] = "服务器繁忙，请稍后再试";
 
+/// What the game's refusals look like: a text in the data, or the data a text, as the method's reply takes it.
+std::string gameRefusal(int traits, const std::string& text) {
+    const Json data = traits & kRefusesWithText ? Json(text) : Json{{"msg", text}};
+    return Json{{"return_code", kRefused}, {"data", data}}.dump();
+}
+
+std::string serviceRefusal(const std::string& text) { return Json{{"hret", 1}, {"detail", text}}.dump(); }
+
+int traitsOf(const Parameters& parameters) {
+    const auto method = allMethods().find(parameters.raw("method"));
+    return method != allMethods().end() ? method->second.traits : 0;
+}
+
 Json carryOut(const Method& method, Request& request) {
     Json data = method.handler(request);
     if (data.is_null()) data = Json::object();
@@ -38,7 +51,7 @@ Game::Game(const Options& options)
       config_(options.configFolder),
       world_(options.dataFolder, [this](const Town& town) { return flawOfSavedTown(config_, town); }),
       chance_(options.seed.value_or(std::random_device()())),
-      passport_(options),
+      passport_(options, provenAddresses_),
       hashes_(HashPool::defaultThreads(), kMostWaitingHashes, kMostHashesOfOneAddress) {
     transact([](Context& context) {
         if (context.world.players.all().empty()) settleResidents(context);
@@ -58,19 +71,19 @@ void Game::transact(const std::function<void(Context&)>& work) {
 }
 
 std::optional<std::string> Game::playTurn(const Parameters& parameters, const ClientKey& client,
-                                          std::string& slowHash) {
+                                          std::optional<Passport::Unsure>& unsure) {
     const auto method = allMethods().find(parameters.raw("method"));
     const bool isKnown = method != allMethods().end();
     const bool checksPassword = !isKnown || !(method->second.traits & kComesWithoutPassword);
     std::optional<std::string> body;
     transact([&](Context& context) {
         const Passport::Check check =
-            checksPassword ? passport_.check(context.world, parameters)
+            checksPassword ? passport_.check(context.world, parameters, client, context.now)
                            : Passport::Check{context.world.accounts.find(Passport::fullName(parameters.raw("uid")))};
-        slowHash = check.slowHash;
+        unsure = check.unsure;
         const Account* account = check.account;
         if (!account) return;
-        if (checksPassword) provenAddresses_.record(account->playerId, client.peer, context.now);
+        if (checksPassword) provenAddresses_.record(account->playerId, client, context.now);
         require(isKnown, "未知的请求");
         Request request{context, context.editPlayer(account->playerId), parameters};
         request.peerAddress = client.peer;
@@ -85,22 +98,19 @@ void Game::answer(const Parameters& parameters, const ClientKey& client, GameRep
         hashes_.giveBackPlace();
         reply(std::move(body));
     };
-    const auto method = allMethods().find(parameters.raw("method"));
-    const int traits = method != allMethods().end() ? method->second.traits : 0;
-    const auto refuse = [done, traits](const Refusal& refusal) {
-        const Json data = traits & kRefusesWithText ? Json(refusal.what()) : Json{{"msg", refusal.what()}};
-        done(Json{{"return_code", kRefused}, {"data", data}}.dump());
+    const auto refuse = [done, traits = traitsOf(parameters)](const Refusal& refusal) {
+        done(gameRefusal(traits, refusal.what()));
     };
     try {
-        std::string slowHash;
-        std::optional<std::string> body = playTurn(parameters, client, slowHash);
-        if (slowHash.empty()) return done(std::move(body));
+        std::optional<Passport::Unsure> unsure;
+        std::optional<std::string> body = playTurn(parameters, client, unsure);
+        if (!unsure) return done(std::move(body));
         // Between two turns, so that others go on meanwhile. The second finds the password remembered, unless the
         // account has been replaced since. A wrong one is a guess as at a login, since the md5 does not prove that
         // its sender ever had the password.
-        passport_.tryPassword(stepsFor(client, refuse), Passport::fullName(parameters.raw("passport")), slowHash,
-                              parameters.raw("password"), [this, parameters, client, done](bool isRight) {
-                                  std::string replaced;
+        passport_.tryPassword(stepsFor(client, refuse), unsure->tries, unsure->slowHash, parameters.raw("password"),
+                              [this, parameters, client, done](bool isRight) {
+                                  std::optional<Passport::Unsure> replaced;
                                   done(isRight ? playTurn(parameters, client, replaced) : std::nullopt);
                               });
     } catch (const Refusal& refusal) {
@@ -114,7 +124,7 @@ void Game::answer(Passport::Service service, const Parameters& parameters, const
         hashes_.giveBackPlace();
         reply(std::move(body));
     };
-    const auto refuse = [done](const Refusal& refusal) { done(Json{{"hret", 1}, {"detail", refusal.what()}}.dump()); };
+    const auto refuse = [done](const Refusal& refusal) { done(serviceRefusal(refusal.what())); };
     const auto finish = [done, isQuick = service == &Passport::quickAccount](const Credentials& account) {
         Json reply = {{"hret", 0}, {"passport", account.uid()}, {"md5", account.md5}};
         if (isQuick) reply["password"] = account.password;
@@ -126,6 +136,10 @@ void Game::answer(Passport::Service service, const Parameters& parameters, const
         refuse(refusal);
     }
 }
+
+std::string Game::busyReply(const Parameters& parameters) { return gameRefusal(traitsOf(parameters), kBusy); }
+
+std::string Game::busyReply(Passport::Service, const Parameters&) { return serviceRefusal(kBusy); }
 
 Passport::Steps Game::stepsFor(const ClientKey& client, const std::function<void(const Refusal&)>& refuse) {
     return {

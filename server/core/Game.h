@@ -37,6 +37,10 @@ public:
     /// The reply of a passport service to that client.
     void answer(Passport::Service service, const Parameters& parameters, const ClientKey& client, ServiceReply done);
 
+    /// What a request that is not to run is answered when the server is too busy for it, in the form of its reply.
+    static std::string busyReply(const Parameters& parameters);
+    static std::string busyReply(Passport::Service service, const Parameters& parameters);
+
     /// Turns away the slow hashes from now on, answers those that wait as a busy server would, and returns once those
     /// under way are answered; for a server that is about to close its fronts.
     void stopHashing() { hashes_.stop(); }
@@ -46,9 +50,10 @@ public:
     const ProvenAddresses& provenAddresses() const { return provenAddresses_; }
 
 private:
-    /// One turn of a game request. Gives nothing if its account does not check out, or, with a slowHash, if only that
-    /// can tell.
-    std::optional<std::string> playTurn(const Parameters& parameters, const ClientKey& client, std::string& slowHash);
+    /// One turn of a game request. Gives nothing if its account does not check out, or, with what is unsure, if only
+    /// the slow hash can tell.
+    std::optional<std::string> playTurn(const Parameters& parameters, const ClientKey& client,
+                                        std::optional<Passport::Unsure>& unsure);
     /// What a passport service for that client runs its steps with, answering its refusals through refuse.
     Passport::Steps stepsFor(const ClientKey& client, const std::function<void(const Refusal&)>& refuse);
     /// Runs the work, and its refusal, or its failure as the busy server's, through refuse.
@@ -64,8 +69,8 @@ private:
     Config config_;
     World world_;
     Chance chance_;
-    Passport passport_;
     ProvenAddresses provenAddresses_;
+    Passport passport_;
     /// Last, so that it stops before what its work uses goes.
     HashPool hashes_;
 };

@@ -33,15 +33,22 @@ std::size_t OpenFiles::used(Port port) const {
     return half(port).book.used();
 }
 
-std::shared_ptr<OpenFiles::Place> OpenFiles::admit(Port port, const ClientKey& client, const AddressCap& cap) {
+// Whether room can be made is known before anyone gives way: each that gives way frees one place, the one asked for.
+std::shared_ptr<OpenFiles::Place> OpenFiles::admit(Port port, const ClientKey& client, const AddressCap& cap,
+                                                   const AlsoAdmits& alsoAdmits) {
     {
         const std::lock_guard locked(lock_);
         Half& half = this->half(port);
-        if (half.book.heldBy(client) >= cap.open || half.book.offeredBy(client) >= cap.unfinished) return nullptr;
-        if (half.book.makeRoom(client, 1, [&](const Shares::Giver& giver) { giveWay(half, giver); })) {
+        if (half.book.heldBy(client) >= cap.open ||
+            half.book.offeredBy(client, static_cast<unsigned>(Standing::kUnfinished)) >= cap.unfinished)
+            return nullptr;
+        if (half.book.fits(1) || half.book.giverFor(client, 1)) {
+            if (alsoAdmits && !alsoAdmits()) return nullptr;
+            half.book.makeRoom(client, 1, [&](const Shares::Giver& giver) { giveWay(half, giver); });
             half.book.take(client, 1);
             auto place = std::make_shared<Place>(*this, port, client, ++placesGiven_);
-            half.places.emplace(place->order_, place.get());
+            half.places.emplace(place->number_, place.get());
+            place->standLocked(Standing::kUnfinished);
             return place;
         }
     }
@@ -49,12 +56,13 @@ std::shared_ptr<OpenFiles::Place> OpenFiles::admit(Port port, const ClientKey& c
     return nullptr;
 }
 
+// The book has taken the piece out of its line already.
 void OpenFiles::giveWay(Half& half, const Shares::Giver& giver) {
-    Place* oldest = half.places.at(giver.piece);
-    oldest->unfinished_ = false;
-    oldest->given_ = true;
+    Place* first = half.places.at(giver.piece);
+    const Standing standing = std::exchange(first->standing_, Standing::kHeld);
+    first->given_ = true;
     half.book.giveBack(giver.holder, 1);
-    if (oldest->close_) oldest->close_();
+    if (first->close_) first->close_(standing);
 }
 
 void OpenFiles::warn(Port port) {
@@ -64,20 +72,23 @@ void OpenFiles::warn(Port port) {
 
 OpenFiles::Place::~Place() {
     const std::lock_guard locked(files_.lock_);
-    setUnfinishedLocked(false);
+    standLocked(Standing::kHeld);
     Half& half = files_.half(port_);
-    half.places.erase(order_);
+    half.places.erase(number_);
     if (!given_) half.book.giveBack(holder_, 1);
 }
 
-void OpenFiles::Place::whenGivingWay(std::function<void()> close) {
+void OpenFiles::Place::whenGivingWay(std::function<void(Standing)> close) {
     const std::lock_guard locked(files_.lock_);
     close_ = std::move(close);
 }
 
-void OpenFiles::Place::setUnfinished(bool unfinished) {
+bool OpenFiles::Place::stand(Standing standing) {
     const std::lock_guard locked(files_.lock_);
-    setUnfinishedLocked(unfinished);
+    // A place that has given way already is closing.
+    if (given_) return false;
+    standLocked(standing);
+    return true;
 }
 
 void OpenFiles::Place::takeBack() {
@@ -86,16 +97,11 @@ void OpenFiles::Place::takeBack() {
     files_.half(port_).book.take(holder_, 1);
 }
 
-void OpenFiles::Place::setUnfinishedLocked(bool unfinished) {
-    // A place that has given way already is closing.
-    if (given_ || unfinished == unfinished_) return;
-    unfinished_ = unfinished;
+void OpenFiles::Place::standLocked(Standing standing) {
     Shares& book = files_.half(port_).book;
-    if (unfinished) {
-        book.offer(holder_, order_, {.turn = order_});
-    } else {
-        book.withdraw(holder_, order_);
-    }
+    standing_ = standing;
+    if (standing == Standing::kHeld) return book.withdraw(holder_, number_);
+    book.offer(holder_, number_, {.kind = static_cast<unsigned>(standing), .turn = ++files_.standingsTaken_});
 }
 
 }  // namespace server

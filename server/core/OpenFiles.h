@@ -34,11 +34,12 @@ struct OpenFilesOfAnAddress {
 /// other its files, and a reservation, so that what one port leaves unused the other cannot take.
 ///
 /// Within a half, the connections share by the rule of shares (core/Shares.h): while there is room anyone takes it.
-/// When the half is full, a newcomer takes the place of the oldest unfinished connection (one that has not yet sent a
-/// whole request, or not logged in) of the address that the rule names; that connection is closed, and its place
-/// counts as free at once. A newcomer is refused only when no connection gives way, and then stderr says so at most
-/// once a minute. So a crowd of silent connections from thousands of addresses holds its network's share of a port,
-/// and a player who comes to it always finds a place.
+/// When the half is full, a newcomer takes the place of a connection of the address that the rule names; that
+/// connection is closed, and its place counts as free at once. Every connection may give way but one whose work runs
+/// this moment: the address gives up first what costs least, by its connections' standings in the order below, and
+/// of one standing the one that has stood in it the longest. A newcomer is refused only when no connection gives way,
+/// and then stderr says so at most once a minute. So a crowd of connections from thousands of addresses, whatever they
+/// do, holds its network's share of a port, and a player who comes to it always finds a place.
 ///
 /// Any thread.
 class OpenFiles {
@@ -46,7 +47,27 @@ public:
     enum class Port { kHttp, kChat };
     class Place;
 
+    /// What a connection is doing, in the order in which an address gives its connections up.
+    enum class Standing {
+        /// It has not sent a whole request, or not logged in: it has asked for nothing yet.
+        kUnfinished,
+        /// Kept open, between requests.
+        kIdle,
+        /// Its last answer is written, and what the peer still sends is read and dropped.
+        kLingering,
+        /// Its answer waits for the peer to take it; the one unread the longest goes first.
+        kAnswering,
+        /// Its request waits for its turn with the game, which has not begun it.
+        kAwaitingGame,
+        /// A chat connection that has logged in; the one quiet the longest goes first.
+        kLoggedIn,
+        /// Its work runs now, or it is closing: it never gives way.
+        kHeld,
+    };
+
     using AddressCap = OpenFilesOfAnAddress;
+    /// The newcomer's other checks, made once the count has found room for him and before anyone gives way for him.
+    using AlsoAdmits = std::function<bool()>;
 
     explicit OpenFiles(int limit = openFileLimit(), int keptFree = kOpenFilesKeptFree);
 
@@ -56,15 +77,18 @@ public:
     std::size_t used(Port port) const;
 
     /// A place on the port for a new connection from the client, made if need be by closing another's; nothing if the
-    /// connection must be closed at once. A place that has been given is the connection's until it ends.
-    std::shared_ptr<Place> admit(Port port, const ClientKey& client, const AddressCap& cap = {});
+    /// connection must be closed at once. A place that has been given is the connection's until it ends. It stands
+    /// unfinished. `alsoAdmits`, if given, is asked under the count's lock once room is found, so that nobody gives way
+    /// for a newcomer whom another check then refuses; it must not call back into the count.
+    std::shared_ptr<Place> admit(Port port, const ClientKey& client, const AddressCap& cap = {},
+                                 const AlsoAdmits& alsoAdmits = {});
     /// Says on stderr, at most once a minute, that new connections on the port are closed for want of open files.
     void warn(Port port);
 
 private:
     struct Half {
         Half(std::size_t capacity, std::string warning) : book(capacity), warning(std::move(warning)) {}
-        /// The places held, and the unfinished ones among them as the pieces that may give way, the oldest first.
+        /// The places held, and those that may give way among them as its pieces, in the order in which they go.
         Shares book;
         /// Every place given and not yet ended, by its number.
         std::unordered_map<std::uint64_t, Place*> places;
@@ -80,39 +104,42 @@ private:
     const int limit_;
     mutable std::mutex lock_;
     Half http_, chat_;
-    std::uint64_t placesGiven_ = 0;
+    /// Numbers the places, and the standings as they are taken, which order those of one standing.
+    std::uint64_t placesGiven_ = 0, standingsTaken_ = 0;
 };
 
 /// What one open connection holds of the count: one file, given back when the last holder lets go.
 class OpenFiles::Place {
 public:
-    Place(OpenFiles& files, Port port, Shares::Holder holder, std::uint64_t order)
-        : files_(files), port_(port), holder_(std::move(holder)), order_(order) {}
+    Place(OpenFiles& files, Port port, Shares::Holder holder, std::uint64_t number)
+        : files_(files), port_(port), holder_(std::move(holder)), number_(number) {}
     ~Place();
     Place(const Place&) = delete;
     Place& operator=(const Place&) = delete;
 
-    /// How the connection is closed when it gives way to a newcomer. It is called under the count's lock, on the
-    /// newcomer's thread, so it must only post the closing to the connection's own strand or thread.
-    void whenGivingWay(std::function<void()> close);
-    /// Whether the connection may give way: it has not yet sent a whole request, or has not logged in. Not until told.
-    void setUnfinished(bool unfinished);
+    /// How the connection is closed when it gives way to a newcomer, told the standing from which it gave way. It is
+    /// called under the count's lock, on the newcomer's thread, so it must only post the closing to the connection's
+    /// own strand or thread.
+    void whenGivingWay(std::function<void(Standing)> close);
+    /// What the connection does from now on; taken anew, it stands at the end of its line again. False, with nothing
+    /// changed, once the place has given way: then a request that was to run now must not.
+    bool stand(Standing standing);
     /// Counts the place again once it has given way, for a connection that goes on all the same: its file is open, so
-    /// it counts even past the port's half.
+    /// it counts even past the port's half. It stands held.
     void takeBack();
 
 private:
     friend class OpenFiles;
-    void setUnfinishedLocked(bool unfinished);
+    void standLocked(Standing standing);
 
     OpenFiles& files_;
     const Port port_;
     const Shares::Holder holder_;
-    /// Older places have lower numbers.
-    const std::uint64_t order_;
+    /// Its piece in the book.
+    const std::uint64_t number_;
     // Under the count's lock.
-    std::function<void()> close_;
-    bool unfinished_ = false;
+    std::function<void(Standing)> close_;
+    Standing standing_ = Standing::kHeld;
     /// Once it has given way, its file no longer counts.
     bool given_ = false;
 };

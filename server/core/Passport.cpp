@@ -54,10 +54,11 @@ Credentials credentialsOf(const std::string& fullName, const Account& account, c
 
 }  // namespace
 
-Passport::Passport(const Options& options)
+Passport::Passport(const Options& options, const ProvenAddresses& provenAddresses)
     : cheapHashes_(options.cheapPasswords),
       channelPassword_(options.channelPassword),
       beforeHash_(options.beforeHash),
+      provenAddresses_(provenAddresses),
       throttle_(options.clock),
       newAccounts_(options.accountsPerHour) {
     if (sodium_init() < 0) throw std::runtime_error("cannot start libsodium");
@@ -79,8 +80,12 @@ void Passport::logIn(const Steps& steps, const Parameters& parameters, const Cli
 void Passport::logInTo(const Steps& steps, const std::string& name, const std::string& password,
                        const ClientKey& client, bool opensAccount, const Finish& finish) {
     std::optional<Account> account;
+    Throttle::Tries tries;
     steps.transact([&](Context& context) {
-        if (const Account* found = context.world.accounts.find(name)) account = *found;
+        if (const Account* found = context.world.accounts.find(name)) {
+            account = *found;
+            tries = triesOf(name, *found, client, context.now);
+        }
     });
     if (!account && opensAccount) {
         // The same user may arrive several times at once on his first start; those who come second log in to the
@@ -89,7 +94,7 @@ void Passport::logInTo(const Steps& steps, const std::string& name, const std::s
                              [=, this] { logInTo(steps, name, password, client, false, finish); });
     }
     require(account.has_value(), kWrongPassword);
-    tryPassword(steps, name, account->passwordHash, password, [=](bool isRight) {
+    tryPassword(steps, tries, account->passwordHash, password, [=](bool isRight) {
         require(isRight, kWrongPassword);
         // The account may have been replaced meanwhile, and the md5 with it.
         steps.transact([&](Context& context) {
@@ -100,9 +105,14 @@ void Passport::logInTo(const Steps& steps, const std::string& name, const std::s
     });
 }
 
-void Passport::tryPassword(const Steps& steps, const std::string& name, const std::string& hash,
+Throttle::Tries Passport::triesOf(const std::string& name, const Account& account, const ClientKey& client,
+                                  Seconds now) const {
+    return {name, provenAddresses_.containsNetwork(account.playerId, client.network, now)};
+}
+
+void Passport::tryPassword(const Steps& steps, const Throttle::Tries& tries, const std::string& hash,
                            const std::string& password, std::function<void(bool)> checked) {
-    throttle_.admit(name);
+    throttle_.admit(tries);
     const std::string offered = digest(password, digestKey_);
     std::optional<bool> recalled;
     std::shared_ptr<Hashing> hashing;
@@ -119,23 +129,25 @@ void Passport::tryPassword(const Steps& steps, const std::string& name, const st
                     return sameSecret(other->digest, offered);
                 });
                 if (same != found->second.end()) {
-                    (*same)->waiters.push_back({std::move(checked), steps.here});
+                    (*same)->waiters.push_back({std::move(checked), steps.here, tries});
                     return;
                 }
-                others = found->second.size();
+                others = std::ranges::count_if(found->second, [&](const std::shared_ptr<Hashing>& other) {
+                    return other->isOwners == tries.isOwners;
+                });
             }
-            // Another password of the account under way may yet be told wrong.
-            throttle_.admit(name, others);
-            hashing = hashing_[hash].emplace_back(std::make_shared<Hashing>(Hashing{offered, {}}));
-            hashing->waiters.push_back({std::move(checked), steps.here});
+            // Another password of the account under way among the same tries may yet be told wrong.
+            throttle_.admit(tries, others);
+            hashing = hashing_[hash].emplace_back(std::make_shared<Hashing>(Hashing{offered, tries.isOwners, {}}));
+            hashing->waiters.push_back({std::move(checked), steps.here, tries});
         }
     }
     if (recalled) {
-        told(name, *recalled);
+        told(tries, *recalled);
         return checked(*recalled);
     }
     const auto dropped = [=, this](const Refusal& refusal) {
-        settle(name, hash, hashing, false, std::make_exception_ptr(refusal));
+        settle(hash, hashing, false, std::make_exception_ptr(refusal));
     };
     try {
         steps.later(dropped, [=, this] {
@@ -146,42 +158,50 @@ void Passport::tryPassword(const Steps& steps, const std::string& name, const st
             } catch (...) {
                 failure = std::current_exception();
             }
-            settle(name, hash, hashing, isRight, failure);
+            settle(hash, hashing, isRight, failure);
         });
     } catch (const Refusal& refusal) {
         // Turned away before its password was looked at, so it was no guess; nor were those that came meanwhile.
         dropped(refusal);
     } catch (...) {
         // Not handed on at all: answered as a hash that failed, or the tries of this password would wait without end.
-        settle(name, hash, hashing, false, std::current_exception());
+        settle(hash, hashing, false, std::current_exception());
     }
 }
 
-void Passport::settle(const std::string& name, const std::string& hash, const std::shared_ptr<Hashing>& hashing,
-                      bool isRight, const std::exception_ptr& failure) {
+void Passport::settle(const std::string& hash, const std::shared_ptr<Hashing>& hashing, bool isRight,
+                      std::exception_ptr failure) {
     std::vector<Waiter> waiters;
     {
         const std::lock_guard lock(lock_);
+        waiters.swap(hashing->waiters);
+        // Counted while the hash still counts as under way, so that a try that comes meanwhile finds one or the other,
+        // and never neither: it would pass the free tries.
+        if (!failure) {
+            try {
+                for (const Waiter& waiter : waiters) told(waiter.tries, isRight);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        }
         const auto underWay = hashing_.find(hash);
         std::erase(underWay->second, hashing);
         if (underWay->second.empty()) hashing_.erase(underWay);
-        waiters.swap(hashing->waiters);
     }
     // Each through its own request, so that what one of them throws is answered to that one alone.
     for (const Waiter& waiter : waiters) {
         waiter.here([&] {
             if (failure) std::rethrow_exception(failure);
-            told(name, isRight);
             waiter.checked(isRight);
         });
     }
 }
 
-void Passport::told(const std::string& name, bool isRight) {
+void Passport::told(const Throttle::Tries& tries, bool isRight) {
     if (isRight) {
-        throttle_.forgive(name);
+        throttle_.forgive(tries);
     } else {
-        throttle_.fail(name);
+        throttle_.fail(tries);
     }
 }
 
@@ -195,19 +215,21 @@ void Passport::quickAccount(const Steps& steps, const Parameters&, const ClientK
     openNewPlayer(steps, fullName(randomWord(kQuickLength)), randomWord(kQuickLength), client, finish, refuseTaken);
 }
 
-Passport::Check Passport::check(const World& world, const Parameters& parameters) {
+Passport::Check Passport::check(const World& world, const Parameters& parameters, const ClientKey& client,
+                                Seconds now) {
     const std::string name = fullName(parameters.raw("passport"));
     const Account* account = world.accounts.find(name);
     if (!account || fullName(parameters.raw("uid")) != name ||
         !sameSecret(parameters.raw("md5"), digest(account->passwordHash))) {
         return {};
     }
+    const Throttle::Tries tries = triesOf(name, *account, client, now);
     const std::optional<bool> isRight = recall(account->passwordHash, parameters.raw("password"));
-    if (!isRight) return {.slowHash = account->passwordHash};
+    if (!isRight) return {.unsure = Unsure{account->passwordHash, tries}};
     // Told wrong without a hash, it is a guess all the same, as after one; a right one plays while the account waits.
     if (!*isRight) {
-        throttle_.admit(name);
-        throttle_.fail(name);
+        throttle_.admit(tries);
+        throttle_.fail(tries);
     }
     return {.account = *isRight ? account : nullptr};
 }

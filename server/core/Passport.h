@@ -13,6 +13,7 @@
 #include "core/Context.h"
 #include "core/NewAccounts.h"
 #include "core/Parameters.h"
+#include "core/ProvenAddresses.h"
 #include "core/Refusal.h"
 #include "core/Throttle.h"
 
@@ -43,29 +44,38 @@ public:
     /// Answers a client at that address.
     using Service = void (Passport::*)(const Steps&, const Parameters&, const ClientKey& client, const Finish&);
 
-    explicit Passport(const Options& options);
+    /// The tries of a password from where its player has lately played are told apart by `provenAddresses`.
+    Passport(const Options& options, const ProvenAddresses& provenAddresses);
 
     void logIn(const Steps& steps, const Parameters& parameters, const ClientKey& client, const Finish& finish);
     void signUp(const Steps& steps, const Parameters& parameters, const ClientKey& client, const Finish& finish);
     void quickAccount(const Steps& steps, const Parameters& parameters, const ClientKey& client, const Finish& finish);
 
+    /// A password that only the slow hash can tell.
+    struct Unsure {
+        /// The hash to verify() the password against before checking again.
+        std::string slowHash;
+        /// Among which the try counts.
+        Throttle::Tries tries;
+    };
     /// How the "passport", "password", "md5" and "uid" of a game request stand, without the slow hash.
     struct Check {
         /// If they all belong together.
         const Account* account = nullptr;
-        /// If only the slow hash can tell: the hash to verify() the password against before checking again.
-        std::string slowHash;
+        /// If only the slow hash can tell.
+        std::optional<Unsure> unsure;
     };
-    /// A password it tells wrong is a try among the account's, refused while wrong ones make it wait.
-    Check check(const World& world, const Parameters& parameters);
+    /// A password it tells wrong is a try among the account's from that client, refused while wrong ones make them
+    /// wait.
+    Check check(const World& world, const Parameters& parameters, const ClientKey& client, Seconds now);
     /// Whether the password is the hashed one. Slow unless it has passed before, so never under the game's lock.
     bool verify(const std::string& hash, const std::string& password);
-    /// Checks a password offered for the account, of which that is the hash, as one try among the account's: refused
-    /// at once while wrong ones make it wait, else handed to `checked`, after the slow hash if need be, which runs
-    /// through `later`. Tries of the same password that come while its hash runs wait for that one and are handed its
-    /// result through their own `here`. A try counts among the wrong ones only once it is told wrong.
-    void tryPassword(const Steps& steps, const std::string& name, const std::string& hash, const std::string& password,
-                     std::function<void(bool)> checked);
+    /// Checks a password offered for the account, of which that is the hash, as one of those tries: refused at once
+    /// while wrong ones make them wait, else handed to `checked`, after the slow hash if need be, which runs through
+    /// `later`. Tries of the same password that come while its hash runs wait for that one and are handed its result
+    /// through their own `here`. A try counts among the wrong ones only once it is told wrong.
+    void tryPassword(const Steps& steps, const Throttle::Tries& tries, const std::string& hash,
+                     const std::string& password, std::function<void(bool)> checked);
 
     /// Makes or replaces the account that leads to a player, hashing in the running transaction.
     Credentials openAccount(World& world, const std::string& name, const std::string& password,
@@ -79,19 +89,25 @@ private:
     struct Waiter {
         std::function<void(bool)> checked;
         std::function<void(const std::function<void()>&)> here;
+        Throttle::Tries tries;
     };
     /// One password of an account being hashed, and the tries that wait for it.
     struct Hashing {
         /// Keyed, as the passwords that have passed are.
         std::string digest;
+        /// Whether it was sent from where the account has lately played, among whose tries it may be told wrong.
+        bool isOwners = false;
         std::vector<Waiter> waiters;
     };
 
+    /// Which tries of the account a try from that client is among.
+    Throttle::Tries triesOf(const std::string& name, const Account& account, const ClientKey& client,
+                            Seconds now) const;
     /// Hands the result of the hash, or what kept it from running, to each try that waited for it.
-    void settle(const std::string& name, const std::string& hash, const std::shared_ptr<Hashing>& hashing, bool isRight,
-                const std::exception_ptr& failure);
-    /// A try told wrong counts among the account's; the right password starts it afresh.
-    void told(const std::string& name, bool isRight);
+    void settle(const std::string& hash, const std::shared_ptr<Hashing>& hashing, bool isRight,
+                std::exception_ptr failure);
+    /// A try told wrong counts among its tries; the right password starts them afresh.
+    void told(const Throttle::Tries& tries, bool isRight);
     /// With `opensAccount`, one that is not there is made.
     void logInTo(const Steps& steps, const std::string& name, const std::string& password, const ClientKey& client,
                  bool opensAccount, const Finish& finish);
@@ -113,6 +129,7 @@ private:
     std::map<std::string, std::string> passedDigests_;
     /// By password hash: what is being hashed, no more than the hashing threads take in.
     std::map<std::string, std::vector<std::shared_ptr<Hashing>>> hashing_;
+    const ProvenAddresses& provenAddresses_;
     Throttle throttle_;
     NewAccounts newAccounts_;
 };

@@ -4,7 +4,7 @@
 
 namespace server {
 
-void ProvenAddresses::record(const std::string& playerId, const std::string& address, Seconds now) {
+void ProvenAddresses::record(const std::string& playerId, const ClientKey& client, Seconds now) {
     const std::lock_guard lock(lock_);
     const auto isOver = [now](const Proof& proof) { return now - proof.last > kLifetime; };
     // A player who stops playing leaves his proofs behind.
@@ -16,16 +16,25 @@ void ProvenAddresses::record(const std::string& playerId, const std::string& add
         lastSweep_ = now;
     }
     std::vector<Proof>& proofs = proofs_[playerId];
-    std::erase_if(proofs, [&](const Proof& proof) { return proof.address == address || isOver(proof); });
+    std::erase_if(proofs, [&](const Proof& proof) { return proof.address == client.peer || isOver(proof); });
     if (proofs.size() >= kAddressesEach) proofs.erase(proofs.begin());
-    proofs.push_back({address, now});
+    proofs.push_back({client.peer, client.network, now});
 }
 
 bool ProvenAddresses::contains(const std::string& playerId, const std::string& address, Seconds now) const {
+    return hasProof(playerId, now, [&](const Proof& proof) { return proof.address == address; });
+}
+
+bool ProvenAddresses::containsNetwork(const std::string& playerId, const std::string& network, Seconds now) const {
+    return hasProof(playerId, now, [&](const Proof& proof) { return proof.network == network; });
+}
+
+bool ProvenAddresses::hasProof(const std::string& playerId, Seconds now,
+                               const std::function<bool(const Proof&)>& meets) const {
     const std::lock_guard lock(lock_);
     const auto player = proofs_.find(playerId);
     return player != proofs_.end() && std::ranges::any_of(player->second, [&](const Proof& proof) {
-               return proof.address == address && now - proof.last <= kLifetime;
+               return now - proof.last <= kLifetime && meets(proof);
            });
 }
 

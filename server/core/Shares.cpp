@@ -37,11 +37,13 @@ std::size_t Shares::heldByNetwork(const std::string& network) const {
     return found == networks_.end() ? 0 : found->second.held;
 }
 
-std::size_t Shares::offeredBy(const Holder& holder) const {
+std::size_t Shares::offeredBy(const Holder& holder, unsigned kind) const {
     const auto network = networks_.find(holder.network);
     if (network == networks_.end()) return 0;
     const auto address = network->second.addresses.find(holder.address);
-    return address == network->second.addresses.end() ? 0 : address->second.line.size();
+    if (address == network->second.addresses.end()) return 0;
+    const auto ofKind = address->second.kinds.find(kind);
+    return ofKind == address->second.kinds.end() ? 0 : ofKind->second;
 }
 
 void Shares::take(const Holder& holder, std::size_t amount) {
@@ -67,13 +69,11 @@ void Shares::giveBack(const Holder& holder, std::size_t amount) {
 }
 
 void Shares::offer(const Holder& holder, Piece piece, Order order) {
+    withdraw(holder, piece);
     change(placeOf(holder), [&](Network&, Address& address) {
-        const auto [offered, isNew] = address.offered.try_emplace(piece, order);
-        if (!isNew) {
-            address.line.erase({offered->second, piece});
-            offered->second = order;
-        }
+        address.offered.emplace(piece, order);
         address.line.emplace(order, piece);
+        ++address.kinds[order.kind];
     });
 }
 
@@ -85,6 +85,8 @@ void Shares::withdraw(const Holder& holder, Piece piece) {
     change({network, address}, [&](Network&, Address& itsAddress) {
         const auto offered = itsAddress.offered.find(piece);
         itsAddress.line.erase({offered->second, piece});
+        if (const auto ofKind = itsAddress.kinds.find(offered->second.kind); --ofKind->second == 0)
+            itsAddress.kinds.erase(ofKind);
         itsAddress.offered.erase(offered);
     });
 }

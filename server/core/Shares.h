@@ -71,8 +71,8 @@ public:
     bool fits(std::size_t amount) const { return used_ + amount <= capacity_; }
     std::size_t heldBy(const Holder& holder) const;
     std::size_t heldByNetwork(const std::string& network) const;
-    /// How many of the holder's pieces may give way.
-    std::size_t offeredBy(const Holder& holder) const;
+    /// How many of the holder's pieces of that kind may give way.
+    std::size_t offeredBy(const Holder& holder, unsigned kind) const;
 
     /// Counts what the holder holds, whether or not it fits: the resource has decided.
     void take(const Holder& holder, std::size_t amount);
@@ -105,6 +105,8 @@ private:
         /// Its pieces that may give way, the first to go first, and where each stands.
         std::set<std::pair<Order, Piece>> line;
         std::map<Piece, Order> offered;
+        /// How many of them are of each kind.
+        std::map<unsigned, std::size_t> kinds;
     };
     struct Network {
         std::size_t held = 0;

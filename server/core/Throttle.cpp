@@ -26,10 +26,10 @@ Throttle::Time waitAfter(int failures) {
 
 Throttle::Throttle(const std::function<std::int64_t()>& serverClock) : clock_(fineClock(serverClock)) {}
 
-void Throttle::admit(const std::string& name, std::size_t underWay) {
+void Throttle::admit(const Tries& tries, std::size_t underWay) {
     const Time now = clock_();
     const std::lock_guard lock(lock_);
-    const auto failures = failures_.find(name);
+    const auto failures = failures_.find(tries);
     const Failures none;
     const Failures& counted = failures == failures_.end() ? none : failures->second;
     Time left = counted.until - now;
@@ -42,16 +42,16 @@ void Throttle::admit(const std::string& name, std::size_t underWay) {
     require(left <= Time::zero(), fmt::format("尝试次数过多,还需等待{}秒", std::chrono::ceil<seconds>(left).count()));
 }
 
-void Throttle::fail(const std::string& name) {
+void Throttle::fail(const Tries& tries) {
     const Time now = clock_();
     const std::lock_guard lock(lock_);
-    Failures& failures = failures_[name];
+    Failures& failures = failures_[tries];
     if (++failures.count >= kFreeGuesses) failures.until = now + waitAfter(failures.count);
 }
 
-void Throttle::forgive(const std::string& name) {
+void Throttle::forgive(const Tries& tries) {
     const std::lock_guard lock(lock_);
-    failures_.erase(name);
+    failures_.erase(tries);
 }
 
 }  // namespace server

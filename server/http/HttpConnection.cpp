@@ -87,11 +87,9 @@ void PendingAnswers::awaitNone() {
     none_.wait(lock, [this] { return count_ == 0; });
 }
 
-HttpConnection::HttpConnection(asio::ip::tcp::socket socket, ClientKey client, std::shared_ptr<OpenFiles::Place> place,
-                               const HttpDeadlines& deadlines, const HttpHandler& handler, PendingAnswers& pending,
-                               MemoryBudget& budget)
+HttpConnection::HttpConnection(asio::ip::tcp::socket socket, ClientKey client, const HttpDeadlines& deadlines,
+                               const HttpHandler& handler, PendingAnswers& pending, MemoryBudget& budget)
     : socket_(std::move(socket)),
-      place_(std::move(place)),
       deadlines_(deadlines),
       handler_(handler),
       pending_(pending),
@@ -103,17 +101,25 @@ HttpConnection::~HttpConnection() {
     if (held_) budget_.close(*held_);
 }
 
-void HttpConnection::start() {
-    held_ = budget_.open(client_, loser());
-    // Closed at once, as past the connections of an address: its network holds as much memory as any other.
-    if (!held_) return close();
-    error_code ignored;
-    socket_.set_option(asio::ip::tcp::no_delay(true), ignored);
-    place_->whenGivingWay([connection = weak_from_this(), strand = socket_.get_executor()] {
-        asio::post(strand, [connection] {
-            if (const auto self = connection.lock()) self->onPlaceGone();
+// Memory is the last check: what gives way for it gives way only once the open files have room, and nothing gives way
+// for open files unless the memory has.
+bool HttpConnection::admit(OpenFiles& files, std::size_t mostOfAnAddress) {
+    place_ = files.admit(OpenFiles::Port::kHttp, client_, {.open = mostOfAnAddress}, [this] {
+        held_ = budget_.open(client_, loser());
+        return held_.has_value();
+    });
+    if (!place_) return false;
+    place_->whenGivingWay([connection = weak_from_this(), strand = socket_.get_executor()](OpenFiles::Standing from) {
+        asio::post(strand, [connection, from] {
+            if (const auto self = connection.lock()) self->onPlaceGone(from);
         });
     });
+    return true;
+}
+
+void HttpConnection::start() {
+    error_code ignored;
+    socket_.set_option(asio::ip::tcp::no_delay(true), ignored);
     beginRequest(false);
 }
 
@@ -274,10 +280,23 @@ void HttpConnection::lose(MemoryBudget::Loss loss) {
     if (phase_ != Phase::kClosing) close();
 }
 
-// Unless a whole request came meanwhile: the game may be running it, and its answer is owed. The connection then holds
-// one file more than the count says, so it ends after that answer rather than wait for another request.
-void HttpConnection::onPlaceGone() {
-    if (unfinished_) return close();
+// A request that waits for the game will not run now, and is told that the server is busy. One that is being answered
+// otherwise came meanwhile, after its place went: its answer is owed, so the connection, which holds one file more than
+// the count says, ends after that answer rather than wait for another request.
+void HttpConnection::onPlaceGone(OpenFiles::Standing from) {
+    switch (phase_) {
+        case Phase::kHeader:
+        case Phase::kBody:
+        case Phase::kIdle:
+        case Phase::kLingering: return close();
+        case Phase::kWithHandler:
+            if (busy_) return write(*std::exchange(busy_, std::nullopt), kLingering);
+            break;
+        case Phase::kWriting:
+            if (from == OpenFiles::Standing::kAnswering) return close();
+            break;
+        case Phase::kClosing: return;
+    }
     placeGone_ = true;
 }
 
@@ -290,12 +309,22 @@ void HttpConnection::dispatch() {
     // The handler may take as long as the game needs; meanwhile nothing is read.
     arm(Phase::kWithHandler, Clock::time_point::max());
     const auto owed = std::make_shared<Owed>(shared_from_this(), pending_.begin());
+    // Until the game takes it, a request that waits for its turn may give way, and is then answered at once.
+    const AwaitGame awaitGame = [this](HttpResponse busy) -> std::function<bool()> {
+        busy.keep_alive(false);
+        busy_ = std::move(busy);
+        if (told_ != OpenFiles::Standing::kAwaitingGame && place_->stand(OpenFiles::Standing::kAwaitingGame))
+            told_ = OpenFiles::Standing::kAwaitingGame;
+        return [place = place_] { return place->stand(OpenFiles::Standing::kHeld); };
+    };
     // The request keeps its room until its answer comes: the game holds what it needs of it until it has run it.
-    handler_(std::move(request), client_, [owed](HttpResponse response) { owed->answer(std::move(response)); });
+    handler_(
+        std::move(request), client_, [owed](HttpResponse response) { owed->answer(std::move(response)); }, awaitGame);
 }
 
 void HttpConnection::answer(HttpResponse response) {
     if (phase_ != Phase::kWithHandler) return;
+    busy_.reset();
     response.keep_alive(keepAlive_ && !placeGone_);
     write(std::move(response));
 }
@@ -311,10 +340,11 @@ void HttpConnection::refuse(http::status status) {
     write(std::move(response));
 }
 
-void HttpConnection::write(HttpResponse response) {
+void HttpConnection::write(HttpResponse response, std::optional<Clock::duration> within) {
+    const Clock::time_point due = Clock::now() + within.value_or(deadlines_.answer);
     if (continuing_) {
         // It follows the interim answer that is still on its way, within the same deadline.
-        arm(Phase::kWriting, Clock::now() + deadlines_.answer);
+        arm(Phase::kWriting, due);
         afterContinue_ = std::move(response);
         return;
     }
@@ -322,7 +352,7 @@ void HttpConnection::write(HttpResponse response) {
     response.prepare_payload();
     // The length of what a GET would have had, without it.
     if (isHead_) response.body().clear();
-    arm(Phase::kWriting, Clock::now() + deadlines_.answer);
+    arm(Phase::kWriting, due);
     const auto message = std::make_shared<HttpResponse>(std::move(response));
     if (held_) budget_.holdAnswer(*held_, message->body().capacity());
     http::async_write(socket_, *message, [self = shared_from_this(), message](error_code error, std::size_t) {
@@ -337,14 +367,25 @@ void HttpConnection::onWritten(error_code error, bool keepAlive) {
     keepAlive && !placeGone_ ? beginRequest(true) : finish();
 }
 
+OpenFiles::Standing HttpConnection::standingOf(Phase phase) const {
+    switch (phase) {
+        case Phase::kHeader:
+        case Phase::kBody: return OpenFiles::Standing::kUnfinished;
+        case Phase::kIdle: return OpenFiles::Standing::kIdle;
+        case Phase::kLingering: return OpenFiles::Standing::kLingering;
+        case Phase::kWriting: return OpenFiles::Standing::kAnswering;
+        // Until the handler says that the request waits for the game, it is being answered.
+        case Phase::kWithHandler:
+        case Phase::kClosing: return OpenFiles::Standing::kHeld;
+    }
+    return OpenFiles::Standing::kHeld;
+}
+
 void HttpConnection::arm(Phase phase, Clock::time_point due) {
     phase_ = phase;
-    // Until a whole request has come, or while kept open for the next, the connection may give way to a newcomer.
-    if (const bool unfinished = phase == Phase::kHeader || phase == Phase::kBody || phase == Phase::kIdle;
-        unfinished != unfinished_) {
-        unfinished_ = unfinished;
-        place_->setUnfinished(unfinished);
-    }
+    // A place that has given way is told nothing more: the connection is closing, or ends after its answer.
+    if (const OpenFiles::Standing standing = standingOf(phase); standing != told_ && place_->stand(standing))
+        told_ = standing;
     const std::uint64_t generation = ++generation_;
     if (due == Clock::time_point::max()) {
         timer_.cancel();
@@ -395,7 +436,8 @@ void HttpConnection::onDiscarded(error_code error, std::size_t count) {
 
 void HttpConnection::close() {
     phase_ = Phase::kClosing;
-    if (std::exchange(unfinished_, false)) place_->setUnfinished(false);
+    if (place_ && told_ != OpenFiles::Standing::kHeld) place_->stand(OpenFiles::Standing::kHeld);
+    told_ = OpenFiles::Standing::kHeld;
     ++generation_;
     timer_.cancel();
     error_code ignored;

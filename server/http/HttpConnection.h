@@ -15,9 +15,9 @@
 
 #include "Server.h"
 #include "core/ClientKey.h"
+#include "core/MemoryBudget.h"
 #include "core/OpenFiles.h"
 #include "http/HeaderScanner.h"
-#include "core/MemoryBudget.h"
 
 namespace server {
 
@@ -36,8 +36,13 @@ using HttpRequest = boost::beast::http::request<ArrivingBody>;
 using HttpResponse = boost::beast::http::response<boost::beast::http::string_body>;
 /// Takes the answer to a request once, on any thread.
 using Respond = std::function<void(HttpResponse)>;
+/// Tells the connection, within the handler, that its request waits for its turn with the game, and what it answers if
+/// it gives way to a newcomer meanwhile. Gives what the game's worker asks as it takes the request: false once the
+/// connection has given way, and then the request must not run.
+using AwaitGame = std::function<std::function<bool()>(HttpResponse busy)>;
 /// Answers a whole request. It is called on the event loop, so it must not wait for anything.
-using HttpHandler = std::function<void(HttpRequest request, const ClientKey& client, Respond respond)>;
+using HttpHandler =
+    std::function<void(HttpRequest request, const ClientKey& client, Respond respond, const AwaitGame& awaitGame)>;
 
 /// Runs its action when the last one holding it lets go, on whichever thread that is.
 class Release {
@@ -70,13 +75,16 @@ private:
 /// waits; its pending reads, writes and answers keep it alive.
 class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
 public:
-    /// The place is given back when the connection ends. Until a whole request has come, it gives way to a newcomer
-    /// when the port's open files are full, and the connection is closed.
-    HttpConnection(boost::asio::ip::tcp::socket socket, ClientKey client, std::shared_ptr<OpenFiles::Place> place,
-                   const HttpDeadlines& deadlines, const HttpHandler& handler, PendingAnswers& pending,
-                   MemoryBudget& budget);
+    HttpConnection(boost::asio::ip::tcp::socket socket, ClientKey client, const HttpDeadlines& deadlines,
+                   const HttpHandler& handler, PendingAnswers& pending, MemoryBudget& budget);
     ~HttpConnection();
 
+    /// Takes a place among the port's open files and room in the budget, both or neither: false if the connection is
+    /// to be closed at once. The place is given back when the connection ends; until then it gives way to a newcomer
+    /// when the port's open files are full, unless the game runs its request at that moment, and the connection is
+    /// closed. On the thread that accepts.
+    bool admit(OpenFiles& files, std::size_t mostOfAnAddress);
+    /// Once admitted, on its strand.
     void start();
 
 private:
@@ -102,14 +110,17 @@ private:
     /// Tells the connection on its strand what it has given up for another's room.
     MemoryBudget::Lose loser();
     void lose(MemoryBudget::Loss loss);
-    /// Told on its strand that its place among the open files has gone to a newcomer.
-    void onPlaceGone();
+    /// Told on its strand that its place among the open files has gone to a newcomer, from that standing.
+    void onPlaceGone(OpenFiles::Standing standing);
+    /// What the place stands for while the connection is in that phase.
+    OpenFiles::Standing standingOf(Phase phase) const;
     /// False while the parsing must wait for the interim answer to be written.
     bool onHeader();
     void dispatch();
     void answer(HttpResponse response);
     void refuse(boost::beast::http::status status);
-    void write(HttpResponse response);
+    /// Within the answer's deadline, or a shorter one.
+    void write(HttpResponse response, std::optional<Clock::duration> within = std::nullopt);
     void onWritten(boost::system::error_code error, bool keepAlive);
 
     void arm(Phase phase, Clock::time_point due);
@@ -124,9 +135,11 @@ private:
     boost::asio::ip::tcp::socket socket_;
     std::shared_ptr<OpenFiles::Place> place_;
     /// What the place was last told.
-    bool unfinished_ = false;
+    OpenFiles::Standing told_ = OpenFiles::Standing::kUnfinished;
     /// Its place has gone while its request was with the game or being answered.
     bool placeGone_ = false;
+    /// While its request waits for the game's turn: what it answers if its place goes meanwhile.
+    std::optional<HttpResponse> busy_;
     const HttpDeadlines& deadlines_;
     const HttpHandler& handler_;
     PendingAnswers& pending_;

@@ -33,10 +33,14 @@ void fail(const Respond& respond) {
     respond(statusOnly(http::status::internal_server_error));
 }
 
-/// Runs a request of the game in its client's turn; its reply may come later from another thread.
+/// Runs a request of the game in its client's turn; its reply may come later from another thread. Until the game takes
+/// it, its connection may give way to a newcomer, and then it does not run.
 template <typename... Arguments>
-void askGame(GameTurns& turns, Game& game, const ClientKey& client, const Respond& respond, Arguments... arguments) {
-    turns.post(client, [&game, respond, arguments..., client] {
+void askGame(GameTurns& turns, Game& game, const ClientKey& client, const Respond& respond, const AwaitGame& awaitGame,
+             Arguments... arguments) {
+    const std::function<bool()> taken = awaitGame(replyOf(Game::busyReply(arguments...)));
+    turns.post(client, [&game, respond, taken, arguments..., client] {
+        if (!taken()) return;
         try {
             game.answer(arguments..., client, [respond](auto body) { respond(replyOf(std::move(body))); });
         } catch (...) {
@@ -81,22 +85,23 @@ bool isKnown(http::verb method) {
 
 }  // namespace
 
-HttpFront::HttpFront(Game& game, const std::string& address, int port, int chatPort, Gate gate,
+HttpFront::HttpFront(Game& game, GameTurns& turns, const std::string& address, int port, int chatPort, Gate gate,
                      const HttpDeadlines& deadlines, MemoryBudget& budget, OpenFiles& openFiles)
     : game_(game),
       chatPort_(chatPort),
       gate_(std::move(gate)),
-      turns_(std::make_unique<GameTurns>()),
-      listener_(std::make_unique<HttpListener>(address, port, deadlines, budget, openFiles,
-                                               [this](HttpRequest request, const ClientKey& client, Respond respond) {
-                                                   try {
-                                                       handle(request, client, respond);
-                                                   } catch (...) {
-                                                       fail(respond);
-                                                   }
-                                               })) {}
+      turns_(turns),
+      listener_(std::make_unique<HttpListener>(
+          address, port, deadlines, budget, openFiles,
+          [this](HttpRequest request, const ClientKey& client, Respond respond, const AwaitGame& awaitGame) {
+              try {
+                  handle(request, client, respond, awaitGame);
+              } catch (...) {
+                  fail(respond);
+              }
+          })) {}
 
-// The turns go after the listener, which waits for what they still owe.
+// The turns outlive the listener, which waits for what they still owe.
 HttpFront::~HttpFront() { listener_.reset(); }
 
 int HttpFront::port() const { return listener_->port(); }
@@ -128,7 +133,8 @@ std::string HttpFront::versionReply(const std::string& versionCode) const {
 
 // The checks before the login are answered on the loop at once; the game's requests wait for their turn. A HEAD is
 // answered as its GET would be, without the body.
-void HttpFront::handle(const HttpRequest& request, const ClientKey& client, const Respond& respond) {
+void HttpFront::handle(const HttpRequest& request, const ClientKey& client, const Respond& respond,
+                       const AwaitGame& awaitGame) {
     if (!isKnown(request.method())) return respond(statusOnly(http::status::bad_request));
     const std::string_view target(request.target().data(), request.target().size());
     const std::size_t mark = target.find('?');
@@ -143,8 +149,9 @@ void HttpFront::handle(const HttpRequest& request, const ClientKey& client, cons
         return respond(replyOf(statusReply(std::string(host.data(), host.size()))));
     }
     if (isPost && path == "/upgrade/") return respond(replyOf(versionReply(query.raw("VersionKey"))));
-    if (isGet && path == "/game_api/") return askGame(*turns_, game_, client, respond, query);
-    if (isPost && path == "/game_api/") return askGame(*turns_, game_, client, respond, Parameters(request.body()));
+    if (isGet && path == "/game_api/") return askGame(turns_, game_, client, respond, awaitGame, query);
+    if (isPost && path == "/game_api/")
+        return askGame(turns_, game_, client, respond, awaitGame, Parameters(request.body()));
 
     const std::pair<std::string_view, Passport::Service> services[] = {
         {"/passport_publish/login.sa", &Passport::logIn},
@@ -152,7 +159,7 @@ void HttpFront::handle(const HttpRequest& request, const ClientKey& client, cons
         {"/passport_publish/fastLogon", &Passport::quickAccount},
     };
     for (const auto& [servicePath, service] : services) {
-        if (isGet && path == servicePath) return askGame(*turns_, game_, client, respond, service, query);
+        if (isGet && path == servicePath) return askGame(turns_, game_, client, respond, awaitGame, service, query);
     }
     respond(statusOnly(http::status::not_found));
 }

@@ -20,9 +20,9 @@ class OpenFiles;
 class HttpFront {
 public:
     /// Throws a one-line error if it cannot listen. Its connections take their files from the HTTP port's half of
-    /// `openFiles` and their memory from `budget`, both of which outlive the front.
-    HttpFront(Game& game, const std::string& address, int port, int chatPort, Gate gate, const HttpDeadlines& deadlines,
-              MemoryBudget& budget, OpenFiles& openFiles);
+    /// `openFiles` and their memory from `budget`, and the game's requests run in `turns`; all three outlive the front.
+    HttpFront(Game& game, GameTurns& turns, const std::string& address, int port, int chatPort, Gate gate,
+              const HttpDeadlines& deadlines, MemoryBudget& budget, OpenFiles& openFiles);
     /// Waits for the answers that the game still owes.
     ~HttpFront();
 
@@ -30,7 +30,8 @@ public:
     void setGate(Gate gate);
 
 private:
-    void handle(const HttpRequest& request, const ClientKey& client, const Respond& respond);
+    void handle(const HttpRequest& request, const ClientKey& client, const Respond& respond,
+                const AwaitGame& awaitGame);
     /// The replies of the checks before the login.
     std::string statusReply(const std::string& host) const;
     std::string versionReply(const std::string& versionCode) const;
@@ -41,7 +42,7 @@ private:
     Gate gate_;
     /// Where the game's requests run. Its transactions take turns under one lock, on which the event loop must
     /// never wait.
-    std::unique_ptr<GameTurns> turns_;
+    GameTurns& turns_;
     std::unique_ptr<HttpListener> listener_;
 };
 

@@ -36,8 +36,9 @@ constexpr std::size_t kWorthReturning = 4 << 20;
 HttpListener::HttpListener(const std::string& address, int port, const HttpDeadlines& deadlines, MemoryBudget& budget,
                            OpenFiles& openFiles, HttpHandler handler)
     : deadlines_(deadlines),
-      handler_([this, handler = std::move(handler)](HttpRequest request, const ClientKey& client, Respond respond) {
-          if (!stopping_) handler(std::move(request), client, std::move(respond));
+      handler_([this, handler = std::move(handler)](HttpRequest request, const ClientKey& client, Respond respond,
+                                                    const AwaitGame& awaitGame) {
+          if (!stopping_) handler(std::move(request), client, std::move(respond), awaitGame);
       }),
       budget_(budget),
       openFiles_(openFiles),
@@ -105,13 +106,11 @@ void HttpListener::take(tcp::socket socket) {
     error_code gone;
     const tcp::endpoint peer = socket.remote_endpoint(gone);
     if (gone) return;
-    ClientKey client = ClientKey::of(peer.address());
-    if (auto place = openFiles_.admit(OpenFiles::Port::kHttp, client, {.open = kMostConnectionsFromOneAddress})) {
-        const auto strand = socket.get_executor();
-        const auto connection = std::make_shared<HttpConnection>(std::move(socket), std::move(client), std::move(place),
-                                                                 deadlines_, handler_, pending_, budget_);
+    const auto strand = socket.get_executor();
+    const auto connection = std::make_shared<HttpConnection>(std::move(socket), ClientKey::of(peer.address()),
+                                                             deadlines_, handler_, pending_, budget_);
+    if (connection->admit(openFiles_, kMostConnectionsFromOneAddress))
         asio::post(strand, [connection] { connection->start(); });
-    }
 }
 
 void HttpListener::returnMemory() {

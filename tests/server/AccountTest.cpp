@@ -15,6 +15,7 @@
 
 #include "HeldHashes.h"
 #include "ServerTest.h"
+#include "core/ProvenAddresses.h"
 #include "support/Wire.h"
 
 using testing::HasSubstr;
@@ -183,21 +184,63 @@ TEST_F(Accounts, WrongPasswordsInARowSlowTheNextTriesOnThatAccountAlone) {
 
     // A running game repeats its password with every request and goes on while the account waits. A wrong password
     // there is a guess as at a login, also once the right one has passed and it is told wrong without a hash: the md5
-    // that comes with it proves nothing of the password.
+    // that comes with it proves nothing of the password. Until the game has played there, its network was a
+    // stranger's, as the guesses are from one now.
     call("attack.refresh");
     auto wrongPassword = account_;
     wrongPassword.password = "guess";
+    constexpr char kStranger[] = "127.0.1.1";
     wait(1);
-    EXPECT_EQ(fetch(server_.address(), gameQuery(wrongPassword, "attack.refresh")).status, 403);
+    EXPECT_EQ(fetch(server_.address(), gameQuery(wrongPassword, "attack.refresh"), {}, kStranger).status, 403);
     for (int time = 0; time < 10; ++time) {
-        const HttpReply reply = fetch(server_.address(), gameQuery(wrongPassword, "attack.refresh"));
+        const HttpReply reply = fetch(server_.address(), gameQuery(wrongPassword, "attack.refresh"), {}, kStranger);
         ASSERT_EQ(reply.status, 200) << "a wrong password, told wrong at once, as if the account had no wait";
         EXPECT_EQ(reply.body["data"]["msg"], "尝试次数过多,还需等待2秒") << reply.body;
     }
     call("attack.refresh");
-    EXPECT_EQ(logIn("tester", kRight)["detail"], "尝试次数过多,还需等待2秒");
+    const auto logInAsStranger = [&] {
+        return passport("login.sa?user=tester&password=" + std::string(kRight), kStranger);
+    };
+    EXPECT_EQ(logInAsStranger()["detail"], "尝试次数过多,还需等待2秒");
     wait(2);
-    EXPECT_EQ(logIn("tester", kRight)["hret"], 0);
+    EXPECT_EQ(logInAsStranger()["hret"], 0);
+}
+
+// The tries from the networks where the account has lately played count apart from all others: a stranger's guesses
+// make only strangers wait, and give them no free tries again when the owner logs in. An hour after the owner last
+// played, his network's tries are a stranger's again.
+TEST_F(Accounts, AStrangersGuessesMakeOnlyStrangersWait) {
+    given("starter");
+    call("attack.refresh");
+    constexpr char kWrong[] = "账号或密码错误", kRight[] = "tester123";
+    constexpr char kOwner[] = "127.0.0.1", kOwnersNetwork[] = "127.0.0.9", kStranger[] = "127.0.1.1";
+    const struct {
+        int wait;
+        const char *from, *password;
+        int times;
+        /// Null for a login.
+        const char* detail;
+    } steps[] = {
+        {0, kStranger, "guess", 5, kWrong},
+        {0, kStranger, "guess", 1, "尝试次数过多,还需等待1秒"},
+        {0, kOwner, kRight, 3, nullptr},
+        {0, kOwnersNetwork, kRight, 1, nullptr},
+        {0, kStranger, kRight, 1, "尝试次数过多,还需等待1秒"},
+        {0, kOwner, "typo", 5, kWrong},
+        {0, kOwnersNetwork, kRight, 1, "尝试次数过多,还需等待1秒"},
+        {1, kOwner, kRight, 1, nullptr},
+        {1, kStranger, "guess", 1, kWrong},
+        {server::ProvenAddresses::kLifetime, kStranger, "guess", 1, kWrong},
+        {0, kOwner, kRight, 1, "尝试次数过多,还需等待4秒"},
+    };
+    for (const auto& step : steps) {
+        wait(step.wait);
+        for (int time = 0; time < step.times; ++time) {
+            const Json reply = passport("login.sa?user=tester&password=" + std::string(step.password), step.from);
+            EXPECT_EQ(reply.value("detail", ""), step.detail ? step.detail : "")
+                << step.from << " " << step.password << " after " << step.wait;
+        }
+    }
 }
 
 TEST_F(Accounts, OneAddressMakesAtMostTwentyAccountsAnHour) {

@@ -1,3 +1,4 @@
+#include "core/GameTurns.h"
 #include "core/OpenFiles.h"
 #include "core/ProvenAddresses.h"
 #include "server/HeldTurns.h"
@@ -9,7 +10,10 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
+#include <future>
 #include <optional>
 #include <sstream>
 #include <thread>
@@ -42,6 +46,21 @@ std::string nextFrame(Wire& wire) {
 }
 
 bool isRefusal(const std::string& frame) { return frame.size() > 7 && frame.substr(2, 3) == "\377\233\0"s; }
+
+/// Whether the server ends the connection once the frames that had come for it are read.
+bool endsAfterAllThatCame(Wire& wire) {
+    while (!nextFrame(wire).empty()) {
+    }
+    return wire.ends();
+}
+
+/// Whether the server still answers on the connection, whatever had come for it before.
+bool answers(Wire& wire) {
+    wire.write(say(1, ""));
+    std::string next = nextFrame(wire);
+    while (!next.empty() && !isRefusal(next)) next = nextFrame(wire);
+    return !next.empty();
+}
 
 /// Ann and Bo share a clan; Cy has none, though every login claims it. Dee's clan is gone from the world.
 class Chat : public ServerTest {
@@ -280,17 +299,18 @@ TEST(ProvenAddresses, KeepOnlyAFewOfAPlayersMostRecentAddresses) {
     constexpr server::Seconds kStart = 1'800'000'000;
     constexpr int kAddresses = 20'000;
     const auto address = [](int host) { return fmt::format("2001:db8:0:1::{:x}", host + 1); };
-    proven.record("32", "127.0.0.2", kStart);
-    proven.record("31", "127.0.0.1", kStart);
-    for (int host = 0; host < kAddresses; ++host) proven.record("31", address(host), kStart + host / 10);
+    proven.record("32", server::ClientKey::of("127.0.0.2"), kStart);
+    proven.record("31", server::ClientKey::of("127.0.0.1"), kStart);
+    for (int host = 0; host < kAddresses; ++host)
+        proven.record("31", server::ClientKey::of(address(host)), kStart + host / 10);
     EXPECT_LE(proven.count(), 5u) << "four of his and one of the other player's";
     const server::Seconds now = kStart + kAddresses / 10;
     for (int host = kAddresses - 4; host < kAddresses; ++host) EXPECT_TRUE(proven.contains("31", address(host), now));
     EXPECT_FALSE(proven.contains("31", address(kAddresses - 5), now));
     EXPECT_FALSE(proven.contains("31", "127.0.0.1", now));
     // An address that comes again is the most recent, and lasts an hour from then.
-    proven.record("31", address(kAddresses - 4), now);
-    proven.record("31", "127.0.0.1", now);
+    proven.record("31", server::ClientKey::of(address(kAddresses - 4)), now);
+    proven.record("31", server::ClientKey::of("127.0.0.1"), now);
     EXPECT_TRUE(proven.contains("31", address(kAddresses - 4), now + server::ProvenAddresses::kLifetime));
     EXPECT_TRUE(proven.contains("31", "127.0.0.1", now + server::ProvenAddresses::kLifetime));
     EXPECT_FALSE(proven.contains("31", "127.0.0.1", now + server::ProvenAddresses::kLifetime + 1));
@@ -299,7 +319,7 @@ TEST(ProvenAddresses, KeepOnlyAFewOfAPlayersMostRecentAddresses) {
     EXPECT_FALSE(proven.contains("32", address(kAddresses - 1), now)) << "his proofs are his own";
 
     // Players who have not played for an hour are forgotten, so that what is kept goes with those who play.
-    proven.record("33", "127.0.0.3", now + 2 * server::ProvenAddresses::kLifetime);
+    proven.record("33", server::ClientKey::of("127.0.0.3"), now + 2 * server::ProvenAddresses::kLifetime);
     EXPECT_EQ(proven.count(), 1u);
 }
 
@@ -554,19 +574,67 @@ TEST_F(Chat, TakesOnlySoManyConnectionsThatHaveNotLoggedInFromOneAddress) {
     EXPECT_TRUE(isRefusal(nextFrame(next)));
 }
 
-/// A chat with four places among the open files, whose thread a test can hold up where a message reads the clock.
-class ChatWithFewFiles : public Chat {
+/// A chat whose game a test can hold up where a turn, or a message on the chat's thread, reads the clock, and whose
+/// every read of the clock can be made to cost a millisecond of the reader's processor, as a long turn would.
+class ChatWithHeldTurns : public Chat {
 protected:
-    ChatWithFewFiles() : ChatWithFewFiles(std::make_shared<HeldTurns>()) {}
-    explicit ChatWithFewFiles(std::shared_ptr<HeldTurns> held)
+    ChatWithHeldTurns() : ChatWithHeldTurns(std::make_shared<HeldTurns>(), std::make_shared<std::atomic<bool>>()) {}
+    ChatWithHeldTurns(std::shared_ptr<HeldTurns> held, std::shared_ptr<std::atomic<bool>> costly)
         : Chat(std::chrono::seconds(10), kHere, std::chrono::seconds(30),
-               [held](server::Options& options) {
-                   options.clock = [held, clock = options.clock] {
+               [held, costly](server::Options& options) {
+                   options.clock = [held, costly, clock = options.clock] {
                        held->pass();
+                       if (*costly) {
+                           const auto start = server::GameTurns::threadTime();
+                           while (server::GameTurns::threadTime() - start < std::chrono::milliseconds(1)) {
+                           }
+                       }
                        return clock();
                    };
                }),
-          held_(std::move(held)) {
+          held_(std::move(held)),
+          costly_(std::move(costly)) {}
+
+    std::shared_ptr<HeldTurns> held_;
+    std::shared_ptr<std::atomic<bool>> costly_;
+};
+
+// A login needs the game, as a request does, and takes its turn among the requests by network: a crowd of one network
+// whose logins wait for the game holds up another network's by about one of them, not by all that it has sent.
+TEST_F(ChatWithHeldTurns, AnotherNetworksLoginWaitsForAboutOneOfACrowdsAhead) {
+    constexpr int kAddresses = 10, kEach = 20;
+    play("ann", "127.0.0.2");
+    *costly_ = true;
+    held_->hold();
+    auto first = std::async(std::launch::async, [this] {
+        return fetch(server_.address(), gameQuery(account_, "attack.refresh"), {}, "127.0.5.1").status;
+    });
+    ASSERT_TRUE(held_->awaitHeldOne());
+
+    // Logins of nobody, which the game turns away, and which are closed once it has.
+    std::vector<Wire> crowd;
+    for (int address = 1; address <= kAddresses; ++address) {
+        for (int each = 0; each < kEach; ++each) {
+            crowd.push_back(connect(("127.0.1." + std::to_string(address)).c_str()));
+            crowd.back().write(login("nobody"));
+        }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Wire ann = connect("127.0.0.2");
+    ann.write(login("31") + say(kWorld, ""));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    held_->letGo();
+
+    EXPECT_EQ(nextFrame(ann), refusal("不能发送空消息"));
+    EXPECT_LT(std::ranges::count_if(crowd, &Wire::hasEnded), kAddresses * kEach / 4);
+    EXPECT_EQ(first.get(), 200);
+    for (Wire& wire : crowd) EXPECT_TRUE(wire.ends());
+}
+
+/// A chat with four places among the open files, whose thread a test can hold up where a message reads the clock.
+class ChatWithFewFiles : public ChatWithHeldTurns {
+protected:
+    ChatWithFewFiles() {
         // The count takes the limit as the server starts, and keeps it after the limit is put back.
         rlimit chosen{};
         EXPECT_EQ(getrlimit(RLIMIT_NOFILE, &chosen), 0);
@@ -580,7 +648,6 @@ protected:
     }
 
     static constexpr int kPlaces = 4;
-    std::shared_ptr<HeldTurns> held_;
     int port_ = 0;
 };
 
@@ -608,19 +675,54 @@ TEST_F(ChatWithFewFiles, AConnectionThatLogsInAsItsPlaceGoesCountsAgain) {
     ASSERT_EQ(nextFrame(newcomer), refusal("尚未进入聊天室，请重新发送"));
     EXPECT_EQ(nextFrame(ann), refusal("不能发送空消息"));  // logged in, and still open
 
-    // Once the newcomer has gone, the four logged in hold the whole half.
+    // Once the newcomer has gone, the four logged in hold the whole half: the next takes the place of the one quiet
+    // the longest.
     newcomer.hangUp();
     server_.settleChat();
     Wire late = Wire::to(port_, "127.0.8.9");
     late.write(say(kWorld, "hi"));
-    EXPECT_TRUE(late.ends());
-    // Her place is given back once, as she leaves.
-    late.hangUp();
+    EXPECT_EQ(nextFrame(late), refusal("尚未进入聊天室，请重新发送"));
+    EXPECT_TRUE(endsAfterAllThatCame(players[1]));
+    // Her place is given back once, as she leaves: the next finds it free, and nobody gives way.
     ann.hangUp();
     server_.settleChat();
-    Wire next = Wire::to(port_, "127.0.8.9");
+    Wire next = Wire::to(port_, "127.0.7.9");
     next.write(say(kWorld, "hi"));
     EXPECT_EQ(nextFrame(next), refusal("尚未进入聊天室，请重新发送"));
+    EXPECT_TRUE(answers(players[2]));
+}
+
+// When the chat's half is full, a newcomer of another network takes the place of a connection of the network that
+// holds the most: one yet to log in first, then, one after another, the player who has been quiet the longest. Quiet
+// means sending nothing: a player reads what comes whether he speaks or not.
+TEST_F(ChatWithFewFiles, ThePlayerQuietTheLongestGivesWayOnceNoneIsYetToLogIn) {
+    std::vector<Wire> players;
+    for (const char* name : {"bo", "s1", "s2"}) players.push_back(enter(name));
+    Wire waiting = Wire::to(port_);
+    // Bo has spoken since the others came.
+    catchUp(players[0]);
+    const struct {
+        const char* from;
+        Wire* givesWay;
+    } newcomers[] = {
+        {"127.0.9.1", &waiting},
+        {"127.0.8.1", &players[1]},
+        {"127.0.7.1", &players[2]},
+        // Bo alone is left of the network, which then holds no more than the newcomer's would.
+        {"127.0.6.1", nullptr},
+    };
+    std::vector<Wire> came;
+    for (const auto& newcomer : newcomers) {
+        came.push_back(Wire::to(port_, newcomer.from));
+        came.back().write(say(kWorld, "hi"));
+        if (!newcomer.givesWay) {
+            EXPECT_TRUE(came.back().ends()) << newcomer.from;
+            continue;
+        }
+        EXPECT_EQ(nextFrame(came.back()), refusal("尚未进入聊天室，请重新发送")) << newcomer.from;
+        EXPECT_TRUE(endsAfterAllThatCame(*newcomer.givesWay)) << newcomer.from;
+    }
+    EXPECT_TRUE(answers(players[0]));
 }
 
 /// What the process has taken from the allocator, in use.

@@ -20,6 +20,7 @@
 #include "HeldTurns.h"
 #include "ServerTest.h"
 #include "http/HttpConnection.h"
+#include "http/HttpListener.h"
 #include "support/Wire.h"
 
 namespace {
@@ -592,6 +593,124 @@ TEST_F(Front, MakesRoomOnBothPortsForAPlayerOfAnotherNetwork) {
     }
 }
 
+// A crowd of one network that pipelines game requests on every connection and reads none of the answers holds
+// connections that wait for the game, answer or wait to be read; they give way to a player of another network all the
+// same.
+TEST_F(Front, ACrowdThatAsksAndReadsNothingGivesWayToAPlayerOfAnotherNetwork) {
+    // Under 300 open files each port's half is 118.
+    LimitedProgram program("ulimit -n 300", folder_ + "/limited");
+    const LimitedPlayer player(program.address, "127.0.0.2");
+    const std::string ask = "GET " + gameQuery(player.account, "config.get_config") + " HTTP/1.1\r\nHost: here\r\n\r\n";
+    std::string asks;
+    for (int each = 0; each < 100; ++each) asks += ask;
+    std::vector<std::unique_ptr<Peer>> crowd;
+    for (int each = 0; each < 160; ++each) {
+        const std::string from = "127.0.20." + std::to_string(1 + each % 4);
+        crowd.push_back(std::make_unique<Peer>(program.address, from.c_str()));
+        crowd.back()->send(asks);
+    }
+    std::this_thread::sleep_for(500ms);
+    int answered = 0;
+    for (int request = 0; request < 10; ++request) answered += answersAnotherAddressWithin(program.address, 2s);
+    EXPECT_EQ(answered, 10);
+    EXPECT_TRUE(player.isAnswered());
+    program.end();
+}
+
+namespace {
+
+/// A listener of its own, with few open files, whose handler keeps each request as the front keeps a game request
+/// waiting for its turn.
+class HeldRequests {
+public:
+    explicit HeldRequests(int places)
+        : openFiles_(2 * places, 0),
+          budget_(10'000'000),
+          listener_("127.0.0.1", 0, {}, budget_, openFiles_,
+                    [this](server::HttpRequest, const server::ClientKey&, server::Respond respond,
+                           const server::AwaitGame& awaitGame) {
+                        server::HttpResponse busy{boost::beast::http::status::ok, 11};
+                        busy.body() = "busy";
+                        const std::lock_guard lock(lock_);
+                        held_.push_back({std::move(respond), awaitGame(std::move(busy))});
+                        arrived_.notify_all();
+                    }) {}
+
+    /// The listener waits for the answers still owed, which go with the requests.
+    ~HeldRequests() {
+        const std::lock_guard lock(lock_);
+        held_.clear();
+    }
+
+    std::string address() const { return "127.0.0.1:" + std::to_string(listener_.port()); }
+
+    /// Whether so many requests have come within a few seconds.
+    bool have(std::size_t count) {
+        std::unique_lock lock(lock_);
+        return arrived_.wait_for(lock, 5s, [&] { return held_.size() >= count; });
+    }
+    /// The game takes the request that came so many-th; whether it may run.
+    bool take(std::size_t number) {
+        const std::lock_guard lock(lock_);
+        return held_.at(number).taken();
+    }
+    void answerAll() {
+        const std::lock_guard lock(lock_);
+        for (const auto& each : held_) each.respond(server::HttpResponse{boost::beast::http::status::ok, 11});
+        held_.clear();
+    }
+
+private:
+    struct Request {
+        server::Respond respond;
+        std::function<bool()> taken;
+    };
+    server::OpenFiles openFiles_;
+    server::MemoryBudget budget_;
+    std::mutex lock_;
+    std::condition_variable arrived_;
+    std::vector<Request> held_;
+    server::HttpListener listener_;
+};
+
+}  // namespace
+
+// A request that waits for its turn gives way with its connection, which is told that the server is busy, and the
+// game then does not run it; the request that the game runs keeps its place.
+TEST(FrontConnection, ARequestWaitingForTheGameGivesWayButNotOneThatRuns) {
+    HeldRequests front(3);
+    Peer waiting(front.address(), "127.0.0.1");
+    std::vector<std::unique_ptr<Peer>> running;
+    for (const char* from : {"127.0.0.2", "127.0.0.3"})
+        running.push_back(std::make_unique<Peer>(front.address(), from));
+    const std::string request = "GET / HTTP/1.1\r\nHost: here\r\n\r\n";
+    waiting.send(request);
+    ASSERT_TRUE(front.have(1));
+    for (std::size_t number = 0; number < running.size(); ++number) {
+        running[number]->send(request);
+        ASSERT_TRUE(front.have(number + 2));
+        EXPECT_TRUE(front.take(number + 1));
+    }
+
+    // Of another network: the waiting request gives way, and is not run.
+    Peer newcomer(front.address(), "127.0.9.9");
+    const Received told = waiting.receive(2s);
+    EXPECT_EQ(told.status(), 200);
+    EXPECT_NE(told.text.find("\r\n\r\nbusy"), std::string::npos) << told.text;
+    EXPECT_TRUE(told.closed);
+    EXPECT_FALSE(front.take(0));
+    // The network still holds the most, but what it holds runs.
+    Peer refused(front.address(), "127.0.8.8");
+    EXPECT_TRUE(refused.receive(2s).closed);
+
+    front.answerAll();
+    for (const auto& peer : running) {
+        const Received answered = peer->receive(500ms);
+        EXPECT_EQ(answered.status(), 200);
+        EXPECT_EQ(answered.text.find("busy"), std::string::npos);
+    }
+}
+
 // The program raises its own limit as it starts; a host that embeds the server keeps the one that it chose.
 TEST_F(Front, LeavesTheOpenFileLimitOfAHostAsItIs) {
     rlimit chosen{};
@@ -894,7 +1013,8 @@ TEST(FrontConnection, ABodyRefusedWhileItsContinueIsOnItsWayReadsItsRefusal) {
     server::OpenFiles openFiles;
     server::PendingAnswers pending;
     const server::HttpDeadlines deadlines;
-    const server::HttpHandler handler = [](server::HttpRequest, const server::ClientKey&, server::Respond respond) {
+    const server::HttpHandler handler = [](server::HttpRequest, const server::ClientKey&, server::Respond respond,
+                                           const server::AwaitGame&) {
         respond(server::HttpResponse{boost::beast::http::status::forbidden, 11});
     };
     asio::io_context loop;
@@ -919,9 +1039,9 @@ TEST(FrontConnection, ABodyRefusedWhileItsContinueIsOnItsWayReadsItsRefusal) {
 
     const auto strand = socket.get_executor();
     const server::ClientKey client = server::ClientKey::of("127.0.0.1");
-    auto connection = std::make_shared<server::HttpConnection>(std::move(socket), client,
-                                                               openFiles.admit(server::OpenFiles::Port::kHttp, client),
-                                                               deadlines, handler, pending, budget);
+    auto connection =
+        std::make_shared<server::HttpConnection>(std::move(socket), client, deadlines, handler, pending, budget);
+    ASSERT_TRUE(connection->admit(openFiles, 64));
     asio::post(strand, [connection] { connection->start(); });
     connection.reset();
     std::thread running([&] { loop.run(); });
@@ -961,7 +1081,7 @@ TEST(FrontConnection, TheBudgetIsWholeAgainOnceEveryKindOfCrowdHasGone) {
     std::mutex heldLock;
     std::vector<server::Respond> held;
     const server::HttpHandler handler = [&](server::HttpRequest request, const server::ClientKey&,
-                                            server::Respond respond) {
+                                            server::Respond respond, const server::AwaitGame&) {
         if (request.target() == "/held") {
             const std::lock_guard lock(heldLock);
             held.push_back(std::move(respond));
@@ -979,11 +1099,9 @@ TEST(FrontConnection, TheBudgetIsWholeAgainOnceEveryKindOfCrowdHasGone) {
             if (error) return;
             const auto strand = socket.get_executor();
             const auto client = server::ClientKey::of(socket.remote_endpoint().address());
-            if (auto place = openFiles.admit(server::OpenFiles::Port::kHttp, client)) {
-                auto connection = std::make_shared<server::HttpConnection>(std::move(socket), client, std::move(place),
-                                                                           deadlines, handler, pending, budget);
-                asio::post(strand, [connection] { connection->start(); });
-            }
+            auto connection = std::make_shared<server::HttpConnection>(std::move(socket), client, deadlines, handler,
+                                                                       pending, budget);
+            if (connection->admit(openFiles, 64)) asio::post(strand, [connection] { connection->start(); });
             accept();
         });
     };
@@ -1041,6 +1159,32 @@ TEST(FrontConnection, TheBudgetIsWholeAgainOnceEveryKindOfCrowdHasGone) {
     EXPECT_TRUE(whole);
 }
 
+// The memory is the newcomer's last check: while it refuses him, nobody among the open files gives way for him.
+TEST(FrontConnection, NobodyGivesWayForANewcomerWhomTheMemoryRefuses) {
+    boost::asio::io_context loop;
+    server::OpenFiles openFiles(4, 0);  // two places, both the crowd's
+    server::MemoryBudget budget(server::MemoryBudget::kConnectionCost);
+    server::PendingAnswers pending;
+    const server::HttpDeadlines deadlines;
+    const server::HttpHandler handler;
+    int closed = 0;
+    std::vector<std::shared_ptr<server::OpenFiles::Place>> crowd;
+    for (int each = 0; each < 2; ++each) {
+        crowd.push_back(openFiles.admit(server::OpenFiles::Port::kHttp, server::ClientKey::of("127.0.5.1")));
+        crowd.back()->whenGivingWay([&](server::OpenFiles::Standing) { ++closed; });
+    }
+    // Another address of the newcomer's network holds all of the memory.
+    const auto memory = budget.open(server::ClientKey::of("127.0.6.2"), {});
+    ASSERT_TRUE(memory);
+    const auto newcomer = std::make_shared<server::HttpConnection>(
+        boost::asio::ip::tcp::socket(loop), server::ClientKey::of("127.0.6.1"), deadlines, handler, pending, budget);
+    EXPECT_FALSE(newcomer->admit(openFiles, 64));
+    EXPECT_EQ(closed, 0);
+    budget.close(*memory);
+    EXPECT_TRUE(newcomer->admit(openFiles, 64));
+    EXPECT_EQ(closed, 1);
+}
+
 // A connection whose place among the open files has gone to a newcomer just as its whole request came is let finish
 // that request, since its answer is owed; but it no longer counts, so it ends after that answer rather than stay open
 // for more.
@@ -1053,9 +1197,8 @@ TEST(FrontConnection, AConnectionWhosePlaceWentWhileItsRequestCameEndsAfterItsAn
     server::PendingAnswers pending;
     const server::HttpDeadlines deadlines;
     std::promise<server::Respond> asked;
-    const server::HttpHandler handler = [&](server::HttpRequest, const server::ClientKey&, server::Respond respond) {
-        asked.set_value(std::move(respond));
-    };
+    const server::HttpHandler handler = [&](server::HttpRequest, const server::ClientKey&, server::Respond respond,
+                                            const server::AwaitGame&) { asked.set_value(std::move(respond)); };
     asio::io_context loop;
     auto work = asio::make_work_guard(loop);
     tcp::acceptor acceptor(loop, tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
@@ -1064,11 +1207,12 @@ TEST(FrontConnection, AConnectionWhosePlaceWentWhileItsRequestCameEndsAfterItsAn
     acceptor.accept(socket);
     const auto strand = socket.get_executor();
     const server::ClientKey client = server::ClientKey::of("127.0.0.1");
-    auto place = openFiles.admit(server::OpenFiles::Port::kHttp, client);
+    auto connection =
+        std::make_shared<server::HttpConnection>(std::move(socket), client, deadlines, handler, pending, budget);
+    ASSERT_TRUE(connection->admit(openFiles, 64));
     // Its network holds the port's other place too, which may not give way.
     const auto other = openFiles.admit(server::OpenFiles::Port::kHttp, client);
-    auto connection = std::make_shared<server::HttpConnection>(std::move(socket), client, std::move(place), deadlines,
-                                                               handler, pending, budget);
+    other->stand(server::OpenFiles::Standing::kHeld);
     asio::post(strand, [connection] { connection->start(); });
     connection.reset();
     std::vector<std::thread> threads;

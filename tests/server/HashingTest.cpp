@@ -568,7 +568,8 @@ TEST_F(Hashing, DifferentWrongPasswordsSentTogetherGetNoMoreChecksThanTheFreeTri
 // What keeps a hash from being handed on at all, as a want of memory, is the answer of each try that waits for it;
 // else the next try of the same password would wait for a hash that never comes, and so would every one after it.
 TEST(Passport, ATryWhoseHashCannotBeHandedOnIsAnsweredAndTheNextHashesAfresh) {
-    Passport passport(server::Options{.cheapPasswords = true});
+    const server::ProvenAddresses proven;
+    Passport passport(server::Options{.cheapPasswords = true}, proven);
     int failures = 1;
     std::vector<std::string> answers;
     const Passport::Steps steps{
@@ -588,9 +589,40 @@ TEST(Passport, ATryWhoseHashCannotBeHandedOnIsAnsweredAndTheNextHashesAfresh) {
     };
     const auto checked = [&](bool isRight) { answers.emplace_back(isRight ? "right" : "wrong"); };
     // No hash that verifies: the second is told wrong once it is checked.
-    EXPECT_NO_THROW(passport.tryPassword(steps, "player@x", "no hash", "secret", checked));
-    EXPECT_NO_THROW(passport.tryPassword(steps, "player@x", "no hash", "secret", checked));
+    EXPECT_NO_THROW(passport.tryPassword(steps, {"player@x"}, "no hash", "secret", checked));
+    EXPECT_NO_THROW(passport.tryPassword(steps, {"player@x"}, "no hash", "secret", checked));
     EXPECT_EQ(answers, (std::vector<std::string>{"failed", "wrong"}));
+}
+
+// A wrong password counts as its hash ends, before the hash stops counting as one under way: a try that comes between
+// the two, here as the fifth of five wrong ones is answered, would find neither and pass the free tries.
+TEST(Passport, AHashToldWrongCountsBeforeItIsNoLongerUnderWay) {
+    const server::ProvenAddresses proven;
+    Passport passport(server::Options{.cheapPasswords = true}, proven);
+    std::vector<std::string> answers;
+    const auto checked = [&](bool isRight) { answers.emplace_back(isRight ? "right" : "wrong"); };
+    std::function<void()> between;
+    const Passport::Steps steps{
+        .later = [](const auto&, const std::function<void()>& work) { work(); },
+        .here =
+            [&](const std::function<void()>& work) {
+                if (between) std::exchange(between, nullptr)();
+                work();
+            },
+    };
+    const auto guess = [&](int n) {
+        try {
+            // No hash that verifies: each is told wrong once it is checked.
+            passport.tryPassword(steps, {"player@x"}, "no hash", "guess" + std::to_string(n), checked);
+        } catch (const server::Refusal& refusal) {
+            answers.emplace_back(refusal.what());
+        }
+    };
+    for (int n = 0; n < 4; ++n) guess(n);
+    between = [&] { guess(5); };
+    guess(4);
+    EXPECT_EQ(answers,
+              (std::vector<std::string>{"wrong", "wrong", "wrong", "wrong", "尝试次数过多,还需等待1秒", "wrong"}));
 }
 
 server::ClientKey key(const char* address) { return server::ClientKey::of(std::string(address)); }

@@ -13,9 +13,10 @@
 #include "ServerTest.h"
 #include "chat/ChatFront.h"
 #include "core/Game.h"
+#include "core/GameTurns.h"
+#include "core/MemoryBudget.h"
 #include "core/OpenFiles.h"
 #include "http/HttpListener.h"
-#include "core/MemoryBudget.h"
 
 namespace {
 
@@ -58,35 +59,36 @@ namespace {
 
 using server::OpenFiles;
 using Port = OpenFiles::Port;
+using Standing = OpenFiles::Standing;
 
-/// A connection as the count sees it: its place, and whether it has been told to close.
+/// A connection as the count sees it: its place, and whether it has been told to close, from which standing.
 struct Held {
     std::shared_ptr<OpenFiles::Place> place;
-    std::shared_ptr<bool> closed = std::make_shared<bool>(false);
+    std::shared_ptr<std::optional<Standing>> closed = std::make_shared<std::optional<Standing>>();
 };
 
-Held open(OpenFiles& files, Port port, const std::string& address, bool unfinished = true,
+Held open(OpenFiles& files, Port port, const std::string& address, Standing standing = Standing::kUnfinished,
           const OpenFiles::AddressCap& cap = {}) {
     Held held{files.admit(port, server::ClientKey::of(address), cap)};
     if (held.place) {
-        held.place->whenGivingWay([closed = held.closed] { *closed = true; });
-        held.place->setUnfinished(unfinished);
+        held.place->whenGivingWay([closed = held.closed](Standing from) { *closed = from; });
+        held.place->stand(standing);
     }
     return held;
 }
 
 }  // namespace
 
-// Both ports count in one limit, each in its own half, where a newcomer takes the place of the oldest connection that
-// has not sent a whole request or logged in, of the network that holds the most.
+// Both ports count in one limit, each in its own half, where a newcomer takes the place of a connection of the
+// network that holds the most.
 TEST(OpenFiles, EachPortsHalfMakesRoomForANewcomer) {
     OpenFiles files(64 + 2 * 4);  // 4 places a port
     ASSERT_EQ(files.capacity(Port::kHttp), 4u);
     std::vector<Held> crowd;
     for (const char* address : {"203.0.113.1", "203.0.113.2", "203.0.113.2"})
         crowd.push_back(open(files, Port::kHttp, address));
-    const Held finished = open(files, Port::kHttp, "203.0.113.3", false);
-    ASSERT_TRUE(finished.place);
+    const Held running = open(files, Port::kHttp, "203.0.113.3", Standing::kHeld);
+    ASSERT_TRUE(running.place);
 
     // The other port's half is its own.
     std::vector<Held> chat;
@@ -96,30 +98,117 @@ TEST(OpenFiles, EachPortsHalfMakesRoomForANewcomer) {
     // The largest address of the largest network gives up its oldest; the place is free at once.
     const Held player = open(files, Port::kHttp, "192.0.2.1");
     ASSERT_TRUE(player.place);
-    EXPECT_EQ(std::vector({*crowd[0].closed, *crowd[1].closed, *crowd[2].closed}), std::vector({false, true, false}));
+    EXPECT_EQ(std::vector({crowd[0].closed->has_value(), crowd[1].closed->has_value(), crowd[2].closed->has_value()}),
+              std::vector({false, true, false}));
     EXPECT_EQ(files.used(Port::kHttp), 4u);
-    // A place that has given way counts no more when its connection ends.
+    // A place that has given way counts no more when its connection ends, and takes no standing.
+    EXPECT_FALSE(crowd[1].place->stand(Standing::kHeld));
     crowd[1].place.reset();
     EXPECT_EQ(files.used(Port::kHttp), 4u);
 
     // Once the two networks hold alike, a newcomer finds nobody to give way and is refused.
     const Held second = open(files, Port::kHttp, "192.0.2.2");
     EXPECT_TRUE(second.place);
-    EXPECT_TRUE(*crowd[2].closed);
+    EXPECT_TRUE(crowd[2].closed->has_value());
     EXPECT_FALSE(open(files, Port::kHttp, "192.0.2.3").place);
-    // A finished connection never gives way.
-    EXPECT_FALSE(*finished.closed);
+    // The connection whose work runs never gives way.
+    EXPECT_FALSE(running.closed->has_value());
 
     // What one address may hold is refused however much room there is.
     OpenFiles roomy(64 + 2 * 100);
     std::vector<Held> kept;
     for (int count = 0; count < 3; ++count)
-        kept.push_back(open(roomy, Port::kChat, "192.0.2.1", true, {.unfinished = 3}));
-    EXPECT_FALSE(open(roomy, Port::kChat, "192.0.2.1", true, {.unfinished = 3}).place);
-    kept[0].place->setUnfinished(false);  // logged in
-    EXPECT_TRUE(open(roomy, Port::kChat, "192.0.2.1", true, {.unfinished = 3}).place);
-    for (int count = 0; count < 2; ++count) kept.push_back(open(roomy, Port::kHttp, "192.0.2.1", true, {.open = 2}));
-    EXPECT_FALSE(open(roomy, Port::kHttp, "192.0.2.1", true, {.open = 2}).place);
+        kept.push_back(open(roomy, Port::kChat, "192.0.2.1", Standing::kUnfinished, {.unfinished = 3}));
+    EXPECT_FALSE(open(roomy, Port::kChat, "192.0.2.1", Standing::kUnfinished, {.unfinished = 3}).place);
+    kept[0].place->stand(Standing::kLoggedIn);
+    EXPECT_TRUE(open(roomy, Port::kChat, "192.0.2.1", Standing::kUnfinished, {.unfinished = 3}).place);
+    for (int count = 0; count < 2; ++count)
+        kept.push_back(open(roomy, Port::kHttp, "192.0.2.1", Standing::kUnfinished, {.open = 2}));
+    EXPECT_FALSE(open(roomy, Port::kHttp, "192.0.2.1", Standing::kUnfinished, {.open = 2}).place);
+}
+
+// An address that must give way gives up first what costs least: a connection that has asked for nothing, then one
+// kept open idle, one lingering after its last answer, the answer unread the longest, and last a request still waiting
+// for the game, which is then not run; on the chat port, one yet to log in, then the one logged in that has been quiet
+// the longest. The connection whose work runs now keeps its place.
+TEST(OpenFiles, AnAddressGivesWayCheapestFirstAndKeepsTheWorkUnderWay) {
+    const struct {
+        Port port;
+        /// As the crowd's connections take them, one after another; a standing taken again is heard from again.
+        std::vector<std::pair<int, Standing>> standings;
+        /// The crowd's connections in the order in which they give way.
+        std::vector<int> givingWay;
+    } cases[] = {
+        {Port::kHttp,
+         {{0, Standing::kAwaitingGame},
+          {1, Standing::kAnswering},
+          {2, Standing::kHeld},
+          {3, Standing::kLingering},
+          {4, Standing::kAnswering},
+          {5, Standing::kUnfinished},
+          {6, Standing::kIdle},
+          {7, Standing::kUnfinished},
+          {8, Standing::kHeld}},
+         {5, 7, 6, 3, 1, 4, 0}},
+        {Port::kChat,
+         {{0, Standing::kLoggedIn},
+          {1, Standing::kLoggedIn},
+          {2, Standing::kUnfinished},
+          {3, Standing::kLoggedIn},
+          {0, Standing::kLoggedIn},
+          {4, Standing::kHeld},
+          {5, Standing::kHeld}},
+         {2, 1, 3, 0}},
+    };
+    for (const auto& c : cases) {
+        const int crowdSize = c.standings.back().first + 1;
+        OpenFiles files(64 + 2 * crowdSize);
+        std::vector<Held> crowd;
+        for (int each = 0; each < crowdSize; ++each) crowd.push_back(open(files, c.port, "203.0.113.1"));
+        std::map<int, Standing> last;
+        for (const auto& [number, standing] : c.standings) {
+            crowd[number].place->stand(standing);
+            last[number] = standing;
+        }
+
+        std::vector<int> gaveWay;
+        std::vector<Held> newcomers;
+        for (int newcomer = 0; newcomer < crowdSize; ++newcomer) {
+            // Each of a network of its own, so that the crowd's gives way to every one.
+            newcomers.push_back(open(files, c.port, "198.51." + std::to_string(newcomer) + ".1"));
+            for (int number = 0; number < crowdSize; ++number) {
+                if (crowd[number].closed->has_value() && std::ranges::count(gaveWay, number) == 0) {
+                    gaveWay.push_back(number);
+                    // Told the standing from which it gave way.
+                    EXPECT_EQ(crowd[number].closed->value(), last[number]) << number;
+                }
+            }
+        }
+        EXPECT_EQ(gaveWay, c.givingWay) << (c.port == Port::kHttp ? "http" : "chat");
+        // Once only the work under way is left, the next newcomer is refused, though the crowd still holds the most.
+        EXPECT_FALSE(newcomers.back().place);
+    }
+}
+
+// A newcomer whom a later check refuses has nobody give way for him, and one for whom no room can be made is not put
+// to the later check.
+TEST(OpenFiles, NobodyGivesWayForANewcomerWhomAnotherCheckRefuses) {
+    OpenFiles files(64 + 2 * 2);
+    const Held first = open(files, Port::kHttp, "203.0.113.1"), second = open(files, Port::kHttp, "203.0.113.1");
+    int asked = 0;
+    const auto refuses = [&] {
+        ++asked;
+        return false;
+    };
+    EXPECT_FALSE(files.admit(Port::kHttp, server::ClientKey::of("198.51.100.1"), {}, refuses));
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(first.closed->has_value() || second.closed->has_value());
+    const auto admitted = files.admit(Port::kHttp, server::ClientKey::of("198.51.100.1"), {}, [] { return true; });
+    EXPECT_TRUE(admitted);
+    EXPECT_TRUE(first.closed->has_value());
+    // Both networks hold alike now: no room, and no question.
+    EXPECT_FALSE(files.admit(Port::kHttp, server::ClientKey::of("192.0.2.1"), {}, refuses));
+    EXPECT_EQ(asked, 1);
 }
 
 // Whatever fails while a connection is taken, here the closing of the one that gives way to it, ends that connection
@@ -131,17 +220,18 @@ TEST(Accepting, AFailureWhileTakingAConnectionLeavesThePortAccepting) {
     {
         server::Game game(server::Options{
             .dataFolder = folder, .configFolder = SOURCE_FOLDER "/server/data", .cheapPasswords = true});
+        server::GameTurns turns;
         server::MemoryBudget budget(std::size_t{1} << 20);
         // The front, kept for as long as it is needed, and its port.
         const auto serve = [&](Port port, OpenFiles& files) -> std::pair<std::shared_ptr<void>, int> {
             if (port == Port::kChat) {
-                auto chat = std::make_shared<server::ChatFront>(game, "127.0.0.1", 0, std::chrono::seconds(10),
+                auto chat = std::make_shared<server::ChatFront>(game, turns, "127.0.0.1", 0, std::chrono::seconds(10),
                                                                 std::chrono::seconds(30), nullptr, files, budget);
                 return {chat, chat->port()};
             }
             auto http = std::make_shared<server::HttpListener>(
                 "127.0.0.1", 0, server::HttpDeadlines{}, budget, files,
-                [](server::HttpRequest, const server::ClientKey&, server::Respond) {});
+                [](server::HttpRequest, const server::ClientKey&, server::Respond, const server::AwaitGame&) {});
             return {http, http->port()};
         };
         for (const Port port : {Port::kHttp, Port::kChat}) {
@@ -152,7 +242,7 @@ TEST(Accepting, AFailureWhileTakingAConnectionLeavesThePortAccepting) {
             std::vector<Held> crowd;
             for (int count = 0; count < 2; ++count) {
                 crowd.push_back(open(files, port, "203.0.113.1"));
-                crowd.back().place->whenGivingWay([failed] {
+                crowd.back().place->whenGivingWay([failed](Standing) {
                     if (!failed->exchange(true)) throw std::runtime_error("closing failed");
                 });
             }

@@ -230,6 +230,24 @@ TEST(MemoryBudget, CountsAConnectionFromItsOpeningToItsEnd) {
     EXPECT_TRUE(budget.open(keyOf("a/2"), {}));
 }
 
+// A connection that is ending, reading and dropping what its peer still sends after its last answer, takes only what
+// is free: nobody gives way for it, and what it is refused closes it.
+TEST(MemoryBudget, NobodyGivesWayForAConnectionThatIsEnding) {
+    MemoryBudget budget(2 * kCost + 10 * kUnit);
+    std::vector<Loss> told;
+    MemoryBudget::Connection crowd = 0, ending = 0;
+    ASSERT_TRUE(hold(
+        budget, {"a", Standing::kAwaitingRequest, 9}, [&](Loss loss) { told.push_back(loss); }, crowd));
+    ASSERT_TRUE(hold(budget, {"b", Standing::kEnding}, {}, ending));
+    EXPECT_TRUE(budget.holdBuffers(ending, kUnit));
+    EXPECT_FALSE(budget.holdBuffers(ending, 2 * kUnit));
+    EXPECT_TRUE(told.empty());
+    // One that awaits a request still takes room by the rule.
+    EXPECT_TRUE(budget.stand(ending, Standing::kAwaitingRequest));
+    EXPECT_TRUE(budget.holdBuffers(ending, 2 * kUnit));
+    EXPECT_EQ(told, std::vector{Loss::kConnection});
+}
+
 // Past the budget with an answer and no network to give way, the answers of its own address held the longest go
 // first; the answer itself is still written.
 TEST(MemoryBudget, DropsTheAnswersHeldLongestFirst) {

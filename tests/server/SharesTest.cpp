@@ -112,6 +112,27 @@ TEST(Shares, CountsWhatIsTakenAndGivenBackByAddressAndNetwork) {
     EXPECT_EQ(shares.used(), 0u);
 }
 
+// What a resource caps by kind, such as an address's connections that have not sent a whole request.
+TEST(Shares, CountsTheOfferedPiecesOfEachKind) {
+    Shares shares(10);
+    shares.take(client("a.1"), 3);
+    shares.offer(client("a.1"), 1, {0, 1});
+    shares.offer(client("a.1"), 2, {0, 2});
+    shares.offer(client("a.1"), 3, {1, 3});
+    shares.offer(client("a.1"), 2, {1, 4});  // its kind changes
+    shares.withdraw(client("a.1"), 1);
+    shares.withdraw(client("a.1"), 7);  // never offered
+    EXPECT_EQ(shares.offeredBy(client("a.1"), 0), 0u);
+    EXPECT_EQ(shares.offeredBy(client("a.1"), 1), 2u);
+    EXPECT_EQ(shares.offeredBy(client("b.1"), 1), 0u);
+    // What it offers stays counted when it holds nothing.
+    shares.giveBack(client("a.1"), 3);
+    EXPECT_EQ(shares.offeredBy(client("a.1"), 1), 2u);
+    shares.withdraw(client("a.1"), 2);
+    shares.withdraw(client("a.1"), 3);
+    EXPECT_EQ(shares.offeredBy(client("a.1"), 1), 0u);
+}
+
 // A crowd that fills the resource from thousands of addresses of one network loses all of it to newcomers, one piece
 // at a time, until the newcomers' networks hold as much as it does.
 TEST(Shares, ANewcomerTakesRoomPieceByPieceUntilItFits) {

@@ -7,6 +7,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <string>
 
 /// The test's own end of a TCP connection on the loopback, or a port that waits for one. Nothing blocks for good.
@@ -76,6 +77,14 @@ public:
     bool ends() {
         char byte;
         return isReadable() && recv(socket_, &byte, 1, 0) <= 0;
+    }
+    /// Whether the other side has ended the connection by now, without waiting; what it sent before is read.
+    bool hasEnded() {
+        char bytes[4096];
+        for (ssize_t got; (got = recv(socket_, bytes, sizeof bytes, MSG_DONTWAIT)) != 0;) {
+            if (got < 0) return errno != EAGAIN && errno != EWOULDBLOCK;
+        }
+        return true;
     }
 
     void hangUp() {

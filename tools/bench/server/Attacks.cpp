@@ -630,6 +630,132 @@ Json benchmarkDescriptorCrowd(const std::string& program) {
 
 namespace {
 
+/// pipelined_crowd: 32 addresses of 127.0.30.0/24, 40 connections from each, more than the HTTP port's half of 2,000
+/// open files, 968. The player's status requests are answered on the event loop, without the game.
+constexpr rlim_t kPipelinedOpenFiles = 2000;
+constexpr int kPipelinedNetwork = 30, kPipelinedAddresses = 32, kPipelinedEach = 40, kPipelinedAsks = 100;
+constexpr int kStatusRequests = 30;
+constexpr auto kStatusPatience = std::chrono::seconds(1);
+
+/// silent_chatters: 500 accounts from 50 addresses of 127.0.31.0/24, more than the chat port's half of 1,000 open
+/// files, 468, each with a game request that proves its address and then its chat login, 8 at a time.
+constexpr rlim_t kChattersOpenFiles = 1000;
+constexpr int kChattersNetwork = 31, kChatterAddresses = 50, kSilentChatters = 500, kChattersAtOnce = 8;
+constexpr int kPlayersChatLogins = 10;
+
+}  // namespace
+
+Json benchmarkPipelinedCrowd(const std::string& program) {
+    raiseOpenFileLimit();
+    const Folder folder;
+    ServerProcess server(program, folder.path(), {.openFiles = kPipelinedOpenFiles});
+    Player player(server.address());
+    const std::string ask =
+        "GET " + gameTarget(player.account(), "config.get_config") + " HTTP/1.1\r\nHost: vantrel\r\n\r\n";
+    std::string asks;
+    for (int each = 0; each < kPipelinedAsks; ++each) asks += ask;
+
+    // Whatever the server closes is opened again, and asks again; nothing that it sends is read.
+    std::vector<std::optional<Connection>> crowd(kPipelinedAddresses * kPipelinedEach);
+    const auto topUp = [&] {
+        int opened = 0;
+        for (std::size_t number = 0; number < crowd.size(); ++number) {
+            std::optional<Connection>& connection = crowd[number];
+            if (connection && !connection->isClosedUnread()) continue;
+            const int address = static_cast<int>(number) % kPipelinedAddresses;
+            connection = Connection::open({server.address(), loopbackAddress(256 * kPipelinedNetwork + 1 + address)},
+                                          Clock::now() + kOpening);
+            if (connection) connection->sendNow(asks);
+            ++opened;
+        }
+        return opened;
+    };
+    const int openedAtFirst = topUp();
+    Latencies answered;
+    std::size_t unanswered = 0;
+    std::atomic<int> reopened = 0;
+    {
+        const std::jthread attack([&](const std::stop_token& stop) {
+            while (!stop.stop_requested()) {
+                std::this_thread::sleep_for(kBetweenTopUps);
+                reopened += topUp();
+            }
+        });
+        for (int count = 0; count < kStatusRequests; ++count) {
+            const auto start = Clock::now();
+            const auto milliseconds = timedFetch(player.route(), "/login_status/", "", kStatusPatience);
+            milliseconds ? answered.add(*milliseconds) : void(++unanswered);
+            std::this_thread::sleep_until(start + kBetweenTopUps);
+        }
+    }
+    return {{"open_files", kPipelinedOpenFiles},
+            {"crowd_connections", crowd.size()},
+            {"addresses", kPipelinedAddresses},
+            {"pipelined_each", kPipelinedAsks},
+            {"opened_at_first", openedAtFirst},
+            {"reopened", reopened.load()},
+            {"status_requests", kStatusRequests},
+            {"status_answered_in_1s", answered.count()},
+            {"status_p50_ms", rounded(answered.percentile(50))},
+            {"status_p90_ms", rounded(answered.percentile(90))},
+            {"status_max_ms", rounded(answered.slowest())},
+            {"alive_at_end", server.isRunning()}};
+}
+
+Json benchmarkSilentChatters(const std::string& program) {
+    raiseOpenFileLimit();
+    const Folder folder;
+    ServerProcess server(program, folder.path(), {.openFiles = kChattersOpenFiles});
+    Player player(server.address());
+    const int chat = chatPort(player.route());
+    const std::optional<Json> login = fetch(player.route(), gameTarget(player.account(), "user.login"));
+    if (!login) throw std::runtime_error("the player's game login is unanswered");
+    const std::string playerId = (*login)["data"].value("spread_code", "");
+
+    // Each logs in and then says nothing more, nor reads what comes.
+    std::vector<std::unique_ptr<Chatter>> chatters(kSilentChatters);
+    std::atomic<int> refused = 0;
+    {
+        std::vector<std::jthread> logging;
+        for (int thread = 0; thread < kChattersAtOnce; ++thread) {
+            logging.emplace_back([&, thread] {
+                for (int number = thread; number < kSilentChatters; number += kChattersAtOnce) {
+                    const std::string from = loopbackAddress(256 * kChattersNetwork + 1 + number % kChatterAddresses);
+                    try {
+                        chatters[number] = std::make_unique<Chatter>(server.address(), chat, from);
+                    } catch (const std::exception&) {
+                        ++refused;
+                    }
+                }
+            });
+        }
+    }
+    Latencies logins;
+    std::size_t unanswered = 0;
+    for (int count = 0; count < kPlayersChatLogins; ++count) {
+        const auto start = Clock::now();
+        try {
+            const Chatter chatter(chat, kPlayerAddress, playerId);
+            logins.add(millisecondsSince(start));
+        } catch (const std::exception&) {
+            ++unanswered;
+        }
+        std::this_thread::sleep_for(kDescriptorPause);
+    }
+    return {{"open_files", kChattersOpenFiles},
+            {"silent_chatters", kSilentChatters},
+            {"addresses", kChatterAddresses},
+            {"crowd_logins_refused", refused.load()},
+            {"chat_logins", kPlayersChatLogins},
+            {"chat_logins_refused", unanswered},
+            {"chat_login_p50_ms", rounded(logins.percentile(50))},
+            {"chat_login_p90_ms", rounded(logins.percentile(90))},
+            {"chat_login_max_ms", rounded(logins.slowest())},
+            {"alive_at_end", server.isRunning()}};
+}
+
+namespace {
+
 /// Silent chat connections, 20 from each address, as many as may wait for their login, two addresses in each of up to
 /// 225 networks (127.0.1.0/24 on); then newcomers from 50 addresses of another network (127.0.250.2 to 127.0.250.51),
 /// one after another.

@@ -27,6 +27,11 @@ Json benchmarkHashNetworks(const std::string& program);
 /// wrong passwords, once the right one has passed: how many wrong passwords it is told, and how many it must wait for.
 Json benchmarkRememberedGuesses(const std::string& program);
 
+/// A stranger on another network tries wrong passwords of the player's account at login, 74 evenly over 30 s, while
+/// the player, whose game has played from his own address, logs in 60 times: how many of his logins are taken, and how
+/// many of the stranger's tries are checked.
+Json benchmarkOwnerLogins(const std::string& program);
+
 /// The opponent search in the clan world with 1,000 and with 10,000 more players, and a heartbeat sent during one.
 Json benchmarkSearch(const std::string& program);
 
@@ -51,6 +56,15 @@ Json benchmarkChatCrowd(const std::string& program);
 /// Another player's heartbeats and chat logins, to a server under a limit of 3,000 open files, while 200 networks hold
 /// 64 silent HTTP connections each and 20 silent chat connections each, all opened again as soon as they are closed.
 Json benchmarkDescriptorCrowd(const std::string& program);
+
+/// Another player's status requests, to a server under a limit of 2,000 open files, while 32 addresses of one /24 fill
+/// the HTTP port's half with connections that each pipeline 100 requests for the config and read nothing, all opened
+/// again once the server has closed them: how many are answered within a second, and how fast.
+Json benchmarkPipelinedCrowd(const std::string& program);
+
+/// Another player's chat logins, to a server under a limit of 1,000 open files, while 500 accounts of one /24 have
+/// logged in to the chat and stay silent: how many are taken, and how fast.
+Json benchmarkSilentChatters(const std::string& program);
 
 /// 2,000 newcomers to the chat, one after another, beside 10 and beside 9,000 open chat connections: how long each
 /// waits for the answer to a message, which the chat gives at once after taking the connection.
@@ -102,6 +116,11 @@ Json benchmarkStrangers(const std::string& program);
 /// One player's game requests from 20,000 addresses of one IPv6 /64, 8 at a time: how much the server's memory grows
 /// for the proofs that the chat keeps of them.
 Json benchmarkProofs(const std::string& program);
+
+/// In this process rather than the program's: newcomers to an empty HTTP port, and then to one whose 30,000 places
+/// may not give way, all from one /64 and then each from a /64 of its own of one IPv6 /48: how long the count of open
+/// files takes to admit one, or to refuse him.
+Json benchmarkUnyieldingHolders(const std::string& program);
 
 /// A player's heartbeats side by side with a fresh player's, before and after 1,600 strangers of one IPv4 /24, each
 /// with a quick account of his own, send him a friend request; and how large and slow his inbox's answer is then.

@@ -39,6 +39,12 @@ constexpr int kGuessingConnections = 8;
 /// As many accounts made at once from one address as it may have hashed.
 constexpr int kMostOfOneAddressMaking = 8;
 constexpr char kBusy[] = "服务器繁忙，请稍后再试";
+/// A stranger on another /24 tries wrong passwords of the player's account at login, each as soon as the wait that he
+/// was told is over, while the player, whose game has played from his own address, logs in again and again.
+constexpr char kOwnerName[] = "owner", kOwnerPassword[] = "owner123";
+constexpr char kStrangerAddress[] = "127.0.7.1";
+constexpr auto kOwnerTime = std::chrono::seconds(30);
+constexpr int kOwnerLogins = 60;
 
 std::string guessedName(int number) { return "guessed" + std::to_string(number); }
 
@@ -330,5 +336,57 @@ Json benchmarkRememberedGuesses(const std::string& program) {
     addFigures(line, "guesses", sample, "");
     line["guesses_told_wrong"] = toldWrong.load();
     line["guesses_made_to_wait"] = toWait.load();
+    return line;
+}
+
+Json benchmarkOwnerLogins(const std::string& program) {
+    const Folder folder;
+    const ServerProcess server(program, folder.path());
+    const Route player(server.address(), kPlayerAddress), stranger(server.address(), kStrangerAddress);
+    const auto registered =
+        fetch(player, "/passport_publish/register.sa?user=" + std::string(kOwnerName) + "&password=" + kOwnerPassword);
+    if (!registered || registered->value("hret", 1) != 0) throw std::runtime_error("the player's account is refused");
+    const Account account = logIn(player, kOwnerName, kOwnerPassword);
+    if (!timedCall(player, account, "attack.refresh")) throw std::runtime_error("the player's game does not play");
+
+    int toldWrong = 0, toWait = 0, otherwise = 0;
+    Latencies taken;
+    int refused = 0;
+    std::string refusal;
+    const auto start = Clock::now();
+    {
+        std::jthread guessing([&] {
+            for (int guess = 0; Clock::now() < start + kOwnerTime; ++guess) {
+                const std::string detail = fetch(stranger, loginTarget(kOwnerName, "wrong" + std::to_string(guess)))
+                                               .value_or(Json())
+                                               .value("detail", "");
+                int seconds = 0;
+                if (std::sscanf(detail.c_str(), "尝试次数过多,还需等待%d秒", &seconds) == 1) {
+                    ++toWait;
+                    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+                } else {
+                    ++(detail == "账号或密码错误" ? toldWrong : otherwise);
+                }
+            }
+        });
+        for (int login = 0; login < kOwnerLogins; ++login) {
+            std::this_thread::sleep_until(start + kOwnerTime * login / kOwnerLogins);
+            const auto sent = Clock::now();
+            const Json reply = fetch(player, loginTarget(kOwnerName, kOwnerPassword)).value_or(Json());
+            if (reply.value("hret", 1) == 0) {
+                taken.add(millisecondsSince(sent));
+            } else {
+                ++refused;
+                refusal = reply.value("detail", "unanswered");
+            }
+        }
+    }
+    Json line{{"stranger_told_wrong", toldWrong}, {"stranger_made_to_wait", toWait}};
+    if (otherwise > 0) line["stranger_otherwise"] = otherwise;
+    line["owner_logins"] = kOwnerLogins;
+    line["owner_taken"] = taken.count();
+    line["owner_refused"] = refused;
+    if (!refusal.empty()) line["owner_refusal"] = refusal;
+    line["owner_taken_p90_ms"] = rounded(taken.percentile(90));
     return line;
 }

@@ -296,6 +296,11 @@ bool Connection::isClosedByServer() {
     }
 }
 
+bool Connection::isClosedUnread() const {
+    pollfd state{.fd = socket_, .events = POLLRDHUP, .revents = 0};
+    return poll(&state, 1, 0) == 1 && (state.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+}
+
 bool Connection::isAnswered(Clock::time_point deadline) {
     char byte;
     return await(POLLIN, deadline) && recv(socket_, &byte, 1, MSG_PEEK) == 1;

@@ -155,6 +155,9 @@ public:
     bool sendNow(std::string_view bytes);
     /// Whether the server has closed the connection. What it said before, an error reply for instance, is dropped.
     bool isClosedByServer();
+    /// The same without reading anything, for a client that reads nothing: whether the server has reset the
+    /// connection, or its end has come after all that it sent.
+    bool isClosedUnread() const;
     /// The reply to the request sent, or nothing if none came whole before the deadline.
     std::optional<Reply> reply(Clock::time_point deadline);
     /// Whether the server sends something before the deadline, rather than nothing or the end of the connection.
