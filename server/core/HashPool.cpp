@@ -94,6 +94,8 @@ void HashPool::stop() {
         }
         waiting_.clear();
     }
+    // Each address waits apart; they are answered in the order they came.
+    std::ranges::sort(dropped, {}, &Job::number);
     arrived_.notify_all();
     for (Job& job : dropped) {
         job.work = nullptr;
