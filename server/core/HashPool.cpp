@@ -52,7 +52,8 @@ bool HashPool::submit(const ClientKey& client, Work work, Work dropped) {
         isTaken = !isStopping_ && places_.heldBy(client) < mostEach_ && makeRoom(client, turnedAway);
         if (isTaken) {
             places_.take(client, 1);
-            waiting_.push_back({client, std::move(work), std::move(dropped), ++jobsTaken_});
+            waiting_[client.address].push_back({client, std::move(work), std::move(dropped), ++jobsTaken_});
+            order_.arrive(client);
             // The newest goes first: the turns count down.
             places_.offer(client, jobsTaken_, {.turn = UINT64_MAX - jobsTaken_});
         }
@@ -68,26 +69,33 @@ bool HashPool::submit(const ClientKey& client, Work work, Work dropped) {
 
 bool HashPool::makeRoom(const ClientKey& client, std::vector<Job>& turnedAway) {
     return places_.makeRoom(client, 1, [&](const Shares::Giver& giver) {
-        // Among no more than the pool's places.
+        // Among no more than the address's few.
+        const auto jobs = waiting_.find(giver.holder.address);
         const auto job =
-            std::ranges::find_if(waiting_, [&](const Job& waiting) { return waiting.number == giver.piece; });
+            std::ranges::find_if(jobs->second, [&](const Job& waiting) { return waiting.number == giver.piece; });
         turnedAway.push_back(std::move(*job));
-        waiting_.erase(job);
-        finish(turnedAway.back().client);
+        jobs->second.erase(job);
+        if (jobs->second.empty()) waiting_.erase(jobs);
+        turnAway(turnedAway.back().client);
     });
 }
 
 void HashPool::stop() {
-    std::deque<Job> dropped;
+    std::vector<Job> dropped;
     {
         const std::lock_guard lock(lock_);
         isStopping_ = true;
-        dropped.swap(waiting_);
-        for (const Job& job : dropped) {
-            places_.withdraw(job.client, job.number);
-            finish(job.client);
+        for (auto& [address, jobs] : waiting_) {
+            for (Job& job : jobs) {
+                places_.withdraw(job.client, job.number);
+                turnAway(job.client);
+                dropped.push_back(std::move(job));
+            }
         }
+        waiting_.clear();
     }
+    // Each address waits apart; they are answered in the order they came.
+    std::ranges::sort(dropped, {}, &Job::number);
     arrived_.notify_all();
     for (Job& job : dropped) {
         job.work = nullptr;
@@ -98,27 +106,14 @@ void HashPool::stop() {
     }
 }
 
-std::deque<HashPool::Job>::iterator HashPool::next() {
-    // Of the networks that have had the fewest started, the one that has waited longest; within it the same by address.
-    const auto first = [this](const auto& counts, const auto& keyOf, const auto& isCandidate) {
-        auto chosen = waiting_.end();
-        std::size_t fewest = 0;
-        for (auto job = waiting_.begin(); job != waiting_.end(); ++job) {
-            if (!isCandidate(*job)) continue;
-            const auto found = counts.find(keyOf(*job));
-            const std::size_t started = found == counts.end() ? 0 : found->second;
-            if (chosen == waiting_.end() || started < fewest) {
-                chosen = job;
-                fewest = started;
-            }
-        }
-        return chosen;
-    };
-    const auto network = [](const Job& job) -> const std::string& { return job.client.network; };
-    const auto address = [](const Job& job) -> const std::string& { return job.client.address; };
-    const auto ofNetwork = first(startedOfNetwork_, network, [](const Job&) { return true; });
-    return first(startedOfAddress_, address,
-                 [&](const Job& job) { return job.client.network == ofNetwork->client.network; });
+HashPool::Job HashPool::next() {
+    const Holder client = order_.take();
+    order_.charge(client, 1);
+    const auto jobs = waiting_.find(client.address);
+    Job job = std::move(jobs->second.front());
+    jobs->second.pop_front();
+    if (jobs->second.empty()) waiting_.erase(jobs);
+    return job;
 }
 
 void HashPool::serve() {
@@ -128,11 +123,7 @@ void HashPool::serve() {
             std::unique_lock lock(lock_);
             arrived_.wait(lock, [this] { return isStopping_ || !waiting_.empty(); });
             if (waiting_.empty()) return;
-            const auto chosen = next();
-            ++startedOfNetwork_[chosen->client.network];
-            ++startedOfAddress_[chosen->client.address];
-            job = std::move(*chosen);
-            waiting_.erase(chosen);
+            job = next();
             // Under way, it no longer gives way.
             places_.withdraw(job.client, job.number);
         }
@@ -153,11 +144,14 @@ void HashPool::giveBackPlace() {
     running.client = nullptr;
 }
 
+void HashPool::turnAway(const ClientKey& client) {
+    places_.giveBack(client, 1);
+    order_.drop(client);
+}
+
 void HashPool::finish(const ClientKey& client) {
     places_.giveBack(client, 1);
-    // A client that has had none waiting or under way comes back with a clean standing.
-    if (places_.heldBy(client) == 0) startedOfAddress_.erase(client.address);
-    if (places_.heldByNetwork(client.network) == 0) startedOfNetwork_.erase(client.network);
+    order_.finish(client);
 }
 
 }  // namespace server

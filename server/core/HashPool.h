@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/ClientKey.h"
+#include "core/FairOrder.h"
 #include "core/Shares.h"
 
 namespace server {
@@ -58,24 +59,28 @@ private:
     };
 
     void serve();
-    /// Under the lock: the next job to start, the first of the network that has had the fewest started, and within it
-    /// of its address that has had the fewest.
-    std::deque<Job>::iterator next();
+    /// Under the lock: the next job to start, the oldest of the client whose turn it is: of the networks that have had
+    /// the fewest started since they last had none waiting or under way, and within it of its addresses, the one that
+    /// came to it first.
+    Job next();
     /// Under the lock: makes room for the client, turning away others' newest waiting hashes into `turnedAway`.
     bool makeRoom(const ClientKey& client, std::vector<Job>& turnedAway);
-    /// Under the lock.
+    /// Under the lock: the place of a job that goes without starting is free.
+    void turnAway(const ClientKey& client);
+    /// Under the lock: the place of a job under way is free.
     void finish(const ClientKey& client);
 
     const std::size_t mostEach_;
     std::mutex lock_;
     std::condition_variable arrived_;
-    std::deque<Job> waiting_;
+    /// By address, the jobs waiting, the oldest first.
+    std::map<std::string, std::deque<Job>> waiting_;
     /// The places waiting or under way, by network and address, and the waiting jobs as the pieces that may give way,
     /// the newest first.
     Shares places_;
     std::uint64_t jobsTaken_ = 0;
-    /// How many of each network's, and of each address's, have started since it last had none waiting or under way.
-    std::map<std::string, std::size_t> startedOfNetwork_, startedOfAddress_;
+    /// Each start counts one, for as long as its network, or address, has some waiting or under way.
+    FairOrder order_ = FairOrder::forgetting();
     bool isStopping_ = false;
     std::vector<std::thread> threads_;
 };

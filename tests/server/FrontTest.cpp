@@ -1157,6 +1157,32 @@ TEST(FrontConnection, TheBudgetIsWholeAgainOnceEveryKindOfCrowdHasGone) {
     EXPECT_TRUE(whole);
 }
 
+// The memory is the newcomer's last check: while it refuses him, nobody among the open files gives way for him.
+TEST(FrontConnection, NobodyGivesWayForANewcomerWhomTheMemoryRefuses) {
+    boost::asio::io_context loop;
+    server::OpenFiles openFiles(4, 0);  // two places, both the crowd's
+    server::MemoryBudget budget(server::MemoryBudget::kConnectionCost);
+    server::PendingAnswers pending;
+    const server::HttpDeadlines deadlines;
+    const server::HttpHandler handler;
+    int closed = 0;
+    std::vector<std::shared_ptr<server::OpenFiles::Place>> crowd;
+    for (int each = 0; each < 2; ++each) {
+        crowd.push_back(openFiles.admit(server::OpenFiles::Port::kHttp, server::ClientKey::of("127.0.5.1")));
+        crowd.back()->whenGivingWay([&](server::OpenFiles::Standing) { ++closed; });
+    }
+    // Another address of the newcomer's network holds all of the memory.
+    const auto memory = budget.open(server::ClientKey::of("127.0.6.2"), {});
+    ASSERT_TRUE(memory);
+    const auto newcomer = std::make_shared<server::HttpConnection>(
+        boost::asio::ip::tcp::socket(loop), server::ClientKey::of("127.0.6.1"), deadlines, handler, pending, budget);
+    EXPECT_FALSE(newcomer->admit(openFiles, 64));
+    EXPECT_EQ(closed, 0);
+    budget.close(*memory);
+    EXPECT_TRUE(newcomer->admit(openFiles, 64));
+    EXPECT_EQ(closed, 1);
+}
+
 // A connection whose place among the open files has gone to a newcomer just as its whole request came is let finish
 // that request, since its answer is owed; but it no longer counts, so it ends after that answer rather than stay open
 // for more.

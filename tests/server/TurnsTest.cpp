@@ -12,6 +12,7 @@
 
 #include "HeldTurns.h"
 #include "ServerTest.h"
+#include "core/FairOrder.h"
 #include "core/GameTurns.h"
 
 namespace {
@@ -268,5 +269,53 @@ TEST(GameTurns, KeepsTheStandingsOfABoundedNumberOfQuietClients) {
         }
         done.wait();
         EXPECT_LE(turns.remembered(), 40'000u) << inOneNetwork;
+    }
+}
+
+// The order as the hash places use it: one a turn, and a client that holds nothing forgotten at once. Each step is a
+// client's name, "n" then the address for one of network n: "+a" one of a's comes to wait, "-a" one of a's waiting
+// gives way, "a" the next turn is a's, charged one and done at once, "a~" the same but left under way, "a." a's under
+// way is done.
+TEST(FairOrder, TakesTheClientThatHasHadTheFewestTurns) {
+    const struct {
+        const char* why;
+        std::vector<std::string> steps;
+    } cases[] = {
+        {"the clients go in turn, ties by arrival", {"+a", "+a", "+b", "+a", "a", "b", "a", "a"}},
+        {"the addresses of a network share its turn", {"+na", "+na", "+nb", "+c", "+c", "na", "c", "nb", "c", "na"}},
+        {"one whose waiting all gave way leaves the order", {"+a", "+b", "+a", "-a", "-a", "b"}},
+        {"a client that comes goes before one that has had more", {"+a", "+a", "+a", "a", "+b", "b", "a", "a"}},
+        {"and after one it has caught up with", {"+a", "+a", "a", "+b", "+b", "b", "a", "b"}},
+        {"a standing holds while a turn is under way", {"+a", "a~", "+a", "+b", "b", "a", "a."}},
+        {"and is forgotten once the client holds nothing",
+         {"+a", "+a", "a", "a", "+b", "b~", "+a", "+b", "a", "b", "b."}},
+    };
+    for (const auto& c : cases) {
+        server::FairOrder order = server::FairOrder::forgetting();
+        const auto holder = [](std::string name) {
+            if (name.size() == 1) return server::Holder{name, name};
+            return server::Holder{name.substr(0, 1), name};
+        };
+        for (const std::string& step : c.steps) {
+            if (step[0] == '+' || step[0] == '-') {
+                if (step[0] == '+') {
+                    order.arrive(holder(step.substr(1)));
+                } else {
+                    order.drop(holder(step.substr(1)));
+                }
+                continue;
+            }
+            const std::string name = step.substr(0, step.find_first_of("~."));
+            if (step.ends_with('.')) {
+                order.finish(holder(name));
+                continue;
+            }
+            ASSERT_FALSE(order.empty()) << c.why << ": " << step;
+            const server::Holder taken = order.take();
+            ASSERT_EQ(taken.address, name) << c.why;
+            order.charge(taken, 1);
+            if (!step.ends_with('~')) order.finish(taken);
+        }
+        EXPECT_TRUE(order.empty()) << c.why;
     }
 }

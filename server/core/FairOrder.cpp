@@ -1,0 +1,154 @@
+#include "core/FairOrder.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace server {
+
+FairOrder::Standing FairOrder::comingAt(Standing turn, const std::optional<Quiet::Kept>& kept) const {
+    if (!keepsQuiet_) return 0;
+    return std::clamp(kept ? kept->standing : turn, turn, turn + quantum_);
+}
+
+void FairOrder::arrive(const Holder& client) {
+    const auto [network, networkIsNew] = networks_.try_emplace(client.network);
+    if (networkIsNew && keepsQuiet_) {
+        const auto kept = quietNetworks_.take(client.network);
+        network->second.standing = comingAt(turn_, kept);
+        if (kept) network->second.turn = kept->turn;
+    }
+    const auto [address, addressIsNew] = network->second.addresses.try_emplace(client.address);
+    if (addressIsNew && keepsQuiet_)
+        address->second.standing = comingAt(network->second.turn, quietAddresses_.take(client.address));
+    ++address->second.waiting;
+    place(client.network, network->second, client.address, address->second);
+}
+
+Holder FairOrder::take() {
+    auto [standing, arrival, networkName] = std::move(next_.extract(next_.begin()).value());
+    Network& network = networks_.at(networkName);
+    network.isTaken = true;
+    network.isPlaced = false;
+    turn_ = standing;
+    auto [addressStanding, addressArrival, addressName] = std::move(network.next.extract(network.next.begin()).value());
+    Address& address = network.addresses.at(addressName);
+    address.isTaken = true;
+    address.isPlaced = false;
+    network.turn = addressStanding;
+    --address.waiting;
+    ++address.underWay;
+    return {std::move(networkName), std::move(addressName)};
+}
+
+void FairOrder::charge(const Holder& client, Standing cost) {
+    Network& network = networks_.at(client.network);
+    Address& address = network.addresses.at(client.address);
+    address.standing += cost;
+    address.isTaken = false;
+    network.standing += cost;
+    network.isTaken = false;
+    place(client.network, network, client.address, address);
+}
+
+void FairOrder::finish(const Holder& client) {
+    const auto network = networks_.find(client.network);
+    const auto address = network->second.addresses.find(client.address);
+    --address->second.underWay;
+    leaveIfIdle(network, address);
+}
+
+void FairOrder::drop(const Holder& client) {
+    const auto network = networks_.find(client.network);
+    const auto address = network->second.addresses.find(client.address);
+    --address->second.waiting;
+    unplace(client.network, network->second, client.address, address->second);
+    leaveIfIdle(network, address);
+}
+
+// Each comes to the end of those that stand alike: a client charged after its turn goes after one that came meanwhile.
+void FairOrder::place(const std::string& networkName, Network& network, const std::string& addressName,
+                      Address& address) {
+    if (!address.isTaken && !address.isPlaced && address.waiting > 0) {
+        address.isPlaced = true;
+        address.arrival = arrivals_++;
+        network.next.emplace(address.standing, address.arrival, addressName);
+    }
+    if (!network.isTaken && !network.isPlaced && !network.next.empty()) {
+        network.isPlaced = true;
+        network.arrival = arrivals_++;
+        next_.emplace(network.standing, network.arrival, networkName);
+    }
+}
+
+void FairOrder::unplace(const std::string& networkName, Network& network, const std::string& addressName,
+                        Address& address) {
+    if (address.isPlaced && address.waiting == 0) {
+        address.isPlaced = false;
+        network.next.erase({address.standing, address.arrival, addressName});
+    }
+    if (network.isPlaced && network.next.empty()) {
+        network.isPlaced = false;
+        next_.erase({network.standing, network.arrival, networkName});
+    }
+}
+
+void FairOrder::leaveIfIdle(std::map<std::string, Network>::iterator network,
+                            std::map<std::string, Address>::iterator address) {
+    const Address& left = address->second;
+    if (left.waiting > 0 || left.underWay > 0 || left.isTaken) return;
+    Network& own = network->second;
+    if (keepsQuiet_ && left.standing > own.turn)
+        quietAddresses_.keep(address->first, {left.standing, {}, network->first});
+    own.addresses.erase(address);
+    if (own.addresses.empty()) {
+        if (keepsQuiet_ && own.standing > turn_) quietNetworks_.keep(network->first, {own.standing, own.turn, {}});
+        networks_.erase(network);
+    }
+    if (!keepsQuiet_) return;
+    quietNetworks_.forget([this](const Quiet::Kept&) { return std::optional(turn_); });
+    quietAddresses_.forget([this](const Quiet::Kept& kept) -> std::optional<Standing> {
+        if (const auto network = networks_.find(kept.network); network != networks_.end()) return network->second.turn;
+        if (const Quiet::Kept* quiet = quietNetworks_.find(kept.network)) return quiet->turn;
+        return std::nullopt;
+    });
+}
+
+void FairOrder::Quiet::keep(const std::string& client, Kept kept) { kept_.insert_or_assign(client, std::move(kept)); }
+
+const FairOrder::Quiet::Kept* FairOrder::Quiet::find(const std::string& client) const {
+    const auto kept = kept_.find(client);
+    return kept == kept_.end() ? nullptr : &kept->second;
+}
+
+std::optional<FairOrder::Quiet::Kept> FairOrder::Quiet::take(const std::string& client) {
+    const auto kept = kept_.find(client);
+    if (kept == kept_.end()) return std::nullopt;
+    Kept taken = std::move(kept->second);
+    kept_.erase(kept);
+    return taken;
+}
+
+// Forgetting once the list has doubled keeps it to about the clients that went quiet lately, at a small cost for each.
+// Clients that come once each keep the turn where it is, so that it passes none of them: past the bound, those nearest
+// the turn go.
+void FairOrder::Quiet::forget(const std::function<std::optional<Standing>(const Kept&)>& turnOf) {
+    if (kept_.size() < 2 * afterForgetting_ + 16) return;
+    std::vector<Standing> leads;
+    leads.reserve(kept_.size());
+    std::erase_if(kept_, [&](const auto& each) {
+        const std::optional<Standing> turn = turnOf(each.second);
+        if (!turn || each.second.standing <= *turn) return true;
+        leads.push_back(each.second.standing - *turn);
+        return false;
+    });
+    if (kept_.size() > most_ / 2) {
+        const auto lastForgotten = leads.end() - static_cast<std::ptrdiff_t>(most_ / 2) - 1;
+        std::nth_element(leads.begin(), lastForgotten, leads.end());
+        const Standing least = *lastForgotten;
+        std::erase_if(
+            kept_, [&](const auto& each) { return each.second.standing - turnOf(each.second).value_or(0) <= least; });
+    }
+    afterForgetting_ = kept_.size();
+}
+
+}  // namespace server
