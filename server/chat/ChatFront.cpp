@@ -136,15 +136,27 @@ private:
 /// its frame while that waits for the game.
 class Connection final : public chat::Peer, public std::enable_shared_from_this<Connection> {
 public:
+    /// Tells the connection on the chat's thread what it has given up for another's room; its frames that gave way are
+    /// gone already. The connection is made once the budget has taken it, and put in `told` then, on that thread.
+    static MemoryBudget::Lose loser(std::shared_ptr<std::weak_ptr<Connection>> told, asio::any_io_executor executor) {
+        return [told = std::move(told), executor = std::move(executor)](MemoryBudget::Loss loss) {
+            if (loss != MemoryBudget::Loss::kConnection) return;
+            asio::post(executor, [told] {
+                if (const auto self = told->lock()) self->close();
+            });
+        };
+    }
+
     /// Its place gives way to a newcomer when the chat's open files are full, and it is closed: first those yet to log
     /// in, then the one logged in that has been quiet the longest.
     Connection(tcp::socket socket, ClientKey from, std::shared_ptr<OpenFiles::Place> place, MemoryBudget& budget,
-               chat::Room& room, const Turns& turns, Frames& frames, Connections& connections, std::uint64_t& events,
-               std::chrono::milliseconds answerDeadline)
+               MemoryBudget::Connection held, chat::Room& room, const Turns& turns, Frames& frames,
+               Connections& connections, std::uint64_t& events, std::chrono::milliseconds answerDeadline)
         : client(std::move(from)),
           socket_(std::move(socket)),
           place_(std::move(place)),
           budget_(budget),
+          held_(held),
           room_(room),
           turns_(turns),
           frames_(frames),
@@ -169,12 +181,9 @@ public:
     /// Whom the chat's shares count the connection under.
     const ClientKey client;
 
-    /// The game logs in as soon as it has connected; what has not by the deadline is closed. So is a connection
-    /// whose network holds as much memory as any other.
+    /// The game logs in as soon as it has connected; what has not by the deadline is closed.
     void start(std::chrono::milliseconds loginDeadline) {
         known_ = connections_.insert(connections_.end(), weak_from_this());
-        held_ = budget_.openChat(client, loser());
-        if (!held_) return close();
         place_->whenGivingWay([connection = weak_from_this(), executor = socket_.get_executor()](Standing from) {
             asio::post(executor, [connection, from] {
                 if (const auto self = connection.lock()) self->onPlaceGone(from);
@@ -314,17 +323,6 @@ private:
             if (held_) budget_.holdBuffers(*held_, received_.capacity());
             if (!readSome()) return;
         }
-    }
-
-    /// Tells the connection on its thread what it has given up for another's room; its frames that gave way are
-    /// gone already.
-    MemoryBudget::Lose loser() {
-        return [connection = weak_from_this(), executor = socket_.get_executor()](MemoryBudget::Loss loss) {
-            if (loss != MemoryBudget::Loss::kConnection) return;
-            asio::post(executor, [connection] {
-                if (const auto self = connection.lock()) self->close();
-            });
-        };
     }
 
     void onFrame(std::string_view payload) {
@@ -557,12 +555,21 @@ private:
         // same however many are open.
         std::optional<ClientKey> client = clientOf(socket);
         if (!client) return;  // gone before it was taken
-        if (auto place =
-                openFiles_.admit(OpenFiles::Port::kChat, *client, {.unfinished = kMostWaitingFromOneAddress})) {
-            std::make_shared<Connection>(std::move(socket), std::move(*client), std::move(place), budget_, room_,
-                                         turns_, frames_, connections_, events_, answerDeadline_)
-                ->start(loginDeadline_);
-        }
+        // Its memory is looked at once room is found among the open files, and before anyone gives way there, so
+        // that nobody gives way for a newcomer whose network holds as much memory as any other.
+        const auto told = std::make_shared<std::weak_ptr<Connection>>();
+        std::optional<MemoryBudget::Connection> held;
+        const auto place =
+            openFiles_.admit(OpenFiles::Port::kChat, *client, {.unfinished = kMostWaitingFromOneAddress}, [&] {
+                held = budget_.openChat(*client, Connection::loser(told, io_.get_executor()));
+                return held.has_value();
+            });
+        if (!place) return;
+        const auto connection =
+            std::make_shared<Connection>(std::move(socket), std::move(*client), place, budget_, *held, room_, turns_,
+                                         frames_, connections_, events_, answerDeadline_);
+        *told = connection;
+        connection->start(loginDeadline_);
     }
 
     /// On the listener's thread.
