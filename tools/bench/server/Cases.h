@@ -126,3 +126,8 @@ Json benchmarkUnyieldingHolders(const std::string& program);
 /// with a quick account of his own, send him a friend request; how large and slow his inbox's answer is then; and the
 /// same side by side for a player whose saved inbox holds 10,000 requests from before they were bounded.
 Json benchmarkInvitations(const std::string& program);
+
+/// 2,000 logged-in chat connections of one IPv6 site, each reading 4 KB every 20 s, while each of them posts to the
+/// world once: how much the server's memory grows, what it keeps 10 s after they have gone, and whether a friend's
+/// whisper still reaches a player of another network.
+Json benchmarkSlowReaders(const std::string& program);
