@@ -110,12 +110,10 @@ class Connection final : public chat::Peer, public std::enable_shared_from_this<
 public:
     /// Its place gives way to a newcomer when the chat's open files are full, and it is closed: first those yet to log
     /// in, then the one logged in that has been quiet the longest.
-    Connection(tcp::socket socket, ClientKey from, std::shared_ptr<OpenFiles::Place> place, MemoryBudget& budget,
-               chat::Room& room, const Turns& turns, Connections& connections, std::uint64_t& events,
-               std::chrono::milliseconds answerDeadline)
+    Connection(tcp::socket socket, ClientKey from, MemoryBudget& budget, chat::Room& room, const Turns& turns,
+               Connections& connections, std::uint64_t& events, std::chrono::milliseconds answerDeadline)
         : client(std::move(from)),
           socket_(std::move(socket)),
-          place_(std::move(place)),
           budget_(budget),
           room_(room),
           turns_(turns),
@@ -140,12 +138,20 @@ public:
     /// Whom the chat's shares count the connection under.
     const ClientKey client;
 
-    /// The game logs in as soon as it has connected; what has not by the deadline is closed. So is a connection
-    /// whose network holds as much memory as any other.
+    /// Takes a place among the chat's open files and room in the memory budget, both or neither: false if the
+    /// connection is to be closed at once, as when its network holds as much memory as any other. The memory is asked
+    /// once the open files have found room, so that nobody gives way for a newcomer whom it refuses.
+    bool admit(OpenFiles& files) {
+        place_ = files.admit(OpenFiles::Port::kChat, client, {.unfinished = kMostWaitingFromOneAddress}, [this] {
+            held_ = budget_.openChat(client, loser());
+            return held_.has_value();
+        });
+        return place_ != nullptr;
+    }
+
+    /// Once admitted. The game logs in as soon as it has connected; what has not by the deadline is closed.
     void start(std::chrono::milliseconds loginDeadline) {
         known_ = connections_.insert(connections_.end(), weak_from_this());
-        held_ = budget_.openChat(client, loser());
-        if (!held_) return close();
         place_->whenGivingWay([connection = weak_from_this(), executor = socket_.get_executor()](Standing from) {
             asio::post(executor, [connection, from] {
                 if (const auto self = connection.lock()) self->onPlaceGone(from);
@@ -350,7 +356,7 @@ private:
     }
 
     tcp::socket socket_;
-    const std::shared_ptr<OpenFiles::Place> place_;
+    std::shared_ptr<OpenFiles::Place> place_;
     MemoryBudget& budget_;
     /// The connection as the budget knows it, while it is open.
     std::optional<MemoryBudget::Connection> held_;
@@ -462,12 +468,9 @@ private:
         // same however many are open.
         std::optional<ClientKey> client = clientOf(socket);
         if (!client) return;  // gone before it was taken
-        if (auto place =
-                openFiles_.admit(OpenFiles::Port::kChat, *client, {.unfinished = kMostWaitingFromOneAddress})) {
-            std::make_shared<Connection>(std::move(socket), std::move(*client), std::move(place), budget_, room_,
-                                         turns_, connections_, events_, answerDeadline_)
-                ->start(loginDeadline_);
-        }
+        const auto connection = std::make_shared<Connection>(std::move(socket), std::move(*client), budget_, room_,
+                                                             turns_, connections_, events_, answerDeadline_);
+        if (connection->admit(openFiles_)) connection->start(loginDeadline_);
     }
 
     /// On the listener's thread.
