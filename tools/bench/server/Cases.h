@@ -123,7 +123,8 @@ Json benchmarkProofs(const std::string& program);
 Json benchmarkUnyieldingHolders(const std::string& program);
 
 /// A player's heartbeats side by side with a fresh player's, before and after 1,600 strangers of one IPv4 /24, each
-/// with a quick account of his own, send him a friend request; and how large and slow his inbox's answer is then.
+/// with a quick account of his own, send him a friend request; how large and slow his inbox's answer is then; and the
+/// same side by side for a player whose saved inbox holds 10,000 requests from before they were bounded.
 Json benchmarkInvitations(const std::string& program);
 
 /// 2,000 logged-in chat connections of one IPv6 site, each reading 4 KB every 20 s, while each of them posts to the
