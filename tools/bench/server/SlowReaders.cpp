@@ -29,6 +29,8 @@ constexpr char kWorld = 1;
 constexpr char kPostWords[] = "a post ";
 constexpr char kFriendAddress[] = "127.0.0.4";
 constexpr char kFriendly[] = "from a friend";
+/// A player of another network who comes to the chat again and again while the posts go out.
+constexpr char kVisitorAddress[] = "127.0.0.6";
 
 std::string readerAddress(int reader) { return fmt::format("{}:{:x}::1", kSite, reader + 1); }
 
@@ -70,6 +72,10 @@ Json benchmarkSlowReaders(const std::string& program) {
     const double setUpIn = millisecondsSince(settingUp) / 1000;
     Chatter friendly(overIpv4, chatPort, kFriendAddress);
     Chatter player(overIpv4, chatPort, kPlayerAddress);
+    Chatter hearer(overIpv4, chatPort, kFriendAddress);
+    const std::string visitor = Chatter(overIpv4, chatPort, kVisitorAddress).id;
+    Latencies logins, whispers;
+    std::size_t lostLogins = 0, lostWhispers = 0;
 
     // The readers' accounts have been hashed, whose memory the program's peak keeps.
     MemoryWatch memory(server, false);
@@ -101,6 +107,21 @@ Json benchmarkSlowReaders(const std::string& program) {
                     if (reader) reader->readSome(kReadBytes);
                 }
                 std::this_thread::sleep_until(std::min(next + kBetweenReads, end));
+            }
+        });
+        // Meanwhile a player of another network logs in to the chat, one login after another, and a friend whispers
+        // to another.
+        const std::jthread whispering([&] { whispers = whispersBetween(friendly, hearer, end, lostWhispers); });
+        const std::jthread visiting([&] {
+            while (Clock::now() < end) {
+                const auto start = Clock::now();
+                try {
+                    const Chatter again(chatPort, kVisitorAddress, visitor);
+                    logins.add(millisecondsSince(start));
+                } catch (const std::exception&) {
+                    ++lostLogins;
+                }
+                std::this_thread::sleep_for(kBetweenMessages);
             }
         });
         // Every reader posts to the world once, which every other reader is sent.
@@ -136,7 +157,9 @@ Json benchmarkSlowReaders(const std::string& program) {
     line["closed_by_server"] = closedByServer.load();
     line["posts_reached_player"] = postsReached.load();
     line["last_post_reached_player_ms"] = rounded(lastPostMs);
-    line["friend_whisper_ms"] = friendMilliseconds ? Json(rounded(*friendMilliseconds)) : Json(nullptr);
+    addFigures(line, "visitor_chat_login", logins, lostLogins);
+    addFigures(line, "friend_whisper", whispers, lostWhispers);
+    line["friend_whisper_after_ms"] = friendMilliseconds ? Json(rounded(*friendMilliseconds)) : Json(nullptr);
     readers.clear();
     std::this_thread::sleep_for(kAfterClosing);
     memory.addFigures(line);
