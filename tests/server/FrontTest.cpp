@@ -14,6 +14,7 @@
 #include <fstream>
 #include <future>
 #include <memory>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -104,6 +105,32 @@ public:
 private:
     int socket_;
 };
+
+/// Whether the server has taken every connection that has come to its port and read all that has reached it, as the
+/// kernel counts; waits for that up to half a minute, where a loaded machine may take far longer than any pause.
+bool awaitTakenByServer(const std::string& serverAddress) {
+    const int port = std::stoi(serverAddress.substr(serverAddress.rfind(':') + 1));
+    const auto isTaken = [port] {
+        for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+            std::ifstream rows(table);
+            std::string row;
+            std::getline(rows, row);  // the heading
+            while (std::getline(rows, row)) {
+                std::istringstream fields(row);
+                std::string slot, local, remote, state, queues;
+                fields >> slot >> local >> remote >> state >> queues;
+                if (std::stoi(local.substr(local.rfind(':') + 1), nullptr, 16) != port) continue;
+                // Of the listening socket, the connections not accepted yet; of a connection, the bytes not read.
+                if (std::stoul(queues.substr(queues.find(':') + 1), nullptr, 16) != 0) return false;
+            }
+        }
+        return true;
+    };
+    for (const auto end = Clock::now() + 30s; Clock::now() < end; std::this_thread::sleep_for(20ms)) {
+        if (isTaken()) return true;
+    }
+    return false;
+}
 
 /// Whether a request from another address is answered within the bound.
 bool answersAnotherAddressWithin(const std::string& address, Clock::duration bound) {
@@ -792,11 +819,11 @@ TEST_F(FrontBodyBudget, RefusesBodiesPastTheBudgetBeforeReadingThem) {
         holding.push_back(std::make_unique<Peer>(server_.address()));
         EXPECT_TRUE(holding.back()->send(header + std::string((1 << 20) - 1, 'a')));
     }
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(awaitTakenByServer(server_.address()));
     // From the address that holds them all; another address's body would take the place of one of them.
     Peer refused(server_.address());
     refused.send(header);
-    const Received received = refused.receive(2s);
+    const Received received = refused.receive(10s);
     EXPECT_EQ(received.status(), 503) << received.text;
     EXPECT_TRUE(received.closed);
     EXPECT_TRUE(answersAnotherAddressWithin(server_.address(), 2s));
@@ -826,21 +853,24 @@ TEST_F(FrontBodyBudget, KeepsRoomForABodyFromAnotherAddress) {
         "POST /game_api/ HTTP/1.1\r\nHost: here\r\nConnection: close\r\nContent-Length: 1048576\r\n\r\n";
     const char* const crowd[] = {"127.0.0.4", "127.0.0.5", "127.0.0.6", "127.0.0.7"};
     std::vector<std::unique_ptr<Peer>> holding;
+    // One after another as the server takes them: its threads may read connections that have all come at once in
+    // any order.
     for (std::size_t count = 0; count < (budget >> 20) - 1; ++count) {
         holding.push_back(std::make_unique<Peer>(server_.address(), crowd[count % std::size(crowd)]));
         EXPECT_TRUE(holding.back()->send(header + std::string((1 << 20) - 1, 'a')));
+        ASSERT_TRUE(awaitTakenByServer(server_.address()));
     }
-    std::this_thread::sleep_for(300ms);
     // The crowd's own addresses have their share already.
     Peer more(server_.address(), crowd[0]);
     more.send(header);
-    EXPECT_EQ(more.receive(2s).status(), 503);
+    EXPECT_EQ(more.receive(10s).status(), 503);
 
     Peer player(server_.address(), "127.0.0.9");
     player.send(header + std::string(1 << 20, 'a'));
-    EXPECT_EQ(player.receive(2s).status(), 403);
+    EXPECT_EQ(player.receive(10s).status(), 403);
     std::vector<std::size_t> refused;
-    for (const auto end = Clock::now() + 2s; refused.empty() && Clock::now() < end; std::this_thread::sleep_for(20ms)) {
+    for (const auto end = Clock::now() + 10s; refused.empty() && Clock::now() < end;
+         std::this_thread::sleep_for(20ms)) {
         for (std::size_t each = 0; each < holding.size(); ++each) {
             if (holding[each]->isClosed()) refused.push_back(each);
         }
@@ -848,7 +878,7 @@ TEST_F(FrontBodyBudget, KeepsRoomForABodyFromAnotherAddress) {
     ASSERT_EQ(refused.size(), 1u);
     // The first of its address to come.
     EXPECT_LT(refused.front(), std::size(crowd));
-    const Received told = holding[refused.front()]->receive(2s);
+    const Received told = holding[refused.front()]->receive(10s);
     EXPECT_EQ(told.status(), 503) << told.text;
     // The others are still whole.
     holding.back()->send("a");
@@ -958,11 +988,11 @@ TEST_F(FrontAnswerBudget, ABodyKeepsItsRoomWhileItsRequestWaitsForTheGame) {
     // Waits for its turn behind the request that the game is running.
     Peer waiting(server_.address(), "127.0.1.1");
     waiting.send(formOfSize(budget * 3 / 5));
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(awaitTakenByServer(server_.address()));
     EXPECT_FALSE(waiting.isClosed());
     Peer more(server_.address(), "127.0.1.1");
     more.send(formOfSize(budget * 3 / 5));
-    EXPECT_EQ(more.receive(2s).status(), 503);
+    EXPECT_EQ(more.receive(10s).status(), 503);
 
     held_->letGo();
     EXPECT_EQ(waiting.receive().status(), 403);
