@@ -12,6 +12,7 @@
 #include "core/Game.h"
 #include "core/GameTurns.h"
 #include "core/Listening.h"
+#include "core/MemoryBudget.h"
 #include "core/OpenFiles.h"
 #include "http/HttpFront.h"
 #include "play/SavedState.h"
@@ -61,16 +62,19 @@ int holdPort(const std::string& address, int port) {
 
 struct Server::Running {
     explicit Running(const Options& options)
-        : game(options),
+        : memory(options.memoryBudget),
+          game(options),
           chat(game, turns, options.bindAddress, options.chatPort, options.chatLoginDeadline,
-               options.chatAnswerDeadline, options.clock, openFiles),
-          http(game, turns, options.bindAddress, options.port, chat.port(), options.gate, options.httpDeadlines,
-               options.httpMemoryBudget, openFiles) {}
+               options.chatAnswerDeadline, options.clock, openFiles, memory),
+          http(game, turns, options.bindAddress, options.port, chat.port(), options.gate, options.httpDeadlines, memory,
+               openFiles) {}
     // The hashes answer through the front, so they end while it is still there.
     ~Running() { game.stopHashing(); }
 
-    /// Both ports' connections count in it, so it outlives both fronts. The limit is the one of this start.
+    /// Both ports' connections count in both, so they outlive both fronts. The limit of files is the one of this
+    /// start.
     OpenFiles openFiles;
+    MemoryBudget memory;
     Game game;
     /// The game's turns, which both fronts' work takes by network and address; it outlives both, which wait for
     /// nothing of it but what they still owe their peers.

@@ -53,9 +53,10 @@ struct Options {
     /// frames past its backlog.
     std::chrono::milliseconds chatAnswerDeadline = std::chrono::seconds(30);
     HttpDeadlines httpDeadlines;
-    /// What the bodies arriving on the HTTP port and the answers that its peers have not taken yet may hold in all.
+    /// What the connections of both ports may hold in all: the HTTP port's requests and the answers that its peers
+    /// have not taken yet, the chat's frames that wait for their peers, and each connection's buffers and own cost.
     /// Only tests make it smaller.
-    std::size_t httpMemoryBudget = std::size_t{256} << 20;
+    std::size_t memoryBudget = std::size_t{256} << 20;
     /// Seconds since 1970, by default from the system. It is called on the server's own threads.
     std::function<std::int64_t()> clock;
     /// With a seed the server draws the same opponents and rewards every time.

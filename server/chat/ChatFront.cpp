@@ -25,6 +25,7 @@
 #include "core/FineClock.h"
 #include "core/GameTurns.h"
 #include "core/Listening.h"
+#include "core/MemoryBudget.h"
 #include "core/OpenFiles.h"
 
 namespace server {
@@ -109,12 +110,13 @@ class Connection final : public chat::Peer, public std::enable_shared_from_this<
 public:
     /// Its place gives way to a newcomer when the chat's open files are full, and it is closed: first those yet to log
     /// in, then the one logged in that has been quiet the longest.
-    Connection(tcp::socket socket, ClientKey from, std::shared_ptr<OpenFiles::Place> place, chat::Room& room,
-               const Turns& turns, Connections& connections, std::uint64_t& events,
+    Connection(tcp::socket socket, ClientKey from, std::shared_ptr<OpenFiles::Place> place, MemoryBudget& budget,
+               chat::Room& room, const Turns& turns, Connections& connections, std::uint64_t& events,
                std::chrono::milliseconds answerDeadline)
         : client(std::move(from)),
           socket_(std::move(socket)),
           place_(std::move(place)),
+          budget_(budget),
           room_(room),
           turns_(turns),
           connections_(connections),
@@ -132,14 +134,18 @@ public:
     ~Connection() {
         room_.leave(*this);
         if (known_) connections_.erase(*known_);
+        if (held_) budget_.close(*held_);
     }
 
     /// Whom the chat's shares count the connection under.
     const ClientKey client;
 
-    /// The game logs in as soon as it has connected; what has not by the deadline is closed.
+    /// The game logs in as soon as it has connected; what has not by the deadline is closed. So is a connection
+    /// whose network holds as much memory as any other.
     void start(std::chrono::milliseconds loginDeadline) {
         known_ = connections_.insert(connections_.end(), weak_from_this());
+        held_ = budget_.openChat(client, loser());
+        if (!held_) return close();
         place_->whenGivingWay([connection = weak_from_this(), executor = socket_.get_executor()](Standing from) {
             asio::post(executor, [connection, from] {
                 if (const auto self = connection.lock()) self->onPlaceGone(from);
@@ -161,16 +167,16 @@ public:
 
     // A game may read nothing for a while, and anyone may whisper to anyone: past the backlog a peer loses its oldest
     // frames, not its connection, which the game would not open again by itself. Whole frames, so that what it reads
-    // still parses; what is being written stays.
+    // still parses; what is being written stays. The frames wait in the server's memory budget, where a crowd's
+    // backlogs give way to others as any of its memory does.
     void send(const std::string& frame) override {
-        if (!socket_.is_open()) return;
-        waiting_.push_back(frame);
-        waitingBytes_ += frame.size();
-        if (playerId.empty() && waitingBytes_ > kLargestBacklogBeforeLogin) return close();
-        while (waitingBytes_ + writing_.size() - written_ > kLargestBacklog && waiting_.size() > 1) {
-            waitingBytes_ -= waiting_.front().size();
-            waiting_.pop_front();
-        }
+        if (!socket_.is_open() || !held_) return;
+        const std::size_t unwritten = writing_.size() - written_;
+        const std::optional<std::size_t> waiting =
+            budget_.queueFrame(*held_, frame, kLargestBacklog - std::min(unwritten, kLargestBacklog));
+        // It has given way.
+        if (!waiting) return close();
+        if (playerId.empty() && *waiting > kLargestBacklogBeforeLogin) return close();
         if (writing_.empty()) {
             lastTaken_ = std::chrono::steady_clock::now();
             writeWaiting();
@@ -182,6 +188,8 @@ public:
         place_->stand(Standing::kHeld);
         error_code ignored;
         socket_.close(ignored);
+        // What it held is free at once; a write under way keeps its bytes until it has been told.
+        if (held_) budget_.close(*std::exchange(held_, std::nullopt));
     }
 
     // The frame's turn comes among the HTTP front's requests, by network and address, so that a network's flood of
@@ -222,6 +230,7 @@ private:
             if (error == asio::error::would_block) return readFrames();
             if (error) return close();
             received_.append(piece, got);
+            if (!budget_.holdBuffers(*held_, received_.capacity())) return close();
             takeFrames();
         });
     }
@@ -240,7 +249,19 @@ private:
         received_.erase(0, received_.size() - rest.size());
         // A long frame once taken leaves nothing behind.
         if (received_.capacity() > 2 * kReadPiece && received_.size() < kReadPiece) received_.shrink_to_fit();
+        if (held_) budget_.holdBuffers(*held_, received_.capacity());
         if (!isInTurn_ && socket_.is_open()) readFrames();
+    }
+
+    /// Tells the connection on its thread what it has given up for another's room; its frames that gave way are
+    /// gone already.
+    MemoryBudget::Lose loser() {
+        return [connection = weak_from_this(), executor = socket_.get_executor()](MemoryBudget::Loss loss) {
+            if (loss != MemoryBudget::Loss::kConnection) return;
+            asio::post(executor, [connection] {
+                if (const auto self = connection.lock()) self->close();
+            });
+        };
     }
 
     void onFrame(std::string_view payload) {
@@ -296,14 +317,9 @@ private:
     /// Goes on with what is being written, or else with the next frames that wait; empty once all is written.
     void writeWaiting() {
         if (written_ == writing_.size()) {
-            writing_ = {};
+            if (!held_) return;
+            writing_ = budget_.takeFrames(*held_, kWritePiece);
             written_ = 0;
-            while (!waiting_.empty() &&
-                   (writing_.empty() || writing_.size() + waiting_.front().size() <= kWritePiece)) {
-                writing_ += waiting_.front();
-                waitingBytes_ -= waiting_.front().size();
-                waiting_.pop_front();
-            }
             if (writing_.empty()) return;
         }
         socket_.async_write_some(asio::buffer(writing_) + written_,
@@ -335,6 +351,9 @@ private:
 
     tcp::socket socket_;
     const std::shared_ptr<OpenFiles::Place> place_;
+    MemoryBudget& budget_;
+    /// The connection as the budget knows it, while it is open.
+    std::optional<MemoryBudget::Connection> held_;
     /// Counts among its address's connections that have yet to log in.
     bool yetToLogIn_ = false;
     chat::Room& room_;
@@ -345,11 +364,7 @@ private:
     std::uint64_t& events_;
     const std::chrono::milliseconds answerDeadline_;
     std::string received_;
-    /// Whole frames, oldest first, and the bytes in them. A list, which takes no memory while it is empty, as it is for
-    /// nearly every connection nearly always.
-    std::list<std::string> waiting_;
-    std::size_t waitingBytes_ = 0;
-    /// The frames being written, of which so many bytes have been.
+    /// The frames being written, of which so many bytes have been; those after them wait in the budget.
     std::string writing_;
     std::size_t written_ = 0;
     /// When the peer last took some of what was written, or writing began.
@@ -377,10 +392,11 @@ class ChatFront::Listener {
 public:
     Listener(Game& game, GameTurns& turns, const std::string& address, int port,
              std::chrono::milliseconds loginDeadline, std::chrono::milliseconds answerDeadline,
-             const std::function<std::int64_t()>& clock, OpenFiles& openFiles)
+             const std::function<std::int64_t()>& clock, OpenFiles& openFiles, MemoryBudget& budget)
         : loginDeadline_(loginDeadline),
           answerDeadline_(answerDeadline),
           openFiles_(openFiles),
+          budget_(budget),
           room_(game, fineClock(clock)),
           turns_{turns, std::make_shared<Handback>(io_)},
           acceptor_(io_) {
@@ -448,8 +464,8 @@ private:
         if (!client) return;  // gone before it was taken
         if (auto place =
                 openFiles_.admit(OpenFiles::Port::kChat, *client, {.unfinished = kMostWaitingFromOneAddress})) {
-            std::make_shared<Connection>(std::move(socket), std::move(*client), std::move(place), room_, turns_,
-                                         connections_, events_, answerDeadline_)
+            std::make_shared<Connection>(std::move(socket), std::move(*client), std::move(place), budget_, room_,
+                                         turns_, connections_, events_, answerDeadline_)
                 ->start(loginDeadline_);
         }
     }
@@ -471,6 +487,7 @@ private:
 
     const std::chrono::milliseconds loginDeadline_, answerDeadline_;
     OpenFiles& openFiles_;
+    MemoryBudget& budget_;
     // Before io_, whose end frees the connections.
     chat::Room room_;
     /// Its handback is kept by the frames that wait for the game, which may come back after the front has gone.
@@ -486,10 +503,10 @@ private:
 
 ChatFront::ChatFront(Game& game, GameTurns& turns, const std::string& address, int port,
                      std::chrono::milliseconds loginDeadline, std::chrono::milliseconds answerDeadline,
-                     const std::function<std::int64_t()>& clock, OpenFiles& openFiles) {
+                     const std::function<std::int64_t()>& clock, OpenFiles& openFiles, MemoryBudget& budget) {
     try {
-        listener_ =
-            std::make_unique<Listener>(game, turns, address, port, loginDeadline, answerDeadline, clock, openFiles);
+        listener_ = std::make_unique<Listener>(game, turns, address, port, loginDeadline, answerDeadline, clock,
+                                               openFiles, budget);
         port_ = listener_->port();
     } catch (const boost::system::system_error& failure) {
         throw std::runtime_error(

@@ -10,6 +10,7 @@ namespace server {
 
 class Game;
 class GameTurns;
+class MemoryBudget;
 class OpenFiles;
 
 /// Serves the chat on a TCP port and a thread of its own for as long as it lives. The game sends no keep-alive, so an
@@ -18,11 +19,12 @@ class OpenFiles;
 class ChatFront {
 public:
     /// Throws a one-line error if it cannot listen. The clock is the server's, if it is not the system's. Its
-    /// connections take their files from the chat port's half of `openFiles`, and the frames that need the game take
-    /// their turns among the HTTP front's requests in `turns`; both outlive the front.
+    /// connections take their files from the chat port's half of `openFiles` and their memory, their frames waiting
+    /// for their peers included, from `budget`, and the frames that need the game take their turns among the HTTP
+    /// front's requests in `turns`; all three outlive the front.
     ChatFront(Game& game, GameTurns& turns, const std::string& address, int port,
               std::chrono::milliseconds loginDeadline, std::chrono::milliseconds answerDeadline,
-              const std::function<std::int64_t()>& clock, OpenFiles& openFiles);
+              const std::function<std::int64_t()>& clock, OpenFiles& openFiles, MemoryBudget& budget);
     ~ChatFront();
 
     int port() const { return port_; }

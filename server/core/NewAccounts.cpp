@@ -44,7 +44,7 @@ NewAccounts::Slot NewAccounts::reserve(const ClientKey& client, const std::strin
     address->second.forgetBefore(now);
     network->second.forgetBefore(now);
     if (!address->second.hasRoomFor(account, perHour_) ||
-        !network->second.hasRoomFor(account, kAddressesOfANetwork * perHour_)) {
+        !network->second.hasRoomFor(account, std::int64_t{kAddressesOfANetwork} * perHour_)) {
         // A crowd refused from address after address of its network leaves nothing behind.
         if (address->second.isEmpty()) addresses_.erase(address);
         if (network->second.isEmpty()) networks_.erase(network);
@@ -71,8 +71,8 @@ void NewAccounts::sweep(Seconds now) {
     lastSweep_ = now;
 }
 
-bool NewAccounts::Group::hasRoomFor(const std::string& account, int limit) const {
-    return pending.contains(account) || static_cast<int>(made.size() + pending.size()) < limit;
+bool NewAccounts::Group::hasRoomFor(const std::string& account, std::int64_t limit) const {
+    return pending.contains(account) || static_cast<std::int64_t>(made.size() + pending.size()) < limit;
 }
 
 void NewAccounts::Group::forgetBefore(Seconds now) {

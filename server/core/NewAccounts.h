@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -58,8 +59,9 @@ private:
         std::map<std::string, int> pending;
 
         bool isEmpty() const { return made.empty() && pending.empty(); }
-        /// Whether the account may be made here now, with at most `limit` made or being made in the hour.
-        bool hasRoomFor(const std::string& account, int limit) const;
+        /// Whether the account may be made here now, with at most `limit` made or being made in the hour; wide enough
+        /// for five times any address's limit.
+        bool hasRoomFor(const std::string& account, std::int64_t limit) const;
         void forgetBefore(Seconds now);
         void settle(const std::string& account, Seconds since, bool isKept);
     };

@@ -118,6 +118,31 @@ bool Shares::makeRoom(const Holder& client, std::size_t amount, const std::funct
     return fits(amount);
 }
 
+bool Shares::forceRoom(const Holder& client, std::size_t amount, const std::function<void(const Giver&)>& giveOne) {
+    if (makeRoom(client, amount, giveOne)) return true;
+    while (!fits(amount)) {
+        const std::optional<Giver> giver = lastGiverFor(client);
+        if (!giver) return false;
+        withdraw(giver->holder, giver->piece);
+        giveOne(*giver);
+    }
+    return true;
+}
+
+std::optional<Shares::Giver> Shares::lastGiverFor(const Holder& client) const {
+    const auto own = networks_.find(client.network);
+    if (own != networks_.end()) {
+        const auto address = own->second.addresses.find(client.address);
+        if (address != own->second.addresses.end() && !address->second.line.empty())
+            return Giver{client, address->second.line.begin()->second};
+    }
+    if (givers_.empty()) return std::nullopt;
+    const std::string& networkName = givers_.rbegin()->second;
+    const Network& network = networks_.at(networkName);
+    const std::string& addressName = network.givers.rbegin()->second;
+    return Giver{{networkName, addressName}, network.addresses.at(addressName).line.begin()->second};
+}
+
 const std::string* Shares::largestAbove(const Ranking& ranking, std::size_t floor, const std::string& skipped) {
     // The largest two are enough: one of them is not the one skipped.
     auto largest = ranking.rbegin();

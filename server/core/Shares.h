@@ -91,6 +91,11 @@ public:
     /// Has the givers that giverFor names give up a piece each through `giveOne`, which gives its amount back, until
     /// the amount fits or nobody gives way; whether it fits.
     bool makeRoom(const Holder& client, std::size_t amount, const std::function<void(const Giver&)>& giveOne);
+    /// The same for what is never refused, as an answer that the game has made: where the rule names nobody and it
+    /// still does not fit, the client's own address gives up its pieces first, and then the largest network's largest
+    /// address, so that a smaller network never gives way before a larger one. Whether it fits; it does unless no
+    /// piece is left that may give way.
+    bool forceRoom(const Holder& client, std::size_t amount, const std::function<void(const Giver&)>& giveOne);
 
 private:
     /// Sizes with their holders, the largest last.
@@ -117,6 +122,8 @@ private:
     /// holder once it holds and offers nothing.
     template <typename Change>
     void change(Place place, const Change& apply);
+    /// Who gives way for what is never refused once the rule names nobody.
+    std::optional<Giver> lastGiverFor(const Holder& client) const;
     /// The largest in the ranking, but for `skipped`, if it is larger than `floor`.
     static const std::string* largestAbove(const Ranking& ranking, std::size_t floor, const std::string& skipped);
 

@@ -15,9 +15,9 @@
 
 #include "Server.h"
 #include "core/ClientKey.h"
+#include "core/MemoryBudget.h"
 #include "core/OpenFiles.h"
 #include "http/HeaderScanner.h"
-#include "http/MemoryBudget.h"
 
 namespace server {
 

@@ -86,13 +86,13 @@ bool isKnown(http::verb method) {
 }  // namespace
 
 HttpFront::HttpFront(Game& game, GameTurns& turns, const std::string& address, int port, int chatPort, Gate gate,
-                     const HttpDeadlines& deadlines, std::size_t memoryBudget, OpenFiles& openFiles)
+                     const HttpDeadlines& deadlines, MemoryBudget& budget, OpenFiles& openFiles)
     : game_(game),
       chatPort_(chatPort),
       gate_(std::move(gate)),
       turns_(turns),
       listener_(std::make_unique<HttpListener>(
-          address, port, deadlines, memoryBudget, openFiles,
+          address, port, deadlines, budget, openFiles,
           [this](HttpRequest request, const ClientKey& client, Respond respond, const AwaitGame& awaitGame) {
               try {
                   handle(request, client, respond, awaitGame);

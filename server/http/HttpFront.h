@@ -12,6 +12,7 @@ namespace server {
 class Game;
 class GameTurns;
 class HttpListener;
+class MemoryBudget;
 class OpenFiles;
 
 /// Serves the status, version, passport and game paths on one port for as long as it lives. It logs no request, since
@@ -19,9 +20,9 @@ class OpenFiles;
 class HttpFront {
 public:
     /// Throws a one-line error if it cannot listen. Its connections take their files from the HTTP port's half of
-    /// `openFiles`, and the game's requests run in `turns`; both outlive the front.
+    /// `openFiles` and their memory from `budget`, and the game's requests run in `turns`; all three outlive the front.
     HttpFront(Game& game, GameTurns& turns, const std::string& address, int port, int chatPort, Gate gate,
-              const HttpDeadlines& deadlines, std::size_t memoryBudget, OpenFiles& openFiles);
+              const HttpDeadlines& deadlines, MemoryBudget& budget, OpenFiles& openFiles);
     /// Waits for the answers that the game still owes.
     ~HttpFront();
 

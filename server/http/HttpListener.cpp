@@ -33,14 +33,14 @@ constexpr std::size_t kWorthReturning = 4 << 20;
 
 }  // namespace
 
-HttpListener::HttpListener(const std::string& address, int port, const HttpDeadlines& deadlines,
-                           std::size_t memoryBudget, OpenFiles& openFiles, HttpHandler handler)
+HttpListener::HttpListener(const std::string& address, int port, const HttpDeadlines& deadlines, MemoryBudget& budget,
+                           OpenFiles& openFiles, HttpHandler handler)
     : deadlines_(deadlines),
       handler_([this, handler = std::move(handler)](HttpRequest request, const ClientKey& client, Respond respond,
                                                     const AwaitGame& awaitGame) {
           if (!stopping_) handler(std::move(request), client, std::move(respond), awaitGame);
       }),
-      budget_(memoryBudget),
+      budget_(budget),
       openFiles_(openFiles),
       work_(loop_.get_executor()),
       returning_(asio::make_strand(loop_)),

@@ -28,8 +28,8 @@ inline constexpr int kMostConnectionsFromOneAddress = 64;
 class HttpListener {
 public:
     /// Throws a one-line error if it cannot listen. The connections take their files from the port's half of
-    /// `openFiles`, which outlives the listener.
-    HttpListener(const std::string& address, int port, const HttpDeadlines& deadlines, std::size_t memoryBudget,
+    /// `openFiles` and their memory from `budget`, both of which outlive the listener.
+    HttpListener(const std::string& address, int port, const HttpDeadlines& deadlines, MemoryBudget& budget,
                  OpenFiles& openFiles, HttpHandler handler);
     /// Waits for the answers that the handler still owes.
     ~HttpListener();
@@ -42,8 +42,8 @@ private:
     void onAccept(boost::system::error_code error, boost::asio::ip::tcp::socket socket);
     /// Gives the connection its place and starts it, or closes it.
     void take(boost::asio::ip::tcp::socket socket);
-    /// Now and then gives the system back what the connections have freed, as the budget counts it, and has the failure
-    /// logs tell what they left out.
+    /// Now and then gives the system back what the connections of both ports have freed, as the budget counts it, and
+    /// has the failure logs tell what they left out.
     void returnMemory();
 
     const HttpDeadlines deadlines_;
@@ -51,7 +51,7 @@ private:
     /// Set on the event loop as the listener goes, after which no request reaches the handler.
     std::atomic<bool> stopping_ = false;
     PendingAnswers pending_;
-    MemoryBudget budget_;
+    MemoryBudget& budget_;
 
     OpenFiles& openFiles_;
     FailureLog failedConnections_;

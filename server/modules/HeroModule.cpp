@@ -78,7 +78,7 @@ const Kind& pickHero(Request& request, int stars) {
 }
 
 void sendToInbox(Request& request, const Kind& hero) {
-    std::vector<Message>& inbox = request.player.inbox;
+    std::vector<Message>& inbox = request.player.inbox.edit();
     int number = 1;
     while (std::ranges::count(inbox, std::to_string(number), &Message::id) > 0) ++number;
     const std::string text = fmt::format("{}星英雄{}响应了您的召集", hero.number("Quality"), hero.text("name_cn"));

@@ -28,7 +28,7 @@ Json messageView(const World& world, const Message& message) {
 
 Json inbox(Request& request) {
     Json messages = Json::array();
-    for (const Message& message : request.player.inbox) messages.push_back(messageView(request.world, message));
+    for (const Message& message : *request.player.inbox) messages.push_back(messageView(request.world, message));
     return messages;
 }
 
@@ -44,7 +44,7 @@ Json useInviteCode(Request& request) {
 
     Player& inviter = request.editPlayer(code);
     const std::string news = player.nickname + "使用了您的邀请码";
-    inviter.inbox.push_back({"reward", player.id, news, request.now, kInviteGems});
+    inviter.inbox.edit().push_back({"reward", player.id, news, request.now, kInviteGems});
     inviter.notices.push_back({"notice", news});
     return {{"msg", fmt::format("领取成功，获得{}宝石", kInviteGems)}, {"gem", kInviteGems}};
 }
@@ -52,16 +52,17 @@ Json useInviteCode(Request& request) {
 Json collectGift(Request& request) {
     Player& player = request.player;
     const std::string &type = request.parameters.text("type"), &id = request.parameters.text("fid");
+    std::vector<Message>& inbox = player.inbox.edit();
     const auto message =
-        std::ranges::find_if(player.inbox, [&](const Message& each) { return each.type == type && each.id == id; });
-    require(message != player.inbox.end() && (message->gems > 0 || !message->hero.empty()), "这份奖励已经领取过了");
+        std::ranges::find_if(inbox, [&](const Message& each) { return each.type == type && each.id == id; });
+    require(message != inbox.end() && (message->gems > 0 || !message->hero.empty()), "这份奖励已经领取过了");
     // The game lets a hero in only where its map has an altar, finished or not.
     const auto isAltar = [](const Building& each) { return each.name == "hero_altar"; };
     require(message->hero.empty() || std::ranges::any_of(player.town, isAltar), "请建造英雄祭坛");
     const int gems = message->gems;
     credit(request.config, player, "gem", gems);
     if (!message->hero.empty()) grantHero(request.config, player, message->hero);
-    player.inbox.erase(message);
+    inbox.erase(message);
     return {{"msg", "领取成功"}, {"gem", gems}, {"hero", rosterView(player, request.now)}};
 }
 

@@ -74,8 +74,8 @@ Json use(Request& request) {
 /// Removes a message from the inbox; an item that it announces is in the inventory already.
 Json skip(Request& request) {
     const std::string &type = request.parameters.text("type"), &id = request.parameters.text("rid");
-    const auto removed =
-        std::erase_if(request.player.inbox, [&](const Message& each) { return each.type == type && each.id == id; });
+    const auto removed = std::erase_if(request.player.inbox.edit(),
+                                       [&](const Message& each) { return each.type == type && each.id == id; });
     require(removed > 0, "这条消息已经不存在了");
     return {};
 }

@@ -10,7 +10,7 @@ namespace {
 /// The game reads it as a number.
 std::string freePackageId(const Player& player) {
     int id = 1;
-    for (const Message& message : player.inbox) {
+    for (const Message& message : *player.inbox) {
         if (message.type == "package") id = std::max(id, std::stoi(message.id) + 1);
     }
     return std::to_string(id);
@@ -40,11 +40,11 @@ void deliverItem(const Context& context, Player& player, const std::string& name
     storeItem(context, player, name, count);
     const Kind& kind = context.config.kind(name);
     const std::string news = fmt::format("{}：{}x{}已放入背包", reason, kind.text("name_cn"), count);
-    player.inbox.push_back({.type = "package",
-                            .id = freePackageId(player),
-                            .text = news,
-                            .time = context.now,
-                            .packType = categoryOf(kind)});
+    player.inbox.edit().push_back({.type = "package",
+                                   .id = freePackageId(player),
+                                   .text = news,
+                                   .time = context.now,
+                                   .packType = categoryOf(kind)});
     player.notices.push_back({"notice", news});
 }
 

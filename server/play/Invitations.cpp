@@ -15,7 +15,7 @@ bool isFrom(const Message& message, const std::string& kind, const std::string& 
 /// Refuses an invitation for which the receiver has no place left.
 void checkRoomFor(const Request& request, const Player& receiver, const std::string& kind) {
     std::size_t waiting = 0, fromNetwork = 0;
-    for (const Message& each : receiver.inbox) {
+    for (const Message& each : *receiver.inbox) {
         if (each.type != kind) continue;
         ++waiting;
         // One saved before networks were kept counts toward the whole only.
@@ -30,15 +30,17 @@ void checkRoomFor(const Request& request, const Player& receiver, const std::str
 void sendInvitation(const Request& request, Player& receiver, const std::string& kind, const std::string& text) {
     const Player& sender = request.player;
     const auto isThis = [&](const Message& each) { return isFrom(each, kind, sender.id); };
-    require(std::ranges::none_of(receiver.inbox, isThis), "已经发送过了，请等待对方回复");
+    require(std::ranges::none_of(*receiver.inbox, isThis), "已经发送过了，请等待对方回复");
     checkRoomFor(request, receiver, kind);
-    receiver.inbox.push_back(
+    receiver.inbox.edit().push_back(
         {.type = kind, .id = sender.id, .text = text, .time = request.now, .network = request.network});
     receiver.notices.push_back({kind, sender.nickname + text});
 }
 
 bool takeInvitation(Player& player, const std::string& kind, const std::string& senderId) {
-    return std::erase_if(player.inbox, [&](const Message& each) { return isFrom(each, kind, senderId); }) > 0;
+    const auto isThis = [&](const Message& each) { return isFrom(each, kind, senderId); };
+    // Looked for first, so that a request that takes nothing leaves the inbox shared.
+    return std::ranges::any_of(*player.inbox, isThis) && std::erase_if(player.inbox.edit(), isThis) > 0;
 }
 
 }  // namespace server

@@ -35,7 +35,7 @@ void countTimesFrom(Seconds now, Player& player) {
     for (auto& [id, hero] : player.heroes) {
         if (hero.overTime) *hero.overTime += now;
     }
-    for (Message& message : player.inbox) message.time += now;
+    for (Message& message : player.inbox.edit()) message.time += now;
     for (Item& item : player.items) {
         if (item.expiry) *item.expiry += now;
     }

@@ -4,6 +4,7 @@
 
 #include "state/Battles.h"
 #include "state/Building.h"
+#include "state/Shared.h"
 
 namespace server {
 
@@ -129,7 +130,8 @@ struct Player {
     /// From when on the clan may be asked for troops again.
     Seconds clanRequestTime = 0;
     std::vector<std::string> friends;
-    std::vector<Message> inbox;
+    /// Shared with the undo's copy until a request changes it: strangers fill it, and most of his requests leave it be.
+    Shared<std::vector<Message>> inbox;
     std::vector<Notice> notices;
     bool usedInviteCode = false;
 

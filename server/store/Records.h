@@ -16,6 +16,11 @@ template <class T>
 concept Optional = requires(T value) {
     value.has_value();
 };
+/// A part that copies of a record share, state/Shared.h, saved as what it holds.
+template <class T>
+concept SharedPart = requires(T value) {
+    value.edit();
+};
 template <class T>
 concept Map = requires {
     typename T::mapped_type;
@@ -67,6 +72,8 @@ Json writeValue(const T& value) {
             (write(fields), ...);
         });
         return object;
+    } else if constexpr (records::SharedPart<T>) {
+        return writeValue(*value);
     } else if constexpr (records::Optional<T>) {
         return value ? writeValue(*value) : Json();
     } else if constexpr (records::Map<T>) {
@@ -94,6 +101,8 @@ void readValue(const Json& json, T& value) {
                 if (!isKnown) throw records::ReadError(key, "no such field");
             });
         }
+    } else if constexpr (records::SharedPart<T>) {
+        readValue(json, value.edit());
     } else if constexpr (records::Optional<T>) {
         readValue(json, value.emplace());
     } else if constexpr (records::Map<T>) {

@@ -652,7 +652,8 @@ class HeldRequests {
 public:
     explicit HeldRequests(int places)
         : openFiles_(2 * places, 0),
-          listener_("127.0.0.1", 0, {}, 10'000'000, openFiles_,
+          budget_(10'000'000),
+          listener_("127.0.0.1", 0, {}, budget_, openFiles_,
                     [this](server::HttpRequest, const server::ClientKey&, server::Respond respond,
                            const server::AwaitGame& awaitGame) {
                         server::HttpResponse busy{boost::beast::http::status::ok, 11};
@@ -692,6 +693,7 @@ private:
         std::function<bool()> taken;
     };
     server::OpenFiles openFiles_;
+    server::MemoryBudget budget_;
     std::mutex lock_;
     std::condition_variable arrived_;
     std::vector<Request> held_;
@@ -785,7 +787,7 @@ protected:
     FrontBudget() : FrontBudget(std::make_shared<HeldTurns>()) {}
     explicit FrontBudget(std::shared_ptr<HeldTurns> held)
         : ServerTest([held](server::Options& options) {
-              options.httpMemoryBudget = kBudget;
+              options.memoryBudget = kBudget;
               options.clock = [held, clock = options.clock] {
                   held->pass();
                   return clock();

@@ -14,6 +14,7 @@
 #include "chat/ChatFront.h"
 #include "core/Game.h"
 #include "core/GameTurns.h"
+#include "core/MemoryBudget.h"
 #include "core/OpenFiles.h"
 #include "http/HttpListener.h"
 
@@ -220,15 +221,16 @@ TEST(Accepting, AFailureWhileTakingAConnectionLeavesThePortAccepting) {
         server::Game game(server::Options{
             .dataFolder = folder, .configFolder = SOURCE_FOLDER "/server/data", .cheapPasswords = true});
         server::GameTurns turns;
+        server::MemoryBudget budget(std::size_t{1} << 20);
         // The front, kept for as long as it is needed, and its port.
         const auto serve = [&](Port port, OpenFiles& files) -> std::pair<std::shared_ptr<void>, int> {
             if (port == Port::kChat) {
                 auto chat = std::make_shared<server::ChatFront>(game, turns, "127.0.0.1", 0, std::chrono::seconds(10),
-                                                                std::chrono::seconds(30), nullptr, files);
+                                                                std::chrono::seconds(30), nullptr, files, budget);
                 return {chat, chat->port()};
             }
             auto http = std::make_shared<server::HttpListener>(
-                "127.0.0.1", 0, server::HttpDeadlines{}, std::size_t{1} << 20, files,
+                "127.0.0.1", 0, server::HttpDeadlines{}, budget, files,
                 [](server::HttpRequest, const server::ClientKey&, server::Respond, const server::AwaitGame&) {});
             return {http, http->port()};
         };

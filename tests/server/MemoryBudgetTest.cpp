@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "http/MemoryBudget.h"
+#include "core/MemoryBudget.h"
 
 namespace {
 
@@ -17,19 +17,21 @@ constexpr std::size_t kCost = MemoryBudget::kConnectionCost;
 constexpr std::size_t kUnit = 1 << 20;
 
 /// A connection from an address ("a/1") of a network ("a"), or from a network of its own, holding `units` as it
-/// stands: as its buffers while it awaits a request, as its request while it sends its body or the game runs it, or
-/// as its answer.
+/// stands: as its buffers while it awaits a request or ends, as its request while it sends its body or the game runs
+/// it, or as its answer. A chat connection holds its units as its read buffer, and as many frames of a unit each
+/// wait for its peer.
 struct Held {
     std::string from;
     Standing standing;
-    std::size_t units = 0;
+    std::size_t units = 0, frames = 0;
 };
 
 server::ClientKey keyOf(const std::string& from) { return {from, from, from.substr(0, from.find('/'))}; }
 
 /// Opens the connection and has it hold what it says; whether all of it was taken.
 bool hold(MemoryBudget& budget, const Held& held, MemoryBudget::Lose lose, MemoryBudget::Connection& connection) {
-    const auto opened = budget.open(keyOf(held.from), std::move(lose));
+    const auto opened = held.standing == Standing::kChatting ? budget.openChat(keyOf(held.from), std::move(lose))
+                                                             : budget.open(keyOf(held.from), std::move(lose));
     if (!opened) return false;
     connection = *opened;
     const std::size_t bytes = held.units * kUnit;
@@ -41,16 +43,24 @@ bool hold(MemoryBudget& budget, const Held& held, MemoryBudget::Lose lose, Memor
             return budget.stand(connection, Standing::kReceivingBody) && budget.holdRequest(connection, bytes) &&
                    budget.stand(connection, held.standing);
         case Standing::kAnswering: budget.holdAnswer(connection, bytes); return true;
-        case Standing::kEnding: return budget.stand(connection, held.standing);
+        case Standing::kEnding: return budget.stand(connection, held.standing) && budget.holdBuffers(connection, bytes);
+        case Standing::kChatting: {
+            bool whole = budget.holdBuffers(connection, bytes);
+            for (std::size_t frame = 0; frame < held.frames; ++frame)
+                whole = budget.queueFrame(connection, std::string(kUnit, 'f'), SIZE_MAX) && whole;
+            return whole;
+        }
     }
     return false;
 }
 
-Loss lossOf(Standing standing) {
+/// What a connection standing so may lose: a chat connection its frames one by one, and then itself.
+bool mayLose(Standing standing, Loss loss) {
     switch (standing) {
-        case Standing::kAwaitingRequest: return Loss::kConnection;
-        case Standing::kReceivingBody: return Loss::kBody;
-        default: return Loss::kAnswer;
+        case Standing::kAwaitingRequest: return loss == Loss::kConnection;
+        case Standing::kReceivingBody: return loss == Loss::kBody;
+        case Standing::kChatting: return loss == Loss::kFrame || loss == Loss::kConnection;
+        default: return loss == Loss::kAnswer;
     }
 }
 
@@ -60,13 +70,14 @@ Loss lossOf(Standing standing) {
 // refused instead.
 TEST(MemoryBudget, MakesRoomByTheRuleOfShares) {
     constexpr Standing kAwaiting = Standing::kAwaitingRequest, kBody = Standing::kReceivingBody,
-                       kGame = Standing::kWithGame, kAnswer = Standing::kAnswering;
+                       kGame = Standing::kWithGame, kAnswer = Standing::kAnswering, kEnding = Standing::kEnding,
+                       kChat = Standing::kChatting;
     struct Case {
         const char* name;
         std::vector<Held> held;
         Held asked;
         bool taken;
-        /// Of those held, in the order they gave way.
+        /// Of those held, in the order they gave way, a chat connection once for each frame.
         std::vector<std::size_t> displaced;
     };
     const std::vector<Case> cases = {
@@ -119,11 +130,46 @@ TEST(MemoryBudget, MakesRoomByTheRuleOfShares) {
          {2, 1, 0}},
         {"the game's requests do not give way", {{"a", kGame, 60}, {"a", kAnswer, 35}}, {"b", kBody, 20}, true, {1}},
         {"nor is anything else given for them", {{"a", kGame, 90}, {"b", kAnswer, 5}}, {"c", kBody, 20}, false, {}},
-        {"an answer that no one gives way to drops the oldest answers",
+        {"an answer that no one gives way to takes its own address's older answers first",
          {{"a", kAnswer, 50}, {"b", kAnswer, 50}},
          {"b", kAnswer, 20},
          true,
+         {1}},
+        {"a crowd's answer takes its own before a player's older one",
+         {{"p", kAnswer, 10}, {"c", kAnswer, 30}, {"c", kAnswer, 30}, {"c", kAnswer, 30}},
+         {"c", kAnswer, 10},
+         true,
+         {1}},
+        {"then the largest network's answers, never a smaller one's first",
+         {{"b", kAnswer, 20}, {"a", kAnswer, 20}, {"a", kAnswer, 20}, {"c", kGame, 35}},
+         {"c", kAnswer, 10},
+         true,
+         {1}},
+        {"a connection that is ending makes nobody give way",
+         {{"a", kAwaiting, 60}, {"b", kBody, 35}},
+         {"c", kEnding, 20},
+         false,
+         {}},
+        {"the largest backlog loses its oldest frames, whole, as many as it takes",
+         {{"a", kChat, 0, 30}, {"a", kChat, 0, 40}, {"b", kBody, 25}},
+         {"c", kBody, 10},
+         true,
+         {1, 1, 1, 1, 1, 1}},
+        {"a chat connection's frames before its address's answers, then the chat connection holding the most",
+         {{"a", kChat, 0, 2}, {"a", kAnswer, 4}, {"a", kChat, 30}, {"b", kBody, 30}, {"d", kBody, 30}},
+         {"c", kBody, 20},
+         true,
+         {0, 0, 1, 2}},
+        {"a crowd's backlogs give way to a player's frames",
+         {{"c/1", kChat, 0, 60}, {"c/2", kChat, 0, 30}},
+         {"p", kChat, 0, 10},
+         true,
          {0}},
+        {"a crowd's frame takes its own address's oldest frames, not a player's",
+         {{"p", kChat, 0, 10}, {"c", kChat, 0, 45}, {"c", kChat, 0, 40}},
+         {"c", kChat, 0, 5},
+         true,
+         {1}},
         {"an answer is never refused", {{"a", kGame, 95}}, {"a", kAnswer, 20}, true, {}},
     };
     for (const Case& c : cases) {
@@ -131,10 +177,12 @@ TEST(MemoryBudget, MakesRoomByTheRuleOfShares) {
         MemoryBudget budget(100 * kUnit + (c.held.size() + 1) * kCost);
         std::vector<std::size_t> displaced;
         std::vector<MemoryBudget::Connection> held(c.held.size());
+        std::vector<Loss> lastLoss(c.held.size(), Loss::kFrame);
         for (std::size_t each = 0; each < c.held.size(); ++each) {
             const auto lose = [&, each](Loss loss) {
-                EXPECT_EQ(loss, lossOf(c.held[each].standing)) << c.name << ": " << each;
+                EXPECT_TRUE(mayLose(c.held[each].standing, loss)) << c.name << ": " << each;
                 displaced.push_back(each);
+                lastLoss[each] = loss;
             };
             ASSERT_TRUE(hold(budget, c.held[each], lose, held[each])) << c.name << ": " << each;
         }
@@ -144,11 +192,11 @@ TEST(MemoryBudget, MakesRoomByTheRuleOfShares) {
                   c.taken)
             << c.name;
         EXPECT_EQ(displaced, c.displaced) << c.name;
-        // What gave way has been given back with it, and it can take no more; the rest still counts until it goes.
+        // What gave way has been given back with it, and a connection that went can take no more; the rest still
+        // counts until it goes.
         for (std::size_t each = 0; each < held.size(); ++each) {
-            const bool gaveWay = std::ranges::find(displaced, each) != displaced.end();
-            EXPECT_EQ(budget.holdRequest(held[each], 0), !gaveWay || c.held[each].standing == kBody)
-                << c.name << ": " << each;
+            const bool isGone = lastLoss[each] == Loss::kConnection || lastLoss[each] == Loss::kAnswer;
+            EXPECT_EQ(budget.holdRequest(held[each], 0), !isGone) << c.name << ": " << each;
             budget.close(held[each]);
         }
         budget.close(asked);
@@ -200,27 +248,30 @@ TEST(MemoryBudget, NobodyGivesWayForAConnectionThatIsEnding) {
     EXPECT_EQ(told, std::vector{Loss::kConnection});
 }
 
-// Past the budget with an answer and no network to give way, the answers held the longest go first, whoever holds
-// them; the answer itself is still written.
+// Past the budget with an answer and no network to give way, the answers of its own address held the longest go
+// first; the answer itself is still written.
 TEST(MemoryBudget, DropsTheAnswersHeldLongestFirst) {
     MemoryBudget budget(4 * kCost + 100 * kUnit);
     std::vector<MemoryBudget::Connection> connections, dropped;
-    for (int each = 0; each < 4; ++each) {
+    // Each as it is answered: one that still awaits its request would give way before any answer.
+    const auto answered = [&](std::size_t bytes) {
+        const std::size_t each = connections.size();
         connections.push_back(*budget.open(keyOf("a"), [&, each](Loss loss) {
             EXPECT_EQ(loss, Loss::kAnswer);
             dropped.push_back(connections[each]);
         }));
-    }
-    budget.holdAnswer(connections[0], 40 * kUnit);
-    budget.holdAnswer(connections[1], 40 * kUnit);
+        budget.holdAnswer(connections.back(), bytes);
+    };
+    answered(40 * kUnit);
+    answered(40 * kUnit);
     EXPECT_TRUE(dropped.empty());
-    budget.holdAnswer(connections[2], 40 * kUnit);
+    answered(40 * kUnit);
     EXPECT_EQ(dropped, std::vector{connections[0]});
     // A dropped answer's connection is closed, and can take no more.
     EXPECT_FALSE(budget.stand(connections[0], Standing::kAwaitingRequest));
     // An answer larger than the whole budget is still written, once every other answer has gone for it.
     dropped.clear();
-    budget.holdAnswer(connections[3], 500 * kUnit);
+    answered(500 * kUnit);
     EXPECT_EQ(dropped, (std::vector{connections[1], connections[2]}));
     for (const auto connection : connections) budget.close(connection);
     MemoryBudget::Connection whole = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 
 #include "core/NewAccounts.h"
@@ -98,5 +99,13 @@ TEST(NewAccounts, ANetworkMakesFiveAddressesWorthInAnHour) {
         EXPECT_FALSE(isRefused(accounts, c.otherNetwork)) << c.network;
         EXPECT_EQ(madeFrom(3 * kOfANetwork, kNow + server::kHour - 1), 0) << c.network;
         EXPECT_EQ(madeFrom(3 * kOfANetwork, kNow + server::kHour), kOfANetwork) << c.network;
+    }
+}
+
+// A limit set far beyond what anyone makes is no limit at all: a network's five addresses' worth of it still counts.
+TEST(NewAccounts, ALargeLimitLetsAccountsBeMade) {
+    for (const int perHour : {600'000'000, INT_MAX}) {
+        NewAccounts accounts(perHour);
+        EXPECT_FALSE(isRefused(accounts, "10.0.0.1")) << perHour;
     }
 }

@@ -5,6 +5,9 @@
 #include <fstream>
 
 #include "ServerTest.h"
+#include "state/Player.h"
+#include "store/Records.h"
+#include "store/Table.h"
 
 using namespace testing;
 
@@ -331,6 +334,34 @@ TEST_F(Storage, AnEmptiedFileIsToldOfAsANewWorld) {
     EXPECT_THAT(newPlayerId(), Not(IsEmpty()));
     server_.stop();
     EXPECT_EQ(start(), "");
+}
+
+/// What a request touched is kept for its undo; the inbox, which strangers fill, is shared with that copy until the
+/// request changes it, and what it changed still goes back or is written.
+TEST(Undo, SharesTheInboxUntilARequestChangesIt) {
+    server::Table<server::Player> players;
+    server::Player saved{.id = "1"};
+    saved.inbox.edit().assign(3, {.type = "friend", .id = "2", .text = "请求加您为好友"});
+    players.put("1", saved);
+    players.keepChanges();
+    const server::Message* const shared = players.find("1")->inbox->data();
+
+    players.edit("1")->lastSeen = 5;
+    players.undoChanges();
+    EXPECT_EQ(players.find("1")->inbox->data(), shared) << "copied for a request that left it be";
+    EXPECT_EQ(*players.find("1"), saved);
+
+    players.edit("1")->inbox.edit().pop_back();
+    EXPECT_THAT(players.changedIds(), ElementsAre("1"));
+    EXPECT_EQ(players.find("1")->inbox->size(), 2u);
+    players.undoChanges();
+    EXPECT_EQ(*players.find("1"), saved);
+
+    // Saved as the list it always was.
+    server::Player read;
+    server::readValue(server::writeValue(saved), read);
+    EXPECT_TRUE(server::writeValue(saved)["inbox"].is_array());
+    EXPECT_EQ(read, saved);
 }
 
 }  // namespace

@@ -334,43 +334,6 @@ constexpr std::size_t kFloodLineBytes = 150;
 /// want of memory.
 constexpr auto kFloodTime = std::chrono::seconds(8);
 
-/// As many open files as the system allows, since the crowd needs thousands.
-void raiseOpenFileLimit() {
-    rlimit limit{};
-    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
-        limit.rlim_cur = limit.rlim_max;
-        setrlimit(RLIMIT_NOFILE, &limit);
-    }
-}
-
-/// The server's resident memory at its highest, sampled while it lives, and counting what came and went between two
-/// looks.
-class MemoryWatch {
-public:
-    explicit MemoryWatch(ServerProcess& server)
-        : server_(server), before_(server.memory("VmRSS").value_or(0)), most_(before_) {}
-
-    void look() {
-        const std::lock_guard locked(lock_);
-        most_ = std::max({most_, server_.memory("VmRSS").value_or(0), server_.memory("VmHWM").value_or(0)});
-    }
-
-    /// At the start, its growth at most, and how far above the start it still is.
-    void addFigures(Json& line) {
-        look();
-        const double after = server_.memory("VmRSS").value_or(0);
-        line["resident_before_mb"] = std::round(before_);
-        line["growth_mb"] = std::round(most_ - before_);
-        line["kept_10s_after_mb"] = std::round(after - before_);
-    }
-
-private:
-    ServerProcess& server_;
-    std::mutex lock_;
-    const double before_;
-    double most_;
-};
-
 /// How a crowd of connections comes.
 struct Crowd {
     /// Each with 64 connections.

@@ -125,3 +125,8 @@ Json benchmarkUnyieldingHolders(const std::string& program);
 /// A player's heartbeats side by side with a fresh player's, before and after 1,600 strangers of one IPv4 /24, each
 /// with a quick account of his own, send him a friend request; and how large and slow his inbox's answer is then.
 Json benchmarkInvitations(const std::string& program);
+
+/// 2,000 logged-in chat connections of one IPv6 site, each reading 4 KB every 20 s, while each of them posts to the
+/// world once: how much the server's memory grows, what it keeps 10 s after they have gone, and whether a friend's
+/// whisper still reaches a player of another network.
+Json benchmarkSlowReaders(const std::string& program);

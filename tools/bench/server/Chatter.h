@@ -35,20 +35,37 @@ inline std::string whisper(const std::string& words, const std::string& target) 
 /// A player with an account, a game request that proves their address, and a chat connection that has logged in.
 class Chatter {
 public:
-    Chatter(const std::string& server, int chatPort, const std::string& from)
-        : Chatter(chatPort, from, playerId(server, from)) {}
+    /// From an IPv4 or an IPv6 address, to the server's chat on the loopback of the same family; a receive buffer
+    /// other than 0 is given to the socket before it connects, as a slow reader keeps it small.
+    Chatter(const std::string& server, int chatPort, const std::string& from, int receiveBuffer = 0)
+        : Chatter(chatPort, from, playerId(server, from), receiveBuffer) {}
     /// The chat's login alone, for a player whose game has proved its address already. Throws if it is unanswered.
-    Chatter(int chatPort, const std::string& from, std::string playerId) : id(std::move(playerId)) {
-        socket_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    Chatter(int chatPort, const std::string& from, std::string playerId, int receiveBuffer = 0)
+        : id(std::move(playerId)) {
+        const bool isIpv6 = from.find(':') != std::string::npos;
+        sockaddr_in6 source6{
+            .sin6_family = AF_INET6, .sin6_port = 0, .sin6_flowinfo = 0, .sin6_addr = {}, .sin6_scope_id = 0};
         sockaddr_in source{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {}, .sin_zero = {}};
-        inet_pton(AF_INET, from.c_str(), &source.sin_addr);
+        isIpv6 ? inet_pton(AF_INET6, from.c_str(), &source6.sin6_addr)
+               : inet_pton(AF_INET, from.c_str(), &source.sin_addr);
+        sockaddr_in6 chat6 = source6;
+        chat6.sin6_port = htons(chatPort);
+        inet_pton(AF_INET6, "::1", &chat6.sin6_addr);
         sockaddr_in chat = source;
         chat.sin_port = htons(chatPort);
         inet_pton(AF_INET, "127.0.0.1", &chat.sin_addr);
+        const auto* bound =
+            isIpv6 ? reinterpret_cast<const sockaddr*>(&source6) : reinterpret_cast<const sockaddr*>(&source);
+        const auto* target =
+            isIpv6 ? reinterpret_cast<const sockaddr*>(&chat6) : reinterpret_cast<const sockaddr*>(&chat);
+        const socklen_t size = isIpv6 ? sizeof source6 : sizeof source;
+        socket_ = socket(isIpv6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         const int yes = 1;
         setsockopt(socket_, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
-        if (bind(socket_, reinterpret_cast<const sockaddr*>(&source), sizeof source) != 0 ||
-            connect(socket_, reinterpret_cast<const sockaddr*>(&chat), sizeof chat) != 0) {
+        // An IPv6 network routed to the loopback is local, but its addresses are on no interface.
+        if (isIpv6) setsockopt(socket_, IPPROTO_IPV6, IPV6_FREEBIND, &yes, sizeof yes);
+        if (receiveBuffer > 0) setsockopt(socket_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+        if (bind(socket_, bound, size) != 0 || connect(socket_, target, size) != 0) {
             close(socket_);
             throw std::runtime_error("a chatter cannot connect");
         }
@@ -81,6 +98,16 @@ public:
     int frameId() const { return id_; }
     /// The frame read last, from its id on.
     const std::string& lastFrame() const { return frame_; }
+    /// Reads at most so many bytes of what has come, without waiting.
+    void readSome(std::size_t count) const {
+        std::string bytes(count, '\0');
+        recv(socket_, bytes.data(), count, MSG_DONTWAIT);
+    }
+    /// Whether the server has ended the connection, whatever it still has to read.
+    bool isClosedByServer() const {
+        pollfd ended{.fd = socket_, .events = POLLRDHUP, .revents = 0};
+        return poll(&ended, 1, 0) == 1 && (ended.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+    }
     /// Throws away whatever has come, without waiting for more.
     void skipArrived() const {
         char buffer[65536];

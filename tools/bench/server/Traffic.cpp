@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <boost/beast/http.hpp>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -185,6 +186,28 @@ std::optional<double> ServerProcess::memory(std::string_view field) const {
             return std::stod(line.substr(field.size() + 1)) / 1024;
     }
     return std::nullopt;
+}
+
+void raiseOpenFileLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
+void MemoryWatch::look() {
+    const std::lock_guard locked(lock_);
+    most_ = std::max(most_, server_.memory("VmRSS").value_or(0));
+    if (countsPeak_) most_ = std::max(most_, server_.memory("VmHWM").value_or(0));
+}
+
+void MemoryWatch::addFigures(Json& line) {
+    look();
+    const double after = server_.memory("VmRSS").value_or(0);
+    line["resident_before_mb"] = std::round(before_);
+    line["growth_mb"] = std::round(most_ - before_);
+    line["kept_10s_after_mb"] = std::round(after - before_);
 }
 
 std::string loopbackAddress(int number) {

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <functional>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -69,6 +70,29 @@ private:
     pid_t child_ = -1;
     int output_ = -1;
     std::string address_;
+};
+
+/// As many open files as the system allows, since a crowd needs thousands.
+void raiseOpenFileLimit();
+
+/// The server's resident memory at its highest, sampled while it lives, and counting what came and went between two
+/// looks, unless the program's peak is to be left out: each password hash takes 64 MB for a moment, so after a few
+/// hashes at once the peak says more of them than of what is measured.
+class MemoryWatch {
+public:
+    explicit MemoryWatch(ServerProcess& server, bool countsPeak = true)
+        : server_(server), countsPeak_(countsPeak), before_(server.memory("VmRSS").value_or(0)), most_(before_) {}
+
+    void look();
+    /// At the start, its growth at most, and how far above the start it still is.
+    void addFigures(Json& line);
+
+private:
+    ServerProcess& server_;
+    const bool countsPeak_;
+    std::mutex lock_;
+    const double before_;
+    double most_;
 };
 
 /// How long a request may take, from connecting to the whole reply. Today's search on the largest world has taken 18 s.

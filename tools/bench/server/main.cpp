@@ -45,6 +45,7 @@ constexpr Benchmark kBenchmarks[] = {
     {"proofs", benchmarkProofs},
     {"unyielding_holders", benchmarkUnyieldingHolders},
     {"invitations", benchmarkInvitations},
+    {"slow_readers", benchmarkSlowReaders},
 };
 
 bool run(const Benchmark& benchmark, const std::string& program) {

@@ -1,0 +1,323 @@
+#include "core/MemoryBudget.h"
+
+#include <ranges>
+
+namespace server {
+namespace {
+
+/// Where each piece that may give way stands in a holder's line.
+enum Kind : unsigned { kAwaitingKind, kReceivingKind, kFramesKind, kAnsweringKind, kChatKind };
+
+std::size_t costOf(const std::string& frame) { return frame.capacity() + MemoryBudget::kFrameCost; }
+
+/// So that a connection told on this thread may close itself at once.
+thread_local bool isTelling = false;
+
+}  // namespace
+
+std::optional<MemoryBudget::Connection> MemoryBudget::open(const ClientKey& client, Lose lose) {
+    return open(client, std::move(lose), kConnectionCost, Standing::kAwaitingRequest);
+}
+
+std::optional<MemoryBudget::Connection> MemoryBudget::openChat(const ClientKey& client, Lose lose) {
+    return open(client, std::move(lose), kChatConnectionCost, Standing::kChatting);
+}
+
+std::optional<MemoryBudget::Connection> MemoryBudget::open(const ClientKey& client, Lose lose, std::size_t cost,
+                                                           Standing standing) {
+    Told told;
+    std::optional<Connection> opened;
+    {
+        const std::lock_guard lock(lock_);
+        const Holder& holder = client;
+        if (makeRoom(holder, cost, true, told)) {
+            opened = nextConnection_++;
+            Record& record = records_[*opened];
+            record.id = *opened;
+            record.holder = holder;
+            record.lose = std::move(lose);
+            record.cost = cost;
+            book_.take(holder, cost);
+            setStanding(record, standing);
+        }
+    }
+    tell(told);
+    return opened;
+}
+
+void MemoryBudget::close(Connection connection) {
+    std::unique_lock lock(lock_);
+    const auto found = records_.find(connection);
+    if (found == records_.end()) return;
+    Record& record = found->second;
+    if (!record.gone) {
+        unindex(record);
+        giveBack(record, record.held());
+    }
+    records_.erase(found);
+    // A list that named it may still be on its way, on another thread, to a connection whose loop ends after this.
+    if (!isTelling) told_.wait(lock, [this] { return telling_ == 0; });
+}
+
+bool MemoryBudget::holdBuffers(Connection connection, std::size_t bytes) {
+    Told told;
+    bool held = false;
+    {
+        const std::lock_guard lock(lock_);
+        Record* record = find(connection);
+        held = record && resize(*record, &Holding::buffers, bytes, told);
+    }
+    tell(told);
+    return held;
+}
+
+bool MemoryBudget::holdRequest(Connection connection, std::size_t bytes) {
+    Told told;
+    bool held = false;
+    {
+        const std::lock_guard lock(lock_);
+        Record* record = find(connection);
+        held = record && (!record->bodyGone || bytes <= record->request) &&
+               resize(*record, &Holding::request, bytes, told);
+    }
+    tell(told);
+    return held;
+}
+
+bool MemoryBudget::stand(Connection connection, Standing standing) {
+    const std::lock_guard lock(lock_);
+    Record* record = find(connection);
+    if (!record) return false;
+    if (standing == Standing::kWithGame && record->bodyGone) return false;
+    if (standing == Standing::kAwaitingRequest) record->bodyGone = false;
+    setStanding(*record, standing);
+    return true;
+}
+
+void MemoryBudget::holdAnswer(Connection connection, std::size_t bytes) {
+    Told told;
+    {
+        const std::lock_guard lock(lock_);
+        Record* record = find(connection);
+        if (!record) return;
+        // The game has done what the request asked; and one answer at a time.
+        resize(*record, &Holding::request, 0, told);
+        resize(*record, &Holding::answer, 0, told);
+        // Out of the pieces while it makes room, so that it does not give way to itself.
+        unindex(*record);
+        makeRoom(record->holder, bytes, false, told);
+        book_.take(record->holder, bytes);
+        record->answer = bytes;
+        record->standing = Standing::kAnswering;
+        record->since = clock_++;
+        index(*record);
+    }
+    tell(told);
+}
+
+void MemoryBudget::giveBackAnswer(Connection connection) {
+    const std::lock_guard lock(lock_);
+    Record* record = find(connection);
+    if (!record) return;
+    giveBack(*record, record->answer);
+    record->answer = 0;
+    setStanding(*record, Standing::kEnding);
+}
+
+std::optional<std::size_t> MemoryBudget::queueFrame(Connection connection, std::string frame, std::size_t keep) {
+    Told told;
+    std::optional<std::size_t> waiting;
+    {
+        const std::lock_guard lock(lock_);
+        Record* record = find(connection);
+        if (!record) return std::nullopt;
+        // What the backlog drops for it makes room first.
+        while (!record->frames.empty() && record->queued + frame.size() > keep) dropOldestFrame(*record);
+        // One that holds nothing to drop does not close for its own frame.
+        record->frames.empty() ? unindex(*record) : index(*record);
+        const std::size_t bytes = costOf(frame);
+        makeRoom(record->holder, bytes, false, told);
+        if (!record->gone) {
+            book_.take(record->holder, bytes);
+            record->waiting += bytes;
+            record->queued += frame.size();
+            record->frames.push_back(std::move(frame));
+            index(*record);
+            waiting = record->queued;
+        }
+    }
+    tell(told);
+    return waiting;
+}
+
+std::string MemoryBudget::takeFrames(Connection connection, std::size_t most) {
+    const std::lock_guard lock(lock_);
+    Record* record = find(connection);
+    if (!record) return {};
+    giveBack(*record, std::exchange(record->writing, 0));
+    std::size_t count = 0, bytes = 0, taken = 0;
+    for (const std::string& frame : record->frames) {
+        if (count > 0 && bytes + frame.size() > most) break;
+        bytes += frame.size();
+        taken += costOf(frame);
+        ++count;
+    }
+    std::string writing;
+    if (count == 1) {
+        writing = std::move(record->frames.front());
+    } else {
+        writing.reserve(bytes);
+        for (std::size_t each = 0; each < count; ++each) writing += record->frames[each];
+    }
+    record->frames.erase(record->frames.begin(), record->frames.begin() + static_cast<std::ptrdiff_t>(count));
+    giveBack(*record, taken);
+    record->waiting -= taken;
+    record->queued -= bytes;
+    // What is being written is the work of the moment: it is held as it is, and goes only with its connection.
+    record->writing = writing.capacity();
+    book_.take(record->holder, record->writing);
+    index(*record);
+    return writing;
+}
+
+std::size_t MemoryBudget::takeGivenBack() {
+    const std::lock_guard lock(lock_);
+    return std::exchange(givenBack_, 0);
+}
+
+MemoryBudget::Record* MemoryBudget::find(Connection connection) {
+    const auto found = records_.find(connection);
+    return found == records_.end() || found->second.gone ? nullptr : &found->second;
+}
+
+bool MemoryBudget::makeRoom(const Holder& holder, std::size_t amount, bool refusable, Told& told) {
+    std::vector<Given> given;
+    const auto giveOne = [&](const Shares::Giver& giver) {
+        const Record& record = records_.at(giver.piece);
+        switch (record.standing) {
+            case Standing::kAwaitingRequest: giveWay(giver.piece, Loss::kConnection, given); break;
+            case Standing::kReceivingBody: giveWay(giver.piece, Loss::kBody, given); break;
+            case Standing::kChatting:
+                giveWay(giver.piece, record.frames.empty() ? Loss::kConnection : Loss::kFrame, given);
+                break;
+            default: giveWay(giver.piece, Loss::kAnswer, given); break;
+        }
+    };
+    const bool fits = refusable ? book_.makeRoom(holder, amount, giveOne) : book_.forceRoom(holder, amount, giveOne);
+    if (!fits && refusable) {
+        // Those that would have given way for nothing stay.
+        for (Given& each : std::views::reverse(given)) putBack(each);
+        return false;
+    }
+    // Counted under the lock that named them, so that none of them can close meanwhile unseen.
+    if (told.empty() && !given.empty()) ++telling_;
+    for (const Given& each : given) {
+        Record& record = records_.at(each.connection);
+        told.emplace_back(record.lose, each.loss);
+        // A chat connection's frames go with it now, rather than once it has been told.
+        if (record.gone) record.frames.clear();
+    }
+    return fits;
+}
+
+void MemoryBudget::giveWay(Connection connection, Loss loss, std::vector<Given>& given) {
+    Record& record = records_.at(connection);
+    given.push_back({connection, loss, record, {}});
+    unindex(record);
+    if (loss == Loss::kBody) {
+        giveBack(record, record.request);
+        record.request = 0;
+        record.bodyGone = true;
+    } else if (loss == Loss::kFrame) {
+        given.back().frame = dropOldestFrame(record);
+        index(record);
+    } else {
+        giveBack(record, record.held());
+        record.gone = true;
+    }
+}
+
+void MemoryBudget::putBack(Given& given) {
+    Record& record = records_.at(given.connection);
+    const std::size_t held = record.gone ? 0 : record.held();
+    book_.take(record.holder, given.before.held() - held);
+    givenBack_ -= given.before.held() - held;
+    static_cast<Holding&>(record) = given.before;
+    if (given.loss == Loss::kFrame) record.frames.push_front(std::move(given.frame));
+    index(record);
+}
+
+bool MemoryBudget::resize(Record& record, std::size_t Holding::*part, std::size_t bytes, Told& told) {
+    std::size_t& held = record.*part;
+    if (bytes <= held) {
+        giveBack(record, held - bytes);
+        held = bytes;
+    } else {
+        // A connection that is ending takes only room that is free: it never makes others give way.
+        if (record.standing == Standing::kEnding ? !book_.fits(bytes - held)
+                                                 : !makeRoom(record.holder, bytes - held, true, told))
+            return false;
+        book_.take(record.holder, bytes - held);
+        held = bytes;
+    }
+    // A chat connection's place in its holder's line goes by what it holds.
+    if (record.standing == Standing::kChatting) index(record);
+    return true;
+}
+
+std::string MemoryBudget::dropOldestFrame(Record& record) {
+    std::string oldest = std::move(record.frames.front());
+    record.frames.pop_front();
+    const std::size_t bytes = costOf(oldest);
+    giveBack(record, bytes);
+    record.waiting -= bytes;
+    record.queued -= oldest.size();
+    return oldest;
+}
+
+void MemoryBudget::setStanding(Record& record, Standing standing) {
+    unindex(record);
+    record.standing = standing;
+    record.since = clock_++;
+    index(record);
+}
+
+void MemoryBudget::index(const Record& record) {
+    if (record.gone) return unindex(record);
+    switch (record.standing) {
+        case Standing::kAwaitingRequest: book_.offer(record.holder, record.id, {kAwaitingKind, record.since}); break;
+        case Standing::kReceivingBody:
+            if (!record.bodyGone) book_.offer(record.holder, record.id, {kReceivingKind, record.since});
+            break;
+        case Standing::kAnswering: book_.offer(record.holder, record.id, {kAnsweringKind, record.since}); break;
+        // The largest backlog first, and of the connections the one that holds the most.
+        case Standing::kChatting:
+            if (record.frames.empty()) {
+                book_.offer(record.holder, record.id, {kChatKind, ~std::uint64_t{record.held()}});
+            } else {
+                book_.offer(record.holder, record.id, {kFramesKind, ~std::uint64_t{record.waiting}});
+            }
+            break;
+        case Standing::kWithGame:
+        case Standing::kEnding: break;
+    }
+}
+
+void MemoryBudget::unindex(const Record& record) { book_.withdraw(record.holder, record.id); }
+
+void MemoryBudget::giveBack(const Record& record, std::size_t bytes) {
+    book_.giveBack(record.holder, bytes);
+    givenBack_ += bytes;
+}
+
+void MemoryBudget::tell(Told& told) {
+    if (told.empty()) return;
+    // Outside the lock, as a connection may give back what it holds at once.
+    const bool wasTelling = std::exchange(isTelling, true);
+    for (auto& [lose, loss] : told) lose(loss);
+    isTelling = wasTelling;
+    const std::lock_guard lock(lock_);
+    if (--telling_ == 0) told_.notify_all();
+}
+
+}  // namespace server

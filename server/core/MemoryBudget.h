@@ -1,0 +1,168 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/ClientKey.h"
+#include "core/Shares.h"
+
+namespace server {
+
+/// What the connections of both ports may hold in all, one budget for the whole server: each open connection its own
+/// cost and its buffers; on the HTTP port the request that it sends (its header and its body) until the game has
+/// answered it, and its answer until the peer has taken it; on the chat port the frames that wait for its peer. A crowd
+/// that opens connections and sends headers without end, sends bodies and stops short of their end, asks for large
+/// answers and never reads them, or reads its chat slowly while others post to it, would otherwise hold as much as it
+/// likes until the deadlines.
+///
+/// All of it is one book of shares (core/Shares.h), counted for the connection's client: while there is room, anyone
+/// takes it; when it is full, the network that holds the most gives way to a newcomer whose network holds less, and
+/// within a network the address that holds the most. The giver gives up, one at a time:
+///  1. its connection that has waited the longest for a whole request, which is closed: it has asked for nothing yet,
+///     so nothing is lost but a header that a client sends again, and a header comes within moments of the
+///     connection, so the one that has waited the longest is the likeliest to be stalled;
+///  2. else its body that has been arriving the longest, which gets 503: its request has not been run, and the
+///     client is told to try again; a form of the game arrives within moments of its header, too;
+///  3. else the oldest frame that waits in its largest chat backlog: the peer loses a message, whole, so that what it
+///     reads still parses, and keeps its connection, which the game would not open again by itself;
+///  4. else its answer that has gone unread the longest, and its connection is closed: the game has done what it asked,
+///     so this goes late, but a player reads an answer as it comes, so such an answer is a crowd's;
+///  5. else its chat connection that holds the most, which is closed: one whose backlog is all being written, or that
+///     holds nothing but itself and its read buffer.
+/// A request that the game has taken, and a connection ending after its last answer, give nothing. Nothing gives way
+/// for what would still not fit: then the newcomer is refused, a new connection closed at once, a header or a body
+/// with 503, a read buffer with its chat connection. An answer and a chat frame are never refused, since the game has
+/// done what was asked: past the budget they make room by the same rule, and where it names no giver, the pieces of
+/// their own address go first, then those of the largest network, never a smaller one's before a larger one's.
+///
+/// Shared by the threads of both fronts; a connection calls it on its own strand or thread, and is told on any thread,
+/// outside the lock, but never once close() has returned for it.
+class MemoryBudget {
+public:
+    /// What a connection gives up for another's room; its room is given back already when it is told. A chat frame
+    /// that gave way is gone from its backlog, so its connection need do nothing.
+    enum class Loss { kConnection, kBody, kAnswer, kFrame };
+    /// Tells the connection, on any thread.
+    using Lose = std::function<void(Loss)>;
+    /// What the connection is doing, which says what of it may give way. A chat connection stands to chat throughout.
+    enum class Standing { kAwaitingRequest, kReceivingBody, kWithGame, kAnswering, kEnding, kChatting };
+    using Connection = std::uint64_t;
+
+    /// What an open connection holds besides its buffers and its request: its socket, parser, timers, strand and its
+    /// record here. 8,000 silent connections grew the program by 6.3 KB each, 4 KB of which was the buffer of their
+    /// first read.
+    static constexpr std::size_t kConnectionCost = 2300;
+    /// The same for a chat connection: its socket, timers, its place among the open files and its record here. 8,000
+    /// silent chat connections grew the program by 2.8 KB each.
+    static constexpr std::size_t kChatConnectionCost = 2800;
+    /// What a chat frame that waits holds besides its bytes: its string and its place in the queue.
+    static constexpr std::size_t kFrameCost = 48;
+
+    explicit MemoryBudget(std::size_t limit) : book_(limit) {}
+
+    /// Room for an HTTP connection as it opens, standing to await a request; nothing if it does not fit.
+    std::optional<Connection> open(const ClientKey& client, Lose lose);
+    /// The same for a chat connection, which stands to chat.
+    std::optional<Connection> openChat(const ClientKey& client, Lose lose);
+    /// Gives back all that it holds. Once it has returned, the connection is told nothing more.
+    void close(Connection connection);
+
+    /// What the connection's buffers hold now: more is refused if it does not fit, and then nothing changes. False,
+    /// too, once the connection has given way.
+    bool holdBuffers(Connection connection, std::size_t bytes);
+    /// What its request holds now, header and body together, with the same answers; false as well once its body
+    /// has given way, until it awaits another request.
+    bool holdRequest(Connection connection, std::size_t bytes);
+    /// False once the connection has given way, or to be handed to the game once its body has.
+    bool stand(Connection connection, Standing standing);
+    /// Holds the answer in place of the request, never refused, until it is given back; the connection stands to
+    /// answer.
+    void holdAnswer(Connection connection, std::size_t bytes);
+    /// The connection then stands to end unless it awaits another request; while it ends, its buffers take only room
+    /// that is free, and nobody gives way for them.
+    void giveBackAnswer(Connection connection);
+
+    /// A chat frame for the connection's peer waits here, behind those before it, until the connection takes it to
+    /// write. Past `keep` bytes waiting, the connection's oldest frames are dropped, whole, but never the newest, so
+    /// that what its peer reads still parses. Like an answer it is never refused: the room is made as for one. The
+    /// bytes that wait then; nothing once the connection has given way, as it may for its own frame.
+    std::optional<std::size_t> queueFrame(Connection connection, std::string frame, std::size_t keep);
+    /// What the chat connection took last has been written: it takes its oldest waiting frames to write next, up to
+    /// `most` bytes, or one frame that is longer. They count until the next call; empty when none waits.
+    std::string takeFrames(Connection connection, std::size_t most);
+
+    /// How much was given back since the last call, so that the allocator is asked to return memory to the system
+    /// only when there is some.
+    std::size_t takeGivenBack();
+
+private:
+    /// What a connection holds and how it stands, as it can be put back.
+    struct Holding {
+        std::size_t cost = kConnectionCost, buffers = 0, request = 0, answer = 0;
+        /// What a chat connection's frames that wait hold, in all and of their bytes alone, and the frames that it
+        /// writes.
+        std::size_t waiting = 0, queued = 0, writing = 0;
+        Standing standing = Standing::kAwaitingRequest;
+        /// When it took its standing, which orders the pieces of a holder.
+        std::uint64_t since = 0;
+        bool gone = false, bodyGone = false;
+
+        std::size_t held() const { return cost + buffers + request + answer + waiting + writing; }
+    };
+    struct Record : Holding {
+        Connection id = 0;
+        Holder holder;
+        Lose lose;
+        /// A chat connection's frames that wait, oldest first.
+        std::deque<std::string> frames;
+    };
+    /// A piece that gave way, as it was, so that it can be put back if the room could not be made; a frame with it.
+    struct Given {
+        Connection connection;
+        Loss loss;
+        Holding before;
+        std::string frame;
+    };
+    using Told = std::vector<std::pair<Lose, Loss>>;
+
+    std::optional<Connection> open(const ClientKey& client, Lose lose, std::size_t cost, Standing standing);
+    Record* find(Connection connection);
+    /// Gives way by the rule until `amount` more fits for the holder; if it may be refused, puts back what gave way
+    /// when it still would not fit, and else goes on past the rule (Shares::forceRoom). Whether it fits.
+    bool makeRoom(const Holder& holder, std::size_t amount, bool refusable, Told& told);
+    void giveWay(Connection connection, Loss loss, std::vector<Given>& given);
+    void putBack(Given& given);
+    /// Sets a part of what the record holds, making room for it if it grows; false, with nothing changed, if it
+    /// does not fit.
+    bool resize(Record& record, std::size_t Holding::*part, std::size_t bytes, Told& told);
+    /// Gives back what the oldest frame that waits holds, and hands it over.
+    std::string dropOldestFrame(Record& record);
+    void setStanding(Record& record, Standing standing);
+    /// Offers what of the record may give way, where it stands in its holder's line, or withdraws it.
+    void index(const Record& record);
+    void unindex(const Record& record);
+    void giveBack(const Record& record, std::size_t bytes);
+    /// Outside the lock, once makeRoom() has counted the list among those being told.
+    void tell(Told& told);
+
+    std::mutex lock_;
+    /// What the connections hold, and the pieces of it that may give way, in the order above.
+    Shares book_;
+    std::size_t givenBack_ = 0;
+    std::uint64_t nextConnection_ = 0, clock_ = 0;
+    std::map<Connection, Record> records_;
+    /// Told lists being told outside the lock, for which close() waits.
+    int telling_ = 0;
+    std::condition_variable told_;
+};
+
+}  // namespace server
