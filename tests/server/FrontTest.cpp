@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include <fmt/core.h>
+
 #include "HeldTurns.h"
 #include "ServerTest.h"
 #include "http/HttpConnection.h"
@@ -109,24 +111,25 @@ private:
 /// Whether the server has taken every connection that has come to its port and read all that has reached it, as the
 /// kernel counts; waits for that up to half a minute, where a loaded machine may take far longer than any pause.
 bool awaitTakenByServer(const std::string& serverAddress) {
-    const int port = std::stoi(serverAddress.substr(serverAddress.rfind(':') + 1));
-    const auto isTaken = [port] {
-        for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
-            std::ifstream rows(table);
-            std::string row;
-            std::getline(rows, row);  // the heading
-            while (std::getline(rows, row)) {
-                std::istringstream fields(row);
-                std::string slot, local, remote, state, queues;
-                fields >> slot >> local >> remote >> state >> queues;
-                if (std::stoi(local.substr(local.rfind(':') + 1), nullptr, 16) != port) continue;
-                // Of the listening socket, the connections not accepted yet; of a connection, the bytes not read.
-                if (std::stoul(queues.substr(queues.find(':') + 1), nullptr, 16) != 0) return false;
-            }
+    // As the kernel writes an IPv4 address and port: the address's bytes as one number of this machine's order.
+    in_addr address{};
+    inet_pton(AF_INET, serverAddress.substr(0, serverAddress.rfind(':')).c_str(), &address);
+    const std::string local =
+        fmt::format("{:08X}:{:04X}", address.s_addr, std::stoi(serverAddress.substr(serverAddress.rfind(':') + 1)));
+    const auto isTaken = [&local] {
+        std::ifstream rows("/proc/net/tcp");
+        std::string row;
+        std::getline(rows, row);  // the heading
+        while (std::getline(rows, row)) {
+            std::istringstream fields(row);
+            std::string slot, own, remote, state, queues;
+            fields >> slot >> own >> remote >> state >> queues;
+            // Of the listening socket, the connections not accepted yet; of a connection, the bytes not read.
+            if (own == local && std::stoul(queues.substr(queues.find(':') + 1), nullptr, 16) != 0) return false;
         }
         return true;
     };
-    for (const auto end = Clock::now() + 30s; Clock::now() < end; std::this_thread::sleep_for(20ms)) {
+    for (const auto end = Clock::now() + 30s; Clock::now() < end; std::this_thread::sleep_for(2ms)) {
         if (isTaken()) return true;
     }
     return false;
@@ -788,6 +791,9 @@ protected:
     explicit FrontBudget(std::shared_ptr<HeldTurns> held)
         : ServerTest([held](server::Options& options) {
               options.memoryBudget = kBudget;
+              // Far past what a loaded machine takes to bring a crowd in, one connection after another: none of these
+              // tests is about the deadlines.
+              options.httpDeadlines.header = options.httpDeadlines.body = std::chrono::minutes(2);
               options.clock = [held, clock = options.clock] {
                   held->pass();
                   return clock();
@@ -1012,24 +1018,30 @@ TEST_F(FrontAnswerBudget, UnfinishedHeadersGiveWayToAnotherNetwork) {
     for (int line = 0; line < 80; ++line)
         unfinished += "X-Padding-" + std::to_string(line) + ": " + std::string(130, 'a') + "\r\n";
     std::vector<std::unique_ptr<Peer>> crowd;
+    // One after another as the server takes them, so that the first to come is the first that it has read.
     for (int count = 0; count < 2 * static_cast<int>(budget / unfinished.size()); ++count) {
         crowd.push_back(std::make_unique<Peer>(server_.address(), "127.0.3.1"));
         crowd.back()->send(unfinished);
-        std::this_thread::sleep_for(10ms);
+        ASSERT_TRUE(awaitTakenByServer(server_.address()));
     }
-    std::this_thread::sleep_for(300ms);
     const auto open = [&] {
         return static_cast<std::size_t>(
             std::ranges::count_if(crowd, [](const auto& peer) { return !peer->isClosed(); }));
     };
+    // Those refused are closed once their refusals are written.
+    for (const auto end = Clock::now() + 10s; open() * unfinished.size() > budget && Clock::now() < end;)
+        std::this_thread::sleep_for(10ms);
     const std::size_t openBefore = open();
     EXPECT_LE(openBefore * unfinished.size(), budget);
     ASSERT_FALSE(crowd.front()->isClosed());
 
     Peer newcomer(server_.address(), "127.0.4.1");
     newcomer.send(unfinished + "Connection: close\r\n\r\n");
-    EXPECT_EQ(newcomer.receive(2s).status(), 200);
-    // The first of the crowd to come, and as few as the newcomer needed.
+    EXPECT_EQ(newcomer.receive(10s).status(), 200);
+    // The first of the crowd to come, and as few as the newcomer needed. The giver is closed on a thread of its own,
+    // which may come to it after the newcomer's answer.
+    for (const auto end = Clock::now() + 10s; !crowd.front()->isClosed() && Clock::now() < end;)
+        std::this_thread::sleep_for(10ms);
     EXPECT_TRUE(crowd.front()->isClosed());
     EXPECT_GE(open(), openBefore - 2);
 }
