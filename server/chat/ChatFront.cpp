@@ -11,8 +11,10 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
+#include <deque>
 #include <future>
 #include <list>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -22,6 +24,7 @@
 #include "chat/Room.h"
 #include "core/ClientKey.h"
 #include "core/FailureLog.h"
+#include "core/FairOrder.h"
 #include "core/FineClock.h"
 #include "core/GameTurns.h"
 #include "core/Listening.h"
@@ -55,6 +58,8 @@ constexpr std::chrono::milliseconds kPauseAfterFailure{100};
 /// Connections taken in one go before the others' reads have their turn, so that a crowd that connects again as fast
 /// as it is closed cannot keep the loop accepting.
 constexpr int kMostAcceptedAtOnce = 256;
+/// Frames that the room takes in one go, in their turns, before the loop's other handlers.
+constexpr int kFramesAtOnce = 16;
 /// While a peer's kernel has yet to take what was written to it.
 constexpr std::chrono::microseconds kSettlingPause{200};
 
@@ -104,21 +109,57 @@ struct Turns {
     const std::shared_ptr<Handback> handback;
 };
 
+/// The connections that have a whole frame for the room, which take their turns one frame at a time by network and
+/// address, so that the chat's own time goes by network as the game's does: a crowd of a thousand connections of one
+/// network that send all they can holds up a player of another by about one frame, not a frame of each of them. A
+/// connection offers one frame at a time, and is not read meanwhile. For the chat's thread alone.
+class Frames {
+public:
+    explicit Frames(asio::io_context& loop, std::uint64_t& events) : loop_(loop), events_(events) {}
+
+    void offer(std::shared_ptr<Connection> connection);
+
+private:
+    /// A few frames, then the loop's other handlers: the reads, the writes and the accepts.
+    void takeSome();
+
+    asio::io_context& loop_;
+    std::uint64_t& events_;
+    FairOrder order_ = FairOrder::forgetting();
+    /// Of each address, its connections that have offered a frame, in the order they came; each one keeps its
+    /// connection until its turn.
+    std::map<std::string, std::deque<std::shared_ptr<Connection>>> waiting_;
+    bool isTaking_ = false;
+};
+
 /// Reads frames into the room and writes what the room sends. Its pending reads and writes keep it alive, and so does
 /// its frame while that waits for the game.
 class Connection final : public chat::Peer, public std::enable_shared_from_this<Connection> {
 public:
+    /// Tells the connection on the chat's thread what it has given up for another's room; its frames that gave way are
+    /// gone already. The connection is made once the budget has taken it, and put in `told` then, on that thread.
+    static MemoryBudget::Lose loser(std::shared_ptr<std::weak_ptr<Connection>> told, asio::any_io_executor executor) {
+        return [told = std::move(told), executor = std::move(executor)](MemoryBudget::Loss loss) {
+            if (loss != MemoryBudget::Loss::kConnection) return;
+            asio::post(executor, [told] {
+                if (const auto self = told->lock()) self->close();
+            });
+        };
+    }
+
     /// Its place gives way to a newcomer when the chat's open files are full, and it is closed: first those yet to log
     /// in, then the one logged in that has been quiet the longest.
     Connection(tcp::socket socket, ClientKey from, std::shared_ptr<OpenFiles::Place> place, MemoryBudget& budget,
-               chat::Room& room, const Turns& turns, Connections& connections, std::uint64_t& events,
-               std::chrono::milliseconds answerDeadline)
+               MemoryBudget::Connection held, chat::Room& room, const Turns& turns, Frames& frames,
+               Connections& connections, std::uint64_t& events, std::chrono::milliseconds answerDeadline)
         : client(std::move(from)),
           socket_(std::move(socket)),
           place_(std::move(place)),
           budget_(budget),
+          held_(held),
           room_(room),
           turns_(turns),
+          frames_(frames),
           connections_(connections),
           events_(events),
           answerDeadline_(answerDeadline),
@@ -140,12 +181,9 @@ public:
     /// Whom the chat's shares count the connection under.
     const ClientKey client;
 
-    /// The game logs in as soon as it has connected; what has not by the deadline is closed. So is a connection
-    /// whose network holds as much memory as any other.
+    /// The game logs in as soon as it has connected; what has not by the deadline is closed.
     void start(std::chrono::milliseconds loginDeadline) {
         known_ = connections_.insert(connections_.end(), weak_from_this());
-        held_ = budget_.openChat(client, loser());
-        if (!held_) return close();
         place_->whenGivingWay([connection = weak_from_this(), executor = socket_.get_executor()](Standing from) {
             asio::post(executor, [connection, from] {
                 if (const auto self = connection.lock()) self->onPlaceGone(from);
@@ -159,7 +197,7 @@ public:
             ++self->events_;
             self->close();
         });
-        readFrames();
+        offerFrame();
     }
 
     /// Open and not logged in.
@@ -212,56 +250,79 @@ public:
         });
     }
 
+    /// In its turn of the room: hands the room the frame offered.
+    void takeFrame() {
+        isOffered_ = false;
+        if (!socket_.is_open()) return;
+        const std::string_view rest = std::string_view(received_).substr(taken_);
+        const std::size_t length = chat::FrameReader(rest).word();
+        taken_ += length;
+        onFrame(rest.substr(chat::kLengthBytes, length - chat::kLengthBytes));
+        if (!isInTurn_) {
+            if (const std::optional<Standing> from = std::exchange(placeWentMeanwhile_, std::nullopt))
+                onPlaceGone(*from);
+        }
+        offerFrame();
+    }
+
     /// Nothing has come in that is not answered, and all that was written has reached the peer.
     bool isQuiet() {
         if (!socket_.is_open()) return true;
         const int descriptor = socket_.native_handle();
-        return !isInTurn_ && writing_.empty() && !hasUnread(descriptor) && !hasUnacknowledged(descriptor);
+        return !isInTurn_ && !isOffered_ && writing_.empty() && !hasUnread(descriptor) &&
+               !hasUnacknowledged(descriptor);
     }
 
 private:
     // Only what has come is held: a length is a promise, and a stranger may announce 64 KB and send nothing more.
-    void readFrames() {
+    // Reads what has come; false once nothing more has, and the loop is to say when it does, or the socket has ended.
+    bool readSome() {
+        char piece[kReadPiece];
+        error_code error;
+        const std::size_t got = socket_.read_some(asio::buffer(piece), error);
+        if (error == asio::error::would_block) {
+            awaitFrames();
+            return false;
+        }
+        if (error) {
+            close();
+            return false;
+        }
+        received_.append(piece, got);
+        if (budget_.holdBuffers(*held_, received_.capacity())) return true;
+        close();
+        return false;
+    }
+
+    void awaitFrames() {
         socket_.async_wait(tcp::socket::wait_read, [this, self = shared_from_this()](error_code error) {
             ++events_;
             if (error || !socket_.is_open()) return close();
-            char piece[kReadPiece];
-            const std::size_t got = socket_.read_some(asio::buffer(piece), error);
-            if (error == asio::error::would_block) return readFrames();
-            if (error) return close();
-            received_.append(piece, got);
-            if (!budget_.holdBuffers(*held_, received_.capacity())) return close();
-            takeFrames();
+            offerFrame();
         });
     }
 
-    /// Hands the room every whole frame that has come, and keeps the rest; reads on unless a frame waits for the game.
-    void takeFrames() {
-        std::string_view rest = received_;
-        while (!isInTurn_ && rest.size() >= chat::kLengthBytes && socket_.is_open()) {
-            const std::size_t length = chat::FrameReader(rest).word();
-            if (length < chat::kShortestFrame) return close();  // there is no telling where the next frame begins
-            if (playerId.empty() && length > kLargestLoginFrame) return close();
-            if (rest.size() < length) break;
-            onFrame(rest.substr(chat::kLengthBytes, length - chat::kLengthBytes));
-            rest.remove_prefix(length);
+    /// Offers the room's turns the next whole frame that has come, reading for it if need be, unless a frame waits for
+    /// the game. What came while the connection was not read is read at once: the loop is told of a socket's bytes as
+    /// they come, not again later. A frame is at most 64 KB, so that this reads a few times at most.
+    void offerFrame() {
+        while (!isInTurn_ && !isOffered_ && socket_.is_open()) {
+            const std::string_view rest = std::string_view(received_).substr(taken_);
+            if (rest.size() >= chat::kLengthBytes) {
+                const std::size_t length = chat::FrameReader(rest).word();
+                if (length < chat::kShortestFrame) return close();  // there is no telling where the next frame begins
+                if (playerId.empty() && length > kLargestLoginFrame) return close();
+                if (rest.size() >= length) {
+                    isOffered_ = true;
+                    return frames_.offer(shared_from_this());
+                }
+            }
+            received_.erase(0, std::exchange(taken_, 0));
+            // A long frame once taken leaves nothing behind.
+            if (received_.capacity() > 2 * kReadPiece && received_.size() < kReadPiece) received_.shrink_to_fit();
+            if (held_) budget_.holdBuffers(*held_, received_.capacity());
+            if (!readSome()) return;
         }
-        received_.erase(0, received_.size() - rest.size());
-        // A long frame once taken leaves nothing behind.
-        if (received_.capacity() > 2 * kReadPiece && received_.size() < kReadPiece) received_.shrink_to_fit();
-        if (held_) budget_.holdBuffers(*held_, received_.capacity());
-        if (!isInTurn_ && socket_.is_open()) readFrames();
-    }
-
-    /// Tells the connection on its thread what it has given up for another's room; its frames that gave way are
-    /// gone already.
-    MemoryBudget::Lose loser() {
-        return [connection = weak_from_this(), executor = socket_.get_executor()](MemoryBudget::Loss loss) {
-            if (loss != MemoryBudget::Loss::kConnection) return;
-            asio::post(executor, [connection] {
-                if (const auto self = connection.lock()) self->close();
-            });
-        };
     }
 
     void onFrame(std::string_view payload) {
@@ -286,8 +347,8 @@ private:
             }
         }
         afterFrame();
-        if (const std::optional<Standing> from = std::exchange(placeWentInTurn_, std::nullopt)) onPlaceGone(*from);
-        if (socket_.is_open()) takeFrames();
+        if (const std::optional<Standing> from = std::exchange(placeWentMeanwhile_, std::nullopt)) onPlaceGone(*from);
+        offerFrame();
     }
 
     /// Once a frame is done: a player who has logged in is heard from now, whatever the frame was, so that the one
@@ -301,12 +362,12 @@ private:
     }
 
     /// Told on its thread that its place among the open files has gone to a newcomer, from that standing; once the
-    /// frame that waits for the game is done, if one does. Unless it has logged in since it gave way as one yet to log
-    /// in: a player who has just come is not cut off for one who has been quiet, as the game would not connect again by
-    /// itself, so its file counts again.
+    /// frame that has come and waits for its turn, or for the game, is done, if one does. Unless it has logged in since
+    /// it gave way as one yet to log in: a player who has just come is not cut off for one who has been quiet, as the
+    /// game would not connect again by itself, so its file counts again.
     void onPlaceGone(Standing from) {
-        if (isInTurn_) {
-            placeWentInTurn_ = from;
+        if (isInTurn_ || isOffered_) {
+            placeWentMeanwhile_ = from;
             return;
         }
         if (from != Standing::kUnfinished || yetToLogIn_ || !socket_.is_open()) return close();
@@ -358,12 +419,17 @@ private:
     bool yetToLogIn_ = false;
     chat::Room& room_;
     const Turns& turns_;
+    Frames& frames_;
     Connections& connections_;
     std::optional<Connections::iterator> known_;
     /// The listener's count of the handlers that have run.
     std::uint64_t& events_;
     const std::chrono::milliseconds answerDeadline_;
     std::string received_;
+    /// Of which the frames taken so far, while more wait for their turn.
+    std::size_t taken_ = 0;
+    /// Its next frame waits for its turn of the room.
+    bool isOffered_ = false;
     /// The frames being written, of which so many bytes have been; those after them wait in the budget.
     std::string writing_;
     std::size_t written_ = 0;
@@ -374,9 +440,36 @@ private:
     /// Waits while a frame has its turn of the game, and keeps the connection meanwhile.
     asio::steady_timer turn_;
     bool isInTurn_ = false;
-    /// Its place went to a newcomer, from that standing, while its frame, which may be its login, had its turn.
-    std::optional<Standing> placeWentInTurn_;
+    /// Its place went to a newcomer, from that standing, while its frame, which may be its login, waited for its turn.
+    std::optional<Standing> placeWentMeanwhile_;
 };
+
+void Frames::offer(std::shared_ptr<Connection> connection) {
+    order_.arrive(connection->client);
+    waiting_[connection->client.address].push_back(std::move(connection));
+    if (!std::exchange(isTaking_, true)) asio::post(loop_, [this] { takeSome(); });
+}
+
+void Frames::takeSome() {
+    ++events_;
+    for (int count = 0; count < kFramesAtOnce && !order_.empty(); ++count) {
+        const Holder next = order_.take();
+        const auto queue = waiting_.find(next.address);
+        const std::shared_ptr<Connection> connection = std::move(queue->second.front());
+        queue->second.pop_front();
+        if (queue->second.empty()) waiting_.erase(queue);
+        // Charged one a frame before its next is offered, which then waits behind the others that stand alike.
+        order_.charge(next, 1);
+        order_.finish(next);
+        try {
+            connection->takeFrame();
+        } catch (...) {
+            failedFrames.writeCaught("a chat frame failed");
+        }
+    }
+    isTaking_ = !order_.empty();
+    if (isTaking_) asio::post(loop_, [this] { takeSome(); });
+}
 
 /// Who a socket connects from; nothing if it has gone already.
 std::optional<ClientKey> clientOf(const tcp::socket& socket) {
@@ -462,12 +555,21 @@ private:
         // same however many are open.
         std::optional<ClientKey> client = clientOf(socket);
         if (!client) return;  // gone before it was taken
-        if (auto place =
-                openFiles_.admit(OpenFiles::Port::kChat, *client, {.unfinished = kMostWaitingFromOneAddress})) {
-            std::make_shared<Connection>(std::move(socket), std::move(*client), std::move(place), budget_, room_,
-                                         turns_, connections_, events_, answerDeadline_)
-                ->start(loginDeadline_);
-        }
+        // Its memory is looked at once room is found among the open files, and before anyone gives way there, so
+        // that nobody gives way for a newcomer whose network holds as much memory as any other.
+        const auto told = std::make_shared<std::weak_ptr<Connection>>();
+        std::optional<MemoryBudget::Connection> held;
+        const auto place =
+            openFiles_.admit(OpenFiles::Port::kChat, *client, {.unfinished = kMostWaitingFromOneAddress}, [&] {
+                held = budget_.openChat(*client, Connection::loser(told, io_.get_executor()));
+                return held.has_value();
+            });
+        if (!place) return;
+        const auto connection =
+            std::make_shared<Connection>(std::move(socket), std::move(*client), place, budget_, *held, room_, turns_,
+                                         frames_, connections_, events_, answerDeadline_);
+        *told = connection;
+        connection->start(loginDeadline_);
     }
 
     /// On the listener's thread.
@@ -494,10 +596,12 @@ private:
     const Turns turns_;
     Connections connections_;
     asio::io_context io_;
-    tcp::acceptor acceptor_;
-    asio::steady_timer pause_{io_};
     /// For the listener's thread alone.
     std::uint64_t events_ = 0;
+    /// After io_, as the connections that it keeps are freed before the loop that they belong to.
+    Frames frames_{io_, events_};
+    tcp::acceptor acceptor_;
+    asio::steady_timer pause_{io_};
     std::thread thread_;
 };
 

@@ -656,6 +656,39 @@ TEST_F(ChatWithHeldTurns, AnotherNetworksLoginWaitsForAboutOneOfACrowdsAhead) {
     for (Wire& wire : crowd) EXPECT_TRUE(wire.ends());
 }
 
+// The chat's own time goes by network too: a crowd of one network that has sent thousands of frames on each of its
+// connections, each refused at once, holds up another network's by about one of its frames, not by a read of each.
+TEST_F(ChatWithHeldTurns, AnotherNetworksMessageWaitsForAboutOneOfACrowdsFrames) {
+    // As much as the kernels' buffers hold while the chat's thread is held up.
+    constexpr int kFrames = 4'000;
+    const std::string refused = refusal("不能发送空消息");
+    Wire ann = enter("ann", "127.0.2.2");
+    std::vector<Wire> crowd = enterStrangers();
+    for (Wire& wire : crowd) catchUp(wire);
+    catchUp(ann);
+    held_->hold();
+    ann.write(say(kWorld, "hold"));  // the world's wait reads the clock on the chat's thread
+    ASSERT_TRUE(held_->awaitHeldOne());
+
+    std::string frames;
+    for (int count = 0; count < kFrames; ++count) frames += say(kWorld, "");
+    for (Wire& wire : crowd) wire.write(frames);
+    for (Wire& wire : crowd) ASSERT_TRUE(wire.isDelivered());
+    ann.write(say(kWorld, ""));
+    ASSERT_TRUE(ann.isDelivered());
+    held_->letGo();
+
+    EXPECT_EQ(nextFrame(ann), fromAnn(kWorld, "hold"));
+    EXPECT_EQ(nextFrame(ann), kSent);
+    EXPECT_EQ(nextFrame(ann), refused);
+
+    // Each of them has heard her post to the world. One read of each of them would have been answered with some
+    // 2,000 refusals, and was before she was; a busy machine lets a few hundred of them come before her.
+    int answered = 0;
+    for (const Wire& wire : crowd) answered += wire.unread() - std::ssize(fromAnn(kWorld, "hold"));
+    EXPECT_LT(answered / std::ssize(refused), kFrames / 4);
+}
+
 /// A chat with four places among the open files, whose thread a test can hold up where a message reads the clock.
 class ChatWithFewFiles : public ChatWithHeldTurns {
 protected:

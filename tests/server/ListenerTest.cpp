@@ -17,6 +17,7 @@
 #include "core/MemoryBudget.h"
 #include "core/OpenFiles.h"
 #include "http/HttpListener.h"
+#include "support/Wire.h"
 
 namespace {
 
@@ -265,6 +266,46 @@ TEST(Accepting, AFailureWhileTakingAConnectionLeavesThePortAccepting) {
                 if (!served) std::this_thread::sleep_for(std::chrono::milliseconds(20));
             }
             EXPECT_TRUE(served) << name;
+        }
+    }
+    std::filesystem::remove_all(folder);
+}
+
+// A newcomer whose own address holds all of the memory is refused by it; then nobody among the open files of either
+// port gives way for him, though his network holds none of them and the crowd that fills the port holds them all.
+TEST(Accepting, NobodyGivesWayForANewcomerWhomTheMemoryRefuses) {
+    std::string path = testing::TempDir() + "vantrel-accepting-XXXXXX";
+    const std::string folder = mkdtemp(path.data());
+    {
+        server::Game game(server::Options{
+            .dataFolder = folder, .configFolder = SOURCE_FOLDER "/server/data", .cheapPasswords = true});
+        server::GameTurns turns;
+        for (const Port port : {Port::kHttp, Port::kChat}) {
+            const char* name = port == Port::kHttp ? "http" : "chat";
+            OpenFiles files(server::kOpenFilesKeptFree + 2 * 2);  // 2 places a port
+            std::vector<Held> crowd;
+            for (int count = 0; count < 2; ++count) crowd.push_back(open(files, port, "203.0.113.1"));
+            server::MemoryBudget budget(4 * server::MemoryBudget::kChatConnectionCost);
+            while (budget.openChat(server::ClientKey::of("127.0.0.1"), [](server::MemoryBudget::Loss) {})) {
+            }
+            std::shared_ptr<void> front;
+            int listening = 0;
+            if (port == Port::kChat) {
+                auto chat = std::make_shared<server::ChatFront>(game, turns, "127.0.0.1", 0, std::chrono::seconds(10),
+                                                                std::chrono::seconds(30), nullptr, files, budget);
+                listening = chat->port();
+                front = chat;
+            } else {
+                auto http = std::make_shared<server::HttpListener>(
+                    "127.0.0.1", 0, server::HttpDeadlines{}, budget, files,
+                    [](server::HttpRequest, const server::ClientKey&, server::Respond, const server::AwaitGame&) {});
+                listening = http->port();
+                front = http;
+            }
+            Wire newcomer = Wire::to(listening);
+            EXPECT_TRUE(newcomer.ends()) << name;
+            for (const Held& held : crowd) EXPECT_FALSE(held.closed->has_value()) << name;
+            EXPECT_EQ(files.used(port), 2u) << name;
         }
     }
     std::filesystem::remove_all(folder);

@@ -230,6 +230,40 @@ TEST(MemoryBudget, CountsAConnectionFromItsOpeningToItsEnd) {
     EXPECT_TRUE(budget.open(keyOf("a/2"), {}));
 }
 
+// A chat connection's frames wait in the budget, oldest first, past its own backlog's bound its oldest going whole, and
+// are written in pieces; what is being written counts until the next piece is taken, and all of it, the frames that
+// went among it, counts toward what is given back to the system.
+TEST(MemoryBudget, HoldsAChatConnectionsFramesUntilTheyAreWritten) {
+    constexpr std::size_t kChatCost = MemoryBudget::kChatConnectionCost;
+    MemoryBudget budget(1 << 20);
+    const auto connection = budget.openChat(keyOf("a"), {});
+    ASSERT_TRUE(connection);
+    EXPECT_EQ(budget.takeGivenBack(), 0u);
+    const std::string frames[] = {std::string(100, '1'), std::string(100, '2'), std::string(100, '3'),
+                                  std::string(250, '4')};
+    EXPECT_EQ(budget.queueFrame(*connection, frames[0], 300), 100u);
+    EXPECT_EQ(budget.queueFrame(*connection, frames[1], 300), 200u);
+    EXPECT_EQ(budget.queueFrame(*connection, frames[2], 300), 300u);
+    // Past what may wait, the oldest go, whole, but never the newest.
+    EXPECT_EQ(budget.queueFrame(*connection, frames[3], 300), 250u);
+    const std::size_t dropped = budget.takeGivenBack();
+    EXPECT_GE(dropped, 300 + 3 * MemoryBudget::kFrameCost);
+    EXPECT_EQ(budget.takeFrames(*connection, 16), frames[3]);
+    EXPECT_EQ(budget.takeFrames(*connection, 16), "");
+    EXPECT_EQ(budget.queueFrame(*connection, frames[0], 300), 100u);
+    EXPECT_EQ(budget.queueFrame(*connection, frames[1], 300), 200u);
+    EXPECT_EQ(budget.takeFrames(*connection, 200), frames[0] + frames[1]);
+    const std::size_t written = budget.takeGivenBack();
+    EXPECT_GE(written, 250u + 2 * (100 + MemoryBudget::kFrameCost));
+    budget.close(*connection);
+    EXPECT_GE(budget.takeGivenBack(), kChatCost + 200);
+    // Nothing of it is held any longer.
+    MemoryBudget::Connection whole = 0;
+    EXPECT_TRUE(hold(budget, {"b", Standing::kReceivingBody, 0}, {}, whole));
+    EXPECT_TRUE(budget.holdRequest(whole, (1 << 20) - kCost));
+    EXPECT_FALSE(budget.queueFrame(*connection, frames[0], 300));
+}
+
 // A connection that is ending, reading and dropping what its peer still sends after its last answer, takes only what
 // is free: nobody gives way for it, and what it is refused closes it.
 TEST(MemoryBudget, NobodyGivesWayForAConnectionThatIsEnding) {

@@ -22,7 +22,7 @@ constexpr int kReceiveBuffer = 4096;
 constexpr auto kLoad = std::chrono::seconds(25);
 constexpr auto kAfterClosing = std::chrono::seconds(10);
 /// The clients that make the readers' accounts and post for them, at once.
-constexpr int kHelpers = 16;
+constexpr int kClients = 16;
 /// As long as the chat takes.
 constexpr std::size_t kPostBytes = 300;
 constexpr char kWorld = 1;
@@ -32,12 +32,12 @@ constexpr char kFriendly[] = "from a friend";
 
 std::string readerAddress(int reader) { return fmt::format("{}:{:x}::1", kSite, reader + 1); }
 
-/// Runs `each` for every reader, on the helpers' threads.
+/// Runs `each` for every reader, on the clients' threads.
 void forEachReader(const std::function<void(int reader)>& each) {
     std::atomic<int> next = 0;
-    std::vector<std::jthread> helpers;
-    for (int helper = 0; helper < kHelpers; ++helper) {
-        helpers.emplace_back([&] {
+    std::vector<std::jthread> clients;
+    for (int client = 0; client < kClients; ++client) {
+        clients.emplace_back([&] {
             for (int reader; (reader = next++) < kReaders;) each(reader);
         });
     }
