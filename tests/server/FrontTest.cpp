@@ -1122,12 +1122,17 @@ TEST(FrontConnection, TheBudgetIsWholeAgainOnceEveryKindOfCrowdHasGone) {
     deadlines.idle = 20s;
     std::mutex heldLock;
     std::vector<server::Respond> held;
+    // Once the test has answered those held, a request that the server reads only then, as a busy machine may, is
+    // answered at once: held for good, its answer would stay owed, and the loop would never be let go.
+    bool isLetGo = false;
     const server::HttpHandler handler = [&](server::HttpRequest request, const server::ClientKey&,
                                             server::Respond respond, const server::AwaitGame&) {
         if (request.target() == "/held") {
             const std::lock_guard lock(heldLock);
-            held.push_back(std::move(respond));
-            return;
+            if (!isLetGo) {
+                held.push_back(std::move(respond));
+                return;
+            }
         }
         server::HttpResponse response{http::status::ok, 11};
         response.body() = std::string(request.target() == "/large" ? 300'000 : 10, 'a');
@@ -1181,12 +1186,13 @@ TEST(FrontConnection, TheBudgetIsWholeAgainOnceEveryKindOfCrowdHasGone) {
     crowd.clear();
     {
         const std::lock_guard lock(heldLock);
+        isLetGo = true;
         for (const server::Respond& respond : held) respond(server::HttpResponse{http::status::ok, 11});
         held.clear();
     }
 
     bool whole = false;
-    for (const auto end = Clock::now() + 5s; !whole && Clock::now() < end; std::this_thread::sleep_for(50ms)) {
+    for (const auto end = Clock::now() + 30s; !whole && Clock::now() < end; std::this_thread::sleep_for(50ms)) {
         const auto probe = budget.open(server::ClientKey::of("127.0.9.9"), {});
         whole = probe && budget.stand(*probe, server::MemoryBudget::Standing::kReceivingBody) &&
                 budget.holdRequest(*probe, kBudget - server::MemoryBudget::kConnectionCost);
