@@ -6,20 +6,24 @@
 namespace server {
 
 FairOrder::Standing FairOrder::comingAt(Standing turn, const std::optional<Quiet::Kept>& kept) const {
-    if (!keepsQuiet_) return 0;
     return std::clamp(kept ? kept->standing : turn, turn, turn + quantum_);
 }
 
+// Those that have stayed busy stand at or past the turn: one that came at zero would go before them all until it had
+// had as many turns as they have had in all their time, which a crowd with a fresh network at hand could use to shut
+// them out.
 void FairOrder::arrive(const Holder& client) {
     const auto [network, networkIsNew] = networks_.try_emplace(client.network);
-    if (networkIsNew && keepsQuiet_) {
-        const auto kept = quietNetworks_.take(client.network);
+    if (networkIsNew) {
+        const auto kept = keepsQuiet_ ? quietNetworks_.take(client.network) : std::nullopt;
         network->second.standing = comingAt(turn_, kept);
         if (kept) network->second.turn = kept->turn;
     }
     const auto [address, addressIsNew] = network->second.addresses.try_emplace(client.address);
-    if (addressIsNew && keepsQuiet_)
-        address->second.standing = comingAt(network->second.turn, quietAddresses_.take(client.address));
+    if (addressIsNew) {
+        address->second.standing =
+            comingAt(network->second.turn, keepsQuiet_ ? quietAddresses_.take(client.address) : std::nullopt);
+    }
     ++address->second.waiting;
     place(client.network, network->second, client.address, address->second);
 }

@@ -22,8 +22,8 @@ namespace server {
 ///
 /// A client that comes stands at the turn (the standing of the one taken last), so that time it was away earns it
 /// nothing. What is known of one that holds nothing any more, nothing waiting and nothing under way, goes by the
-/// order's policy: forgotten at once, so that it comes back at zero; or kept for a while, so that one that comes back
-/// at once takes up where it was, but at most a quantum ahead of the turn.
+/// order's policy: forgotten at once, so that it comes back at the turn; or kept for a while, so that one that comes
+/// back at once takes up where it was, but at most a quantum ahead of the turn.
 ///
 /// For one thread at a time: the resource holds its own lock around it.
 class FairOrder {
@@ -31,8 +31,8 @@ public:
     /// In whatever the resource charges: nanoseconds of the worker, or hashes.
     using Standing = std::int64_t;
 
-    /// The standing of a client that holds nothing is forgotten at once; a client comes back at zero, ahead of all
-    /// that are busy, and goes before them until it has had as much since it came.
+    /// The standing of a client that holds nothing is forgotten at once; a client comes back at the turn, before those
+    /// that are busy and have had their turn since, and goes by turns with them from then on.
     static FairOrder forgetting() { return FairOrder(false, 0, 0); }
     /// The standing of a client gone quiet while ahead of the turn is kept, for about `mostKept` networks and as many
     /// addresses; one that comes back stands where it was, but never behind the turn nor more than `quantum` ahead.

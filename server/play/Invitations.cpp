@@ -19,7 +19,7 @@ void checkRoomFor(const Request& request, const Player& receiver, const std::str
         if (each.type != kind) continue;
         ++waiting;
         // One saved before networks were kept counts toward the whole only.
-        if (!each.network.empty() && each.network == request.network) ++fromNetwork;
+        if (each.network && !each.network->empty() && *each.network == request.network) ++fromNetwork;
     }
     require(fromNetwork < kMostFromOneNetwork, "这个网络发给对方的邀请太多了，请等待对方回复");
     require(waiting < kMostWaiting, "对方收到的邀请已达上限，请稍后再试");

@@ -30,8 +30,8 @@ struct Message {
     int gems = 0;
     std::string hero, packType;
     /// For an invitation, the network that its sender asked from, by which a player's invitations are shared out;
-    /// empty in those saved before it was kept.
-    std::string network;
+    /// none in those saved before it was kept, nor in other messages, whose records stay as they were saved.
+    std::optional<std::string> network;
 
     SAVED_FIELDS(Message, type, id, text, time, gems, hero, packType, network);
 };

@@ -357,11 +357,13 @@ TEST(Undo, SharesTheInboxUntilARequestChangesIt) {
     players.undoChanges();
     EXPECT_EQ(*players.find("1"), saved);
 
-    // Saved as the list it always was.
+    // Saved as the list it always was, its messages as they were.
     server::Player read;
     server::readValue(server::writeValue(saved), read);
-    EXPECT_TRUE(server::writeValue(saved)["inbox"].is_array());
     EXPECT_EQ(read, saved);
+    const Json inbox = server::writeValue(saved)["inbox"];
+    EXPECT_EQ(inbox.size(), 3u);
+    EXPECT_FALSE(inbox[0].contains("network"));
 }
 
 }  // namespace

@@ -319,3 +319,24 @@ TEST(FairOrder, TakesTheClientThatHasHadTheFewestTurns) {
         EXPECT_TRUE(order.empty()) << c.why;
     }
 }
+
+// Time a network was away earns it nothing in either policy: one that comes stands at the turn, so that networks that
+// have stayed busy for long wait for about one turn of a newcomer's, not for as many as they have had.
+TEST(FairOrder, ANewcomerStandsAtTheTurnNotAtZero) {
+    for (server::FairOrder order : {server::FairOrder::forgetting(), server::FairOrder::keepingQuiet(1, 16)}) {
+        const server::Holder a{"a", "a"}, b{"b", "b"}, c{"c", "c"};
+        const auto turn = [&] {
+            const server::Holder taken = order.take();
+            order.charge(taken, 1);
+            order.finish(taken);
+            return taken.network;
+        };
+        // Two networks that always have another waiting.
+        for (const server::Holder& each : {a, a, b, b}) order.arrive(each);
+        for (int each = 0; each < 1000; ++each) order.arrive(turn() == "a" ? a : b);
+        for (int each = 0; each < 100; ++each) order.arrive(c);
+        int beforeTheOthers = 0;
+        while (turn() == "c") ++beforeTheOthers;
+        EXPECT_LE(beforeTheOthers, 2);
+    }
+}
