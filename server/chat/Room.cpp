@@ -30,6 +30,10 @@ constexpr int kBurst = 10;
 /// Past it a login is taken without the notice.
 constexpr FineTime kRoomPace = std::chrono::milliseconds(100);
 constexpr int kRoomBurst = 20;
+/// Of the frames that the notices are, one to each present: 20,000 a second, 40,000 at once. Each is written on its
+/// own, so that with thousands present even the room's pace would keep the chat's thread busy with them.
+constexpr FineTime kNoticeFramePace = std::chrono::microseconds(50);
+constexpr int kNoticeFrameBurst = 40'000;
 /// The one key of the room's own pace.
 const std::string kWholeRoom;
 
@@ -59,7 +63,8 @@ Room::Room(Game& game, std::function<FineTime()> clock)
       clock_(std::move(clock)),
       messages_(kPace, kBurst),
       comings_(kPace, kBurst),
-      roomComings_(kRoomPace, kRoomBurst) {}
+      roomComings_(kRoomPace, kRoomBurst),
+      noticeFrames_(kNoticeFramePace, kNoticeFrameBurst) {}
 
 struct Room::Post {
     std::uint8_t channel;
@@ -115,7 +120,8 @@ void Room::enter(Peer& peer, const std::string& id, const std::optional<std::str
     // Logging in again costs a stranger no more than a connection: past his pace, the others are not told of each.
     // The room's pace is taken only for a notice that his own lets through, so that his logins use up none of it.
     const FineTime now = clock_();
-    if (comings_.take(id, now) <= FineTime::zero() && roomComings_.take(kWholeRoom, now) <= FineTime::zero())
+    if (comings_.take(id, now) <= FineTime::zero() && roomComings_.take(kWholeRoom, now) <= FineTime::zero() &&
+        noticeFrames_.take(kWholeRoom, now, present_.size()) <= FineTime::zero())
         announce(*nickname + " 进入了聊天室");
     peer.playerId = id;
     present_[id] = &peer;
@@ -231,7 +237,8 @@ std::optional<std::string> Room::keepPace(const std::string& id) {
     return waitText(std::chrono::ceil<std::chrono::seconds>(early).count());
 }
 
-FineTime Pace::take(const std::string& id, FineTime now) {
+FineTime Pace::take(const std::string& id, FineTime now, std::size_t turns) {
+    const auto taken = static_cast<int>(std::min<std::size_t>(turns, burst_));
     const auto isOver = [&](FineTime due) {
         return due <= now || due > now + interval_ * burst_;  // or the clock has been put back
     };
@@ -242,8 +249,8 @@ FineTime Pace::take(const std::string& id, FineTime now) {
     }
     FineTime& due = dues_[id];
     if (isOver(due)) due = now;
-    const FineTime early = due - now - interval_ * (burst_ - 1);
-    if (early <= FineTime::zero()) due += interval_;
+    const FineTime early = due - now - interval_ * (burst_ - taken);
+    if (early <= FineTime::zero()) due += interval_ * taken;
     return early;
 }
 

@@ -44,8 +44,9 @@ class Pace {
 public:
     Pace(FineTime interval, int burst) : interval_(interval), burst_(burst) {}
 
-    /// Takes one of the player's turns now; else how long he has still to wait, and nothing changes.
-    FineTime take(const std::string& id, FineTime now);
+    /// Takes so many of the player's turns now, at most a burst; else how long he has still to wait, and nothing
+    /// changes.
+    FineTime take(const std::string& id, FineTime now, std::size_t turns = 1);
 
 private:
     const FineTime interval_;
@@ -102,8 +103,8 @@ private:
     /// Of each player's whispers and clan posts together, and apart from them of the others' hearing that he has come.
     /// Both outlive his connections.
     Pace messages_, comings_;
-    /// Of everyone's comings together, which the whole room hears.
-    Pace roomComings_;
+    /// Of everyone's comings together, which the whole room hears, and of the frames that those notices are.
+    Pace roomComings_, noticeFrames_;
     /// When worldPosts_ last forgot the posts whose wait is over.
     Seconds lastWorldSweep_ = 0;
 };

@@ -13,6 +13,9 @@ std::size_t costOf(const std::string& frame) { return frame.capacity() + MemoryB
 /// So that a connection told on this thread may close itself at once.
 thread_local bool isTelling = false;
 
+/// Chat connections stand in their holder's line by what they hold in steps of 4 KB.
+constexpr int kChatGrain = 12;
+
 }  // namespace
 
 std::optional<MemoryBudget::Connection> MemoryBudget::open(const ClientKey& client, Lose lose) {
@@ -134,7 +137,11 @@ std::optional<std::size_t> MemoryBudget::queueFrame(Connection connection, std::
         // What the backlog drops for it makes room first.
         while (!record->frames.empty() && record->queued + frame.size() > keep) dropOldestFrame(*record);
         // One that holds nothing to drop does not close for its own frame.
-        record->frames.empty() ? unindex(*record) : index(*record);
+        if (record->frames.empty()) {
+            unindex(*record);
+        } else {
+            index(*record);
+        }
         const std::size_t bytes = costOf(frame);
         makeRoom(record->holder, bytes, false, told);
         if (!record->gone) {
@@ -282,28 +289,32 @@ void MemoryBudget::setStanding(Record& record, Standing standing) {
     index(record);
 }
 
-void MemoryBudget::index(const Record& record) {
-    if (record.gone) return unindex(record);
-    switch (record.standing) {
-        case Standing::kAwaitingRequest: book_.offer(record.holder, record.id, {kAwaitingKind, record.since}); break;
+void MemoryBudget::index(Record& record) {
+    std::optional<Shares::Order> wanted;
+    switch (record.gone ? Standing::kEnding : record.standing) {
+        case Standing::kAwaitingRequest: wanted = {kAwaitingKind, record.since}; break;
         case Standing::kReceivingBody:
-            if (!record.bodyGone) book_.offer(record.holder, record.id, {kReceivingKind, record.since});
+            if (!record.bodyGone) wanted = {kReceivingKind, record.since};
             break;
-        case Standing::kAnswering: book_.offer(record.holder, record.id, {kAnsweringKind, record.since}); break;
-        // The largest backlog first, and of the connections the one that holds the most.
+        case Standing::kAnswering: wanted = {kAnsweringKind, record.since}; break;
+        // The largest backlog first, and of the connections the one that holds the most: to a few KB, so that a chat
+        // connection moves in its line once in a dozen frames rather than with each.
         case Standing::kChatting:
-            if (record.frames.empty()) {
-                book_.offer(record.holder, record.id, {kChatKind, ~std::uint64_t{record.held()}});
-            } else {
-                book_.offer(record.holder, record.id, {kFramesKind, ~std::uint64_t{record.waiting}});
-            }
+            wanted = record.frames.empty() ? Shares::Order{kChatKind, ~std::uint64_t{record.held() >> kChatGrain}}
+                                           : Shares::Order{kFramesKind, ~std::uint64_t{record.waiting >> kChatGrain}};
             break;
         case Standing::kWithGame:
         case Standing::kEnding: break;
     }
+    if (wanted == record.offered) return;
+    wanted ? book_.offer(record.holder, record.id, *wanted) : book_.withdraw(record.holder, record.id);
+    record.offered = wanted;
 }
 
-void MemoryBudget::unindex(const Record& record) { book_.withdraw(record.holder, record.id); }
+void MemoryBudget::unindex(Record& record) {
+    if (record.offered) book_.withdraw(record.holder, record.id);
+    record.offered.reset();
+}
 
 void MemoryBudget::giveBack(const Record& record, std::size_t bytes) {
     book_.giveBack(record.holder, bytes);

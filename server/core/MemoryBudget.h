@@ -124,6 +124,8 @@ private:
         Lose lose;
         /// A chat connection's frames that wait, oldest first.
         std::deque<std::string> frames;
+        /// Where the book has it in its holder's line, if it may give way.
+        std::optional<Shares::Order> offered;
     };
     /// A piece that gave way, as it was, so that it can be put back if the room could not be made; a frame with it.
     struct Given {
@@ -148,8 +150,8 @@ private:
     std::string dropOldestFrame(Record& record);
     void setStanding(Record& record, Standing standing);
     /// Offers what of the record may give way, where it stands in its holder's line, or withdraws it.
-    void index(const Record& record);
-    void unindex(const Record& record);
+    void index(Record& record);
+    void unindex(Record& record);
     void giveBack(const Record& record, std::size_t bytes);
     /// Outside the lock, once makeRoom() has counted the list among those being told.
     void tell(Told& told);

@@ -55,10 +55,20 @@ NewAccounts::Slot NewAccounts::reserve(const ClientKey& client, const std::strin
     return {this, client, account, now};
 }
 
+// What was not made after all leaves nothing behind, as a refusal does.
 void NewAccounts::settle(const Slot& slot, bool isKept) {
     const std::lock_guard lock(lock_);
-    addresses_[slot.client_.address].settle(slot.account_, slot.since_, isKept);
-    networks_[slot.client_.network].settle(slot.account_, slot.since_, isKept);
+    for (const auto& [groups, name] :
+         {std::pair{&addresses_, &slot.client_.address}, std::pair{&networks_, &slot.client_.network}}) {
+        const auto group = groups->find(*name);
+        group->second.settle(slot.account_, slot.since_, isKept);
+        if (group->second.isEmpty()) groups->erase(group);
+    }
+}
+
+std::size_t NewAccounts::remembered() {
+    const std::lock_guard lock(lock_);
+    return addresses_.size() + networks_.size();
 }
 
 void NewAccounts::sweep(Seconds now) {

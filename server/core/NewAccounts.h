@@ -50,6 +50,8 @@ public:
     /// that requests sent together cannot all slip past the limit while they hash. Requests making the same account at
     /// once can make it only once, so they take one place between them.
     Slot reserve(const ClientKey& client, const std::string& account, Seconds now);
+    /// How many addresses and networks have their accounts of the hour kept.
+    std::size_t remembered();
 
 private:
     struct Group {

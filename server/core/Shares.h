@@ -16,7 +16,7 @@ namespace server {
 
 /// What one shared resource holds for each network and for each address in it, the pieces of it that may give way,
 /// and the one rule by which room is found in it, which the hash places, the open files of both ports and the memory of
-/// the HTTP front all follow.
+/// both all follow.
 ///
 /// While there is room, anyone takes it. When it is full, a newcomer takes room from the network that holds the most,
 /// and within it from the address that holds the most, which gives up one of its pieces at a time: that holder stays

@@ -1,3 +1,4 @@
+#include <fmt/core.h>
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -108,4 +109,17 @@ TEST(NewAccounts, ALargeLimitLetsAccountsBeMade) {
         NewAccounts accounts(perHour);
         EXPECT_FALSE(isRefused(accounts, "10.0.0.1")) << perHour;
     }
+}
+
+// An account that is not made after all, as when its hash is turned away, leaves nothing behind: a site would otherwise
+// leave a record for each of its 65,536 /64s, and as many again each hour, however few accounts it made.
+TEST(NewAccounts, WhatIsNotMadeLeavesNothingBehind) {
+    NewAccounts accounts(20);
+    for (int address = 0; address < 1000; ++address) {
+        const NewAccounts::Slot given =
+            accounts.reserve(server::ClientKey::of(fmt::format("2001:db8:1:{:x}::1", address)), anyAccount(), kNow);
+    }
+    EXPECT_EQ(accounts.remembered(), 0u);
+    accounts.reserve(kAddress, anyAccount(), kNow).keep();
+    EXPECT_EQ(accounts.remembered(), 2u);
 }

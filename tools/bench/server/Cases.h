@@ -100,6 +100,21 @@ Json benchmarkChatLoad(const std::string& program);
 /// strangers' whispers reached him, and how long the friend's took.
 Json benchmarkWhisperFlood(const std::string& program);
 
+/// The player's chat logins, one after another, and a friend's whispers to another, while 50 addresses of one /24 keep
+/// 20 chat connections each that never log in, each sending 80 messages at a time and reading their refusals.
+Json benchmarkChatUnlogged(const std::string& program);
+
+/// The same while 200 accounts of one /24 each post to the world 400 times at a time, refused by its wait but for the
+/// first, and read what comes.
+Json benchmarkWorldWaits(const std::string& program);
+
+/// The same while 2,000 accounts of one /24 log in to the chat in a minute, one after another, and stay; and how many
+/// frames reach them meanwhile, the notices of each other's logins among them.
+Json benchmarkChatLogins(const std::string& program);
+
+/// The same while 8,400 accounts of one /24 log in to the chat in 20 s.
+Json benchmarkChatComings(const std::string& program);
+
 /// Another player's heartbeats while 1 and then 20 addresses ask for the config again and again on 64 connections each,
 /// and the slowest answer when 200 addresses ask for it once on each of 64 connections, all at once.
 Json benchmarkConfigCrowd(const std::string& program);
@@ -124,7 +139,8 @@ Json benchmarkUnyieldingHolders(const std::string& program);
 
 /// A player's heartbeats side by side with a fresh player's, before and after 1,600 strangers of one IPv4 /24, each
 /// with a quick account of his own, send him a friend request; how large and slow his inbox's answer is then; and the
-/// same side by side for a player whose saved inbox holds 10,000 requests from before they were bounded.
+/// same side by side for a player whose saved inbox holds 10,000 requests from before they were bounded, often and as
+/// seldom as a game sends them.
 Json benchmarkInvitations(const std::string& program);
 
 /// 2,000 logged-in chat connections of one IPv6 site, each reading 4 KB every 20 s, while each of them posts to the

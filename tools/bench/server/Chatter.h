@@ -32,6 +32,30 @@ inline std::string whisper(const std::string& words, const std::string& target) 
     return frame(kSay, kWhisper + text(words) + text(target));
 }
 
+/// A blocking socket from that address to the server's port on 127.0.0.1, without delay, whose every wait ends after 5
+/// s; -1 if it is not taken.
+inline int connectFrom(const std::string& from, int port) {
+    const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int yes = 1;
+    // The port is chosen at connect(), for the pair of addresses, so that one address can open many thousands.
+    setsockopt(socket, IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &yes, sizeof yes);
+    setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+    sockaddr_in source{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {}, .sin_zero = {}};
+    inet_pton(AF_INET, from.c_str(), &source.sin_addr);
+    sockaddr_in server = source;
+    server.sin_port = htons(static_cast<std::uint16_t>(port));
+    inet_pton(AF_INET, "127.0.0.1", &server.sin_addr);
+    const timeval patience{.tv_sec = 5, .tv_usec = 0};
+    setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+    setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof patience);
+    if (bind(socket, reinterpret_cast<const sockaddr*>(&source), sizeof source) != 0 ||
+        connect(socket, reinterpret_cast<const sockaddr*>(&server), sizeof server) != 0) {
+        close(socket);
+        return -1;
+    }
+    return socket;
+}
+
 /// A player with an account, a game request that proves their address, and a chat connection that has logged in.
 class Chatter {
 public:
@@ -148,14 +172,18 @@ private:
     std::string frame_;
 };
 
+inline constexpr char kPing[] = "ping";
+
 /// Whispers from one to the other, one at a time, each timed from sending to its arrival.
 inline Latencies whispersBetween(Chatter& from, Chatter& to, Clock::time_point end, std::size_t& lost) {
     Latencies arrivals;
     while (Clock::now() < end) {
         const auto start = Clock::now();
-        from.send(whisper("ping", to.id));
+        from.send(whisper(kPing, to.id));
         bool arrived = false;
-        while (!arrived && to.next()) arrived = to.frameId() == kMessage;
+        // Not a notice of someone's login, which comes on the same frame.
+        while (!arrived && to.next())
+            arrived = to.frameId() == kMessage && to.lastFrame().find(kPing) != std::string::npos;
         arrived ? arrivals.add(millisecondsSince(start)) : void(++lost);
         while (from.next() && from.frameId() != kAnswer) {
         }

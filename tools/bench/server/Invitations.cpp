@@ -22,6 +22,8 @@ constexpr int kInboxReads = 5;
 /// Invitations in a saved inbox, as one could hold them before they were bounded.
 constexpr int kSavedInvitations = 10'000;
 constexpr char kPassword[] = "tester123";
+constexpr int kSavedPairs = 12;
+constexpr std::chrono::milliseconds kSecondApart{1'100};
 
 std::string strangerAddress(int number) {
     return loopbackAddress(kFirstStrangerAddress + number % kAddressesOfTheNetwork);
@@ -65,7 +67,9 @@ struct SideBySide {
     Latencies player, fresh;
 };
 
-SideBySide heartbeats(const Route& player, const Account& account, const Route& freshRoute, const Account& fresh) {
+/// So many pairs, a pause apart.
+SideBySide heartbeats(const Route& player, const Account& account, const Route& freshRoute, const Account& fresh,
+                      int pairs = kHeartbeatPairs, std::chrono::milliseconds pause = kBetweenPairs) {
     SideBySide sample;
     // The first takes the notices that waited.
     timedCall(player, account, "attack.refresh");
@@ -74,11 +78,11 @@ SideBySide heartbeats(const Route& player, const Account& account, const Route& 
         if (const auto milliseconds = timedCall(route, of, "attack.refresh")) into.add(*milliseconds);
     };
     // Each first in turn, since the first after a pause wakes the server.
-    for (int pair = 0; pair < kHeartbeatPairs; ++pair) {
+    for (int pair = 0; pair < pairs; ++pair) {
         if (pair % 2 == 0) beat(player, account, sample.player);
         beat(freshRoute, fresh, sample.fresh);
         if (pair % 2 == 1) beat(player, account, sample.player);
-        std::this_thread::sleep_for(kBetweenPairs);
+        std::this_thread::sleep_for(pause);
     }
     return sample;
 }
@@ -112,14 +116,16 @@ void installFullInbox(const std::string& folder) {
     if (!server.start() || !server.installState(states + "/full-inbox.json")) throw std::runtime_error(server.error());
 }
 
-/// The same side by side for a player whose saved inbox already holds what strangers sent before the bound.
+/// The same side by side for a player whose saved inbox already holds what strangers sent before the bound: as often as
+/// above, and as seldom as a game sends them, so that each one's new time of last sight is saved.
 Json savedInboxFigures(const std::string& program) {
     const Folder folder;
     installFullInbox(folder.path());
     const ServerProcess server(program, folder.path() + "/data");
     const Route playerRoute(server.address(), kPlayerAddress), freshRoute(server.address(), kAttackerAddress);
     const Account player = logIn(playerRoute, "tester", kPassword), fresh = logIn(freshRoute, "fresh", kPassword);
-    return figuresOf(heartbeats(playerRoute, player, freshRoute, fresh));
+    return {{"often", figuresOf(heartbeats(playerRoute, player, freshRoute, fresh))},
+            {"each_second", figuresOf(heartbeats(playerRoute, player, freshRoute, fresh, kSavedPairs, kSecondApart))}};
 }
 
 }  // namespace

@@ -45,27 +45,6 @@ constexpr std::string_view kAnnouncedFrame{
 
 std::string addressOf(int block, int number) { return loopbackAddress(block * 256 + 1 + number); }
 
-/// A blocking socket from that address to the server's port on 127.0.0.1; -1 if it is not taken.
-int connectFrom(const std::string& from, int port) {
-    const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const int yes = 1;
-    setsockopt(socket, IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &yes, sizeof yes);
-    sockaddr_in source{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {}, .sin_zero = {}};
-    inet_pton(AF_INET, from.c_str(), &source.sin_addr);
-    sockaddr_in server = source;
-    server.sin_port = htons(static_cast<std::uint16_t>(port));
-    inet_pton(AF_INET, "127.0.0.1", &server.sin_addr);
-    const timeval patience{.tv_sec = 5, .tv_usec = 0};
-    setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
-    setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof patience);
-    if (bind(socket, reinterpret_cast<const sockaddr*>(&source), sizeof source) != 0 ||
-        connect(socket, reinterpret_cast<const sockaddr*>(&server), sizeof server) != 0) {
-        close(socket);
-        return -1;
-    }
-    return socket;
-}
-
 /// Everything that comes until the peer closes or a read waits past the socket's patience.
 std::string readAll(int socket) {
     std::string bytes;
