@@ -193,6 +193,18 @@ TEST_F(Social, InvitationsToOnePlayerAreSharedByNetwork) {
     EXPECT_EQ(call("invite.get_invite").size(), 99u);
     EXPECT_EQ(ask(7, "127.0.1.7"), sent);
     EXPECT_EQ(ask(1, "127.0.3.1"), allFull);
+
+    // Clan invitations are bounded alike, and apart from friend requests.
+    Json invitations = Json::array();
+    for (int number = 0; number < 100; ++number)
+        invitations.push_back({{"type", "clan"}, {"id", std::to_string(50000 + number)}, {"text", "邀请您加入军团"}});
+    const Json full{{"id", "40008"}, {"account", "player40008"}, {"nickname", "玩家40008"}, {"inbox", invitations}};
+    given("developed", Json{{"player", full}}.dump());
+    account_ = asked;
+    EXPECT_EQ(refused("clan.invite", "invite_id=40008"), allFull);
+    EXPECT_EQ(fetch(server_.address(), gameQuery(senders.at(1), "friend.send_invite", "fid=40008"), {}, "127.0.4.1")
+                  .body["data"],
+              sent);
 }
 
 }  // namespace
