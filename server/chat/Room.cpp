@@ -148,7 +148,8 @@ void Room::post(Peer& peer, FrameReader& fields) {
                     heard->refusal = "您还没有加入军团";
                 } else {
                     heard->frame = messageFrame(*sender, clan, post->channel, post->text);
-                    for (const std::string& id : present ? *present : std::vector<std::string>()) {
+                    if (!present) return;
+                    for (const std::string& id : *present) {
                         const Player* hearer = world.players.find(id);
                         if (hearer && world.clanOf(*hearer) == clan) heard->clanmates.push_back(id);
                     }
@@ -168,7 +169,7 @@ void Room::deliver(Peer& peer, const Post& post, const Heard& heard) {
     peer.send(resultFrame(refusal));
 }
 
-// In the order in which the game's own refusals came before these were taken out of its turn.
+// In the order that players have always met them in.
 std::optional<std::string> Room::refusalOf(const Peer& peer, const Post& post) {
     if (peer.playerId.empty()) return "尚未进入聊天室，请重新发送";
     if (post.text.empty()) return "不能发送空消息";

@@ -485,6 +485,19 @@ private:
 
 }  // namespace
 
+// The chat's port is by default the one after the HTTP port; after the last there is none, and a port number past it
+// used to wrap round to a free port of the system's choosing, which an operator's firewall knows nothing of.
+TEST_F(Front, RefusesToStartWithNoPortAfterTheLastForTheChat) {
+    FILE* output = popen(("timeout 10 " SERVER_PROGRAM " --port 65535 --data " + folder_ + "/last 2>&1").c_str(), "r");
+    std::string text;
+    char buffer[4096];
+    for (std::size_t count; (count = fread(buffer, 1, sizeof buffer, output)) > 0;) text.append(buffer, count);
+    const int status = pclose(output);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_EQ(text.find("listening"), std::string::npos) << text;
+    EXPECT_NE(text.find("--chat-port"), std::string::npos) << text;
+}
+
 // Past the open-file limit the server could accept nobody, and the chat and the database could open nothing.
 TEST_F(Front, ClosesNewConnectionsNearTheOpenFileLimit) {
     const struct {
