@@ -808,7 +808,16 @@ TEST_F(Chat, HoldsNoMemoryForAFrameBeforeItArrives) {
 // No login the game sends comes near the limit; any frame longer than it is refused until the connection has logged in.
 // Each frame before the login is answered with a refusal; a stranger who reads none of them holds no more than a few
 // of them, not a whole backlog until his login's deadline.
-TEST_F(Chat, ClosesAConnectionThatHasNotLoggedInAndReadsNoneOfItsRefusals) {
+/// A login's deadline far beyond what the flood below takes even on a loaded machine, where the chat's share of its
+/// time for one network's refusals is small, so that closing at the deadline and closing for the refusals stay apart.
+class ChatOnALongLoginDeadline : public Chat {
+protected:
+    ChatOnALongLoginDeadline() : Chat(kLoginDeadline) {}
+
+    static constexpr std::chrono::seconds kLoginDeadline{60};
+};
+
+TEST_F(ChatOnALongLoginDeadline, ClosesAConnectionThatHasNotLoggedInAndReadsNoneOfItsRefusals) {
     Wire stranger = connect();
     const auto start = std::chrono::steady_clock::now();
     std::string frames;
@@ -817,7 +826,7 @@ TEST_F(Chat, ClosesAConnectionThatHasNotLoggedInAndReadsNoneOfItsRefusals) {
     for (int round = 0; round < 300; ++round) stranger.write(frames);
     while (!stranger.read(1 << 16).empty()) {
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));  // not at the login's deadline
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kLoginDeadline / 2);  // not at the login's deadline
 }
 
 TEST_F(Chat, RefusesALongFrameBeforeTheLogin) {
