@@ -52,6 +52,12 @@ int main(int argc, char** argv) {
                            "Send games of a lower version code to --update-address");
     commandLine.add_option("--update-address", options.gate.updateAddress, "Where a newer version of the game is");
     CLI11_PARSE(commandLine, argc, argv);
+    // After the last port there is none for the chat, and the number past it would name a free port of the system's
+    // choosing, not the one the operator let through.
+    if (options.chatPort == 0 && options.port == 65535) {
+        fmt::print(stderr, "vantrel-server: there is no port after 65535 for the chat; give it one with --chat-port\n");
+        return 1;
+    }
     if (options.chatPort == 0 && options.port != 0) options.chatPort = options.port + 1;
 
     // Blocked before any thread exists, so that only sigwait() below sees them.

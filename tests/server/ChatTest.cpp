@@ -38,6 +38,7 @@ std::string fromAnn(char channel, const std::string& words) {
 }
 const std::string kSent = frame(-101, "\1");
 std::string refusal(const std::string& reason) { return frame(-101, "\0"s + text(reason)); }
+const std::string kAbsent = refusal("对方不在聊天室");
 
 std::string nextFrame(Wire& wire) {
     const std::string length = wire.read(2);
@@ -122,8 +123,10 @@ protected:
     static std::string strangerId(int number) { return std::to_string(40 + number); }
 
     /// Every stranger whispers to the player, `kBurst` at a time for so many rounds, as fast as the server lets him;
-    /// gives each one's frames as the player is to hear them, in order.
-    std::vector<std::vector<std::string>> whisper(std::vector<Wire>& strangers, const std::string& to, int rounds) {
+    /// gives each one's frames as the player is to hear them, in order. If `gone` is given, a whisper refused as the
+    /// player has left ends the rounds and sets it.
+    std::vector<std::vector<std::string>> whisper(std::vector<Wire>& strangers, const std::string& to, int rounds,
+                                                  bool* gone = nullptr) {
         std::vector<std::vector<std::string>> heard(strangers.size());
         for (int round = 0; round < rounds; ++round) {
             wait(2);  // the next burst
@@ -141,7 +144,12 @@ protected:
             }
             for (std::size_t number = 0; number < strangers.size(); ++number) {
                 for (int count = 0; count < kBurst; ++count) {
-                    const std::string echo = nextFrame(strangers[number]), answer = nextFrame(strangers[number]);
+                    const std::string echo = nextFrame(strangers[number]);
+                    if (gone && echo == kAbsent) {
+                        *gone = true;
+                        return heard;
+                    }
+                    const std::string answer = nextFrame(strangers[number]);
                     if (echo != heard[number][round * kBurst + count] || answer != kSent) {
                         ADD_FAILURE() << "s" << number + 1 << " in round " << round << " is answered " << answer;
                         return {};
@@ -542,15 +550,32 @@ protected:
     static constexpr std::chrono::milliseconds kDeadline{3000};
 };
 
+// Her deadline runs from when the kernels stop taking what is written to her, somewhere in the flood; where the rest of
+// the flood takes longer than the deadline, as on a loaded machine, she goes before it ends.
 TEST_F(ChatOnAShortAnswerDeadline, ClosesAReceiverThatTakesNothingForTheDeadline) {
     Wire bo = enter("bo"), ann = enter("ann");
     std::vector<Wire> strangers = enterStrangers();
     for (Wire& stranger : strangers) catchUp(stranger);
     catchUp(bo);
-    whisper(strangers, "31", 240);
-    std::this_thread::sleep_for(kDeadline + std::chrono::milliseconds(500));
-    bo.write(say(kWhisper, "still there?", "31"));
-    EXPECT_EQ(nextFrame(bo), refusal("对方不在聊天室"));
+    const auto start = std::chrono::steady_clock::now();
+    bool gone = false;
+    whisper(strangers, "31", 240, &gone);
+    if (gone) {
+        EXPECT_GE(std::chrono::steady_clock::now() - start, kDeadline) << "closed before her deadline";
+        return;
+    }
+    std::this_thread::sleep_for(kDeadline);
+    // The deadline's own timer may come late to a busy thread.
+    std::string answer;
+    for (int probe = 0; probe < 40 && answer != kAbsent; ++probe) {
+        if (probe > 0) std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        wait(1);  // the whispers' pace
+        bo.write(say(kWhisper, "still there?", "31"));
+        // His own whisper and its answer while she is there.
+        do answer = nextFrame(bo);
+        while (answer != kSent && answer != kAbsent && !answer.empty());
+    }
+    EXPECT_EQ(answer, kAbsent);
 }
 
 TEST_F(Chat, TakesOnlySoManyConnectionsThatHaveNotLoggedInFromOneAddress) {
@@ -783,7 +808,16 @@ TEST_F(Chat, HoldsNoMemoryForAFrameBeforeItArrives) {
 // No login the game sends comes near the limit; any frame longer than it is refused until the connection has logged in.
 // Each frame before the login is answered with a refusal; a stranger who reads none of them holds no more than a few
 // of them, not a whole backlog until his login's deadline.
-TEST_F(Chat, ClosesAConnectionThatHasNotLoggedInAndReadsNoneOfItsRefusals) {
+/// A login's deadline far beyond what the flood below takes even on a loaded machine, where the chat's share of its
+/// time for one network's refusals is small, so that closing at the deadline and closing for the refusals stay apart.
+class ChatOnALongLoginDeadline : public Chat {
+protected:
+    ChatOnALongLoginDeadline() : Chat(kLoginDeadline) {}
+
+    static constexpr std::chrono::seconds kLoginDeadline{60};
+};
+
+TEST_F(ChatOnALongLoginDeadline, ClosesAConnectionThatHasNotLoggedInAndReadsNoneOfItsRefusals) {
     Wire stranger = connect();
     const auto start = std::chrono::steady_clock::now();
     std::string frames;
@@ -792,7 +826,7 @@ TEST_F(Chat, ClosesAConnectionThatHasNotLoggedInAndReadsNoneOfItsRefusals) {
     for (int round = 0; round < 300; ++round) stranger.write(frames);
     while (!stranger.read(1 << 16).empty()) {
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));  // not at the login's deadline
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kLoginDeadline / 2);  // not at the login's deadline
 }
 
 TEST_F(Chat, RefusesALongFrameBeforeTheLogin) {

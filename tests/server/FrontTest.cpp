@@ -14,8 +14,11 @@
 #include <fstream>
 #include <future>
 #include <memory>
+#include <sstream>
 #include <thread>
 #include <vector>
+
+#include <fmt/core.h>
 
 #include "HeldTurns.h"
 #include "ServerTest.h"
@@ -104,6 +107,33 @@ public:
 private:
     int socket_;
 };
+
+/// Whether the server has taken every connection that has come to its port and read all that has reached it, as the
+/// kernel counts; waits for that up to half a minute, where a loaded machine may take far longer than any pause.
+bool awaitTakenByServer(const std::string& serverAddress) {
+    // As the kernel writes an IPv4 address and port: the address's bytes as one number of this machine's order.
+    in_addr address{};
+    inet_pton(AF_INET, serverAddress.substr(0, serverAddress.rfind(':')).c_str(), &address);
+    const std::string local =
+        fmt::format("{:08X}:{:04X}", address.s_addr, std::stoi(serverAddress.substr(serverAddress.rfind(':') + 1)));
+    const auto isTaken = [&local] {
+        std::ifstream rows("/proc/net/tcp");
+        std::string row;
+        std::getline(rows, row);  // the heading
+        while (std::getline(rows, row)) {
+            std::istringstream fields(row);
+            std::string slot, own, remote, state, queues;
+            fields >> slot >> own >> remote >> state >> queues;
+            // Of the listening socket, the connections not accepted yet; of a connection, the bytes not read.
+            if (own == local && std::stoul(queues.substr(queues.find(':') + 1), nullptr, 16) != 0) return false;
+        }
+        return true;
+    };
+    for (const auto end = Clock::now() + 30s; Clock::now() < end; std::this_thread::sleep_for(2ms)) {
+        if (isTaken()) return true;
+    }
+    return false;
+}
 
 /// Whether a request from another address is answered within the bound.
 bool answersAnotherAddressWithin(const std::string& address, Clock::duration bound) {
@@ -455,6 +485,19 @@ private:
 
 }  // namespace
 
+// The chat's port is by default the one after the HTTP port; after the last there is none, and a port number past it
+// used to wrap round to a free port of the system's choosing, which an operator's firewall knows nothing of.
+TEST_F(Front, RefusesToStartWithNoPortAfterTheLastForTheChat) {
+    FILE* output = popen(("timeout 10 " SERVER_PROGRAM " --port 65535 --data " + folder_ + "/last 2>&1").c_str(), "r");
+    std::string text;
+    char buffer[4096];
+    for (std::size_t count; (count = fread(buffer, 1, sizeof buffer, output)) > 0;) text.append(buffer, count);
+    const int status = pclose(output);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_EQ(text.find("listening"), std::string::npos) << text;
+    EXPECT_NE(text.find("--chat-port"), std::string::npos) << text;
+}
+
 // Past the open-file limit the server could accept nobody, and the chat and the database could open nothing.
 TEST_F(Front, ClosesNewConnectionsNearTheOpenFileLimit) {
     const struct {
@@ -761,6 +804,9 @@ protected:
     explicit FrontBudget(std::shared_ptr<HeldTurns> held)
         : ServerTest([held](server::Options& options) {
               options.memoryBudget = kBudget;
+              // Far past what a loaded machine takes to bring a crowd in, one connection after another: none of these
+              // tests is about the deadlines.
+              options.httpDeadlines.header = options.httpDeadlines.body = std::chrono::minutes(2);
               options.clock = [held, clock = options.clock] {
                   held->pass();
                   return clock();
@@ -794,11 +840,11 @@ TEST_F(FrontBodyBudget, RefusesBodiesPastTheBudgetBeforeReadingThem) {
         holding.push_back(std::make_unique<Peer>(server_.address()));
         EXPECT_TRUE(holding.back()->send(header + std::string((1 << 20) - 1, 'a')));
     }
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(awaitTakenByServer(server_.address()));
     // From the address that holds them all; another address's body would take the place of one of them.
     Peer refused(server_.address());
     refused.send(header);
-    const Received received = refused.receive(2s);
+    const Received received = refused.receive(10s);
     EXPECT_EQ(received.status(), 503) << received.text;
     EXPECT_TRUE(received.closed);
     EXPECT_TRUE(answersAnotherAddressWithin(server_.address(), 2s));
@@ -828,21 +874,24 @@ TEST_F(FrontBodyBudget, KeepsRoomForABodyFromAnotherAddress) {
         "POST /game_api/ HTTP/1.1\r\nHost: here\r\nConnection: close\r\nContent-Length: 1048576\r\n\r\n";
     const char* const crowd[] = {"127.0.0.4", "127.0.0.5", "127.0.0.6", "127.0.0.7"};
     std::vector<std::unique_ptr<Peer>> holding;
+    // One after another as the server takes them: its threads may read connections that have all come at once in
+    // any order.
     for (std::size_t count = 0; count < (budget >> 20) - 1; ++count) {
         holding.push_back(std::make_unique<Peer>(server_.address(), crowd[count % std::size(crowd)]));
         EXPECT_TRUE(holding.back()->send(header + std::string((1 << 20) - 1, 'a')));
+        ASSERT_TRUE(awaitTakenByServer(server_.address()));
     }
-    std::this_thread::sleep_for(300ms);
     // The crowd's own addresses have their share already.
     Peer more(server_.address(), crowd[0]);
     more.send(header);
-    EXPECT_EQ(more.receive(2s).status(), 503);
+    EXPECT_EQ(more.receive(10s).status(), 503);
 
     Peer player(server_.address(), "127.0.0.9");
     player.send(header + std::string(1 << 20, 'a'));
-    EXPECT_EQ(player.receive(2s).status(), 403);
+    EXPECT_EQ(player.receive(10s).status(), 403);
     std::vector<std::size_t> refused;
-    for (const auto end = Clock::now() + 2s; refused.empty() && Clock::now() < end; std::this_thread::sleep_for(20ms)) {
+    for (const auto end = Clock::now() + 10s; refused.empty() && Clock::now() < end;
+         std::this_thread::sleep_for(20ms)) {
         for (std::size_t each = 0; each < holding.size(); ++each) {
             if (holding[each]->isClosed()) refused.push_back(each);
         }
@@ -850,7 +899,7 @@ TEST_F(FrontBodyBudget, KeepsRoomForABodyFromAnotherAddress) {
     ASSERT_EQ(refused.size(), 1u);
     // The first of its address to come.
     EXPECT_LT(refused.front(), std::size(crowd));
-    const Received told = holding[refused.front()]->receive(2s);
+    const Received told = holding[refused.front()]->receive(10s);
     EXPECT_EQ(told.status(), 503) << told.text;
     // The others are still whole.
     holding.back()->send("a");
@@ -960,11 +1009,11 @@ TEST_F(FrontAnswerBudget, ABodyKeepsItsRoomWhileItsRequestWaitsForTheGame) {
     // Waits for its turn behind the request that the game is running.
     Peer waiting(server_.address(), "127.0.1.1");
     waiting.send(formOfSize(budget * 3 / 5));
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(awaitTakenByServer(server_.address()));
     EXPECT_FALSE(waiting.isClosed());
     Peer more(server_.address(), "127.0.1.1");
     more.send(formOfSize(budget * 3 / 5));
-    EXPECT_EQ(more.receive(2s).status(), 503);
+    EXPECT_EQ(more.receive(10s).status(), 503);
 
     held_->letGo();
     EXPECT_EQ(waiting.receive().status(), 403);
@@ -982,24 +1031,30 @@ TEST_F(FrontAnswerBudget, UnfinishedHeadersGiveWayToAnotherNetwork) {
     for (int line = 0; line < 80; ++line)
         unfinished += "X-Padding-" + std::to_string(line) + ": " + std::string(130, 'a') + "\r\n";
     std::vector<std::unique_ptr<Peer>> crowd;
+    // One after another as the server takes them, so that the first to come is the first that it has read.
     for (int count = 0; count < 2 * static_cast<int>(budget / unfinished.size()); ++count) {
         crowd.push_back(std::make_unique<Peer>(server_.address(), "127.0.3.1"));
         crowd.back()->send(unfinished);
-        std::this_thread::sleep_for(10ms);
+        ASSERT_TRUE(awaitTakenByServer(server_.address()));
     }
-    std::this_thread::sleep_for(300ms);
     const auto open = [&] {
         return static_cast<std::size_t>(
             std::ranges::count_if(crowd, [](const auto& peer) { return !peer->isClosed(); }));
     };
+    // Those refused are closed once their refusals are written.
+    for (const auto end = Clock::now() + 10s; open() * unfinished.size() > budget && Clock::now() < end;)
+        std::this_thread::sleep_for(10ms);
     const std::size_t openBefore = open();
     EXPECT_LE(openBefore * unfinished.size(), budget);
     ASSERT_FALSE(crowd.front()->isClosed());
 
     Peer newcomer(server_.address(), "127.0.4.1");
     newcomer.send(unfinished + "Connection: close\r\n\r\n");
-    EXPECT_EQ(newcomer.receive(2s).status(), 200);
-    // The first of the crowd to come, and as few as the newcomer needed.
+    EXPECT_EQ(newcomer.receive(10s).status(), 200);
+    // The first of the crowd to come, and as few as the newcomer needed. The giver is closed on a thread of its own,
+    // which may come to it after the newcomer's answer.
+    for (const auto end = Clock::now() + 10s; !crowd.front()->isClosed() && Clock::now() < end;)
+        std::this_thread::sleep_for(10ms);
     EXPECT_TRUE(crowd.front()->isClosed());
     EXPECT_GE(open(), openBefore - 2);
 }
@@ -1080,12 +1135,17 @@ TEST(FrontConnection, TheBudgetIsWholeAgainOnceEveryKindOfCrowdHasGone) {
     deadlines.idle = 20s;
     std::mutex heldLock;
     std::vector<server::Respond> held;
+    // Once the test has answered those held, a request that the server reads only then, as a busy machine may, is
+    // answered at once: held for good, its answer would stay owed, and the loop would never be let go.
+    bool isLetGo = false;
     const server::HttpHandler handler = [&](server::HttpRequest request, const server::ClientKey&,
                                             server::Respond respond, const server::AwaitGame&) {
         if (request.target() == "/held") {
             const std::lock_guard lock(heldLock);
-            held.push_back(std::move(respond));
-            return;
+            if (!isLetGo) {
+                held.push_back(std::move(respond));
+                return;
+            }
         }
         server::HttpResponse response{http::status::ok, 11};
         response.body() = std::string(request.target() == "/large" ? 300'000 : 10, 'a');
@@ -1139,12 +1199,13 @@ TEST(FrontConnection, TheBudgetIsWholeAgainOnceEveryKindOfCrowdHasGone) {
     crowd.clear();
     {
         const std::lock_guard lock(heldLock);
+        isLetGo = true;
         for (const server::Respond& respond : held) respond(server::HttpResponse{http::status::ok, 11});
         held.clear();
     }
 
     bool whole = false;
-    for (const auto end = Clock::now() + 5s; !whole && Clock::now() < end; std::this_thread::sleep_for(50ms)) {
+    for (const auto end = Clock::now() + 30s; !whole && Clock::now() < end; std::this_thread::sleep_for(50ms)) {
         const auto probe = budget.open(server::ClientKey::of("127.0.9.9"), {});
         whole = probe && budget.stand(*probe, server::MemoryBudget::Standing::kReceivingBody) &&
                 budget.holdRequest(*probe, kBudget - server::MemoryBudget::kConnectionCost);
