@@ -600,13 +600,7 @@ Json benchmarkDescriptorCrowd(const std::string& program) {
             const auto milliseconds = timedFetch(player.route(), heartbeat, {}, kHeartbeatPatience);
             milliseconds ? heartbeats.add(*milliseconds) : void(++heartbeatsUnanswered);
             if (count % (kDescriptorHeartbeats / kChatLogins) == 0) {
-                const auto start = Clock::now();
-                try {
-                    const Chatter chatter(chat, kPlayerAddress, playerId);
-                    chatLogins.add(millisecondsSince(start));
-                } catch (const std::exception&) {
-                    ++chatLoginsUnanswered;
-                }
+                timeChatLogin(chat, kPlayerAddress, playerId, chatLogins, chatLoginsUnanswered);
             }
             std::this_thread::sleep_for(kDescriptorPause);
         }

@@ -130,13 +130,7 @@ Measures measure(int chatPort, const std::string& playerId, Chatter& sender, Cha
     const std::jthread whispering(
         [&] { measures.whispers = whispersBetween(sender, hearer, end, measures.lostWhispers); });
     while (Clock::now() < end) {
-        const auto start = Clock::now();
-        try {
-            const Chatter again(chatPort, kPlayerAddress, playerId);
-            measures.logins.add(millisecondsSince(start));
-        } catch (const std::exception&) {
-            ++measures.lostLogins;
-        }
+        timeChatLogin(chatPort, kPlayerAddress, playerId, measures.logins, measures.lostLogins);
         std::this_thread::sleep_for(kBetweenMessages);
     }
     return measures;

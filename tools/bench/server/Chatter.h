@@ -192,6 +192,18 @@ inline Latencies whispersBetween(Chatter& from, Chatter& to, Clock::time_point e
     return arrivals;
 }
 
+/// One chat login of a player whose game has proved its address, timed from connecting to its answer.
+inline void timeChatLogin(int chatPort, const std::string& from, const std::string& playerId, Latencies& logins,
+                          std::size_t& lost) {
+    const auto start = Clock::now();
+    try {
+        const Chatter again(chatPort, from, playerId);
+        logins.add(millisecondsSince(start));
+    } catch (const std::exception&) {
+        ++lost;
+    }
+}
+
 inline Latencies heartbeatsUntil(const Route& route, const Account& account, Clock::time_point end, std::size_t& lost) {
     Latencies answered;
     while (Clock::now() < end) {

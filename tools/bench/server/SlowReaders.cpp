@@ -114,13 +114,7 @@ Json benchmarkSlowReaders(const std::string& program) {
         const std::jthread whispering([&] { whispers = whispersBetween(friendly, hearer, end, lostWhispers); });
         const std::jthread visiting([&] {
             while (Clock::now() < end) {
-                const auto start = Clock::now();
-                try {
-                    const Chatter again(chatPort, kVisitorAddress, visitor);
-                    logins.add(millisecondsSince(start));
-                } catch (const std::exception&) {
-                    ++lostLogins;
-                }
+                timeChatLogin(chatPort, kVisitorAddress, visitor, logins, lostLogins);
                 std::this_thread::sleep_for(kBetweenMessages);
             }
         });
