@@ -727,13 +727,7 @@ Json benchmarkSilentChatters(const std::string& program) {
     Latencies logins;
     std::size_t unanswered = 0;
     for (int count = 0; count < kPlayersChatLogins; ++count) {
-        const auto start = Clock::now();
-        try {
-            const Chatter chatter(chat, kPlayerAddress, playerId);
-            logins.add(millisecondsSince(start));
-        } catch (const std::exception&) {
-            ++unanswered;
-        }
+        timeChatLogin(chat, kPlayerAddress, playerId, logins, unanswered);
         std::this_thread::sleep_for(kDescriptorPause);
     }
     return {{"open_files", kChattersOpenFiles},
