@@ -7,13 +7,13 @@
 
 #include <algorithm>
 
+#include "admission/GameTurns.h"
 #include "chat/ChatFront.h"
 #include "config/DefaultFolder.h"
+#include "connections/MemoryBudget.h"
+#include "connections/OpenFiles.h"
 #include "core/Game.h"
-#include "core/GameTurns.h"
 #include "core/Listening.h"
-#include "core/MemoryBudget.h"
-#include "core/OpenFiles.h"
 #include "http/HttpFront.h"
 #include "play/SavedState.h"
 #include "play/Schedule.h"

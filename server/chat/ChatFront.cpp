@@ -20,16 +20,16 @@
 #include <thread>
 #include <utility>
 
+#include "admission/ClientKey.h"
+#include "admission/FairOrder.h"
+#include "admission/GameTurns.h"
 #include "chat/Frames.h"
 #include "chat/Room.h"
-#include "core/ClientKey.h"
+#include "connections/MemoryBudget.h"
+#include "connections/OpenFiles.h"
 #include "core/FailureLog.h"
-#include "core/FairOrder.h"
 #include "core/FineClock.h"
-#include "core/GameTurns.h"
 #include "core/Listening.h"
-#include "core/MemoryBudget.h"
-#include "core/OpenFiles.h"
 
 namespace server {
 namespace {

@@ -4,12 +4,12 @@
 #include <mutex>
 
 #include "Server.h"
-#include "core/ClientKey.h"
+#include "accounts/Passport.h"
+#include "accounts/ProvenAddresses.h"
+#include "admission/ClientKey.h"
+#include "admission/HashPool.h"
 #include "core/Context.h"
-#include "core/HashPool.h"
 #include "core/Parameters.h"
-#include "core/Passport.h"
-#include "core/ProvenAddresses.h"
 
 namespace server {
 

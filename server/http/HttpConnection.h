@@ -14,9 +14,9 @@
 #include <string>
 
 #include "Server.h"
-#include "core/ClientKey.h"
-#include "core/MemoryBudget.h"
-#include "core/OpenFiles.h"
+#include "admission/ClientKey.h"
+#include "connections/MemoryBudget.h"
+#include "connections/OpenFiles.h"
 #include "http/HeaderScanner.h"
 
 namespace server {

@@ -3,9 +3,9 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 
+#include "admission/GameTurns.h"
 #include "core/FailureLog.h"
 #include "core/Game.h"
-#include "core/GameTurns.h"
 #include "core/Listening.h"
 #include "http/HttpListener.h"
 

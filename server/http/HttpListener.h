@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "connections/OpenFiles.h"
 #include "core/FailureLog.h"
-#include "core/OpenFiles.h"
 #include "http/HttpConnection.h"
 
 namespace server {

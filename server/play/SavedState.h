@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Passport.h"
+#include "accounts/Passport.h"
 
 namespace server {
 

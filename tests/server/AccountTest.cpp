@@ -15,7 +15,7 @@
 
 #include "HeldHashes.h"
 #include "ServerTest.h"
-#include "core/ProvenAddresses.h"
+#include "accounts/ProvenAddresses.h"
 #include "support/Wire.h"
 
 using testing::HasSubstr;

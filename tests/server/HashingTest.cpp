@@ -12,8 +12,8 @@
 
 #include "HeldHashes.h"
 #include "ServerTest.h"
+#include "admission/HashPool.h"
 #include "core/Game.h"
-#include "core/HashPool.h"
 #include "core/Refusal.h"
 
 using server::Passport;

@@ -11,11 +11,11 @@
 #include <thread>
 
 #include "ServerTest.h"
+#include "admission/GameTurns.h"
 #include "chat/ChatFront.h"
+#include "connections/MemoryBudget.h"
+#include "connections/OpenFiles.h"
 #include "core/Game.h"
-#include "core/GameTurns.h"
-#include "core/MemoryBudget.h"
-#include "core/OpenFiles.h"
 #include "http/HttpListener.h"
 #include "support/Wire.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/MemoryBudget.h"
+#include "connections/MemoryBudget.h"
 
 namespace {
 

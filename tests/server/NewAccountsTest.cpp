@@ -4,7 +4,7 @@
 #include <climits>
 #include <functional>
 
-#include "core/NewAccounts.h"
+#include "accounts/NewAccounts.h"
 #include "core/Refusal.h"
 
 using server::NewAccounts;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/ClientKey.h"
-#include "core/Shares.h"
+#include "admission/ClientKey.h"
+#include "admission/Shares.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 
 #include "HeldTurns.h"
 #include "ServerTest.h"
-#include "core/FairOrder.h"
-#include "core/GameTurns.h"
+#include "admission/FairOrder.h"
+#include "admission/GameTurns.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "Cases.h"
-#include "core/ClientKey.h"
-#include "core/OpenFiles.h"
+#include "admission/ClientKey.h"
+#include "connections/OpenFiles.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ClientKey.h"
+#include "admission/ClientKey.h"
 #include "state/Saved.h"
 
 namespace server {

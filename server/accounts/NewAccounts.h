@@ -6,7 +6,7 @@
 #include <mutex>
 #include <string>
 
-#include "core/ClientKey.h"
+#include "admission/ClientKey.h"
 #include "state/Saved.h"
 
 namespace server {

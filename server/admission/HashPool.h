@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "core/ClientKey.h"
-#include "core/FairOrder.h"
-#include "core/Shares.h"
+#include "admission/ClientKey.h"
+#include "admission/FairOrder.h"
+#include "admission/Shares.h"
 
 namespace server {
 

@@ -1,4 +1,4 @@
-#include "core/ProvenAddresses.h"
+#include "accounts/ProvenAddresses.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "core/Shares.h"
+#include "admission/Shares.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "core/Throttle.h"
+#include "accounts/Throttle.h"
 
 #include <fmt/core.h>
 

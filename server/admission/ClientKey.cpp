@@ -1,4 +1,4 @@
-#include "core/ClientKey.h"
+#include "admission/ClientKey.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "core/MemoryBudget.h"
+#include "connections/MemoryBudget.h"
 
 #include <ranges>
 

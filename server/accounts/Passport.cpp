@@ -1,4 +1,4 @@
-#include "core/Passport.h"
+#include "accounts/Passport.h"
 
 #include <sodium.h>
 

@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/ClientKey.h"
-#include "core/Shares.h"
+#include "admission/ClientKey.h"
+#include "admission/Shares.h"
 
 namespace server {
 

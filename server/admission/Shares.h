@@ -10,7 +10,7 @@
 #include <string>
 #include <utility>
 
-#include "core/ClientKey.h"
+#include "admission/ClientKey.h"
 
 namespace server {
 

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "Server.h"
+#include "accounts/NewAccounts.h"
+#include "accounts/ProvenAddresses.h"
+#include "accounts/Throttle.h"
 #include "core/Context.h"
-#include "core/NewAccounts.h"
 #include "core/Parameters.h"
-#include "core/ProvenAddresses.h"
 #include "core/Refusal.h"
-#include "core/Throttle.h"
 
 namespace server {
 

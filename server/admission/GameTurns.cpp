@@ -1,4 +1,4 @@
-#include "core/GameTurns.h"
+#include "admission/GameTurns.h"
 
 #include <time.h>
 

@@ -1,4 +1,4 @@
-#include "core/NewAccounts.h"
+#include "accounts/NewAccounts.h"
 
 #include <algorithm>
 #include <utility>

@@ -9,7 +9,7 @@
 #include <string>
 #include <tuple>
 
-#include "core/ClientKey.h"
+#include "admission/ClientKey.h"
 
 namespace server {
 

@@ -1,4 +1,4 @@
-#include "core/OpenFiles.h"
+#include "connections/OpenFiles.h"
 
 #include <fmt/core.h>
 #include <sys/resource.h>

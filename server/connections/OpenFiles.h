@@ -9,9 +9,9 @@
 #include <unordered_map>
 #include <utility>
 
-#include "core/ClientKey.h"
+#include "admission/ClientKey.h"
+#include "admission/Shares.h"
 #include "core/FailureLog.h"
-#include "core/Shares.h"
 
 namespace server {
 

@@ -1,4 +1,4 @@
-#include "core/FairOrder.h"
+#include "admission/FairOrder.h"
 
 #include <algorithm>
 #include <vector>

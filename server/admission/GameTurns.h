@@ -9,8 +9,8 @@
 #include <string>
 #include <thread>
 
-#include "core/ClientKey.h"
-#include "core/FairOrder.h"
+#include "admission/ClientKey.h"
+#include "admission/FairOrder.h"
 
 namespace server {
 

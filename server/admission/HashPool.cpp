@@ -1,4 +1,4 @@
-#include "core/HashPool.h"
+#include "admission/HashPool.h"
 
 #include <algorithm>
 #include <utility>
