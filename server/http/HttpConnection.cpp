@@ -118,6 +118,8 @@ bool HttpConnection::admit(OpenFiles& files, std::size_t mostOfAnAddress) {
 }
 
 void HttpConnection::start() {
+    // It may have given way already, and been closed, between its admission and now.
+    if (phase_ == Phase::kClosing) return;
     error_code ignored;
     socket_.set_option(asio::ip::tcp::no_delay(true), ignored);
     beginRequest(false);
