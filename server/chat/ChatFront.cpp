@@ -146,6 +146,15 @@ public:
             });
         };
     }
+    /// The same for its place among the open files.
+    static OpenFiles::GiveWay placeLoser(std::shared_ptr<std::weak_ptr<Connection>> told,
+                                         asio::any_io_executor executor) {
+        return [told = std::move(told), executor = std::move(executor)](Standing from) {
+            asio::post(executor, [told, from] {
+                if (const auto self = told->lock()) self->onPlaceGone(from);
+            });
+        };
+    }
 
     /// Its place gives way to a newcomer when the chat's open files are full, and it is closed: first those yet to log
     /// in, then the one logged in that has been quiet the longest.
@@ -184,11 +193,6 @@ public:
     /// The game logs in as soon as it has connected; what has not by the deadline is closed.
     void start(std::chrono::milliseconds loginDeadline) {
         known_ = connections_.insert(connections_.end(), weak_from_this());
-        place_->whenGivingWay([connection = weak_from_this(), executor = socket_.get_executor()](Standing from) {
-            asio::post(executor, [connection, from] {
-                if (const auto self = connection.lock()) self->onPlaceGone(from);
-            });
-        });
         yetToLogIn_ = true;
         deadline_.expires_after(loginDeadline);
         deadline_.async_wait([connection = weak_from_this()](error_code error) {
@@ -560,10 +564,11 @@ private:
         const auto told = std::make_shared<std::weak_ptr<Connection>>();
         std::optional<MemoryBudget::Connection> held;
         const auto place =
-            openFiles_.admit(OpenFiles::Port::kChat, *client, {.unfinished = kMostWaitingFromOneAddress}, [&] {
-                held = budget_.openChat(*client, Connection::loser(told, io_.get_executor()));
-                return held.has_value();
-            });
+            openFiles_.admit(OpenFiles::Port::kChat, *client, Connection::placeLoser(told, io_.get_executor()),
+                             {.unfinished = kMostWaitingFromOneAddress}, [&] {
+                                 held = budget_.openChat(*client, Connection::loser(told, io_.get_executor()));
+                                 return held.has_value();
+                             });
         if (!place) return;
         const auto connection =
             std::make_shared<Connection>(std::move(socket), std::move(*client), place, budget_, *held, room_, turns_,

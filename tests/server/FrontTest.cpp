@@ -1305,8 +1305,8 @@ TEST(FrontConnection, NobodyGivesWayForANewcomerWhomTheMemoryRefuses) {
     int closed = 0;
     std::vector<std::shared_ptr<server::OpenFiles::Place>> crowd;
     for (int each = 0; each < 2; ++each) {
-        crowd.push_back(openFiles.admit(server::OpenFiles::Port::kHttp, server::ClientKey::of("127.0.5.1")));
-        crowd.back()->whenGivingWay([&](server::OpenFiles::Standing) { ++closed; });
+        crowd.push_back(openFiles.admit(server::OpenFiles::Port::kHttp, server::ClientKey::of("127.0.5.1"),
+                                        [&](server::OpenFiles::Standing) { ++closed; }));
     }
     // Another address of the newcomer's network holds all of the memory.
     const auto memory = budget.open(server::ClientKey::of("127.0.6.2"), {});

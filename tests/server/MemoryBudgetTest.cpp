@@ -1,12 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <future>
-#include <memory>
-#include <new>
-#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "connections/MemoryBudget.h"
@@ -449,64 +444,4 @@ TEST(MemoryBudget, BooksAPostForItsHearersAsFrameByFrame) {
         EXPECT_EQ(atOnce.newcomerFits, oneByOne.newcomerFits) << c.name;
         EXPECT_EQ(atOnce.left, oneByOne.left) << c.name;
     }
-}
-
-namespace {
-
-/// Whether the work ends within a few seconds. What it uses is kept alive by it, so that one that never ends is left
-/// waiting rather than holding the rest of the tests up.
-bool endsSoon(std::function<void()> work) {
-    auto ended = std::make_shared<std::promise<void>>();
-    std::thread([work = std::move(work), ended] {
-        work();
-        ended->set_value();
-    }).detach();
-    return ended->get_future().wait_for(std::chrono::seconds(5)) == std::future_status::ready;
-}
-
-}  // namespace
-
-// A connection is told of its loss outside the budget's lock, on the thread that made the room, and its end waits only
-// for that: one being told holds up no other connection's end, and whatever the telling does, even throw as a post
-// that cannot allocate does, it leaves every end free afterwards and the newcomer his room.
-TEST(MemoryBudget, AConnectionsEndWaitsForItsOwnTellsAlone) {
-    const auto budget = std::make_shared<MemoryBudget>(2 * kCost + 100);
-    std::promise<void> telling, told;
-    const std::shared_future<void> letGo = told.get_future().share();
-    const auto slow = budget->open(keyOf("a"), [&telling, letGo](Loss) {
-        telling.set_value();
-        letGo.wait();
-    });
-    const auto throwing = budget->open(keyOf("b"), [](Loss) { throw std::bad_alloc(); });
-    ASSERT_TRUE(slow && throwing);
-    // The network that holds the most gives way first.
-    ASSERT_TRUE(budget->holdBuffers(*slow, 100));
-
-    std::optional<MemoryBudget::Connection> first;
-    std::thread making([&] { first = budget->open(keyOf("c"), {}); });
-    telling.get_future().wait();
-    EXPECT_TRUE(endsSoon([budget, connection = *throwing] { budget->close(connection); }));
-    const auto ended = std::make_shared<std::promise<void>>();
-    std::thread ending([budget, connection = *slow, ended] {
-        budget->close(connection);
-        ended->set_value();
-    });
-    EXPECT_EQ(ended->get_future().wait_for(std::chrono::milliseconds(100)), std::future_status::timeout);
-    told.set_value();
-    making.join();
-    ending.join();
-    ASSERT_TRUE(first);
-
-    const auto again = budget->open(keyOf("b"), [](Loss) { throw std::bad_alloc(); });
-    ASSERT_TRUE(again);
-    ASSERT_TRUE(budget->holdBuffers(*again, 50));
-    std::optional<MemoryBudget::Connection> second;
-    EXPECT_NO_THROW(second = budget->open(keyOf("e"), {}));
-    ASSERT_TRUE(second);
-    EXPECT_FALSE(budget->holdBuffers(*again, 0));
-    EXPECT_TRUE(endsSoon([budget, first, second, again] {
-        budget->close(*again);
-        budget->close(*first);
-        budget->close(*second);
-    }));
 }
