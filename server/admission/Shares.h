@@ -26,6 +26,9 @@ namespace server {
 /// network that holds the most. So a stranger with thousands of addresses holds one network's share, and a player who
 /// comes to a resource that a crowd has filled always finds his place.
 ///
+/// Among holders that hold alike, the one that came last gives way first; a holder that holds and offers nothing is
+/// forgotten, and comes anew when it comes again.
+///
 /// Only what has a piece that may give way is a giver: a holder whose every piece may not (a request the game is
 /// running, a hash under way) is passed over. The book keeps, for each holder, the pieces that the resource has
 /// offered, in the order in which they go, and it ranks only the networks and addresses that have one, so that finding
@@ -98,40 +101,72 @@ public:
     bool forceRoom(const Holder& client, std::size_t amount, const std::function<void(const Giver&)>& giveOne);
 
 private:
-    /// Sizes with their holders, the largest last.
-    using Ranking = std::set<std::pair<std::size_t, std::string>>;
+    /// Where a holder stands among the givers: by what it holds, and among those that hold alike by the number of its
+    /// entry, so that the newest to come gives way first; a number, so that a crowd whose thousands of addresses hold
+    /// alike is ranked without comparing their names. The largest last.
+    struct Rank {
+        std::size_t held = 0;
+        std::uint64_t entry = 0;
+        auto operator<=>(const Rank&) const = default;
+    };
+    template <typename Entry>
+    using Ranking = std::map<Rank, Entry>;
     struct Address {
+        std::uint64_t entry = 0;
         std::size_t held = 0;
         /// Its pieces that may give way, the first to go first, and where each stands.
         std::set<std::pair<Order, Piece>> line;
         std::map<Piece, Order> offered;
         /// How many of them are of each kind.
         std::map<unsigned, std::size_t> kinds;
+        /// Where it stands among its network's givers, while it is one.
+        std::optional<Rank> ranked;
     };
+    using Addresses = std::map<std::string, Address>;
     struct Network {
+        std::uint64_t entry = 0;
         std::size_t held = 0;
-        std::map<std::string, Address> addresses;
+        Addresses addresses;
         /// Its addresses that hold some and have a piece that may give way.
-        Ranking givers;
+        Ranking<Addresses::iterator> givers;
+        std::optional<Rank> ranked;
     };
-    using Place = std::pair<std::map<std::string, Network>::iterator, std::map<std::string, Address>::iterator>;
+    using Networks = std::map<std::string, Network>;
+    using Place = std::pair<Networks::iterator, Addresses::iterator>;
+    /// A giver as the book finds it, before the resource is told.
+    struct Found {
+        Place place;
+        Piece piece;
+    };
 
     /// The holder's entries, made if need be.
     Place placeOf(const Holder& holder);
+    /// The holder's entries, if it has them.
+    std::optional<Place> find(const Holder& holder);
     /// Changes what the holder holds or offers through `change`, keeping the rankings of givers true, and forgets the
     /// holder once it holds and offers nothing.
     template <typename Change>
     void change(Place place, const Change& apply);
+    /// Moves the entry in its ranking to `wanted`, or out of it; nothing when it stands there already.
+    template <typename Entry>
+    static void rank(Ranking<Entry>& ranking, Entry entry, std::optional<Rank> wanted);
+    void withdraw(Place place, Piece piece);
+    /// giverFor(), as the book finds it.
+    std::optional<Found> findGiver(const Holder& client, std::size_t amount);
     /// Who gives way for what is never refused once the rule names nobody.
-    std::optional<Giver> lastGiverFor(const Holder& client) const;
-    /// The largest in the ranking, but for `skipped`, if it is larger than `floor`.
-    static const std::string* largestAbove(const Ranking& ranking, std::size_t floor, const std::string& skipped);
+    std::optional<Found> findLastGiver(const Holder& client);
+    /// Withdraws the giver's piece and tells the resource.
+    void give(const Found& found, const std::function<void(const Giver&)>& giveOne);
+    /// The largest in the ranking, but for `skipped`, if it holds more than `floor`.
+    template <typename Entry, typename Skipped>
+    static std::optional<Entry> largestAbove(const Ranking<Entry>& ranking, std::size_t floor, Skipped skipped);
 
     const std::size_t capacity_;
     std::size_t used_ = 0;
-    std::map<std::string, Network> networks_;
+    std::uint64_t nextEntry_ = 0;
+    Networks networks_;
     /// The networks that hold some and have an address among their givers.
-    Ranking givers_;
+    Ranking<Networks::iterator> givers_;
 };
 
 }  // namespace server
