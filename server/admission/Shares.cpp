@@ -43,12 +43,43 @@ void Shares::change(Place place, const Change& apply) {
     Network& network = networkEntry->second;
     Address& address = addressEntry->second;
     apply(network, address);
-    const bool gives = address.held > 0 && !address.line.empty();
-    rank(network.givers, addressEntry, gives ? std::optional(Rank{address.held, address.entry}) : std::nullopt);
-    rank(givers_, networkEntry,
-         network.givers.empty() ? std::nullopt : std::optional(Rank{network.held, network.entry}));
-    if (address.held == 0 && address.line.empty()) network.addresses.erase(addressEntry);
-    if (network.addresses.empty()) networks_.erase(networkEntry);
+    if (address.held > 0 || !address.line.empty()) {
+        if (!address.unranked) {
+            address.unranked = changed_.size();
+            changed_.push_back(place);
+        }
+        return;
+    }
+    // Forgotten at once, so that nothing is kept of those who have gone.
+    rank(network.givers, addressEntry, std::nullopt);
+    if (address.unranked) {
+        changed_[*address.unranked] = changed_.back();
+        changed_[*address.unranked].second->second.unranked = address.unranked;
+        changed_.pop_back();
+    }
+    network.addresses.erase(addressEntry);
+    if (network.addresses.empty()) {
+        rank(givers_, networkEntry, std::nullopt);
+        networks_.erase(networkEntry);
+    } else {
+        rank(givers_, networkEntry, rankOf(network));
+    }
+}
+
+std::optional<Shares::Rank> Shares::rankOf(const Network& network) {
+    return network.givers.empty() ? std::nullopt : std::optional(Rank{network.held, network.entry});
+}
+
+void Shares::rankChanged() {
+    for (const auto& [network, address] : changed_) {
+        Address& itsAddress = address->second;
+        itsAddress.unranked.reset();
+        const bool gives = itsAddress.held > 0 && !itsAddress.line.empty();
+        rank(network->second.givers, address,
+             gives ? std::optional(Rank{itsAddress.held, itsAddress.entry}) : std::nullopt);
+    }
+    for (const auto& [network, address] : changed_) rank(givers_, network, rankOf(network->second));
+    changed_.clear();
 }
 
 std::size_t Shares::heldBy(const Holder& holder) const {
@@ -134,6 +165,7 @@ std::optional<Entry> Shares::largestAbove(const Ranking<Entry>& ranking, std::si
 
 std::optional<Shares::Found> Shares::findGiver(const Holder& client, std::size_t amount) {
     if (fits(amount)) return std::nullopt;
+    rankChanged();
     const auto own = networks_.find(client.network);
     const std::size_t ownHeld = own == networks_.end() ? 0 : own->second.held;
     // Another network, the largest that holds more than the client's would with this.
@@ -157,6 +189,7 @@ std::optional<Shares::Found> Shares::findLastGiver(const Holder& client) {
         if (address != own->second.addresses.end() && !address->second.line.empty())
             return Found{{own, address}, address->second.line.begin()->second};
     }
+    rankChanged();
     if (givers_.empty()) return std::nullopt;
     const auto network = givers_.rbegin()->second;
     const auto address = network->second.givers.rbegin()->second;

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "admission/ClientKey.h"
 
@@ -121,6 +122,8 @@ private:
         std::map<unsigned, std::size_t> kinds;
         /// Where it stands among its network's givers, while it is one.
         std::optional<Rank> ranked;
+        /// Its place among those yet to be ranked anew, while it is one of them.
+        std::optional<std::size_t> unranked;
     };
     using Addresses = std::map<std::string, Address>;
     struct Network {
@@ -143,10 +146,14 @@ private:
     Place placeOf(const Holder& holder);
     /// The holder's entries, if it has them.
     std::optional<Place> find(const Holder& holder);
-    /// Changes what the holder holds or offers through `change`, keeping the rankings of givers true, and forgets the
-    /// holder once it holds and offers nothing.
+    /// Changes what the holder holds or offers through `change`, and forgets the holder once it holds and offers
+    /// nothing. Its place in the rankings of givers is brought up to date once they are next read.
     template <typename Change>
     void change(Place place, const Change& apply);
+    /// Ranks anew each holder that has changed since the rankings were last read.
+    void rankChanged();
+    /// Where the network stands among the givers, if it is one.
+    static std::optional<Rank> rankOf(const Network& network);
     /// Moves the entry in its ranking to `wanted`, or out of it; nothing when it stands there already.
     template <typename Entry>
     static void rank(Ranking<Entry>& ranking, Entry entry, std::optional<Rank> wanted);
@@ -167,6 +174,9 @@ private:
     Networks networks_;
     /// The networks that hold some and have an address among their givers.
     Ranking<Networks::iterator> givers_;
+    /// The holders that have changed since the rankings were last read: a holder whose pieces come and go, and whose
+    /// frames are taken and given back, several times between two looks for a giver moves in them once, if at all.
+    std::vector<Place> changed_;
 };
 
 }  // namespace server
