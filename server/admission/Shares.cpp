@@ -20,8 +20,8 @@ std::optional<Shares::Place> Shares::find(const Holder& holder) {
     return Place{network, address};
 }
 
-template <typename Entry>
-void Shares::rank(Ranking<Entry>& ranking, Entry entry, std::optional<Rank> wanted) {
+template <typename Iterator>
+void Shares::rank(Ranking<Iterator>& ranking, Iterator entry, std::optional<Rank> wanted) {
     std::optional<Rank>& ranked = entry->second.ranked;
     if (ranked == wanted) return;
     if (ranked && wanted) {
@@ -39,18 +39,20 @@ void Shares::rank(Ranking<Entry>& ranking, Entry entry, std::optional<Rank> want
 
 template <typename Change>
 void Shares::change(Place place, const Change& apply) {
+    Address& address = place.second->second;
+    apply(place.first->second, address);
+    if (address.isIdle()) return forget(place);
+    if (!address.unranked) {
+        address.unranked = changed_.size();
+        changed_.push_back(place);
+    }
+}
+
+void Shares::forget(Place place) {
+    // At once, so that nothing is kept of those who have gone.
     const auto [networkEntry, addressEntry] = place;
     Network& network = networkEntry->second;
     Address& address = addressEntry->second;
-    apply(network, address);
-    if (address.held > 0 || !address.line.empty()) {
-        if (!address.unranked) {
-            address.unranked = changed_.size();
-            changed_.push_back(place);
-        }
-        return;
-    }
-    // Forgotten at once, so that nothing is kept of those who have gone.
     rank(network.givers, addressEntry, std::nullopt);
     if (address.unranked) {
         changed_[*address.unranked] = changed_.back();
@@ -103,9 +105,26 @@ std::size_t Shares::offeredBy(const Holder& holder, unsigned kind) const {
     return ofKind == address->second.kinds.end() ? 0 : ofKind->second;
 }
 
+Shares::Entry Shares::enter(const Holder& holder) {
+    const Place place = placeOf(holder);
+    ++place.second->second.kept;
+    return Entry(place);
+}
+
+void Shares::leave(const Entry& entry) {
+    Address& address = entry.place_.second->second;
+    --address.kept;
+    if (address.isIdle()) forget(entry.place_);
+}
+
 void Shares::take(const Holder& holder, std::size_t amount) {
-    if (amount == 0) return;
-    change(placeOf(holder), [&](Network& network, Address& address) {
+    if (amount > 0) take(placeOf(holder), amount);
+}
+
+void Shares::take(const Entry& holder, std::size_t amount) { take(holder.place_, amount); }
+
+void Shares::take(Place place, std::size_t amount) {
+    change(place, [&](Network& network, Address& address) {
         address.held += amount;
         network.held += amount;
         used_ += amount;
@@ -113,18 +132,25 @@ void Shares::take(const Holder& holder, std::size_t amount) {
 }
 
 void Shares::giveBack(const Holder& holder, std::size_t amount) {
-    const std::optional<Place> place = find(holder);
-    if (!place) return;
-    amount = std::min(amount, place->second->second.held);
-    change(*place, [&](Network& network, Address& address) {
+    if (const std::optional<Place> place = find(holder)) giveBack(*place, amount);
+}
+
+void Shares::giveBack(const Entry& holder, std::size_t amount) { giveBack(holder.place_, amount); }
+
+void Shares::giveBack(Place place, std::size_t amount) {
+    amount = std::min(amount, place.second->second.held);
+    change(place, [&](Network& network, Address& address) {
         address.held -= amount;
         network.held -= amount;
         used_ -= amount;
     });
 }
 
-void Shares::offer(const Holder& holder, Piece piece, Order order) {
-    const Place place = placeOf(holder);
+void Shares::offer(const Holder& holder, Piece piece, Order order) { offer(placeOf(holder), piece, order); }
+
+void Shares::offer(const Entry& holder, Piece piece, Order order) { offer(holder.place_, piece, order); }
+
+void Shares::offer(Place place, Piece piece, Order order) {
     change(place, [&](Network&, Address& address) {
         const auto [offered, isNew] = address.offered.try_emplace(piece, order);
         if (!isNew) {
@@ -143,6 +169,8 @@ void Shares::withdraw(const Holder& holder, Piece piece) {
     if (const std::optional<Place> place = find(holder)) withdraw(*place, piece);
 }
 
+void Shares::withdraw(const Entry& holder, Piece piece) { withdraw(holder.place_, piece); }
+
 void Shares::withdraw(Place place, Piece piece) {
     if (!place.second->second.offered.contains(piece)) return;
     change(place, [&](Network&, Address& address) {
@@ -154,8 +182,8 @@ void Shares::withdraw(Place place, Piece piece) {
     });
 }
 
-template <typename Entry, typename Skipped>
-std::optional<Entry> Shares::largestAbove(const Ranking<Entry>& ranking, std::size_t floor, Skipped skipped) {
+template <typename Iterator, typename Skipped>
+std::optional<Iterator> Shares::largestAbove(const Ranking<Iterator>& ranking, std::size_t floor, Skipped skipped) {
     // The largest two are enough: one of them is not the one skipped.
     auto largest = ranking.rbegin();
     if (largest != ranking.rend() && largest->second == skipped) ++largest;
@@ -163,10 +191,20 @@ std::optional<Entry> Shares::largestAbove(const Ranking<Entry>& ranking, std::si
     return largest->second;
 }
 
-std::optional<Shares::Found> Shares::findGiver(const Holder& client, std::size_t amount) {
+Shares::Own Shares::ownOf(const Holder& client) {
+    const auto network = networks_.find(client.network);
+    if (network == networks_.end()) return {network, std::nullopt};
+    const auto address = network->second.addresses.find(client.address);
+    if (address == network->second.addresses.end()) return {network, std::nullopt};
+    return {network, address};
+}
+
+Shares::Own Shares::ownOf(const Entry& client) const { return {client.place_.first, client.place_.second}; }
+
+std::optional<Shares::Found> Shares::findGiver(const Own& client, std::size_t amount) {
     if (fits(amount)) return std::nullopt;
     rankChanged();
-    const auto own = networks_.find(client.network);
+    const auto own = client.network;
     const std::size_t ownHeld = own == networks_.end() ? 0 : own->second.held;
     // Another network, the largest that holds more than the client's would with this.
     if (const auto other = largestAbove(givers_, ownHeld + amount, own)) {
@@ -175,20 +213,15 @@ std::optional<Shares::Found> Shares::findGiver(const Holder& client, std::size_t
     }
     // Else another address of the client's own network, by the same rule.
     if (own == networks_.end()) return std::nullopt;
-    const auto ownAddress = own->second.addresses.find(client.address);
-    const std::size_t held = ownAddress == own->second.addresses.end() ? 0 : ownAddress->second.held;
-    if (const auto address = largestAbove(own->second.givers, held + amount, ownAddress))
+    const std::size_t held = client.address ? (*client.address)->second.held : 0;
+    if (const auto address = largestAbove(own->second.givers, held + amount, client.address))
         return Found{{own, *address}, (*address)->second.line.begin()->second};
     return std::nullopt;
 }
 
-std::optional<Shares::Found> Shares::findLastGiver(const Holder& client) {
-    const auto own = networks_.find(client.network);
-    if (own != networks_.end()) {
-        const auto address = own->second.addresses.find(client.address);
-        if (address != own->second.addresses.end() && !address->second.line.empty())
-            return Found{{own, address}, address->second.line.begin()->second};
-    }
+std::optional<Shares::Found> Shares::findLastGiver(const Own& client) {
+    if (client.address && !(*client.address)->second.line.empty())
+        return Found{{client.network, *client.address}, (*client.address)->second.line.begin()->second};
     rankChanged();
     if (givers_.empty()) return std::nullopt;
     const auto network = givers_.rbegin()->second;
@@ -198,7 +231,8 @@ std::optional<Shares::Found> Shares::findLastGiver(const Holder& client) {
 
 std::optional<Shares::Giver> Shares::giverFor(const Holder& client, std::size_t amount) const {
     // It only looks: the book finds its givers as the resource's own calls do.
-    const std::optional<Found> found = const_cast<Shares&>(*this).findGiver(client, amount);
+    Shares& book = const_cast<Shares&>(*this);
+    const std::optional<Found> found = book.findGiver(book.ownOf(client), amount);
     if (!found) return std::nullopt;
     return Giver{{found->place.first->first, found->place.second->first}, found->piece};
 }
@@ -209,19 +243,38 @@ void Shares::give(const Found& found, const std::function<void(const Giver&)>& g
     giveOne(giver);
 }
 
-bool Shares::makeRoom(const Holder& client, std::size_t amount, const std::function<void(const Giver&)>& giveOne) {
-    while (const std::optional<Found> found = findGiver(client, amount)) give(*found, giveOne);
+// The client's own entries are found anew after each piece given, which may have forgotten them.
+template <typename Client>
+bool Shares::makeRoomFor(const Client& client, std::size_t amount, const std::function<void(const Giver&)>& giveOne) {
+    while (const std::optional<Found> found = findGiver(ownOf(client), amount)) give(*found, giveOne);
     return fits(amount);
 }
 
-bool Shares::forceRoom(const Holder& client, std::size_t amount, const std::function<void(const Giver&)>& giveOne) {
-    if (makeRoom(client, amount, giveOne)) return true;
+template <typename Client>
+bool Shares::forceRoomFor(const Client& client, std::size_t amount, const std::function<void(const Giver&)>& giveOne) {
+    if (makeRoomFor(client, amount, giveOne)) return true;
     while (!fits(amount)) {
-        const std::optional<Found> found = findLastGiver(client);
+        const std::optional<Found> found = findLastGiver(ownOf(client));
         if (!found) return false;
         give(*found, giveOne);
     }
     return true;
+}
+
+bool Shares::makeRoom(const Holder& client, std::size_t amount, const std::function<void(const Giver&)>& giveOne) {
+    return makeRoomFor(client, amount, giveOne);
+}
+
+bool Shares::makeRoom(const Entry& client, std::size_t amount, const std::function<void(const Giver&)>& giveOne) {
+    return makeRoomFor(client, amount, giveOne);
+}
+
+bool Shares::forceRoom(const Holder& client, std::size_t amount, const std::function<void(const Giver&)>& giveOne) {
+    return forceRoomFor(client, amount, giveOne);
+}
+
+bool Shares::forceRoom(const Entry& client, std::size_t amount, const std::function<void(const Giver&)>& giveOne) {
+    return forceRoomFor(client, amount, giveOne);
 }
 
 }  // namespace server

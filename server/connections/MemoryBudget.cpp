@@ -32,7 +32,7 @@ std::optional<MemoryBudget::Connection> MemoryBudget::open(const ClientKey& clie
     std::optional<Connection> opened;
     {
         const std::lock_guard lock(lock_);
-        const Holder& holder = client;
+        const Shares::Entry holder = book_.enter(client);
         if (makeRoom(holder, cost, true, told)) {
             opened = nextConnection_++;
             Record& record = records_[*opened];
@@ -42,6 +42,8 @@ std::optional<MemoryBudget::Connection> MemoryBudget::open(const ClientKey& clie
             record.cost = cost;
             book_.take(holder, cost);
             setStanding(record, standing);
+        } else {
+            book_.leave(holder);
         }
     }
     tell(told);
@@ -57,6 +59,7 @@ void MemoryBudget::close(Connection connection) {
         unindex(record);
         giveBack(record, record.held());
     }
+    book_.leave(record.holder);
     records_.erase(found);
     // A list that named it may still be on its way, on another thread, to a connection whose loop ends after this.
     if (!isTelling) told_.wait(lock, [this] { return telling_ == 0; });
@@ -213,7 +216,7 @@ MemoryBudget::Record* MemoryBudget::find(Connection connection) {
     return found == records_.end() || found->second.gone ? nullptr : &found->second;
 }
 
-bool MemoryBudget::makeRoom(const Holder& holder, std::size_t amount, bool refusable, Told& told) {
+bool MemoryBudget::makeRoom(const Shares::Entry& holder, std::size_t amount, bool refusable, Told& told) {
     std::vector<Given> given;
     const auto giveOne = [&](const Shares::Giver& giver) {
         const Record& record = records_.at(giver.piece);
