@@ -16,9 +16,9 @@ constexpr int kTurnsAtOnce = 16;
 
 }  // namespace
 
-void FairFrames::offer(const Holder& client, Work work) {
+void FairFrames::offer(const Holder& client, Work work, Left left) {
     order_.arrive(client);
-    waiting_[client.address].push_back(std::move(work));
+    waiting_[client.address].push_back({std::move(work), left});
     if (!std::exchange(isTaking_, true)) boost::asio::post(loop_, [this] { takeSome(); });
 }
 
@@ -28,13 +28,13 @@ void FairFrames::takeSome() {
     for (int count = 0; count < kTurnsAtOnce && spent < kFramesInASlice && !order_.empty(); ++count) {
         const Holder next = order_.take();
         const auto queue = waiting_.find(next.address);
-        Work work = std::move(queue->second.front());
+        Waiting work = std::move(queue->second.front());
         queue->second.pop_front();
         if (queue->second.empty()) waiting_.erase(queue);
         const std::uint64_t before = sent_;
         bool isLeft = false;
         try {
-            isLeft = work();
+            isLeft = work.work();
         } catch (...) {
             failedFrames().writeCaught("a chat frame failed");
         }
@@ -44,7 +44,8 @@ void FairFrames::takeSome() {
         spent += cost;
         order_.charge(next, static_cast<FairOrder::Standing>(cost));
         if (isLeft) {
-            waiting_[next.address].push_front(std::move(work));
+            std::deque<Waiting>& own = waiting_[next.address];
+            work.left == kFirst ? own.push_front(std::move(work)) : own.push_back(std::move(work));
             order_.arrive(next);
         }
         order_.finish(next);

@@ -19,13 +19,14 @@ namespace server::chat {
 /// For the chat's thread alone.
 class FairFrames {
 public:
-    /// Done in its client's turn: true if some of it is left, which then waits for the client's next turn, before its
-    /// later work.
+    /// Done in its client's turn: true if some of it is left, which then waits for a turn of the client's again.
     using Work = std::function<bool()>;
+    /// Whether what is left of a work goes before the client's later work or after it.
+    enum Left : bool { kFirst, kLast };
 
     explicit FairFrames(boost::asio::io_context& loop, std::uint64_t& events) : loop_(loop), events_(events) {}
 
-    void offer(const Holder& client, Work work);
+    void offer(const Holder& client, Work work, Left left = kFirst);
     /// A frame handed to a peer, which the turn under way is charged.
     void countSent() { ++sent_; }
     /// Nothing waits for its turn.
@@ -38,8 +39,13 @@ private:
     boost::asio::io_context& loop_;
     std::uint64_t& events_;
     FairOrder order_ = FairOrder::forgetting();
+    struct Waiting {
+        Work work;
+        Left left;
+    };
+
     /// Of each address, its work, in the order it came.
-    std::map<std::string, std::deque<Work>> waiting_;
+    std::map<std::string, std::deque<Waiting>> waiting_;
     bool isTaking_ = false;
     /// Frames handed to peers so far.
     std::uint64_t sent_ = 0;
