@@ -41,11 +41,8 @@ std::string endingIn(std::string stem, const std::string& ending) {
 
 /// The game has paid by now, so a name that is taken gets a number instead of a refusal.
 std::string unusedName(const World& world, const std::string& wanted) {
-    const auto isTaken = [&world](const std::string& name) {
-        return std::ranges::any_of(world.clans.all(), [&](const auto& entry) { return entry.second.name == name; });
-    };
     std::string name = wanted;
-    for (int number = 2; isTaken(name); ++number) name = endingIn(wanted, std::to_string(number));
+    for (int number = 2; world.isClanNameTaken(name); ++number) name = endingIn(wanted, std::to_string(number));
     return name;
 }
 

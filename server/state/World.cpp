@@ -50,6 +50,7 @@ void World::forEachTable(Action action) {
 World::World(const std::string& dataFolder, const TownFlaw& townFlaw) : database_(dataFolder) {
     forEachTable([this, &townFlaw](const char* kind, auto& table) { load(kind, table, townFlaw); });
     reportMissingPlayers();
+    index_.build(players, clans);
 }
 
 // One bad record must not end the world for everyone, nor may the server mend it by guesswork: it stays in the file
@@ -101,13 +102,32 @@ const Clan* World::clanOf(const Player& player) const {
     return player.clan ? clans.find(player.clan->clanId) : nullptr;
 }
 
+const WorldIndex& World::index() const {
+    index_.catchUp(players, clans);
+    return index_;
+}
+
 std::vector<const Player*> World::membersOf(const Clan& clan) const {
     std::vector<const Player*> members;
-    for (const auto& [id, player] : players.all()) {
-        if (player.clan && player.clan->clanId == clan.id) members.push_back(&player);
-    }
+    for (const std::string& id : index().membersOf(clan.id)) members.push_back(players.find(id));
     return members;
 }
+
+WorldIndex::Tally World::tallyOf(const Clan& clan) const { return index().tallyOf(clan.id); }
+
+std::vector<const Player*> World::bestPlayers(std::size_t count) const {
+    std::vector<const Player*> best;
+    for (const std::string& id : index().bestPlayers(count)) best.push_back(players.find(id));
+    return best;
+}
+
+std::vector<const Clan*> World::bestClans(std::size_t count) const {
+    std::vector<const Clan*> best;
+    for (const std::string& id : index().bestClans(count)) best.push_back(clans.find(id));
+    return best;
+}
+
+bool World::isClanNameTaken(const std::string& name) const { return index().isClanNameTaken(name); }
 
 void World::commit() {
     std::vector<Database::Change> changes;
@@ -121,11 +141,14 @@ void World::commit() {
         }
     });
     database_.write(changes);
+    index_.catchUp(players, clans);
     forEachTable([](const char*, auto& table) { table.keepChanges(); });
 }
 
 void World::rollBack() {
+    const std::vector<std::string> playerIds = players.touchedIds(), clanIds = clans.touchedIds();
     forEachTable([](const char*, auto& table) { table.undoChanges(); });
+    index_.update(players, clans, playerIds, clanIds);
 }
 
 }  // namespace server

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+
+#include "state/World.h"
+
+using namespace server;
+
+namespace {
+
+/// Every answer of the index beside the one that walking all the records gives, as the requests found them before.
+void expectAsTheScan(const World& world, const std::string& step) {
+    std::map<std::string, int> clanCups;
+    for (const auto& [id, clan] : world.clans.all()) {
+        std::vector<const Player*> members;
+        for (const auto& [playerId, player] : world.players.all()) {
+            if (player.clan && player.clan->clanId == id) members.push_back(&player);
+        }
+        for (const Player* member : members) clanCups[id] += member->cups;
+        EXPECT_EQ(world.membersOf(clan), members) << step << ": clan " << id;
+        EXPECT_EQ(world.tallyOf(clan).members, std::ssize(members)) << step << ": clan " << id;
+        EXPECT_EQ(world.tallyOf(clan).cups, clanCups[id]) << step << ": clan " << id;
+    }
+
+    std::vector<const Player*> players;
+    for (const auto& [id, player] : world.players.all()) {
+        if (player.registered) players.push_back(&player);
+    }
+    std::ranges::stable_sort(players, std::greater(), [](const Player* player) { return player->cups; });
+    std::vector<const Clan*> clans;
+    for (const auto& [id, clan] : world.clans.all()) clans.push_back(&clan);
+    std::ranges::stable_sort(clans, std::greater(), [&](const Clan* clan) { return clanCups[clan->id]; });
+    for (const std::size_t count : {1, 3, 100}) {
+        const auto first = [count](auto all) {
+            all.resize(std::min(all.size(), count));
+            return all;
+        };
+        EXPECT_EQ(world.bestPlayers(count), first(players)) << step << ": " << count << " best players";
+        EXPECT_EQ(world.bestClans(count), first(clans)) << step << ": " << count << " best clans";
+    }
+
+    for (const std::string name : {"军团", "军团2", "军团3", "铁军", "新军", "军", ""}) {
+        const bool taken =
+            std::ranges::any_of(world.clans.all(), [&](const auto& entry) { return entry.second.name == name; });
+        EXPECT_EQ(world.isClanNameTaken(name), taken) << step << ": " << name;
+    }
+}
+
+Player player(const std::string& id, int cups, const std::string& clanId = "", bool registered = true) {
+    Player player{.id = id, .registered = registered, .cups = cups, .town = {{.name = "base"}}};
+    if (!clanId.empty()) player.clan = {clanId};
+    return player;
+}
+
+void setClan(World& world, const std::string& playerId, const std::string& clanId) {
+    Player& member = *world.players.edit(playerId);
+    if (clanId.empty()) return member.clan.reset();
+    member.clan = {clanId};
+}
+
+/// A world on disk whose players tie in trophies, alone and by clan, and whose clans have numbered names.
+class WorldIndex : public testing::Test {
+protected:
+    WorldIndex() : folder_(freshFolder()) {
+        open();
+        for (const auto& each : {player("10001", 100, "101"), player("10002", 100, "102"), player("10003", 50, "101"),
+                                 player("10004", 50, "102"), player("10005", 50, "101"), player("10006", 0, "", false),
+                                 player("10007", 150, "103"), player("10008", 30)})
+            world_->players.put(each.id, each);
+        for (const Clan& clan :
+             {Clan{.id = "101", .name = "军团"}, Clan{.id = "102", .name = "军团2"}, Clan{.id = "103", .name = "铁军"}})
+            world_->clans.put(clan.id, clan);
+        world_->commit();
+    }
+    ~WorldIndex() override {
+        world_.reset();
+        std::filesystem::remove_all(folder_);
+    }
+
+    static std::string freshFolder() {
+        std::string path = (std::filesystem::temp_directory_path() / "world-index-XXXXXX").string();
+        return mkdtemp(path.data());
+    }
+
+    void open() {
+        world_.reset();
+        world_.emplace(folder_, [](const Town&) { return std::optional<std::string>(); });
+    }
+
+    std::string folder_;
+    std::optional<World> world_;
+};
+
+TEST_F(WorldIndex, AnswersAsTheScanAsTheWorldChanges) {
+    enum Ending { kCommitted, kRefused, kReloaded };
+    const struct {
+        const char* what;
+        std::function<void(World&)> change;
+        Ending ending;
+    } steps[] = {
+        {"as loaded", [](World&) {}, kReloaded},
+        {"a member's trophies change to a tie", [](World& world) { world.players.edit("10003")->cups = 100; },
+         kCommitted},
+        {"a member moves to another clan", [](World& world) { setClan(world, "10005", "103"); }, kCommitted},
+        {"a clan disbands",
+         [](World& world) {
+             setClan(world, "10005", "");
+             setClan(world, "10007", "");
+             world.clans.remove("103");
+         },
+         kCommitted},
+        {"a clan is founded under a numbered name",
+         [](World& world) {
+             world.clans.put("104", {.id = "104", .name = "军团3"});
+             setClan(world, "10008", "104");
+         },
+         kCommitted},
+        {"a refused transaction",
+         [](World& world) {
+             world.players.edit("10001")->cups = 999;
+             setClan(world, "10002", "104");
+             world.clans.remove("101");
+             world.clans.put("105", {.id = "105", .name = "新军"});
+             world.players.edit("10006")->registered = true;
+             world.players.put("10009", player("10009", 100, "105"));
+             expectAsTheScan(world, "before the refusal");
+         },
+         kRefused},
+        {"a record changed after a read in the same transaction",
+         [](World& world) {
+             Player& changing = *world.players.edit("10004");
+             changing.cups = 60;
+             expectAsTheScan(world, "at the first read");
+             changing.cups = 100;
+             changing.clan = {"104"};
+             world.clans.edit("102")->name = "新军";
+         },
+         kCommitted},
+        {"a player registers and another leaves the world",
+         [](World& world) {
+             world.players.edit("10006")->registered = true;
+             world.players.remove("10008");
+         },
+         kReloaded},
+    };
+    for (const auto& [what, change, ending] : steps) {
+        change(*world_);
+        if (ending == kRefused) {
+            world_->rollBack();
+        } else {
+            world_->commit();
+        }
+        if (ending == kReloaded) open();
+        expectAsTheScan(*world_, what);
+    }
+}
+
+}  // namespace
