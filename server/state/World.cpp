@@ -102,7 +102,7 @@ const Clan* World::clanOf(const Player& player) const {
     return player.clan ? clans.find(player.clan->clanId) : nullptr;
 }
 
-const WorldIndex& World::index() const {
+WorldIndex& World::index() const {
     index_.catchUp(players, clans);
     return index_;
 }
@@ -127,7 +127,23 @@ std::vector<const Clan*> World::bestClans(std::size_t count) const {
     return best;
 }
 
-bool World::isClanNameTaken(const std::string& name) const { return index().isClanNameTaken(name); }
+// A founding asks name after name under a taken one, and the players that its request touched have no bearing on them.
+bool World::isClanNameTaken(const std::string& name) const {
+    index_.catchUp(clans);
+    return index_.isClanNameTaken(name);
+}
+
+std::size_t World::countOpen(const WorldIndex::Choice& choice, Seconds now) const {
+    return index().countOpen(choice, now);
+}
+
+const Player& World::nthOpen(const WorldIndex::Choice& choice, Seconds now, std::size_t place) const {
+    return *players.find(index().nthOpen(choice, now, place));
+}
+
+std::unordered_set<std::string> World::defendersInBattle(Seconds now, const std::string& except) const {
+    return index().defendersInBattle(now, except);
+}
 
 void World::commit() {
     std::vector<Database::Change> changes;

@@ -48,6 +48,12 @@ public:
     /// The clans by their members' trophies all told, in the same order.
     std::vector<const Clan*> bestClans(std::size_t count) const;
     bool isClanNameTaken(const std::string& name) const;
+    /// How many of the choice may be attacked at `now`, being neither online nor shielded, and the one at that place
+    /// among them in the order of their ids.
+    std::size_t countOpen(const WorldIndex::Choice& choice, Seconds now) const;
+    const Player& nthOpen(const WorldIndex::Choice& choice, Seconds now, std::size_t place) const;
+    /// Whom the players other than one attack now, from games that are online.
+    std::unordered_set<std::string> defendersInBattle(Seconds now, const std::string& except) const;
 
     void commit();
     void rollBack();
@@ -61,7 +67,7 @@ private:
     /// A line for the operator, who may mend the record by hand.
     void report(const char* kind, const std::string& id, const std::string& what) const;
     /// Caught up with the running transaction.
-    const WorldIndex& index() const;
+    WorldIndex& index() const;
 
     Database database_;
     /// Reading it catches it up, which a const request may do too.

@@ -48,6 +48,42 @@ void expectAsTheScan(const World& world, const std::string& step) {
     }
 }
 
+/// The same for the players that an attacker may be shown at a moment, and for the attacks under way then.
+void expectOpenAsTheScan(const World& world, Seconds now, const std::string& step) {
+    const std::vector<std::string> passedOver{"10001", "10012", "10013", "10020", "99999"};
+    const WorldIndex::Choice choices[] = {
+        {.residents = false, .baseLevels = {1, 2, 3}},
+        {.residents = false, .baseLevels = {2, 3, 4}, .passedOver = passedOver},
+        {.residents = true, .baseLevels = {2}},
+        {.residents = true, .baseLevels = {1, 3}, .passedOver = passedOver},
+        {.residents = false, .baseLevels = {0, 1, 2}, .passedOver = passedOver},
+        {.residents = true, .baseLevels = {5, 7}},
+    };
+    for (const WorldIndex::Choice& choice : choices) {
+        std::vector<const Player*> open;
+        for (const auto& [id, player] : world.players.all()) {
+            if (!player.registered || player.residentSeed.has_value() != choice.residents) continue;
+            if (!std::ranges::count(choice.baseLevels, player.town.at(0).level)) continue;
+            if (player.isOnline(now) || player.isShielded(now) || std::ranges::count(choice.passedOver, id)) continue;
+            open.push_back(&player);
+        }
+        const std::string what = step + (choice.residents ? ": residents" : ": people") + " at " +
+                                 std::to_string(choice.baseLevels.front()) + " passing over " +
+                                 std::to_string(choice.passedOver.size());
+        ASSERT_EQ(world.countOpen(choice, now), open.size()) << what;
+        for (std::size_t place = 0; place < open.size(); ++place)
+            EXPECT_EQ(&world.nthOpen(choice, now, place), open[place]) << what << ", place " << place;
+    }
+
+    for (const std::string except : {"10001", "10030"}) {
+        std::unordered_set<std::string> defenders;
+        for (const auto& [id, player] : world.players.all()) {
+            if (id != except && player.attack && player.isOnline(now)) defenders.insert(player.attack->defenderId);
+        }
+        EXPECT_EQ(world.defendersInBattle(now, except), defenders) << step << ", but for " << except;
+    }
+}
+
 Player player(const std::string& id, int cups, const std::string& clanId = "", bool registered = true) {
     Player player{.id = id, .registered = registered, .cups = cups, .town = {{.name = "base"}}};
     if (!clanId.empty()) player.clan = {clanId};
@@ -154,6 +190,66 @@ TEST_F(WorldIndex, AnswersAsTheScanAsTheWorldChanges) {
         }
         if (ending == kReloaded) open();
         expectAsTheScan(*world_, what);
+    }
+}
+
+/// People and residents at three base levels, some online, some shielded, some attacking others; and the clock, which
+/// opens each pool as time passes, set back too.
+TEST_F(WorldIndex, FindsThoseOpenToAttackAsTheScan) {
+    constexpr Seconds kStart = 1'000'000;
+    for (int number = 10; number < 40; ++number) {
+        Player each = player(std::to_string(10000 + number), number);
+        each.town[0].level = 1 + number % 3;
+        if (number % 4 == 0) each.residentSeed = number;
+        each.lastSeen = kStart - number * 10;
+        if (number % 5 == 0) each.shieldEnd = kStart + number * 10;
+        if (number % 7 == 0) each.attack = OpenAttack{.defenderId = std::to_string(10000 + number + 1)};
+        world_->players.put(each.id, each);
+    }
+    world_->commit();
+
+    enum Ending { kCommitted, kRefused };
+    const struct {
+        const char* what;
+        Seconds now;
+        std::function<void(World&, Seconds)> change;
+        Ending ending;
+    } steps[] = {
+        {"at the start", kStart, [](World&, Seconds) {}, kCommitted},
+        {"as those online go", kStart + 150, [](World&, Seconds) {}, kCommitted},
+        {"as shields end", kStart + 300, [](World&, Seconds) {}, kCommitted},
+        {"with heartbeats, a shield, an attack and a base upgraded", kStart + 320,
+         [](World& world, Seconds now) {
+             world.players.edit("10011")->lastSeen = now;
+             world.players.edit("10028")->lastSeen = now;
+             world.players.edit("10013")->shieldEnd = now + 100;
+             world.players.edit("10015")->attack = OpenAttack{.defenderId = "10016"};
+             world.players.edit("10015")->lastSeen = now;
+             world.players.edit("10014")->attack.reset();
+             world.players.edit("10017")->town[0].level = 3;
+         },
+         kCommitted},
+        {"a refused transaction", kStart + 330,
+         [](World& world, Seconds now) {
+             world.players.edit("10018")->lastSeen = now;
+             world.players.edit("10019")->registered = false;
+             world.players.edit("10021")->attack.reset();
+             world.players.edit("10022")->residentSeed.reset();
+             world.players.put("10050", player("10050", 5));
+             expectOpenAsTheScan(world, now, "before the refusal");
+         },
+         kRefused},
+        {"later", kStart + 500, [](World&, Seconds) {}, kCommitted},
+        {"with the clock set back", kStart + 100, [](World&, Seconds) {}, kCommitted},
+    };
+    for (const auto& [what, now, change, ending] : steps) {
+        change(*world_, now);
+        if (ending == kRefused) {
+            world_->rollBack();
+        } else {
+            world_->commit();
+        }
+        expectOpenAsTheScan(*world_, now, what);
     }
 }
 
