@@ -127,10 +127,22 @@ std::vector<const Clan*> World::bestClans(std::size_t count) const {
     return best;
 }
 
-// A founding asks name after name under a taken one, and the players that its request touched have no bearing on them.
+// The players that a founding has touched have no bearing on the names.
 bool World::isClanNameTaken(const std::string& name) const {
     index_.catchUp(clans);
     return index_.isClanNameTaken(name);
+}
+
+std::int64_t World::firstFreeNumber(const std::string& stem, int digits, std::int64_t low) const {
+    index_.catchUp(clans);
+    return index_.firstFreeNumber(stem, digits, low);
+}
+
+std::vector<const Player*> World::nearestInCups(int cups, std::size_t count,
+                                                const std::unordered_set<std::string>& passedOver) const {
+    std::vector<const Player*> nearest;
+    for (const std::string& id : index().nearestInCups(cups, count, passedOver)) nearest.push_back(players.find(id));
+    return nearest;
 }
 
 std::size_t World::countOpen(const WorldIndex::Choice& choice, Seconds now) const {

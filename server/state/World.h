@@ -48,6 +48,12 @@ public:
     /// The clans by their members' trophies all told, in the same order.
     std::vector<const Clan*> bestClans(std::size_t count) const;
     bool isClanNameTaken(const std::string& name) const;
+    /// The first number from `low` on that no clan's name takes after that stem with that many digits.
+    std::int64_t firstFreeNumber(const std::string& stem, int digits, std::int64_t low) const;
+    /// The registered players nearest in trophies to `cups`, people before residents and those alike by id, less
+    /// some; up to `count` of them.
+    std::vector<const Player*> nearestInCups(int cups, std::size_t count,
+                                             const std::unordered_set<std::string>& passedOver) const;
     /// How many of the choice may be attacked at `now`, being neither online nor shielded, and the one at that place
     /// among them in the order of their ids.
     std::size_t countOpen(const WorldIndex::Choice& choice, Seconds now) const;

@@ -22,6 +22,11 @@ const WorldIndex::Part WorldIndex::kParts[] = {
      },
      &WorldIndex::fileRanked},
     {[](const Listing& one, const Listing& other) {
+         return one.registered == other.registered &&
+                (!one.registered || std::tie(one.resident, one.cups) == std::tie(other.resident, other.cups));
+     },
+     &WorldIndex::fileByCups},
+    {[](const Listing& one, const Listing& other) {
          return one.clanId == other.clanId && (one.clanId.empty() || one.cups == other.cups);
      },
      &WorldIndex::fileMember},
@@ -77,6 +82,30 @@ std::vector<std::string> WorldIndex::bestClans(std::size_t count) const { return
 bool WorldIndex::isClanNameTaken(const std::string& name) const {
     const auto next = names_.lower_bound({name, ""});
     return next != names_.end() && next->first == name;
+}
+
+std::vector<std::string> WorldIndex::nearestInCups(int cups, std::size_t count,
+                                                   const std::unordered_set<std::string>& passedOver) const {
+    std::vector<std::string> nearest;
+    for (const auto& group : byCups_) {
+        // Those at or above the trophies from `above` on, those below them before `below`; each step takes those at
+        // the next distance on both sides, by id.
+        auto above = group.lower_bound(cups), below = above;
+        while (nearest.size() < count && (above != group.end() || below != group.begin())) {
+            const std::int64_t up = above == group.end() ? INT64_MAX : std::int64_t(above->first) - cups;
+            const std::int64_t down = below == group.begin() ? INT64_MAX : cups - std::int64_t(std::prev(below)->first);
+            const auto aboveEnd = up <= down ? group.upper_bound(above->first) : above;
+            const auto belowBegin = down <= up ? group.lower_bound(std::prev(below)->first) : below;
+            for (auto one = above, other = belowBegin; nearest.size() < count && (one != aboveEnd || other != below);) {
+                const bool takesAbove = other == below || (one != aboveEnd && one->second < other->second);
+                const std::string& id = (takesAbove ? one++ : other++)->second;
+                if (!passedOver.contains(id)) nearest.push_back(id);
+            }
+            above = aboveEnd;
+            below = belowBegin;
+        }
+    }
+    return nearest;
 }
 
 std::size_t WorldIndex::countOpen(const Choice& choice, Seconds now) {
@@ -170,10 +199,12 @@ void WorldIndex::updateClan(const std::string& id, const Clan* clan) {
     if (held != clanNames_.end()) {
         if (clan && clan->name == held->second) return;
         names_.erase({held->second, id});
+        if (!isClanNameTaken(held->second)) numbered_.remove(held->second);
         clanRanking_.erase({tallyOf(id).cups, id});
         clanNames_.erase(held);
     }
     if (!clan) return;
+    if (!isClanNameTaken(clan->name)) numbered_.add(clan->name);
     names_.emplace(clan->name, id);
     clanRanking_.emplace(tallyOf(id).cups, id);
     clanNames_.emplace(id, clan->name);
@@ -185,6 +216,16 @@ void WorldIndex::fileRanked(const std::string& id, const Listing& listing, bool 
         playerRanking_.emplace(listing.cups, id);
     } else {
         playerRanking_.erase({listing.cups, id});
+    }
+}
+
+void WorldIndex::fileByCups(const std::string& id, const Listing& listing, bool in) {
+    if (!listing.registered) return;
+    auto& group = byCups_[listing.resident ? 1 : 0];
+    if (in) {
+        group.emplace(listing.cups, id);
+    } else {
+        group.erase({listing.cups, id});
     }
 }
 

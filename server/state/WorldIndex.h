@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "state/Clan.h"
+#include "state/NumberedNames.h"
 #include "state/Player.h"
 #include "store/Table.h"
 
@@ -52,6 +53,14 @@ public:
     /// The clans by their members' trophies all told, in the same order.
     std::vector<std::string> bestClans(std::size_t count) const;
     bool isClanNameTaken(const std::string& name) const;
+    /// The first number from `low` on that no clan's name takes after that stem with that many digits.
+    std::int64_t firstFreeNumber(const std::string& stem, int digits, std::int64_t low) const {
+        return numbered_.firstFree(stem, digits, low);
+    }
+    /// The registered players nearest in trophies to `cups`, people before residents and those alike by id, less
+    /// some; up to `count` of them.
+    std::vector<std::string> nearestInCups(int cups, std::size_t count,
+                                           const std::unordered_set<std::string>& passedOver) const;
 
     /// How many of the choice may be attacked at `now`, being neither online nor shielded.
     std::size_t countOpen(const Choice& choice, Seconds now);
@@ -91,6 +100,13 @@ private:
             return one.first != other.first ? one.first > other.first : one.second < other.second;
         }
     };
+    /// By trophies, the fewest first, then by id; found by trophies alone too.
+    struct CupsOrder {
+        using is_transparent = void;
+        bool operator()(const Ranked& one, const Ranked& other) const { return one < other; }
+        bool operator()(const Ranked& one, int cups) const { return one.first < cups; }
+        bool operator()(int cups, const Ranked& other) const { return cups < other.first; }
+    };
     /// Ids in order, which also tell their place and find the one at a place.
     using Ids = __gnu_pbds::tree<std::string, __gnu_pbds::null_type, std::less<>, __gnu_pbds::rb_tree_tag,
                                  __gnu_pbds::tree_order_statistics_node_update>;
@@ -101,6 +117,7 @@ private:
     void updateClan(const std::string& id, const Clan* clan);
 
     void fileRanked(const std::string& id, const Listing& listing, bool in);
+    void fileByCups(const std::string& id, const Listing& listing, bool in);
     void fileMember(const std::string& id, const Listing& listing, bool in);
     void fileOpen(const std::string& id, const Listing& listing, bool in);
     void fileAttack(const std::string& id, const Listing& listing, bool in);
@@ -118,8 +135,11 @@ private:
     /// By id, the clans that stand.
     std::unordered_map<std::string, std::string> clanNames_;
     std::set<Ranked, RankOrder> playerRanking_, clanRanking_;
+    /// The registered players, people and then residents.
+    std::set<Ranked, CupsOrder> byCups_[2];
     /// Name and id.
     std::set<std::pair<std::string, std::string>> names_;
+    NumberedNames numbered_;
     /// The registered players that may be attacked, by whether they are residents and by base level; those that may
     /// not yet by when they may. The pools are as of `sweptTo_`.
     std::map<Pool, Ids> open_;

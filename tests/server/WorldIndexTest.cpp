@@ -41,6 +41,21 @@ void expectAsTheScan(const World& world, const std::string& step) {
         EXPECT_EQ(world.bestClans(count), first(clans)) << step << ": " << count << " best clans";
     }
 
+    for (const int cups : {0, 50, 75, 100, 1000}) {
+        const std::unordered_set<std::string> passedOver{"10002", "10005"};
+        std::vector<const Player*> nearest;
+        for (const auto& [id, player] : world.players.all()) {
+            if (player.registered && !passedOver.contains(id)) nearest.push_back(&player);
+        }
+        std::ranges::stable_sort(nearest, {}, [cups](const Player* player) {
+            return std::pair(player->residentSeed.has_value(), std::abs(player->cups - cups));
+        });
+        for (const std::size_t count : {2, 5, 100}) {
+            const std::vector first(nearest.begin(), nearest.begin() + std::min(nearest.size(), count));
+            EXPECT_EQ(world.nearestInCups(cups, count, passedOver), first) << step << ": nearest to " << cups;
+        }
+    }
+
     for (const std::string name : {"军团", "军团2", "军团3", "铁军", "新军", "军", ""}) {
         const bool taken =
             std::ranges::any_of(world.clans.all(), [&](const auto& entry) { return entry.second.name == name; });
@@ -96,7 +111,8 @@ void setClan(World& world, const std::string& playerId, const std::string& clanI
     member.clan = {clanId};
 }
 
-/// A world on disk whose players tie in trophies, alone and by clan, and whose clans have numbered names.
+/// A world on disk whose players tie in trophies, alone and by clan, one of them a resident, and whose clans have
+/// numbered names.
 class WorldIndex : public testing::Test {
 protected:
     WorldIndex() : folder_(freshFolder()) {
@@ -108,6 +124,7 @@ protected:
         for (const Clan& clan :
              {Clan{.id = "101", .name = "军团"}, Clan{.id = "102", .name = "军团2"}, Clan{.id = "103", .name = "铁军"}})
             world_->clans.put(clan.id, clan);
+        world_->players.edit("10004")->residentSeed = 4;
         world_->commit();
     }
     ~WorldIndex() override {

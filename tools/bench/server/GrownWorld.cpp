@@ -39,6 +39,7 @@ const Method kMethods[] = {
     {"clan_random", "clan.random", ""},
     {"clan_create", "clan.create", std::string("flag=1&desc=&name=") + kEncodedName, true},
     {"opponent_search", "attack.get_attack_before_info", "oid="},
+    {"friend_recommend", "friend.recommend_friend", ""},
 };
 
 /// A founder of the grown /24, offline and unshielded as hours after he founded his clan, or one more player of the
