@@ -143,6 +143,11 @@ Json benchmarkProofs(const std::string& program);
 /// files takes to admit one, or to refuse him.
 Json benchmarkUnyieldingHolders(const std::string& program);
 
+/// In this process rather than the program's: one world post's frames booked into the server's memory budget, full
+/// and held alike by 2,000 chat connections that read nothing, each from a /64 of its own of one IPv6 site: how long
+/// the post's 2,000 frames take, booked one by one and at once.
+Json benchmarkPostBooking(const std::string& program);
+
 /// A player's heartbeats side by side with a fresh player's, before and after 1,600 strangers of one IPv4 /24, each
 /// with a quick account of his own, send him a friend request; how large and slow his inbox's answer is then; and the
 /// same side by side for a player whose saved inbox holds 10,000 requests from before they were bounded, often and as
@@ -153,3 +158,8 @@ Json benchmarkInvitations(const std::string& program);
 /// world once: how much the server's memory grows, what it keeps 10 s after they have gone, and whether a friend's
 /// whisper still reaches a player of another network.
 Json benchmarkSlowReaders(const std::string& program);
+
+/// One attacker raids 40 idle players, each result carrying nearly a megabyte of one hero's drops: how much the
+/// server's memory and its files grow, how long the first of them takes to replay, and whether a real battle after
+/// them is replayed as it was fought; then how long the program takes to start again on what it stored.
+Json benchmarkRaidReplays(const std::string& program);

@@ -49,8 +49,10 @@ constexpr Benchmark kBenchmarks[] = {
     {"strangers", benchmarkStrangers},
     {"proofs", benchmarkProofs},
     {"unyielding_holders", benchmarkUnyieldingHolders},
+    {"post_booking", benchmarkPostBooking},
     {"invitations", benchmarkInvitations},
     {"slow_readers", benchmarkSlowReaders},
+    {"raid_replays", benchmarkRaidReplays},
 };
 
 bool run(const Benchmark& benchmark, const std::string& program) {
