@@ -168,8 +168,8 @@ void World::commit() {
             changes.push_back({kind, id, record ? std::optional(writeValue(*record).dump()) : std::nullopt});
         }
     });
-    database_.write(changes);
     index_.catchUp(players, clans);
+    database_.write(changes);
     forEachTable([](const char*, auto& table) { table.keepChanges(); });
 }
 
