@@ -286,6 +286,8 @@ TEST(FairOrder, TakesTheClientThatHasHadTheFewestTurns) {
         {"one whose waiting all gave way leaves the order", {"+a", "+b", "+a", "-a", "-a", "b"}},
         {"a client that comes goes before one that has had more", {"+a", "+a", "+a", "a", "+b", "b", "a", "a"}},
         {"and after one it has caught up with", {"+a", "+a", "a", "+b", "+b", "b", "a", "b"}},
+        {"one that comes goes before those that stand where it comes",
+         {"+a", "+a", "+a", "+b", "+b", "+b", "a", "b", "a", "+c", "c", "b", "a", "b"}},
         {"a standing holds while a turn is under way", {"+a", "a~", "+a", "+b", "b", "a", "a."}},
         {"and is forgotten once the client holds nothing",
          {"+a", "+a", "a", "a", "+b", "b~", "+a", "+b", "a", "b", "b."}},
