@@ -49,6 +49,7 @@ constexpr Benchmark kBenchmarks[] = {
     {"strangers", benchmarkStrangers},
     {"proofs", benchmarkProofs},
     {"unyielding_holders", benchmarkUnyieldingHolders},
+    {"post_booking", benchmarkPostBooking},
     {"invitations", benchmarkInvitations},
     {"slow_readers", benchmarkSlowReaders},
 };
