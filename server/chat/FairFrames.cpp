@@ -15,29 +15,26 @@ constexpr int kFramesAtOnce = 16;
 }  // namespace
 
 void FairFrames::offer(std::shared_ptr<ChatConnection> connection) {
-    order_.arrive(connection->client);
-    waiting_[connection->client.address].push_back(std::move(connection));
+    const ChatConnection& offered = *connection;
+    waiting_.push(offered.client, std::move(connection));
     if (!std::exchange(isTaking_, true)) boost::asio::post(loop_, [this] { takeSome(); });
 }
 
 void FairFrames::takeSome() {
     ++events_;
-    for (int count = 0; count < kFramesAtOnce && !order_.empty(); ++count) {
-        const Holder next = order_.take();
-        const auto queue = waiting_.find(next.address);
-        const std::shared_ptr<ChatConnection> connection = std::move(queue->second.front());
-        queue->second.pop_front();
-        if (queue->second.empty()) waiting_.erase(queue);
-        // Charged one a frame before its next is offered, which then waits behind the others that stand alike.
-        order_.charge(next, 1);
-        order_.finish(next);
+    for (int count = 0; count < kFramesAtOnce && !waiting_.empty(); ++count) {
+        const auto [next, connection] = waiting_.take();
+        // Charged one a frame before its next is offered, which then waits behind the others charged alike; finished
+        // only after, so that the next comes while this one is under way, not as a newcomer's would.
+        waiting_.charge(next, 1);
         try {
             connection->takeFrame();
         } catch (...) {
             failedFrames().writeCaught("a chat frame failed");
         }
+        waiting_.finish(next);
     }
-    isTaking_ = !order_.empty();
+    isTaking_ = !waiting_.empty();
     if (isTaking_) boost::asio::post(loop_, [this] { takeSome(); });
 }
 

@@ -2,12 +2,9 @@
 
 #include <boost/asio/io_context.hpp>
 #include <cstdint>
-#include <deque>
-#include <map>
 #include <memory>
-#include <string>
 
-#include "admission/FairOrder.h"
+#include "admission/FairQueue.h"
 
 namespace server::chat {
 
@@ -29,10 +26,8 @@ private:
 
     boost::asio::io_context& loop_;
     std::uint64_t& events_;
-    FairOrder order_ = FairOrder::forgetting();
-    /// Of each address, its connections that have offered a frame, in the order they came; each one keeps its
-    /// connection until its turn.
-    std::map<std::string, std::deque<std::shared_ptr<ChatConnection>>> waiting_;
+    /// The connections that have offered a frame; each one keeps its connection until its turn.
+    FairQueue<std::shared_ptr<ChatConnection>> waiting_{FairOrder::forgetting()};
     bool isTaking_ = false;
 };
 
