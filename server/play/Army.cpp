@@ -1,5 +1,8 @@
 #include "play/Army.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "core/Refusal.h"
 #include "play/Town.h"
 
@@ -31,6 +34,24 @@ void grantHero(const Config& config, Player& player, const std::string& id, std:
     const bool isNew = player.heroes.emplace(id, Hero{.overTime = overTime}).second;
     if (!isNew) player.skillBooks += config.kind(id).number("Quality");
     player.heroesChanged = true;
+}
+
+ArmyBounds largestArmy(const Config& config) {
+    const Kind& camp = config.kind("camp");
+    int camps = 0;
+    for (int level = 1; level <= config.kind("base").maxLevel; ++level)
+        camps = std::max(camps, config.allowed(camp, level));
+    int smallestTroop = std::numeric_limits<int>::max();
+    ArmyBounds most;
+    for (const Kind& kind : config.kinds()) {
+        if (kind.isTroop() && kind.number("housing_space") > 0)
+            smallestTroop = std::min(smallestTroop, kind.number("housing_space"));
+        if (kind.type == "hero") ++most.heroes;
+    }
+    most.troops = camps * camp.number(camp.maxLevel, "max_housing_space") / smallestTroop;
+    // However many factories there are, the spells in stock stay below the level of the one that makes the next.
+    most.spells = config.kind("special_house").maxLevel;
+    return most;
 }
 
 }  // namespace server

@@ -18,4 +18,11 @@ bool hasRoomFor(const Config& config, const Player& player, const Kind& unit, co
 /// Adds the hero, or, if the player owns one of that kind, its quality in skill books.
 void grantHero(const Config& config, Player& player, const std::string& id, std::optional<Seconds> overTime = {});
 
+/// The most that the configuration lets one army take into a battle: the troops that the most camps at their highest
+/// level house of the smallest troop, the spells that the highest factory keeps, and each hero once.
+struct ArmyBounds {
+    int troops = 0, spells = 0, heroes = 0;
+};
+ArmyBounds largestArmy(const Config& config);
+
 }  // namespace server
