@@ -132,29 +132,45 @@ std::optional<std::size_t> MemoryBudget::queueFrame(Connection connection, std::
     std::optional<std::size_t> waiting;
     {
         const std::lock_guard lock(lock_);
-        Record* record = find(connection);
-        if (!record) return std::nullopt;
-        // What the backlog drops for it makes room first.
-        while (!record->frames.empty() && record->queued + frame.size() > keep) dropOldestFrame(*record);
-        // One that holds nothing to drop does not close for its own frame.
-        if (record->frames.empty()) {
-            unindex(*record);
-        } else {
-            index(*record);
-        }
-        const std::size_t bytes = costOf(frame);
-        makeRoom(record->holder, bytes, false, told);
-        if (!record->gone) {
-            book_.take(record->holder, bytes);
-            record->waiting += bytes;
-            record->queued += frame.size();
-            record->frames.push_back(std::move(frame));
-            index(*record);
-            waiting = record->queued;
+        if (Record* record = find(connection)) waiting = queue(*record, std::move(frame), keep, told);
+    }
+    tell(told);
+    return waiting;
+}
+
+std::vector<std::optional<std::size_t>> MemoryBudget::queueFrames(std::span<const Hearer> hearers,
+                                                                  const std::string& frame) {
+    Told told;
+    std::vector<std::optional<std::size_t>> waiting(hearers.size());
+    {
+        const std::lock_guard lock(lock_);
+        for (std::size_t each = 0; each < hearers.size(); ++each) {
+            if (Record* record = find(hearers[each].connection))
+                waiting[each] = queue(*record, frame, hearers[each].keep, told);
         }
     }
     tell(told);
     return waiting;
+}
+
+std::optional<std::size_t> MemoryBudget::queue(Record& record, std::string frame, std::size_t keep, Told& told) {
+    // What the backlog drops for it makes room first.
+    while (!record.frames.empty() && record.queued + frame.size() > keep) dropOldestFrame(record);
+    // One that holds nothing to drop does not close for its own frame.
+    if (record.frames.empty()) {
+        unindex(record);
+    } else {
+        index(record);
+    }
+    const std::size_t bytes = costOf(frame);
+    makeRoom(record.holder, bytes, false, told);
+    if (record.gone) return std::nullopt;
+    book_.take(record.holder, bytes);
+    record.waiting += bytes;
+    record.queued += frame.size();
+    record.frames.push_back(std::move(frame));
+    index(record);
+    return record.queued;
 }
 
 std::string MemoryBudget::takeFrames(Connection connection, std::size_t most) {

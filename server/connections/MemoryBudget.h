@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -96,6 +97,15 @@ public:
     /// that what its peer reads still parses. Like an answer it is never refused: the room is made as for one. The
     /// bytes that wait then; nothing once the connection has given way, as it may for its own frame.
     std::optional<std::size_t> queueFrame(Connection connection, std::string frame, std::size_t keep);
+    /// A connection that a frame goes to, and what it may keep waiting, as queueFrame() takes them.
+    struct Hearer {
+        Connection connection;
+        std::size_t keep;
+    };
+    /// One frame for many connections, as a post for its hearers: each gives way and counts exactly as if queueFrame()
+    /// had been called for each in turn, but the lock is taken once, and those told once for all. For each hearer, in
+    /// turn, what queueFrame() would have answered.
+    std::vector<std::optional<std::size_t>> queueFrames(std::span<const Hearer> hearers, const std::string& frame);
     /// What the chat connection took last has been written: it takes its oldest waiting frames to write next, up to
     /// `most` bytes, or one frame that is longer. They count until the next call; empty when none waits.
     std::string takeFrames(Connection connection, std::size_t most);
@@ -146,6 +156,8 @@ private:
     /// Sets a part of what the record holds, making room for it if it grows; false, with nothing changed, if it
     /// does not fit.
     bool resize(Record& record, std::size_t Holding::*part, std::size_t bytes, Told& told);
+    /// queueFrame() under the lock.
+    std::optional<std::size_t> queue(Record& record, std::string frame, std::size_t keep, Told& told);
     /// Gives back what the oldest frame that waits holds, and hands it over.
     std::string dropOldestFrame(Record& record);
     void setStanding(Record& record, Standing standing);

@@ -36,22 +36,18 @@ void grantHero(const Config& config, Player& player, const std::string& id, std:
     player.heroesChanged = true;
 }
 
-ArmyBounds largestArmy(const Config& config) {
-    const Kind& camp = config.kind("camp");
-    int camps = 0;
+LargestArmy largestArmy(const Config& config) {
+    const Kind &camp = config.kind("camp"), &factory = config.kind("special_house");
+    int camps = 0, housing = 0, smallest = std::numeric_limits<int>::max();
     for (int level = 1; level <= config.kind("base").maxLevel; ++level)
         camps = std::max(camps, config.allowed(camp, level));
-    int smallestTroop = std::numeric_limits<int>::max();
-    ArmyBounds most;
+    for (int level = 1; level <= camp.maxLevel; ++level)
+        housing = std::max(housing, camp.number(level, "max_housing_space"));
     for (const Kind& kind : config.kinds()) {
-        if (kind.isTroop() && kind.number("housing_space") > 0)
-            smallestTroop = std::min(smallestTroop, kind.number("housing_space"));
-        if (kind.type == "hero") ++most.heroes;
+        if (kind.isTroop()) smallest = std::min(smallest, kind.number("housing_space"));
     }
-    most.troops = camps * camp.number(camp.maxLevel, "max_housing_space") / smallestTroop;
-    // However many factories there are, the spells in stock stay below the level of the one that makes the next.
-    most.spells = config.kind("special_house").maxLevel;
-    return most;
+    // hasRoomFor() lets a factory hold as many spells as its level.
+    return {.troops = camps * housing / std::max(smallest, 1), .spells = factory.maxLevel};
 }
 
 }  // namespace server

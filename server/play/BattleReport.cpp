@@ -38,16 +38,17 @@ void readArmy(const Config& config, const Json& army, BattleReport& report) {
             require(config.kind(name).type == type, kMalformed);
             if (drops.empty()) continue;
             video[group][name] = drops;
-            if (config.kind(name).type == "hero") {
-                report.heroes.push_back(name);
-            } else {
-                report.used[name] = static_cast<int>(drops.size() / kNumbersPerDrop);
-            }
+            (config.kind(name).type == "hero" ? report.heroes : report.used)[name] =
+                static_cast<int>(drops.size() / kNumbersPerDrop);
         }
     }
     const Json& clanDrop = army.at("clan").at("self");
     report.usedClanTroops = clanDrop.is_object() && !clanDrop.empty();
-    if (report.usedClanTroops) video["clan"][""] = dropsOf(clanDrop.front());
+    if (report.usedClanTroops) {
+        // The game releases the clan's troops all at once, and names the one drop.
+        video["clan"][""] = dropsOf(clanDrop.front());
+        require(clanDrop.size() == 1 && video["clan"][""].size() == kNumbersPerDrop, kMalformed);
+    }
     report.metDefenders = within(army.at("clan").at("other"), 0, 1) > 0;
     video["end"] = within(army.at("end"), 0, kMost);
     report.video = video.dump();
@@ -89,12 +90,12 @@ std::string BattleReport::longest(const Config& config, bool isRaid) {
     // The game writes its numbers as 32-bit integers.
     const Json widest = std::numeric_limits<std::int32_t>::min();
     const auto drops = [&](int count) { return Json(std::vector<Json>(count * kNumbersPerDrop, widest)); };
-    // Every kind is named, and the largest army's drops go to the first of each group.
-    const ArmyBounds army = largestArmy(config);
-    int troops = army.troops, spells = army.spells;
+    // Every kind is named, and the largest army's drops go to the first of each group, a hero's once.
+    const LargestArmy army = largestArmy(config);
+    int troops = army.troops, spells = army.spells, heroes = army.heroes;
     Json groups{{"hero", Json::object()}, {"soldiers", Json::object()}, {"spells", Json::object()}};
     for (const Kind& kind : config.kinds()) {
-        if (kind.type == "hero") groups["hero"][kind.name] = drops(1);
+        if (kind.type == "hero") groups["hero"][kind.name] = drops(heroes-- > 0 ? 1 : 0);
         if (kind.isTroop()) groups["soldiers"][kind.name] = drops(std::exchange(troops, 0));
         if (kind.isSpell()) groups["spells"][kind.name] = drops(std::exchange(spells, 0));
     }
