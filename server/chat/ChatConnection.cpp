@@ -64,6 +64,15 @@ MemoryBudget::Lose ChatConnection::loser(std::shared_ptr<std::weak_ptr<ChatConne
     };
 }
 
+OpenFiles::GiveWay ChatConnection::placeLoser(std::shared_ptr<std::weak_ptr<ChatConnection>> told,
+                                              asio::any_io_executor executor) {
+    return [told = std::move(told), executor = std::move(executor)](Standing from) {
+        asio::post(executor, [told, from] {
+            if (const auto self = told->lock()) self->onPlaceGone(from);
+        });
+    };
+}
+
 ChatConnection::ChatConnection(tcp::socket socket, ClientKey from, std::shared_ptr<OpenFiles::Place> place,
                                MemoryBudget& budget, MemoryBudget::Connection held, Room& room, const Turns& turns,
                                FairFrames& frames, ChatConnections& connections, std::uint64_t& events,
@@ -97,11 +106,6 @@ ChatConnection::~ChatConnection() {
 
 void ChatConnection::start(std::chrono::milliseconds loginDeadline) {
     known_ = connections_.insert(connections_.end(), weak_from_this());
-    place_->whenGivingWay([connection = weak_from_this(), executor = socket_.get_executor()](Standing from) {
-        asio::post(executor, [connection, from] {
-            if (const auto self = connection.lock()) self->onPlaceGone(from);
-        });
-    });
     yetToLogIn_ = true;
     deadline_.expires_after(loginDeadline);
     deadline_.async_wait([connection = weak_from_this()](error_code error) {

@@ -46,6 +46,9 @@ public:
     /// gone already. The connection is made once the budget has taken it, and put in `told` then, on that thread.
     static MemoryBudget::Lose loser(std::shared_ptr<std::weak_ptr<ChatConnection>> told,
                                     boost::asio::any_io_executor executor);
+    /// The same for its place among the open files.
+    static OpenFiles::GiveWay placeLoser(std::shared_ptr<std::weak_ptr<ChatConnection>> told,
+                                         boost::asio::any_io_executor executor);
 
     /// Its place gives way to a newcomer when the chat's open files are full, and it is closed: first those yet to log
     /// in, then the one logged in that has been quiet the longest.

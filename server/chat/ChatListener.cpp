@@ -113,10 +113,11 @@ void ChatListener::take(tcp::socket socket) {
     const auto told = std::make_shared<std::weak_ptr<ChatConnection>>();
     std::optional<MemoryBudget::Connection> held;
     const auto place =
-        openFiles_.admit(OpenFiles::Port::kChat, *client, {.unfinished = kMostWaitingFromOneAddress}, [&] {
-            held = budget_.openChat(*client, ChatConnection::loser(told, io_.get_executor()));
-            return held.has_value();
-        });
+        openFiles_.admit(OpenFiles::Port::kChat, *client, ChatConnection::placeLoser(told, io_.get_executor()),
+                         {.unfinished = kMostWaitingFromOneAddress}, [&] {
+                             held = budget_.openChat(*client, ChatConnection::loser(told, io_.get_executor()));
+                             return held.has_value();
+                         });
     if (!place) return;
     const auto connection =
         std::make_shared<ChatConnection>(std::move(socket), std::move(*client), place, budget_, *held, room_, turns_,

@@ -15,6 +15,7 @@
 
 #include "admission/ClientKey.h"
 #include "admission/Shares.h"
+#include "connections/GivingWay.h"
 
 namespace server {
 
@@ -45,15 +46,16 @@ namespace server {
 /// done what was asked: past the budget they make room by the same rule, and where it names no giver, the pieces of
 /// their own address go first, then those of the largest network, never a smaller one's before a larger one's.
 ///
-/// Shared by the threads of both fronts; a connection calls it on its own strand or thread, and is told on any thread,
-/// outside the lock, but never once close() has returned for it.
+/// Shared by the threads of both fronts; a connection calls it on its own strand or thread, and is told that it gave
+/// way as connections/GivingWay.h says: by what it handed in as it opened, on the thread that made the room, outside
+/// the lock, never once close() has returned for it.
 class MemoryBudget {
 public:
     /// What a connection gives up for another's room; its room is given back already when it is told. A chat frame
     /// that gave way is gone from its backlog, so its connection need do nothing.
     enum class Loss { kConnection, kBody, kAnswer, kFrame };
-    /// Tells the connection, on any thread.
-    using Lose = std::function<void(Loss)>;
+    /// Tells the connection, on any thread; it only posts to the connection's own executor.
+    using Lose = Telling<Loss>::Tell;
     /// What the connection is doing, which says what of it may give way. A chat connection stands to chat throughout.
     enum class Standing { kAwaitingRequest, kReceivingBody, kWithGame, kAnswering, kEnding, kChatting };
     using Connection = std::uint64_t;
@@ -74,7 +76,8 @@ public:
     std::optional<Connection> open(const ClientKey& client, Lose lose);
     /// The same for a chat connection, which stands to chat.
     std::optional<Connection> openChat(const ClientKey& client, Lose lose);
-    /// Gives back all that it holds. Once it has returned, the connection is told nothing more.
+    /// Gives back all that it holds. Once it has returned, the connection is told nothing more: it waits for what is
+    /// on its way to it, on other threads.
     void close(Connection connection);
 
     /// What the connection's buffers hold now: more is refused if it does not fit, and then nothing changes. False,
@@ -136,6 +139,8 @@ private:
         std::deque<std::string> frames;
         /// Where the book has it in its holder's line, if it may give way.
         std::optional<Shares::Order> offered;
+        /// Tells of its losses on their way to it outside the lock, for which close() waits.
+        int beingTold = 0;
     };
     /// A piece that gave way, as it was, so that it can be put back if the room could not be made; a frame with it.
     struct Given {
@@ -144,20 +149,21 @@ private:
         Holding before;
         std::string frame;
     };
-    using Told = std::vector<std::pair<Lose, Loss>>;
+    /// The connections that gave way in one call, told as it ends.
+    using Losers = Telling<Loss>;
 
     std::optional<Connection> open(const ClientKey& client, Lose lose, std::size_t cost, Standing standing);
     Record* find(Connection connection);
     /// Gives way by the rule until `amount` more fits for the holder; if it may be refused, puts back what gave way
     /// when it still would not fit, and else goes on past the rule (Shares::forceRoom). Whether it fits.
-    bool makeRoom(const Holder& holder, std::size_t amount, bool refusable, Told& told);
+    bool makeRoom(const Holder& holder, std::size_t amount, bool refusable, Losers& losers);
     void giveWay(Connection connection, Loss loss, std::vector<Given>& given);
     void putBack(Given& given);
     /// Sets a part of what the record holds, making room for it if it grows; false, with nothing changed, if it
     /// does not fit.
-    bool resize(Record& record, std::size_t Holding::*part, std::size_t bytes, Told& told);
+    bool resize(Record& record, std::size_t Holding::*part, std::size_t bytes, Losers& losers);
     /// queueFrame() under the lock.
-    std::optional<std::size_t> queue(Record& record, std::string frame, std::size_t keep, Told& told);
+    std::optional<std::size_t> queue(Record& record, std::string frame, std::size_t keep, Losers& losers);
     /// Gives back what the oldest frame that waits holds, and hands it over.
     std::string dropOldestFrame(Record& record);
     void setStanding(Record& record, Standing standing);
@@ -165,8 +171,6 @@ private:
     void index(Record& record);
     void unindex(Record& record);
     void giveBack(const Record& record, std::size_t bytes);
-    /// Outside the lock, once makeRoom() has counted the list among those being told.
-    void tell(Told& told);
 
     std::mutex lock_;
     /// What the connections hold, and the pieces of it that may give way, in the order above.
@@ -174,9 +178,8 @@ private:
     std::size_t givenBack_ = 0;
     std::uint64_t nextConnection_ = 0, clock_ = 0;
     std::map<Connection, Record> records_;
-    /// Told lists being told outside the lock, for which close() waits.
-    int telling_ = 0;
-    std::condition_variable told_;
+    /// Signalled as a call's losers have been told.
+    std::condition_variable losersTold_;
 };
 
 }  // namespace server

@@ -34,8 +34,9 @@ std::size_t OpenFiles::used(Port port) const {
 }
 
 // Whether room can be made is known before anyone gives way: each that gives way frees one place, the one asked for.
-std::shared_ptr<OpenFiles::Place> OpenFiles::admit(Port port, const ClientKey& client, const AddressCap& cap,
-                                                   const AlsoAdmits& alsoAdmits) {
+std::shared_ptr<OpenFiles::Place> OpenFiles::admit(Port port, const ClientKey& client, GiveWay onGivingWay,
+                                                   const AddressCap& cap, const AlsoAdmits& alsoAdmits) {
+    Telling<Standing> losers(lock_, placesTold_);
     {
         const std::lock_guard locked(lock_);
         Half& half = this->half(port);
@@ -44,9 +45,9 @@ std::shared_ptr<OpenFiles::Place> OpenFiles::admit(Port port, const ClientKey& c
             return nullptr;
         if (half.book.fits(1) || half.book.giverFor(client, 1)) {
             if (alsoAdmits && !alsoAdmits()) return nullptr;
-            half.book.makeRoom(client, 1, [&](const Shares::Giver& giver) { giveWay(half, giver); });
+            half.book.makeRoom(client, 1, [&](const Shares::Giver& giver) { giveWay(half, giver, losers); });
             half.book.take(client, 1);
-            auto place = std::make_shared<Place>(*this, port, client, ++placesGiven_);
+            auto place = std::make_shared<Place>(*this, port, client, ++placesGiven_, std::move(onGivingWay));
             half.places.emplace(place->number_, place.get());
             place->standLocked(Standing::kUnfinished);
             return place;
@@ -57,12 +58,12 @@ std::shared_ptr<OpenFiles::Place> OpenFiles::admit(Port port, const ClientKey& c
 }
 
 // The book has taken the piece out of its line already.
-void OpenFiles::giveWay(Half& half, const Shares::Giver& giver) {
+void OpenFiles::giveWay(Half& half, const Shares::Giver& giver, Telling<Standing>& losers) {
     Place* first = half.places.at(giver.piece);
     const Standing standing = std::exchange(first->standing_, Standing::kHeld);
     first->given_ = true;
     half.book.giveBack(giver.holder, 1);
-    if (first->close_) first->close_(standing);
+    losers.add(first->giveWay_, standing, first->beingTold_);
 }
 
 void OpenFiles::warn(Port port) {
@@ -71,16 +72,12 @@ void OpenFiles::warn(Port port) {
 }
 
 OpenFiles::Place::~Place() {
-    const std::lock_guard locked(files_.lock_);
+    std::unique_lock locked(files_.lock_);
+    Telling<Standing>::awaitTold(locked, files_.placesTold_, beingTold_);
     standLocked(Standing::kHeld);
     Half& half = files_.half(port_);
     half.places.erase(number_);
     if (!given_) half.book.giveBack(holder_, 1);
-}
-
-void OpenFiles::Place::whenGivingWay(std::function<void(Standing)> close) {
-    const std::lock_guard locked(files_.lock_);
-    close_ = std::move(close);
 }
 
 bool OpenFiles::Place::stand(Standing standing) {
