@@ -156,6 +156,8 @@ Json replay(Request& request) {
     return Json::parse(saved->scene);
 }
 
+std::size_t longestResult(const Config& config) { return BattleReport::longest(config, true).size(); }
+
 }  // namespace
 
 Methods attackMethods() {
@@ -163,7 +165,7 @@ Methods attackMethods() {
         {"attack.get_attack_before_info", {open}},
         {"attack.revenge", {mayAvenge}},
         {"attack.start_attack", {requireOpenAttack}},
-        {"attack.attack_after_result", {takeResult, kComesWithoutPassword}},
+        {"attack.attack_after_result", {takeResult, kComesWithoutPassword, {"result", longestResult}}},
         {"attack.record", {battleLog}},
         {"attack.view_video", {replay}},
     };

@@ -23,6 +23,11 @@ Json benchmarkHashShare(const std::string& program);
 /// then 1, one address in each, try wrong passwords at login on 12 connections each, 5 on each account.
 Json benchmarkHashNetworks(const std::string& program);
 
+/// Another player's first logins, to accounts that this run of the server has not yet checked, while 16 networks, one
+/// address in each, try wrong passwords at login on 12 connections each, 5 on each of 600 accounts: how long each
+/// waits for its hash.
+Json benchmarkHashNewcomers(const std::string& program);
+
 /// Another player's heartbeats while one attacker from one address sends game requests with that player's md5 and
 /// wrong passwords, once the right one has passed: how many wrong passwords it is told, and how many it must wait for.
 Json benchmarkRememberedGuesses(const std::string& program);

@@ -19,6 +19,7 @@ constexpr Benchmark kBenchmarks[] = {
     {"hashing_crowd", benchmarkHashingCrowd},
     {"hash_share", benchmarkHashShare},
     {"hash_networks", benchmarkHashNetworks},
+    {"hash_newcomers", benchmarkHashNewcomers},
     {"remembered_guesses", benchmarkRememberedGuesses},
     {"owner_logins", benchmarkOwnerLogins},
     {"search", benchmarkSearch},
