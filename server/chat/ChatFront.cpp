@@ -77,7 +77,7 @@ bool hasUnacknowledged(int descriptor) {
     return ioctl(descriptor, SIOCOUTQ, &count) == 0 && count > 0;
 }
 
-using Standing = OpenFiles::Standing;
+using State = ConnectionState;
 
 class Connection;
 /// The open connections, for the listener's thread alone, so that settling can look at each.
@@ -184,12 +184,11 @@ public:
     /// The game logs in as soon as it has connected; what has not by the deadline is closed.
     void start(std::chrono::milliseconds loginDeadline) {
         known_ = connections_.insert(connections_.end(), weak_from_this());
-        place_->whenGivingWay([connection = weak_from_this(), executor = socket_.get_executor()](Standing from) {
+        place_->whenGivingWay([connection = weak_from_this(), executor = socket_.get_executor()](State from) {
             asio::post(executor, [connection, from] {
                 if (const auto self = connection.lock()) self->onPlaceGone(from);
             });
         });
-        yetToLogIn_ = true;
         deadline_.expires_after(loginDeadline);
         deadline_.async_wait([connection = weak_from_this()](error_code error) {
             const std::shared_ptr<Connection> self = connection.lock();
@@ -222,8 +221,7 @@ public:
     }
 
     void close() override {
-        yetToLogIn_ = false;
-        place_->stand(Standing::kHeld);
+        become(State::kClosing);
         error_code ignored;
         socket_.close(ignored);
         // What it held is free at once; a write under way keeps its bytes until it has been told.
@@ -259,8 +257,7 @@ public:
         taken_ += length;
         onFrame(rest.substr(chat::kLengthBytes, length - chat::kLengthBytes));
         if (!isInTurn_) {
-            if (const std::optional<Standing> from = std::exchange(placeWentMeanwhile_, std::nullopt))
-                onPlaceGone(*from);
+            if (const std::optional<State> from = std::exchange(placeWentMeanwhile_, std::nullopt)) onPlaceGone(*from);
         }
         offerFrame();
     }
@@ -347,7 +344,7 @@ private:
             }
         }
         afterFrame();
-        if (const std::optional<Standing> from = std::exchange(placeWentMeanwhile_, std::nullopt)) onPlaceGone(*from);
+        if (const std::optional<State> from = std::exchange(placeWentMeanwhile_, std::nullopt)) onPlaceGone(*from);
         offerFrame();
     }
 
@@ -356,23 +353,28 @@ private:
     void afterFrame() {
         if (!playerId.empty() && socket_.is_open()) {
             deadline_.cancel();
-            yetToLogIn_ = false;
-            place_->stand(Standing::kLoggedIn);
+            become(State::kLoggedIn);
         }
     }
 
-    /// Told on its thread that its place among the open files has gone to a newcomer, from that standing; once the
+    /// The one place where the connection's state changes: its place among the open files and its memory are told.
+    void become(State state) {
+        state_ = state;
+        place_->setState(state);
+        if (held_) budget_.setState(*held_, state);
+    }
+
+    /// Told on its thread that its place among the open files has gone to a newcomer, from that state; once the
     /// frame that has come and waits for its turn, or for the game, is done, if one does. Unless it has logged in since
     /// it gave way as one yet to log in: a player who has just come is not cut off for one who has been quiet, as the
     /// game would not connect again by itself, so its file counts again.
-    void onPlaceGone(Standing from) {
+    void onPlaceGone(State from) {
         if (isInTurn_ || isOffered_) {
             placeWentMeanwhile_ = from;
             return;
         }
-        if (from != Standing::kUnfinished || yetToLogIn_ || !socket_.is_open()) return close();
-        place_->takeBack();
-        place_->stand(Standing::kLoggedIn);
+        if (from != State::kYetToLogIn || state_ != State::kLoggedIn || !socket_.is_open()) return close();
+        place_->takeBack(state_);
     }
 
     /// Goes on with what is being written, or else with the next frames that wait; empty once all is written.
@@ -415,8 +417,8 @@ private:
     MemoryBudget& budget_;
     /// The connection as the budget knows it, while it is open.
     std::optional<MemoryBudget::Connection> held_;
-    /// Counts among its address's connections that have yet to log in.
-    bool yetToLogIn_ = false;
+    /// Yet to log in, it counts among its address's connections that have not.
+    State state_ = State::kYetToLogIn;
     chat::Room& room_;
     const Turns& turns_;
     Frames& frames_;
@@ -440,8 +442,8 @@ private:
     /// Waits while a frame has its turn of the game, and keeps the connection meanwhile.
     asio::steady_timer turn_;
     bool isInTurn_ = false;
-    /// Its place went to a newcomer, from that standing, while its frame, which may be its login, waited for its turn.
-    std::optional<Standing> placeWentMeanwhile_;
+    /// Its place went to a newcomer, from that state, while its frame, which may be its login, waited for its turn.
+    std::optional<State> placeWentMeanwhile_;
 };
 
 void Frames::offer(std::shared_ptr<Connection> connection) {
