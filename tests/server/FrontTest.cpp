@@ -813,6 +813,8 @@ protected:
               };
           }),
           held_(std::move(held)) {}
+    /// A test that ends early lets the game go on, so that the server can stop.
+    ~FrontBudget() override { held_->letGo(); }
 
     std::shared_ptr<HeldTurns> held_;
 };
