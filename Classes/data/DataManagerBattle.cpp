@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "BattleRules.h"
 #include "Economy.h"
 #include "ai/AIManager.h"
 #include "economy/hero/HeroDateManager.h"
@@ -81,7 +82,7 @@ struct_TrainingSomeType* DataManager::getbattleArm() {
 }
 
 bool DataManager::checkHasBattleArm() const {
-    const int heroesAllowed = std::min(kHeroesPerBattle, HeroDateManager::GetInstance()->CountAttackHero());
+    const int heroesAllowed = std::min(rules::kHeroesPerBattle, HeroDateManager::GetInstance()->CountAttackHero());
     return hasUnitsLeft(armyVector) || hasUnitsLeft(magicVector) || isHasClanArmy_ ||
            std::ssize(heroDeployMap) < heroesAllowed;
 }

@@ -36,8 +36,6 @@ inline constexpr int kSmallScreenPlatform = 5;
 /// Platforms that differ only in a few pictures.
 inline constexpr int kWidePhonePlatform = 3, kLowResolutionPlatform = 4;
 
-inline constexpr int kHeroesPerBattle = 3;
-
 /// Tiles along each side of the map, and cells along each side of the battle grid.
 inline constexpr int kMapTiles = 46;
 inline constexpr int kMapHalfTiles = 2 * kMapTiles;

@@ -1,6 +1,7 @@
 // Puts fighters on the map: the player's drops, those of a replay, and whoever comes out of a fort or an altar.
 #include <algorithm>
 
+#include "BattleRules.h"
 #include "actions/Actions.h"
 #include "ai/AIManager.h"
 #include "core/Notifications.h"
@@ -19,7 +20,6 @@ using namespace engine;
 
 namespace {
 
-constexpr float kBattleSeconds = 180;
 constexpr int kFirstDropTile = 2, kLastDropTile = 44;
 constexpr int kTowerZ = -10000;
 constexpr float kReleaseSeconds = 0.5f;
@@ -104,7 +104,7 @@ void TileMapLayer::TouchesEndedAtEnemy(const Touch& touch) {
 void TileMapLayer::MakeArmyFromTouchPoint(Vec2 point) {
     tutorial().onTroopDrop();
     if (!isCouldSendArmy_ || hub().getIsSendServer()) return;
-    if (hub().getisSelectHero() && std::ssize(hub().heroDeployMap) >= kHeroesPerBattle)
+    if (hub().getisSelectHero() && std::ssize(hub().heroDeployMap) >= rules::kHeroesPerBattle)
         return showWarning("无法派出更多英雄!");
 
     const Tile tile = tiles::at(point);
@@ -216,7 +216,7 @@ void TileMapLayer::callback_ReadybattleCountdown() {
     if (hub().getIsFighting() || hub().getisFightingOver()) return;
     hub().setIsFighting(true);
     hub().setRobPer_A(static_cast<int>(hub().buildingVector.size()));
-    startCountdown(kBattleSeconds, &TileMapLayer::callback_battleCountdown);
+    startCountdown(rules::kBattleSeconds, &TileMapLayer::callback_battleCountdown);
     if (hub().getGamePlace() == GamePlace::Search) hub().runUIcallback("callback_hideMenuDemand");
     SpriteAI::shareAI()->stopAllAi();
 }

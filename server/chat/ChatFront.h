@@ -12,6 +12,9 @@ class Game;
 class GameTurns;
 class MemoryBudget;
 class OpenFiles;
+namespace chat {
+class ChatListener;
+}
 
 /// Serves the chat on a TCP port and a thread of its own for as long as it lives. The game sends no keep-alive, so an
 /// idle connection stays open once it has logged in; before that it has until the login deadline. A peer that takes
@@ -33,9 +36,7 @@ public:
     void settle();
 
 private:
-    class Listener;
-
-    std::unique_ptr<Listener> listener_;
+    std::unique_ptr<chat::ChatListener> listener_;
     int port_;
 };
 

@@ -46,9 +46,6 @@ bool isChat(State state) { return state == State::kYetToLogIn || state == State:
 
 std::size_t costOf(const std::string& frame) { return frame.capacity() + MemoryBudget::kFrameCost; }
 
-/// So that a connection told on this thread may close itself at once.
-thread_local bool isTelling = false;
-
 /// Chat connections stand in their holder's line by what they hold in steps of 4 KB.
 constexpr int kChatGrain = 12;
 
@@ -64,23 +61,18 @@ std::optional<MemoryBudget::Connection> MemoryBudget::openChat(const ClientKey& 
 
 std::optional<MemoryBudget::Connection> MemoryBudget::open(const ClientKey& client, Lose lose, std::size_t cost,
                                                            State state) {
-    Told told;
-    std::optional<Connection> opened;
-    {
-        const std::lock_guard lock(lock_);
-        const Holder& holder = client;
-        if (makeRoom(holder, cost, true, told)) {
-            opened = nextConnection_++;
-            Record& record = records_[*opened];
-            record.id = *opened;
-            record.holder = holder;
-            record.lose = std::move(lose);
-            record.cost = cost;
-            book_.take(holder, cost);
-            setState(record, state);
-        }
-    }
-    tell(told);
+    Losers losers(lock_, losersTold_);
+    const std::lock_guard lock(lock_);
+    const Holder& holder = client;
+    if (!makeRoom(holder, cost, true, losers)) return std::nullopt;
+    const Connection opened = nextConnection_++;
+    Record& record = records_[opened];
+    record.id = opened;
+    record.holder = holder;
+    record.lose = std::move(lose);
+    record.cost = cost;
+    book_.take(holder, cost);
+    setState(record, state);
     return opened;
 }
 
@@ -92,35 +84,27 @@ void MemoryBudget::close(Connection connection) {
     if (!record.gone) {
         unindex(record);
         giveBack(record, record.held());
+        record.gone = true;
     }
+    record.frames.clear();
+    // A tell of its loss may still be on its way, on another thread, to a connection whose loop ends after this.
+    Losers::awaitTold(lock, losersTold_, record.beingTold);
     records_.erase(found);
-    // A list that named it may still be on its way, on another thread, to a connection whose loop ends after this.
-    if (!isTelling) told_.wait(lock, [this] { return telling_ == 0; });
 }
 
 bool MemoryBudget::holdBuffers(Connection connection, std::size_t bytes) {
-    Told told;
-    bool held = false;
-    {
-        const std::lock_guard lock(lock_);
-        Record* record = find(connection);
-        held = record && resize(*record, &Holding::buffers, bytes, told);
-    }
-    tell(told);
-    return held;
+    Losers losers(lock_, losersTold_);
+    const std::lock_guard lock(lock_);
+    Record* record = find(connection);
+    return record && resize(*record, &Holding::buffers, bytes, losers);
 }
 
 bool MemoryBudget::holdRequest(Connection connection, std::size_t bytes) {
-    Told told;
-    bool held = false;
-    {
-        const std::lock_guard lock(lock_);
-        Record* record = find(connection);
-        held = record && (!record->requestGone || bytes <= record->request) &&
-               resize(*record, &Holding::request, bytes, told);
-    }
-    tell(told);
-    return held;
+    Losers losers(lock_, losersTold_);
+    const std::lock_guard lock(lock_);
+    Record* record = find(connection);
+    return record && (!record->requestGone || bytes <= record->request) &&
+           resize(*record, &Holding::request, bytes, losers);
 }
 
 bool MemoryBudget::setState(Connection connection, State state) {
@@ -144,23 +128,20 @@ bool MemoryBudget::changeState(Record* record, State state) {
 }
 
 void MemoryBudget::holdAnswer(Connection connection, std::size_t bytes) {
-    Told told;
-    {
-        const std::lock_guard lock(lock_);
-        Record* record = find(connection);
-        if (!record) return;
-        // The game has done what the request asked; and one answer at a time.
-        resize(*record, &Holding::request, 0, told);
-        resize(*record, &Holding::answer, 0, told);
-        // Out of the pieces while it makes room, so that it does not give way to itself.
-        unindex(*record);
-        makeRoom(record->holder, bytes, false, told);
-        book_.take(record->holder, bytes);
-        record->answer = bytes;
-        record->since = clock_++;
-        index(*record);
-    }
-    tell(told);
+    Losers losers(lock_, losersTold_);
+    const std::lock_guard lock(lock_);
+    Record* record = find(connection);
+    if (!record) return;
+    // The game has done what the request asked; and one answer at a time.
+    resize(*record, &Holding::request, 0, losers);
+    resize(*record, &Holding::answer, 0, losers);
+    // Out of the pieces while it makes room, so that it does not give way to itself.
+    unindex(*record);
+    makeRoom(record->holder, bytes, false, losers);
+    book_.take(record->holder, bytes);
+    record->answer = bytes;
+    record->since = clock_++;
+    index(*record);
 }
 
 void MemoryBudget::giveBackAnswer(Connection connection) {
@@ -172,33 +153,42 @@ void MemoryBudget::giveBackAnswer(Connection connection) {
 }
 
 std::optional<std::size_t> MemoryBudget::queueFrame(Connection connection, std::string frame, std::size_t keep) {
-    Told told;
-    std::optional<std::size_t> waiting;
-    {
-        const std::lock_guard lock(lock_);
-        Record* record = find(connection);
-        if (!record) return std::nullopt;
-        // What the backlog drops for it makes room first.
-        while (!record->frames.empty() && record->queued + frame.size() > keep) dropOldestFrame(*record);
-        // One that holds nothing to drop does not close for its own frame.
-        if (record->frames.empty()) {
-            unindex(*record);
-        } else {
-            index(*record);
-        }
-        const std::size_t bytes = costOf(frame);
-        makeRoom(record->holder, bytes, false, told);
-        if (!record->gone) {
-            book_.take(record->holder, bytes);
-            record->waiting += bytes;
-            record->queued += frame.size();
-            record->frames.push_back(std::move(frame));
-            index(*record);
-            waiting = record->queued;
-        }
+    Losers losers(lock_, losersTold_);
+    const std::lock_guard lock(lock_);
+    Record* record = find(connection);
+    return record ? queue(*record, std::move(frame), keep, losers) : std::nullopt;
+}
+
+std::vector<std::optional<std::size_t>> MemoryBudget::queueFrames(std::span<const Hearer> hearers,
+                                                                  const std::string& frame) {
+    Losers losers(lock_, losersTold_);
+    std::vector<std::optional<std::size_t>> waiting(hearers.size());
+    const std::lock_guard lock(lock_);
+    for (std::size_t each = 0; each < hearers.size(); ++each) {
+        if (Record* record = find(hearers[each].connection))
+            waiting[each] = queue(*record, frame, hearers[each].keep, losers);
     }
-    tell(told);
     return waiting;
+}
+
+std::optional<std::size_t> MemoryBudget::queue(Record& record, std::string frame, std::size_t keep, Losers& losers) {
+    // What the backlog drops for it makes room first.
+    while (!record.frames.empty() && record.queued + frame.size() > keep) dropOldestFrame(record);
+    // One that holds nothing to drop does not close for its own frame.
+    if (record.frames.empty()) {
+        unindex(record);
+    } else {
+        index(record);
+    }
+    const std::size_t bytes = costOf(frame);
+    makeRoom(record.holder, bytes, false, losers);
+    if (record.gone) return std::nullopt;
+    book_.take(record.holder, bytes);
+    record.waiting += bytes;
+    record.queued += frame.size();
+    record.frames.push_back(std::move(frame));
+    index(record);
+    return record.queued;
 }
 
 std::string MemoryBudget::takeFrames(Connection connection, std::size_t most) {
@@ -241,7 +231,7 @@ MemoryBudget::Record* MemoryBudget::find(Connection connection) {
     return found == records_.end() || found->second.gone ? nullptr : &found->second;
 }
 
-bool MemoryBudget::makeRoom(const Holder& holder, std::size_t amount, bool refusable, Told& told) {
+bool MemoryBudget::makeRoom(const Holder& holder, std::size_t amount, bool refusable, Losers& losers) {
     std::vector<Given> given;
     const auto giveOne = [&](const Shares::Giver& giver) {
         const Record& record = records_.at(giver.piece);
@@ -253,13 +243,12 @@ bool MemoryBudget::makeRoom(const Holder& holder, std::size_t amount, bool refus
         for (Given& each : std::views::reverse(given)) putBack(each);
         return false;
     }
-    // Counted under the lock that named them, so that none of them can close meanwhile unseen.
-    if (told.empty() && !given.empty()) ++telling_;
     for (const Given& each : given) {
         Record& record = records_.at(each.connection);
-        told.emplace_back(record.lose, each.loss);
         // A chat connection's frames go with it now, rather than once it has been told.
         if (record.gone) record.frames.clear();
+        // Counted under the lock that named them, so that none of them can close meanwhile unseen.
+        losers.add(record.lose, each.loss, record.beingTold);
     }
     return fits;
 }
@@ -291,7 +280,7 @@ void MemoryBudget::putBack(Given& given) {
     index(record);
 }
 
-bool MemoryBudget::resize(Record& record, std::size_t Holding::*part, std::size_t bytes, Told& told) {
+bool MemoryBudget::resize(Record& record, std::size_t Holding::*part, std::size_t bytes, Losers& losers) {
     std::size_t& held = record.*part;
     if (bytes <= held) {
         giveBack(record, held - bytes);
@@ -353,16 +342,6 @@ void MemoryBudget::unindex(Record& record) {
 void MemoryBudget::giveBack(const Record& record, std::size_t bytes) {
     book_.giveBack(record.holder, bytes);
     givenBack_ += bytes;
-}
-
-void MemoryBudget::tell(Told& told) {
-    if (told.empty()) return;
-    // Outside the lock, as a connection may give back what it holds at once.
-    const bool wasTelling = std::exchange(isTelling, true);
-    for (auto& [lose, loss] : told) lose(loss);
-    isTelling = wasTelling;
-    const std::lock_guard lock(lock_);
-    if (--telling_ == 0) told_.notify_all();
 }
 
 }  // namespace server

@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "admission/ClientKey.h"
 #include "admission/Shares.h"
 #include "connections/ConnectionState.h"
+#include "connections/GivingWay.h"
 
 namespace server {
 
@@ -50,16 +52,17 @@ namespace server {
 /// and where it names no giver, the pieces of their own address go first, then those of the largest network, never a
 /// smaller one's before a larger one's.
 ///
-/// Shared by the threads of both fronts; a connection calls it on its own strand or thread, and is told on any thread,
-/// outside the lock, but never once close() has returned for it.
+/// Shared by the threads of both fronts; a connection calls it on its own strand or thread, and is told that it gave
+/// way as connections/GivingWay.h says: by what it handed in as it opened, on the thread that made the room, outside
+/// the lock, never once close() has returned for it.
 class MemoryBudget {
 public:
     /// What a connection gives up for another's room; its room is given back already when it is told. Its request is
     /// not run: a body that has not come whole gets 503, a request that waits for the game is answered busy. A chat
     /// frame that gave way is gone from its backlog, so its connection need do nothing.
     enum class Loss { kConnection, kRequest, kAnswer, kFrame };
-    /// Tells the connection, on any thread.
-    using Lose = std::function<void(Loss)>;
+    /// Tells the connection, on any thread; it only posts to the connection's own executor.
+    using Lose = Telling<Loss>::Tell;
     using Connection = std::uint64_t;
 
     /// What an open connection holds besides its buffers and its request: its socket, parser, timers, strand and its
@@ -78,7 +81,8 @@ public:
     std::optional<Connection> open(const ClientKey& client, Lose lose);
     /// The same for a chat connection, yet to log in.
     std::optional<Connection> openChat(const ClientKey& client, Lose lose);
-    /// Gives back all that it holds. Once it has returned, the connection is told nothing more.
+    /// Gives back all that it holds. Once it has returned, the connection is told nothing more: it waits for what is
+    /// on its way to it, on other threads.
     void close(Connection connection);
 
     /// What the connection's buffers hold now: more is refused if it does not fit, and then nothing changes. False,
@@ -103,6 +107,15 @@ public:
     /// that what its peer reads still parses. Like an answer it is never refused: the room is made as for one. The
     /// bytes that wait then; nothing once the connection has given way, as it may for its own frame.
     std::optional<std::size_t> queueFrame(Connection connection, std::string frame, std::size_t keep);
+    /// A connection that a frame goes to, and what it may keep waiting, as queueFrame() takes them.
+    struct Hearer {
+        Connection connection;
+        std::size_t keep;
+    };
+    /// One frame for many connections, as a post for its hearers: each gives way and counts exactly as if queueFrame()
+    /// had been called for each in turn, but the lock is taken once, and those told once for all. For each hearer, in
+    /// turn, what queueFrame() would have answered.
+    std::vector<std::optional<std::size_t>> queueFrames(std::span<const Hearer> hearers, const std::string& frame);
     /// What the chat connection took last has been written: it takes its oldest waiting frames to write next, up to
     /// `most` bytes, or one frame that is longer. They count until the next call; empty when none waits.
     std::string takeFrames(Connection connection, std::size_t most);
@@ -133,6 +146,8 @@ private:
         std::deque<std::string> frames;
         /// Where the book has it in its holder's line, if it may give way.
         std::optional<Shares::Order> offered;
+        /// Tells of its losses on their way to it outside the lock, for which close() waits.
+        int beingTold = 0;
     };
     /// A piece that gave way, as it was, so that it can be put back if the room could not be made; a frame with it.
     struct Given {
@@ -141,18 +156,21 @@ private:
         Holding before;
         std::string frame;
     };
-    using Told = std::vector<std::pair<Lose, Loss>>;
+    /// The connections that gave way in one call, told as it ends.
+    using Losers = Telling<Loss>;
 
     std::optional<Connection> open(const ClientKey& client, Lose lose, std::size_t cost, ConnectionState state);
     Record* find(Connection connection);
     /// Gives way by the rule until `amount` more fits for the holder; if it may be refused, puts back what gave way
     /// when it still would not fit, and else goes on past the rule (Shares::forceRoom). Whether it fits.
-    bool makeRoom(const Holder& holder, std::size_t amount, bool refusable, Told& told);
+    bool makeRoom(const Holder& holder, std::size_t amount, bool refusable, Losers& losers);
     void giveWay(Connection connection, Loss loss, std::vector<Given>& given);
     void putBack(Given& given);
     /// Sets a part of what the record holds, making room for it if it grows; false, with nothing changed, if it
     /// does not fit.
-    bool resize(Record& record, std::size_t Holding::*part, std::size_t bytes, Told& told);
+    bool resize(Record& record, std::size_t Holding::*part, std::size_t bytes, Losers& losers);
+    /// queueFrame() under the lock.
+    std::optional<std::size_t> queue(Record& record, std::string frame, std::size_t keep, Losers& losers);
     /// Gives back what the oldest frame that waits holds, and hands it over.
     std::string dropOldestFrame(Record& record);
     /// Under the lock: false, with nothing changed, if the record has gone, or its request has and it is to be with the
@@ -163,8 +181,6 @@ private:
     void index(Record& record);
     void unindex(Record& record);
     void giveBack(const Record& record, std::size_t bytes);
-    /// Outside the lock, once makeRoom() has counted the list among those being told.
-    void tell(Told& told);
 
     std::mutex lock_;
     /// What the connections hold, and the pieces of it that may give way, in the order above.
@@ -172,9 +188,8 @@ private:
     std::size_t givenBack_ = 0;
     std::uint64_t nextConnection_ = 0, clock_ = 0;
     std::map<Connection, Record> records_;
-    /// Told lists being told outside the lock, for which close() waits.
-    int telling_ = 0;
-    std::condition_variable told_;
+    /// Signalled as a call's losers have been told.
+    std::condition_variable losersTold_;
 };
 
 }  // namespace server

@@ -72,8 +72,9 @@ std::size_t OpenFiles::used(Port port) const {
 }
 
 // Whether room can be made is known before anyone gives way: each that gives way frees one place, the one asked for.
-std::shared_ptr<OpenFiles::Place> OpenFiles::admit(Port port, const ClientKey& client, const AddressCap& cap,
-                                                   const AlsoAdmits& alsoAdmits) {
+std::shared_ptr<OpenFiles::Place> OpenFiles::admit(Port port, const ClientKey& client, GiveWay onGivingWay,
+                                                   const AddressCap& cap, const AlsoAdmits& alsoAdmits) {
+    Telling<ConnectionState> losers(lock_, placesTold_);
     {
         const std::lock_guard locked(lock_);
         Half& half = this->half(port);
@@ -81,9 +82,9 @@ std::shared_ptr<OpenFiles::Place> OpenFiles::admit(Port port, const ClientKey& c
             return nullptr;
         if (half.book.fits(1) || half.book.giverFor(client, 1)) {
             if (alsoAdmits && !alsoAdmits()) return nullptr;
-            half.book.makeRoom(client, 1, [&](const Shares::Giver& giver) { giveWay(half, giver); });
+            half.book.makeRoom(client, 1, [&](const Shares::Giver& giver) { giveWay(half, giver, losers); });
             half.book.take(client, 1);
-            auto place = std::make_shared<Place>(*this, port, client, ++placesGiven_);
+            auto place = std::make_shared<Place>(*this, port, client, ++placesGiven_, std::move(onGivingWay));
             half.places.emplace(place->number_, place.get());
             place->setLocked(port == Port::kHttp ? State::kReadingHeader : State::kYetToLogIn);
             return place;
@@ -94,11 +95,11 @@ std::shared_ptr<OpenFiles::Place> OpenFiles::admit(Port port, const ClientKey& c
 }
 
 // The book has taken the piece out of its line already.
-void OpenFiles::giveWay(Half& half, const Shares::Giver& giver) {
+void OpenFiles::giveWay(Half& half, const Shares::Giver& giver, Telling<ConnectionState>& losers) {
     Place* first = half.places.at(giver.piece);
     first->given_ = true;
     half.book.giveBack(giver.holder, 1);
-    if (first->close_) first->close_(first->state_);
+    losers.add(first->giveWay_, first->state_, first->beingTold_);
 }
 
 void OpenFiles::warn(Port port) {
@@ -107,16 +108,12 @@ void OpenFiles::warn(Port port) {
 }
 
 OpenFiles::Place::~Place() {
-    const std::lock_guard locked(files_.lock_);
+    std::unique_lock locked(files_.lock_);
+    Telling<ConnectionState>::awaitTold(locked, files_.placesTold_, beingTold_);
     Half& half = files_.half(port_);
     half.book.withdraw(holder_, number_);
     half.places.erase(number_);
     if (!given_) half.book.giveBack(holder_, 1);
-}
-
-void OpenFiles::Place::whenGivingWay(std::function<void(ConnectionState)> close) {
-    const std::lock_guard locked(files_.lock_);
-    close_ = std::move(close);
 }
 
 bool OpenFiles::Place::setState(ConnectionState state) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -12,6 +13,7 @@
 #include "admission/ClientKey.h"
 #include "admission/Shares.h"
 #include "connections/ConnectionState.h"
+#include "connections/GivingWay.h"
 #include "core/FailureLog.h"
 
 namespace server {
@@ -43,13 +45,17 @@ struct OpenFilesOfAnAddress {
 /// addresses, whatever they do, holds its network's share of a port, and a player who comes to it always finds a
 /// place.
 ///
-/// Any thread.
+/// Any thread. A connection is told that it gave way as connections/GivingWay.h says: by what it handed in with its
+/// admission, on the newcomer's thread, outside the count's lock, never once its place has ended.
 class OpenFiles {
 public:
     enum class Port { kHttp, kChat };
     class Place;
 
     using AddressCap = OpenFilesOfAnAddress;
+    /// Tells the connection that its place has gone to a newcomer, and from which state; it only posts to the
+    /// connection's own executor.
+    using GiveWay = Telling<ConnectionState>::Tell;
     /// The newcomer's other checks, made once the count has found room for him and before anyone gives way for him.
     using AlsoAdmits = std::function<bool()>;
 
@@ -61,12 +67,12 @@ public:
     std::size_t used(Port port) const;
 
     /// A place on the port for a new connection from the client, made if need be by closing another's; nothing if the
-    /// connection must be closed at once. A place that has been given is the connection's until it ends. It starts
-    /// yet to send a request, or on the chat port yet to log in. `alsoAdmits`, if given, is asked under the count's
-    /// lock once room is found, so that nobody gives way for a newcomer whom another check then refuses; it must not
-    /// call back into the count.
-    std::shared_ptr<Place> admit(Port port, const ClientKey& client, const AddressCap& cap = {},
-                                 const AlsoAdmits& alsoAdmits = {});
+    /// connection must be closed at once. A place that has been given is the connection's until it ends, and
+    /// `onGivingWay` tells it if it goes to a newcomer before that. It starts yet to send a request, or on the chat
+    /// port yet to log in. `alsoAdmits`, if given, is asked under the count's lock once room is found, so that nobody
+    /// gives way for a newcomer whom another check then refuses; it must not call back into the count.
+    std::shared_ptr<Place> admit(Port port, const ClientKey& client, GiveWay onGivingWay = {},
+                                 const AddressCap& cap = {}, const AlsoAdmits& alsoAdmits = {});
     /// Says on stderr, at most once a minute, that new connections on the port are closed for want of open files.
     void warn(Port port);
 
@@ -83,11 +89,13 @@ private:
 
     Half& half(Port port) { return port == Port::kHttp ? http_ : chat_; }
     const Half& half(Port port) const { return port == Port::kHttp ? http_ : chat_; }
-    /// Under the lock: the place gives way to a newcomer.
-    static void giveWay(Half& half, const Shares::Giver& giver);
+    /// Under the lock: the place gives way to a newcomer, and is to be told.
+    static void giveWay(Half& half, const Shares::Giver& giver, Telling<ConnectionState>& losers);
 
     const int limit_;
     mutable std::mutex lock_;
+    /// Signalled as the places that gave way to a newcomer have been told.
+    std::condition_variable placesTold_;
     Half http_, chat_;
     /// Numbers the places, and the turns that they take in their lines, which order those of one rank.
     std::uint64_t placesGiven_ = 0, turnsTaken_ = 0;
@@ -96,16 +104,13 @@ private:
 /// What one open connection holds of the count: one file, given back when the last holder lets go.
 class OpenFiles::Place {
 public:
-    Place(OpenFiles& files, Port port, Shares::Holder holder, std::uint64_t number)
-        : files_(files), port_(port), holder_(std::move(holder)), number_(number) {}
+    Place(OpenFiles& files, Port port, Shares::Holder holder, std::uint64_t number, GiveWay giveWay)
+        : files_(files), port_(port), holder_(std::move(holder)), number_(number), giveWay_(std::move(giveWay)) {}
+    /// Once any tell of its giving way on another thread has reached the connection.
     ~Place();
     Place(const Place&) = delete;
     Place& operator=(const Place&) = delete;
 
-    /// How the connection is closed when it gives way to a newcomer, told the state from which it gave way. It is
-    /// called under the count's lock, on the newcomer's thread, so it must only post the closing to the connection's
-    /// own strand or thread.
-    void whenGivingWay(std::function<void(ConnectionState)> close);
     /// What the connection does from now on. Come to a rank of the order from another, or to the same state again
     /// (heard from again), it stands at the end of its line; from one state to another of the same rank, it keeps its
     /// turn. False, with nothing changed, once the place has given way.
@@ -125,9 +130,11 @@ private:
     const Shares::Holder holder_;
     /// Its piece in the book.
     const std::uint64_t number_;
+    const GiveWay giveWay_;
     // Under the count's lock.
-    std::function<void(ConnectionState)> close_;
     ConnectionState state_ = ConnectionState::kClosing;
+    /// Tells of its giving way on their way to it, outside the lock.
+    int beingTold_ = 0;
     /// Once it has given way, its file no longer counts.
     bool given_ = false;
 };

@@ -119,20 +119,21 @@ HttpConnection::~HttpConnection() {
 // Memory is the last check: what gives way for it gives way only once the open files have room, and nothing gives way
 // for open files unless the memory has.
 bool HttpConnection::admit(OpenFiles& files, std::size_t mostOfAnAddress) {
-    place_ = files.admit(OpenFiles::Port::kHttp, client_, {.open = mostOfAnAddress}, [this] {
-        held_ = budget_.open(client_, loser());
-        return held_.has_value();
-    });
-    if (!place_) return false;
-    place_->whenGivingWay([connection = weak_from_this(), strand = socket_.get_executor()](State from) {
+    const auto placeGone = [connection = weak_from_this(), strand = socket_.get_executor()](State from) {
         asio::post(strand, [connection, from] {
             if (const auto self = connection.lock()) self->onPlaceGone(from);
         });
+    };
+    place_ = files.admit(OpenFiles::Port::kHttp, client_, placeGone, {.open = mostOfAnAddress}, [this] {
+        held_ = budget_.open(client_, loser());
+        return held_.has_value();
     });
-    return true;
+    return place_ != nullptr;
 }
 
 void HttpConnection::start() {
+    // It may have given way already, and been closed, between its admission and now.
+    if (state_ == State::kClosing) return;
     error_code ignored;
     socket_.set_option(asio::ip::tcp::no_delay(true), ignored);
     beginRequest(false);

@@ -111,7 +111,7 @@ public:
     /// when the port's open files are full, unless the game runs its request at that moment, and the connection is
     /// closed. On the thread that accepts.
     bool admit(OpenFiles& files, std::size_t mostOfAnAddress);
-    /// Once admitted, on its strand.
+    /// Once admitted, on its strand. A connection that gave way meanwhile has been closed already, and does nothing.
     void start();
 
 private:

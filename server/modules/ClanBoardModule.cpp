@@ -2,6 +2,7 @@
 #include "core/Request.h"
 #include "play/Army.h"
 #include "play/Clans.h"
+#include "play/Notices.h"
 #include "play/Progress.h"
 #include "play/Town.h"
 #include "play/Views.h"
@@ -93,7 +94,7 @@ Json donate(Request& request) {
     addUnits(donor, troop, -1);
     ++wanted.received[troop.name];
     ++receiver.clanTroops[troop.name][std::to_string(unitLevel(donor, troop.name))];
-    if (wanted.given[donor.id] == 1) receiver.notices.push_back({"notice", donor.nickname + "派来了援兵"});
+    if (wanted.given[donor.id] == 1) notify(receiver, "notice", donor.nickname + "派来了援兵");
     recordDeed(donor, Deed::DonateTroop);
     return {{"record", postView(request, *post)}};
 }

@@ -2,6 +2,7 @@
 #include "Economy.h"
 #include "play/Clans.h"
 #include "play/Invitations.h"
+#include "play/Notices.h"
 #include "play/Views.h"
 #include "play/Wallet.h"
 
@@ -171,7 +172,7 @@ Json appoint(Request& request, Membership::Role role, const std::string& news) {
     Player& member = subordinate(request);
     require(member.clan->role != role, "对方已经是这个职务了");
     member.clan->role = role;
-    member.notices.push_back({"notice", "您" + news});
+    notify(member, "notice", "您" + news);
     post(clan, member, news, request.now);
     return {};
 }
@@ -182,7 +183,7 @@ Json demote(Request& request) { return appoint(request, Membership::kMember, "�
 Json expel(Request& request) {
     Player& member = subordinate(request);
     dismiss(request, member, "被请出了军团");
-    member.notices.push_back({"notice", "您被请出了军团"});
+    notify(member, "notice", "您被请出了军团");
     return {};
 }
 

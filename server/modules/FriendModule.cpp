@@ -1,6 +1,7 @@
 // Friends, and visits to any player's base.
 #include "core/Request.h"
 #include "play/Invitations.h"
+#include "play/Notices.h"
 #include "play/Residents.h"
 #include "play/Views.h"
 
@@ -58,12 +59,14 @@ void checkCanBefriend(const Player& player, const Player& other) {
     require(other.residentSeed || other.friends.size() < kMostFriends, "对方的好友已达上限");
 }
 
-/// The notice makes the asker's game fetch its friends again.
+/// The notice makes the asker's game fetch its friends again. A computer's player befriends anyone who asks, so it
+/// keeps only its newest friends, as many as a player may have: nobody reads its list.
 void befriend(Player& asker, Player& asked) {
     asker.friends.push_back(asked.id);
     asked.friends.push_back(asker.id);
+    keepNewest(asked.friends, kMostFriends, [](const std::string&) { return true; });
     takeInvitation(asker, "friend", asked.id);
-    asker.notices.push_back({"friend", asked.nickname + "成为了您的好友"});
+    notify(asker, "friend", asked.nickname + "成为了您的好友");
 }
 
 /// The computer's players agree at once.

@@ -3,6 +3,7 @@
 
 #include "HeroRules.h"
 #include "core/Request.h"
+#include "play/Notices.h"
 #include "play/Town.h"
 #include "play/Wallet.h"
 
@@ -84,7 +85,7 @@ void sendToInbox(Request& request, const Kind& hero) {
     const std::string text = fmt::format("{}星英雄{}响应了您的召集", hero.number("Quality"), hero.text("name_cn"));
     inbox.push_back(
         {.type = "hero", .id = std::to_string(number), .text = text, .time = request.now, .hero = hero.name});
-    request.player.notices.push_back({"notice", text});
+    notify(request.player, "notice", text);
 }
 
 /// The reply is a list, but the game prints all its entries on one spot, so it holds a single prize.

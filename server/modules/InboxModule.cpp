@@ -5,6 +5,7 @@
 
 #include "core/Request.h"
 #include "play/Army.h"
+#include "play/Notices.h"
 #include "play/Views.h"
 #include "play/Wallet.h"
 
@@ -44,8 +45,8 @@ Json useInviteCode(Request& request) {
 
     Player& inviter = request.editPlayer(code);
     const std::string news = player.nickname + "使用了您的邀请码";
-    inviter.inbox.edit().push_back({"reward", player.id, news, request.now, kInviteGems});
-    inviter.notices.push_back({"notice", news});
+    leaveReward(inviter, {"reward", player.id, news, request.now, kInviteGems});
+    notify(inviter, "notice", news);
     return {{"msg", fmt::format("领取成功，获得{}宝石", kInviteGems)}, {"gem", kInviteGems}};
 }
 

@@ -1,5 +1,8 @@
 #include "play/Army.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "core/Refusal.h"
 #include "play/Town.h"
 
@@ -31,6 +34,20 @@ void grantHero(const Config& config, Player& player, const std::string& id, std:
     const bool isNew = player.heroes.emplace(id, Hero{.overTime = overTime}).second;
     if (!isNew) player.skillBooks += config.kind(id).number("Quality");
     player.heroesChanged = true;
+}
+
+LargestArmy largestArmy(const Config& config) {
+    const Kind &camp = config.kind("camp"), &factory = config.kind("special_house");
+    int camps = 0, housing = 0, smallest = std::numeric_limits<int>::max();
+    for (int level = 1; level <= config.kind("base").maxLevel; ++level)
+        camps = std::max(camps, config.allowed(camp, level));
+    for (int level = 1; level <= camp.maxLevel; ++level)
+        housing = std::max(housing, camp.number(level, "max_housing_space"));
+    for (const Kind& kind : config.kinds()) {
+        if (kind.isTroop()) smallest = std::min(smallest, kind.number("housing_space"));
+    }
+    // hasRoomFor() lets a factory hold as many spells as its level.
+    return {.troops = camps * housing / std::max(smallest, 1), .spells = factory.maxLevel};
 }
 
 }  // namespace server

@@ -1,6 +1,7 @@
 // A player's troops, spells and heroes.
 #pragma once
 
+#include "BattleRules.h"
 #include "config/Config.h"
 #include "state/Player.h"
 
@@ -17,5 +18,19 @@ bool hasRoomFor(const Config& config, const Player& player, const Kind& unit, co
 
 /// Adds the hero, or, if the player owns one of that kind, its quality in skill books.
 void grantHero(const Config& config, Player& player, const std::string& id, std::optional<Seconds> overTime = {});
+
+/// The largest army that the game lets anyone take into one battle, and so the most drops that a battle's result can
+/// hold: as many troops as the most and largest camps house of the smallest kind, as many spells as the largest spell
+/// factory holds, the heroes of one attack, and the one release of the clan's troops.
+struct LargestArmy {
+    int troops = 0, spells = 0, heroes = rules::kHeroesPerBattle, clanReleases = 1;
+
+    int drops() const { return troops + spells + heroes + clanReleases; }
+};
+
+LargestArmy largestArmy(const Config& config);
+
+/// The last tick of a battle, at which the game's clock of drops stops.
+inline constexpr int kLastBattleTick = rules::kBattleSeconds * rules::kTicksPerSecond;
 
 }  // namespace server

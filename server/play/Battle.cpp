@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Economy.h"
+#include "core/Refusal.h"
 #include "play/Army.h"
 #include "play/Progress.h"
 #include "play/Residents.h"
@@ -86,7 +87,7 @@ Replay replayOf(const Config& config, const Player& attacker, const OpenAttack& 
     Json scene = Json::parse(attack.scene);
     Json video = Json::parse(report.video);
     video["level_info"] = levelsView(config, attacker);
-    for (const std::string& id : report.heroes) {
+    for (const auto& [id, drops] : report.heroes) {
         video["level_info"]["hero"][id] = attacker.heroes.contains(id) ? attacker.heroes.at(id).level : 1;
     }
     video["other_storage"] = scene["self_storage"]["other"];
@@ -117,6 +118,18 @@ void recordRaidDeeds(Player& attacker, const OpenAttack& attack, const BattleRep
     if (report.baseDestroyed) recordDeed(attacker, Deed::DestroyBase);
 }
 
+/// Refuses drops beyond the army that the attacker took into the battle: the game drops each troop and spell of his
+/// stock once, each hero of his that it offers once and no more than three of them, and his clan's troops only if he
+/// has some. A replay holds the drops, so it holds no more than the army either.
+void checkArmy(const Config& config, const Player& attacker, const BattleReport& report) {
+    for (const auto& [id, drops] : report.heroes) {
+        require(attacker.heroes.contains(id), "您没有这位英雄");
+        require(drops <= 1, config.kind(id).text("name_cn") + "数量不足");
+    }
+    require(std::ssize(report.heroes) <= rules::kHeroesPerBattle, "无法派出更多英雄!");
+    require(!report.usedClanTroops || !attacker.clanTroops.empty(), "援兵数量不足");
+}
+
 }  // namespace
 
 Json battleScene(const Context& context, const Player& attacker, const Player& defender) {
@@ -144,6 +157,7 @@ Json battleScene(const Context& context, const Player& attacker, const Player& d
 }
 
 OpenAttack endAttack(const Config& config, Player& attacker, const BattleReport& report) {
+    checkArmy(config, attacker, report);
     for (const auto& [name, count] : report.used) {
         addUnits(attacker, config.kind(name), -count);
         if (config.kind(name).isSpell()) recordDeed(attacker, Deed::CastSpell, count);

@@ -35,16 +35,17 @@ void readArmy(const Config& config, const Json& army, BattleReport& report) {
             require(config.kind(name).type == type, kMalformed);
             if (drops.empty()) continue;
             video[group][name] = drops;
-            if (config.kind(name).type == "hero") {
-                report.heroes.push_back(name);
-            } else {
-                report.used[name] = static_cast<int>(drops.size() / kNumbersPerDrop);
-            }
+            (config.kind(name).type == "hero" ? report.heroes : report.used)[name] =
+                static_cast<int>(drops.size() / kNumbersPerDrop);
         }
     }
     const Json& clanDrop = army.at("clan").at("self");
     report.usedClanTroops = clanDrop.is_object() && !clanDrop.empty();
-    if (report.usedClanTroops) video["clan"][""] = dropsOf(clanDrop.front());
+    if (report.usedClanTroops) {
+        // The game releases the clan's troops all at once, and names the one drop.
+        video["clan"][""] = dropsOf(clanDrop.front());
+        require(clanDrop.size() == 1 && video["clan"][""].size() == kNumbersPerDrop, kMalformed);
+    }
     report.metDefenders = within(army.at("clan").at("other"), 0, 1) > 0;
     video["end"] = within(army.at("end"), 0, kMost);
     report.video = video.dump();

@@ -21,9 +21,8 @@ struct BattleReport {
     Loot loot;
     int stars = 0, percent = 0;
     bool baseDestroyed = false;
-    /// The troops and spells dropped.
-    Counts used;
-    std::vector<std::string> heroes;
+    /// The troops and spells dropped, and apart from them the heroes, each with how often it was dropped.
+    Counts used, heroes;
     bool usedClanTroops = false, metDefenders = false;
     std::vector<Damage> damage;
     std::vector<std::array<int, 2>> tombs;

@@ -1,4 +1,5 @@
 #include "play/Inventory.h"
+#include "play/Notices.h"
 
 #include <fmt/format.h>
 
@@ -45,7 +46,7 @@ void deliverItem(const Context& context, Player& player, const std::string& name
                                    .text = news,
                                    .time = context.now,
                                    .packType = categoryOf(kind)});
-    player.notices.push_back({"notice", news});
+    notify(player, "notice", news);
 }
 
 }  // namespace server

@@ -1,4 +1,5 @@
 #include "play/Invitations.h"
+#include "play/Notices.h"
 
 namespace server {
 namespace {
@@ -34,7 +35,7 @@ void sendInvitation(const Request& request, Player& receiver, const std::string&
     checkRoomFor(request, receiver, kind);
     receiver.inbox.edit().push_back(
         {.type = kind, .id = sender.id, .text = text, .time = request.now, .network = request.network});
-    receiver.notices.push_back({kind, sender.nickname + text});
+    notify(receiver, kind, sender.nickname + text);
 }
 
 bool takeInvitation(Player& player, const std::string& kind, const std::string& senderId) {

@@ -244,6 +244,71 @@ TEST_F(Battles, ARaidIsFeltLoggedReplayedAndAvenged) {
     refused("attack.get_attack_before_info", "oid=20000");
 }
 
+/// Drops of a kind, each at a tick of its own on the same tile.
+Json drops(int count) {
+    Json numbers = Json::array();
+    for (int drop = 0; drop < count; ++drop) numbers.insert(numbers.end(), {drop, 10, 20});
+    return numbers;
+}
+
+// The game drops each troop and spell in stock once, each hero that it offers once and at most three of them, and the
+// clan's troops once if there are any; a result that drops more is refused and changes nothing, and the attack stays
+// open for the real one. Heroes and the clan's release were taken as they came, so that a result could carry a megabyte
+// of them into the defender's replay.
+TEST_F(Battles, DropsBeyondTheArmyTakenInAreRefused) {
+    const Json army{{"soldiers", {{"swordman", drops(10)}, {"rifleman", drops(5)}}},
+                    {"spells", {{"skill_1", drops(2)}}},
+                    {"hero", {{"100", drops(1)}, {"101", drops(1)}, {"102", drops(1)}}},
+                    {"clan", {{"self", {{"", drops(1)}}}, {"other", 0}}},
+                    {"end", 1800}};
+    const struct {
+        const char* what;
+        Json change;
+        bool withClanTroops;
+        std::string refusal;
+    } cases[] = {
+        {"one troop more", {{"soldiers", {{"swordman", drops(11)}}}}, true, "刀兵数量不足"},
+        {"a troop not in stock", {{"soldiers", {{"tank", drops(1)}}}}, true, "坦克数量不足"},
+        {"one spell more", {{"spells", {{"skill_1", drops(3)}}}}, true, "空投炸弹数量不足"},
+        {"a hero twice", {{"hero", {{"100", drops(2)}}}}, true, "疾风剑士数量不足"},
+        {"a hero a hundred times", {{"hero", {{"101", drops(100)}}}}, true, "铁锤队长数量不足"},
+        {"a hero not owned", {{"hero", {{"104", drops(1)}}}}, true, "您没有这位英雄"},
+        {"four heroes", {{"hero", {{"103", drops(1)}}}}, true, "无法派出更多英雄!"},
+        {"the clan's troops without any", {}, false, "援兵数量不足"},
+        {"the clan's troops twice", {{"clan", {{"self", {{"", drops(2)}}}, {"other", 0}}}}, true, "战斗结果格式错误"},
+        {"exactly the army", {}, true, ""},
+    };
+    for (const auto& [what, change, withClanTroops, refusal] : cases) {
+        SCOPED_TRACE(what);
+        given("starter", R"({"player": {"id": "30000", "account": "victim"}})");
+        Json attacker{
+            {"troops", {{"swordman", 10}, {"rifleman", 5}}},
+            {"spells", {{"skill_1", 2}}},
+            {"heroes",
+             {{"100", Json::object()}, {"101", Json::object()}, {"102", Json::object()}, {"103", Json::object()}}}};
+        if (withClanTroops) attacker["clanTroops"] = {{"swordman", {{"1", 4}}}};
+        given("starter", Json{{"player", attacker}}.dump());
+        ASSERT_EQ(call("attack.get_attack_before_info", "oid=")["user_data"]["other_uid"], "30000");
+
+        Json result = report(1, 50, 0, 0);
+        result["army_data"] = army;
+        if (!change.is_null()) result["army_data"].update(change, true);
+        const server::PlayerSummary before = me();
+        const Json reply = sendResult("attack.attack_after_result", "oid=30000&index=-1", result);
+        if (refusal.empty()) {
+            EXPECT_EQ(reply["return_code"], 0) << reply;
+            EXPECT_TRUE(me().troops.empty());
+            continue;
+        }
+        EXPECT_NE(reply["return_code"], 0);
+        EXPECT_EQ(reply["data"].is_string() ? reply["data"].get<std::string>() : reply["data"].value("msg", ""),
+                  refusal);
+        EXPECT_TRUE(me() == before);
+        result["army_data"] = army;
+        EXPECT_EQ(post("attack.attack_after_result", "oid=30000&index=-1", result), withClanTroops);
+    }
+}
+
 TEST_F(Battles, EveryoneInTheRankingCanBeVisited) {
     given("developed");
     const Json ranking = call("attack.rank")["top_players"];

@@ -1202,6 +1202,80 @@ TEST(FrontConnection, ABodyRefusedWhileItsContinueIsOnItsWayReadsItsRefusal) {
     EXPECT_TRUE(received.closed);
 }
 
+// A connection may give way between its admission on the accepting thread and its start on its strand: the memory to
+// a newcomer that another thread makes room for, its place to the next connection that the port accepts. It is told
+// before it starts, and then it starts as a closed connection: it reads nothing, and gives back all that it held.
+TEST(FrontConnection, AConnectionThatGaveWayBeforeItStartedEndsCleanly) {
+    namespace asio = boost::asio;
+    using asio::ip::tcp;
+    using server::ClientKey;
+    using Port = server::OpenFiles::Port;
+    struct Case {
+        const char* name;
+        /// Takes what the connection holds while it has not started; gives back all that it took.
+        std::function<std::function<void()>(server::MemoryBudget&, server::OpenFiles&)> takeItsRoom;
+    };
+    // Another address of its network holds as much, and cannot give way: a newcomer takes from the connection.
+    const Case cases[] = {
+        {"its memory",
+         [](server::MemoryBudget& budget, server::OpenFiles&) -> std::function<void()> {
+             const auto other = budget.open(ClientKey::of("127.0.0.2"), {});
+             EXPECT_TRUE(other && budget.setState(*other, server::ConnectionState::kReadingBody) &&
+                         budget.setState(*other, server::ConnectionState::kWithGame));
+             const auto newcomer = budget.open(ClientKey::of("127.0.9.9"), {});
+             EXPECT_TRUE(newcomer);
+             return [&budget, other, newcomer] {
+                 for (const auto& held : {other, newcomer})
+                     if (held) budget.close(*held);
+             };
+         }},
+        {"its place",
+         [](server::MemoryBudget&, server::OpenFiles& openFiles) -> std::function<void()> {
+             auto other = openFiles.admit(Port::kHttp, ClientKey::of("127.0.0.2"));
+             other->setState(server::ConnectionState::kWithGame);
+             auto newcomer = openFiles.admit(Port::kHttp, ClientKey::of("127.0.9.9"));
+             EXPECT_TRUE(newcomer);
+             return [other, newcomer]() mutable { other = newcomer = nullptr; };
+         }},
+    };
+    for (const Case& c : cases) {
+        // Room for two connections in both.
+        server::MemoryBudget budget(2 * server::MemoryBudget::kConnectionCost);
+        server::OpenFiles openFiles(4, 0);
+        server::PendingAnswers pending;
+        const server::HttpDeadlines deadlines;
+        const server::HttpHandler handler = [](server::HttpRequest, const ClientKey&, server::Respond respond,
+                                               const server::AwaitGame&) {
+            respond(server::HttpResponse{boost::beast::http::status::ok, 11});
+        };
+        asio::io_context loop;
+        tcp::acceptor acceptor(loop, tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
+        Peer peer("127.0.0.1:" + std::to_string(acceptor.local_endpoint().port()), "127.0.0.1");
+        tcp::socket socket(asio::make_strand(loop));
+        acceptor.accept(socket);
+        const auto strand = socket.get_executor();
+        auto connection = std::make_shared<server::HttpConnection>(
+            std::move(socket), server::ClientKey::of("127.0.0.1"), deadlines, handler, pending, budget);
+        ASSERT_TRUE(connection->admit(openFiles, 64)) << c.name;
+        const std::function<void()> letGo = c.takeItsRoom(budget, openFiles);
+        asio::post(strand, [connection] { connection->start(); });
+        connection.reset();
+        peer.send("GET /game_api/ HTTP/1.1\r\nHost: here\r\n\r\n");
+        std::thread running([&] { loop.run(); });
+
+        const Received received = peer.receive(5s);
+        running.join();
+        EXPECT_EQ(received.status(), 0) << c.name;
+        EXPECT_TRUE(received.closed) << c.name;
+        letGo();
+        // What it held is free again.
+        const auto memory = budget.open(ClientKey::of("127.0.0.1"), {});
+        EXPECT_TRUE(memory) << c.name;
+        if (memory) budget.close(*memory);
+        EXPECT_EQ(openFiles.used(Port::kHttp), 0U) << c.name;
+    }
+}
+
 // Whatever a crowd's connections were doing when they ended, from every network at once and giving way to each other
 // for memory and for open files, the budget and the open files are whole again afterwards: nothing is kept after its
 // connection.
@@ -1314,8 +1388,8 @@ TEST(FrontConnection, NobodyGivesWayForANewcomerWhomTheMemoryRefuses) {
     int closed = 0;
     std::vector<std::shared_ptr<server::OpenFiles::Place>> crowd;
     for (int each = 0; each < 2; ++each) {
-        crowd.push_back(openFiles.admit(server::OpenFiles::Port::kHttp, server::ClientKey::of("127.0.5.1")));
-        crowd.back()->whenGivingWay([&](server::ConnectionState) { ++closed; });
+        crowd.push_back(openFiles.admit(server::OpenFiles::Port::kHttp, server::ClientKey::of("127.0.5.1"),
+                                        [&](server::ConnectionState) { ++closed; }));
     }
     // Another address of the newcomer's network holds all of the memory.
     const auto memory = budget.open(server::ClientKey::of("127.0.6.2"), {});

@@ -68,14 +68,14 @@ struct Held {
     std::shared_ptr<std::optional<State>> closed = std::make_shared<std::optional<State>>();
 };
 
-/// In the state that it is admitted in, unless another is given.
+/// In the state that it is admitted in, unless another is given; told that it gave way as `onGivingWay` says, if
+/// given.
 Held open(OpenFiles& files, Port port, const std::string& address, std::optional<State> state = {},
-          const OpenFiles::AddressCap& cap = {}) {
-    Held held{files.admit(port, server::ClientKey::of(address), cap)};
-    if (held.place) {
-        held.place->whenGivingWay([closed = held.closed](State from) { *closed = from; });
-        if (state) held.place->setState(*state);
-    }
+          const OpenFiles::AddressCap& cap = {}, OpenFiles::GiveWay onGivingWay = {}) {
+    Held held;
+    if (!onGivingWay) onGivingWay = [closed = held.closed](State from) { *closed = from; };
+    held.place = files.admit(port, server::ClientKey::of(address), std::move(onGivingWay), cap);
+    if (held.place && state) held.place->setState(*state);
     return held;
 }
 
@@ -202,19 +202,19 @@ TEST(OpenFiles, NobodyGivesWayForANewcomerWhomAnotherCheckRefuses) {
         ++asked;
         return false;
     };
-    EXPECT_FALSE(files.admit(Port::kHttp, server::ClientKey::of("198.51.100.1"), {}, refuses));
+    EXPECT_FALSE(files.admit(Port::kHttp, server::ClientKey::of("198.51.100.1"), {}, {}, refuses));
     EXPECT_EQ(asked, 1);
     EXPECT_FALSE(first.closed->has_value() || second.closed->has_value());
-    const auto admitted = files.admit(Port::kHttp, server::ClientKey::of("198.51.100.1"), {}, [] { return true; });
+    const auto admitted = files.admit(Port::kHttp, server::ClientKey::of("198.51.100.1"), {}, {}, [] { return true; });
     EXPECT_TRUE(admitted);
     EXPECT_TRUE(first.closed->has_value());
     // Both networks hold alike now: no room, and no question.
-    EXPECT_FALSE(files.admit(Port::kHttp, server::ClientKey::of("192.0.2.1"), {}, refuses));
+    EXPECT_FALSE(files.admit(Port::kHttp, server::ClientKey::of("192.0.2.1"), {}, {}, refuses));
     EXPECT_EQ(asked, 1);
 }
 
-// Whatever fails while a connection is taken, here the closing of the one that gives way to it, ends that connection
-// alone: the port goes on accepting, and the next connection is served.
+// Whatever fails while a connection is taken, here the telling of the one that gives way to it, ends that connection
+// alone at most: the port goes on accepting, and the next connection is served.
 TEST(Accepting, AFailureWhileTakingAConnectionLeavesThePortAccepting) {
     namespace asio = boost::asio;
     std::string path = testing::TempDir() + "vantrel-accepting-XXXXXX";
@@ -243,10 +243,9 @@ TEST(Accepting, AFailureWhileTakingAConnectionLeavesThePortAccepting) {
             auto failed = std::make_shared<std::atomic<bool>>(false);
             std::vector<Held> crowd;
             for (int count = 0; count < 2; ++count) {
-                crowd.push_back(open(files, port, "203.0.113.1"));
-                crowd.back().place->whenGivingWay([failed](State) {
+                crowd.push_back(open(files, port, "203.0.113.1", {}, {}, [failed](State) {
                     if (!failed->exchange(true)) throw std::runtime_error("closing failed");
-                });
+                }));
             }
             const auto [front, listening] = serve(port, files);
             asio::io_context io;

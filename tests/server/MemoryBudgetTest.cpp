@@ -376,3 +376,112 @@ TEST(MemoryBudget, GrowsABodyUntilItGivesWay) {
     budget.holdAnswer(growing, 10);
     budget.giveBackAnswer(growing);
 }
+
+// A post's frames booked for all its hearers at once give way and count exactly as the same frames booked for each
+// hearer in turn: the same pieces go in the same order, each hearer is answered alike, and what is left gives way
+// alike to the next newcomer.
+TEST(MemoryBudget, BooksAPostForItsHearersAsFrameByFrame) {
+    constexpr State kChat = State::kLoggedIn, kAwaiting = State::kReadingHeader;
+    struct Case {
+        const char* name;
+        std::vector<Held> held;
+        /// The held connections that hear the post, in turn.
+        std::vector<std::size_t> hearers;
+        /// Room beyond what is held, in units; and what each hearer may keep waiting.
+        std::size_t spare = 0, keep = SIZE_MAX;
+        /// How many pieces give way for the post.
+        std::size_t given = 0;
+    };
+    const std::vector<Case> cases = {
+        {"room for all", {{"a/1", kChat, 0, 1}, {"b/1", kChat, 0, 1}}, {0, 1}, 3, SIZE_MAX, 0},
+        {"addresses of one network holding alike each lose their own oldest",
+         {{"a/1", kChat, 0, 2}, {"a/2", kChat, 0, 2}, {"a/3", kChat, 0, 2}, {"a/4", kChat, 0, 2}},
+         {0, 1, 2, 3},
+         0,
+         SIZE_MAX,
+         4},
+        {"a larger network gives way to a smaller one's hearers, then to its own",
+         {{"a/1", kChat, 0, 3}, {"a/2", kChat, 0, 2}, {"b/1", kChat, 0, 1}, {"b/2", kChat, 0, 0}},
+         {2, 3, 0, 1},
+         1,
+         SIZE_MAX,
+         4},
+        {"a backlog past its keep drops its own oldest first",
+         {{"a/1", kChat, 0, 3}, {"a/2", kChat, 0, 1}, {"b/1", kChat, 0, 2}},
+         {0, 1, 2},
+         0,
+         2 * kUnit,
+         0},
+        {"a hearer that gave way before its frame came gets none",
+         {{"a/1", kChat, 3, 0}, {"b/1", kChat, 0, 0}, {"b/2", kChat, 0, 0}},
+         {1, 2, 0},
+         0,
+         SIZE_MAX,
+         1},
+        {"an address's connections that hear together, and its others that give way for them",
+         {{"a/1", kAwaiting, 1},
+          {"a/1", kChat, 0, 1},
+          {"a/1", kChat, 0, 1},
+          {"a/1", kChat, 0, 0},
+          {"b/1", kChat, 0, 2}},
+         {1, 2, 3, 4},
+         0,
+         SIZE_MAX,
+         4},
+    };
+    /// What the budget did, in the order it did it: the pieces that gave way, by the index of their connection; what
+    /// each hearer was answered; then what gave way to a newcomer of another network, and the frames left to each.
+    struct Outcome {
+        std::vector<std::pair<std::size_t, Loss>> given;
+        std::vector<std::optional<std::size_t>> answers;
+        std::size_t givenBack = 0;
+        std::vector<std::pair<std::size_t, Loss>> givenToNewcomer;
+        bool newcomerFits = false;
+        std::vector<std::string> left;
+        bool operator==(const Outcome&) const = default;
+    };
+    const std::string frame(kUnit, 'p');
+    for (const Case& c : cases) {
+        std::size_t capacity = c.spare * kUnit;
+        for (const Held& held : c.held) {
+            capacity += (held.standing == kChat ? MemoryBudget::kChatConnectionCost : kCost) + held.units * kUnit +
+                        held.frames * (kUnit + MemoryBudget::kFrameCost);
+        }
+        const auto book = [&](bool atOnce) {
+            Outcome outcome;
+            std::vector<std::pair<std::size_t, Loss>>* told = &outcome.given;
+            MemoryBudget budget(capacity);
+            std::vector<MemoryBudget::Connection> held(c.held.size());
+            for (std::size_t each = 0; each < c.held.size(); ++each)
+                EXPECT_TRUE(hold(
+                    budget, c.held[each], [&, each](Loss loss) { told->emplace_back(each, loss); }, held[each]))
+                    << c.name;
+            EXPECT_TRUE(told->empty()) << c.name;
+            std::vector<MemoryBudget::Hearer> hearers;
+            for (const std::size_t each : c.hearers) hearers.push_back({held[each], c.keep});
+            if (atOnce) {
+                outcome.answers = budget.queueFrames(hearers, frame);
+            } else {
+                for (const MemoryBudget::Hearer& hearer : hearers)
+                    outcome.answers.push_back(budget.queueFrame(hearer.connection, frame, hearer.keep));
+            }
+            outcome.givenBack = budget.takeGivenBack();
+            told = &outcome.givenToNewcomer;
+            MemoryBudget::Connection newcomer = 0;
+            outcome.newcomerFits = hold(budget, {"z", kAwaiting, 2}, {}, newcomer);
+            for (const MemoryBudget::Connection connection : held)
+                outcome.left.push_back(budget.takeFrames(connection, SIZE_MAX));
+            for (const MemoryBudget::Connection connection : held) budget.close(connection);
+            budget.close(newcomer);
+            return outcome;
+        };
+        const Outcome oneByOne = book(false), atOnce = book(true);
+        EXPECT_EQ(oneByOne.given.size(), c.given) << c.name;
+        EXPECT_EQ(atOnce.given, oneByOne.given) << c.name;
+        EXPECT_EQ(atOnce.answers, oneByOne.answers) << c.name;
+        EXPECT_EQ(atOnce.givenBack, oneByOne.givenBack) << c.name;
+        EXPECT_EQ(atOnce.givenToNewcomer, oneByOne.givenToNewcomer) << c.name;
+        EXPECT_EQ(atOnce.newcomerFits, oneByOne.newcomerFits) << c.name;
+        EXPECT_EQ(atOnce.left, oneByOne.left) << c.name;
+    }
+}

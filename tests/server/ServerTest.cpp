@@ -86,11 +86,16 @@ std::string ServerTest::refused(const std::string& method, const std::string& pa
 
 bool ServerTest::post(const std::string& method, const std::string& parameters, const Json& result,
                       const std::string& from) {
+    return sendResult(method, parameters, result, from)["return_code"] == 0;
+}
+
+Json ServerTest::sendResult(const std::string& method, const std::string& parameters, const Json& result,
+                            const std::string& from) {
     const std::string form =
         "method=" + method + "&uid=" + account_.uid() + "&" + parameters + "&result=" + result.dump();
     HttpReply reply = fetch(server_.address(), "/game_api/", form, from);
     EXPECT_EQ(reply.status, 200);
-    return reply.body["return_code"] == 0;
+    return reply.body;
 }
 
 Json ServerTest::objectAt(int m, int n) {

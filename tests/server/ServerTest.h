@@ -48,6 +48,9 @@ protected:
     /// Posts a battle result as the game does, without a password; true if it was taken.
     bool post(const std::string& method, const std::string& parameters, const Json& result,
               const std::string& from = "");
+    /// The same, giving the whole reply.
+    Json sendResult(const std::string& method, const std::string& parameters, const Json& result,
+                    const std::string& from = "");
 
     server::PlayerSummary me() { return server_.summary(account_.uid()).value(); }
     /// The record at a tile of the own map; null if there is none.

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <functional>
+
 #include "ServerTest.h"
 
 using namespace testing;
@@ -158,6 +160,97 @@ TEST_F(Social, FriendshipNeedsARequestAndBindsBothSides) {
     EXPECT_EQ(call("friend.del_friend", "fid=40001")["friend"].size(), 1u);
     account_ = other;
     EXPECT_THAT(call("friend.get")["friends"], IsEmpty());
+}
+
+/// Texts numbered from 1, as a list saved oldest first holds them.
+Json numbered(int count, const std::function<Json(const std::string&)>& entry) {
+    Json list = Json::array();
+    for (int number = 1; number <= count; ++number) list.push_back(entry(std::to_string(number)));
+    return list;
+}
+
+/// What others leave for a player while he is away keeps its newest, as many as the game shows: a commander who
+/// promoted and demoted a member again and again, or strangers using his invite code by the thousand, grew his record
+/// without end, and every change of it cost as much as all of that.
+TEST_F(Social, WhatOthersLeaveForAPlayerKeepsOnlyItsNewest) {
+    const auto texts = [](const Json& list, const char* key) {
+        std::vector<std::string> texts;
+        for (const Json& entry : list) texts.push_back(key ? entry[key] : entry);
+        return texts;
+    };
+    const struct {
+        const char* list;
+        /// The owner's saved list, oldest first.
+        Json saved;
+        std::function<void()> othersAct;
+        std::function<std::vector<std::string>()> read;
+        std::size_t most;
+        std::string oldestLeft, newest;
+    } cases[] = {
+        {"notices",
+         {{"notices", numbered(6,
+                               [](const std::string& n) {
+                                   return Json{{"kind", "notice"}, {"text", "旧" + n}};
+                               })}},
+         [&] {
+             account_ = commander_;
+             call("clan.add_admin", "member=40002");
+             call("clan.remove_admin", "member=40002");
+         },
+         [&] { return texts(call("attack.refresh")["invite"]["notice"], nullptr); },
+         6,
+         "旧3",
+         "您不再担任队长"},
+        {"rewards",
+         {{"inbox", numbered(100,
+                             [](const std::string& n) {
+                                 return Json{{"type", "reward"}, {"id", n}, {"text", "奖励" + n}, {"gems", 20}};
+                             })}},
+         [&] {
+             become("40003");
+             call("spread_code.award", "code=40002");
+         },
+         [&] { return texts(call("invite.get_invite"), "message"); },
+         100,
+         "奖励2",
+         "玩家40003使用了您的邀请码"},
+        {"clan board",
+         {},
+         [&] {
+             become("40003");
+             call("clan.join", "clan=1&invite_id=");
+         },
+         [&] {
+             // The board shows the newest first.
+             std::vector<std::string> posts = texts(call("clan.refresh")["message"], "content");
+             std::ranges::reverse(posts);
+             return posts;
+         },
+         30,
+         "news 29",
+         "加入了军团"},
+    };
+    for (const auto& [list, saved, othersAct, read, most, oldestLeft, newest] : cases) {
+        SCOPED_TRACE(list);
+        Json owner = saved;
+        owner.update(
+            {{"id", "40002"}, {"account", "owner"}, {"nickname", "主人"}, {"clan", {{"clanId", "1"}, {"role", 2}}}});
+        Json state{{"player", owner}};
+        // Newest first, as the board keeps it.
+        state["clans"] = {{{"id", "1"},
+                           {"name", "铁军"},
+                           {"board", numbered(30, [](const std::string& n) {
+                                return Json{{"playerId", "30002"}, {"text", "news " + n}, {"time", -60 * std::stoi(n)}};
+                            })}}};
+        const auto own = given("starter", state.dump());
+        othersAct();
+        account_ = own;
+        const std::vector<std::string> left = read();
+        EXPECT_EQ(left.size(), most);
+        if (left.empty()) continue;
+        EXPECT_EQ(left.front(), oldestLeft);
+        EXPECT_EQ(left.back(), newest);
+    }
 }
 
 /// A stranger has accounts by the hundred on one network: his requests take a few of the player's places, and the

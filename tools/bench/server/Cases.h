@@ -137,6 +137,11 @@ Json benchmarkProofs(const std::string& program);
 /// files takes to admit one, or to refuse him.
 Json benchmarkUnyieldingHolders(const std::string& program);
 
+/// In this process rather than the program's: one world post's frames booked into the server's memory budget, full
+/// and held alike by 2,000 chat connections that read nothing, each from a /64 of its own of one IPv6 site: how long
+/// the post's 2,000 frames take, booked one by one and at once.
+Json benchmarkPostBooking(const std::string& program);
+
 /// A player's heartbeats side by side with a fresh player's, before and after 1,600 strangers of one IPv4 /24, each
 /// with a quick account of his own, send him a friend request; how large and slow his inbox's answer is then; and the
 /// same side by side for a player whose saved inbox holds 10,000 requests from before they were bounded, often and as

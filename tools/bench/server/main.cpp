@@ -48,6 +48,7 @@ constexpr Benchmark kBenchmarks[] = {
     {"strangers", benchmarkStrangers},
     {"proofs", benchmarkProofs},
     {"unyielding_holders", benchmarkUnyieldingHolders},
+    {"post_booking", benchmarkPostBooking},
     {"invitations", benchmarkInvitations},
     {"slow_readers", benchmarkSlowReaders},
 };

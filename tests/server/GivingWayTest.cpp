@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <future>
+#include <memory>
+#include <new>
+#include <string>
+#include <thread>
+
+#include "connections/MemoryBudget.h"
+#include "connections/OpenFiles.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using server::ClientKey;
+using server::MemoryBudget;
+using server::OpenFiles;
+
+/// Ends what a connection holds of a resource.
+using End = std::function<void()>;
+
+/// One of the connections' resources, with room for three connections.
+struct Resource {
+    const char* name;
+    /// Makes a resource, and gives what admits a connection from the address to it: one that may give way, told by
+    /// `tell`, or one that may not. It gives the connection's end, or nothing if it is refused.
+    std::function<std::function<End(const std::string& address, std::function<void()> tell, bool mayGiveWay)>()> make;
+};
+
+const Resource kResources[] = {
+    {"memory",
+     [] {
+         const auto budget = std::make_shared<MemoryBudget>(3 * MemoryBudget::kConnectionCost);
+         return [budget](const std::string& address, std::function<void()> tell, bool mayGiveWay) -> End {
+             const auto held = budget->open(ClientKey::of(address), [tell](MemoryBudget::Loss) { tell(); });
+             if (!held) return {};
+             if (!mayGiveWay) {
+                 budget->stand(*held, MemoryBudget::Standing::kReceivingBody);
+                 budget->stand(*held, MemoryBudget::Standing::kWithGame);
+             }
+             return [budget, held] { budget->close(*held); };
+         };
+     }},
+    {"open files",
+     [] {
+         const auto files = std::make_shared<OpenFiles>(6, 0);
+         return [files](const std::string& address, std::function<void()> tell, bool mayGiveWay) -> End {
+             // The place ends with the last one holding it, here every copy of the end.
+             const auto place = std::make_shared<std::shared_ptr<OpenFiles::Place>>(
+                 files->admit(OpenFiles::Port::kHttp, ClientKey::of(address), [tell](OpenFiles::Standing) { tell(); }));
+             if (!*place) return {};
+             if (!mayGiveWay) (*place)->stand(OpenFiles::Standing::kHeld);
+             return [files, place] { place->reset(); };
+         };
+     }},
+};
+
+/// Runs the work on a thread of its own: whether it ends within a few seconds. One that does not is left waiting,
+/// keeping what it uses alive, rather than holding up the tests that follow.
+bool endsSoon(End work, std::chrono::milliseconds within = 5s) {
+    auto ended = std::make_shared<std::promise<void>>();
+    auto future = ended->get_future();
+    std::thread([work = std::move(work), ended] {
+        work();
+        ended->set_value();
+    }).detach();
+    return future.wait_for(within) == std::future_status::ready;
+}
+
+}  // namespace
+
+// Both resources tell a connection that it gave way alike: on the newcomer's thread, outside the resource's lock, so
+// that a tell on its way holds up no other connection's end, while the end of the one being told waits for it; and a
+// tell that throws, as a post that cannot allocate does, leaves the newcomer his room and every end free.
+TEST(GivingWay, AConnectionsEndWaitsForItsOwnTellsAlone) {
+    for (const Resource& resource : kResources) {
+        const auto admit = resource.make();
+        const auto nothing = [] {};
+        // The network that holds the most gives way first, and of it the one connection that may.
+        std::promise<void> telling, told;
+        const std::shared_future<void> letGo = told.get_future().share();
+        const End slow = admit(
+            "203.0.113.1",
+            [&telling, letGo] {
+                telling.set_value();
+                letGo.wait();
+            },
+            true);
+        const End kept = admit("203.0.113.2", nothing, false);
+        const End other = admit("198.51.100.1", nothing, true);
+        ASSERT_TRUE(slow && kept && other) << resource.name;
+
+        End newcomer;
+        std::thread making([&] { newcomer = admit("192.0.2.1", nothing, true); });
+        telling.get_future().wait();
+        EXPECT_TRUE(endsSoon(other)) << resource.name;
+        EXPECT_FALSE(endsSoon(slow, 100ms)) << resource.name;
+        told.set_value();
+        making.join();
+        ASSERT_TRUE(newcomer) << resource.name;
+        newcomer();
+
+        const End throwing = admit(
+            "198.51.100.1", [] { throw std::bad_alloc(); }, true);
+        const End keptToo = admit("198.51.100.2", nothing, false);
+        ASSERT_TRUE(throwing && keptToo) << resource.name;
+        End next;
+        EXPECT_NO_THROW(next = admit("192.0.2.1", nothing, true)) << resource.name;
+        EXPECT_TRUE(next) << resource.name;
+        EXPECT_TRUE(endsSoon([throwing, keptToo, kept, next] {
+            for (const End& end : {throwing, keptToo, kept, next})
+                if (end) end();
+        })) << resource.name;
+    }
+}
