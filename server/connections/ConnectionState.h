@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -38,5 +39,15 @@ enum class ConnectionState : std::uint8_t {
 };
 
 inline constexpr std::size_t kConnectionStates = static_cast<std::size_t>(ConnectionState::kClosing) + 1;
+
+/// Whether a resource's table has a row for each state, in the order of the states, so that a state's row is read by
+/// its number.
+template <class Row>
+constexpr bool isByState(const std::array<Row, kConnectionStates>& table) {
+    for (std::size_t each = 0; each < table.size(); ++each) {
+        if (static_cast<std::size_t>(table[each].state) != each) return false;
+    }
+    return true;
+}
 
 }  // namespace server

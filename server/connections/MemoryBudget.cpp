@@ -32,13 +32,7 @@ constexpr std::array<Giving, kConnectionStates> kOrder = {{
     {State::kClosing, std::nullopt},
 }};
 
-constexpr bool isInStateOrder() {
-    for (std::size_t each = 0; each < kOrder.size(); ++each) {
-        if (static_cast<std::size_t>(kOrder[each].state) != each) return false;
-    }
-    return true;
-}
-static_assert(isInStateOrder());
+static_assert(isByState(kOrder));
 
 const Giving& givingOf(State state) { return kOrder[static_cast<std::size_t>(state)]; }
 
@@ -288,7 +282,7 @@ bool MemoryBudget::resize(Record& record, std::size_t Holding::*part, std::size_
     } else {
         // A lingering connection takes only room that is free: it never makes others give way for what it drops.
         if (record.state == State::kLingering ? !book_.fits(bytes - held)
-                                              : !makeRoom(record.holder, bytes - held, true, told))
+                                              : !makeRoom(record.holder, bytes - held, true, losers))
             return false;
         book_.take(record.holder, bytes - held);
         held = bytes;

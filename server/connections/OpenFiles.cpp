@@ -46,13 +46,7 @@ constexpr std::array<Rank, kConnectionStates> kOrder = {{
     {State::kClosing, std::nullopt},
 }};
 
-constexpr bool isInStateOrder() {
-    for (std::size_t each = 0; each < kOrder.size(); ++each) {
-        if (static_cast<std::size_t>(kOrder[each].state) != each) return false;
-    }
-    return true;
-}
-static_assert(isInStateOrder());
+static_assert(isByState(kOrder));
 
 std::optional<unsigned> rankOf(State state) { return kOrder[static_cast<std::size_t>(state)].rank; }
 

@@ -816,6 +816,20 @@ protected:
     /// A test that ends early lets the game go on, so that the server can stop.
     ~FrontBudget() override { held_->letGo(); }
 
+    /// Holds up the game with a request of the player's, from a network of its own, in its turn: whatever asks the game
+    /// after it waits for its turn until the game is let go. The status of the player's answer, once it is.
+    std::future<int> holdTheGame() {
+        given("starter");
+        // Once checked, the password is remembered, so that the request below takes its turn at once.
+        call("attack.refresh");
+        held_->hold();
+        auto running = std::async(std::launch::async, [this] {
+            return fetch(server_.address(), gameQuery(account_, "attack.refresh"), {}, "127.0.0.9").status;
+        });
+        EXPECT_TRUE(held_->awaitHeldOne());
+        return running;
+    }
+
     std::shared_ptr<HeldTurns> held_;
 };
 using FrontBodyBudget = FrontBudget<std::size_t{32} << 20>;
@@ -1002,14 +1016,7 @@ TEST_F(FrontAnswerBudget, TakesAFormFromAnotherNetworkWhileUnreadAnswersFillTheB
 // A body's room in the budget stays taken until the game has run its request: handed to the game, it is still held
 // while the request waits for its turn, and a crowd whose requests wait there cannot take that room again.
 TEST_F(FrontAnswerBudget, ABodyKeepsItsRoomWhileItsRequestWaitsForTheGame) {
-    given("starter");
-    // Once checked, the password is remembered, so that the request below takes its turn at once.
-    call("attack.refresh");
-    held_->hold();
-    auto first = std::async(std::launch::async, [this] {
-        return fetch(server_.address(), gameQuery(account_, "attack.refresh"), {}, "127.0.0.9").status;
-    });
-    ASSERT_TRUE(held_->awaitHeldOne());
+    auto first = holdTheGame();
     // Waits for its turn behind the request that the game is running.
     Peer waiting(server_.address(), "127.0.1.1");
     waiting.send(formOfSize(budget * 3 / 5));
@@ -1067,13 +1074,7 @@ TEST_F(FrontAnswerBudget, UnfinishedHeadersGiveWayToAnotherNetwork) {
 // has waited the longest is answered busy, in its own reply form, and closed without running, and another network's
 // form is read in its place rather than refused.
 TEST_F(FrontBodyBudget, RequestsWaitingForTheGameGiveWayToAnotherNetworksForm) {
-    given("starter");
-    call("attack.refresh");
-    held_->hold();
-    auto first = std::async(std::launch::async, [this] {
-        return fetch(server_.address(), gameQuery(account_, "attack.refresh"), {}, "127.0.0.9").status;
-    });
-    ASSERT_TRUE(held_->awaitHeldOne());
+    auto first = holdTheGame();
     std::vector<std::unique_ptr<Peer>> queued;
     for (std::size_t count = 0; count < (budget >> 20) - 1; ++count) {
         const std::string from = "127.0.1." + std::to_string(1 + count % 4);

@@ -321,6 +321,29 @@ TEST(MemoryBudget, NobodyGivesWayForALingeringConnection) {
     EXPECT_EQ(told, std::vector{Loss::kConnection});
 }
 
+// A request that gave way while it waited for the game's turn is not run: the game's worker cannot take it, nor can it
+// take room again, until its connection reads another. One that the worker has taken gives nothing.
+TEST(MemoryBudget, ARequestThatGaveWayWhileItWaitedIsNotRun) {
+    MemoryBudget budget(3 * kCost + 10 * kUnit);
+    std::vector<Loss> told;
+    MemoryBudget::Connection waiting = 0, taken = 0, newcomer = 0;
+    ASSERT_TRUE(hold(
+        budget, {"a", State::kAwaitingGame, 6}, [&](Loss loss) { told.push_back(loss); }, waiting));
+    ASSERT_TRUE(hold(budget, {"a", State::kAwaitingGame, 1}, {}, taken));
+    EXPECT_FALSE(budget.moveState(taken, State::kReadingBody, State::kWithGame));
+    EXPECT_TRUE(budget.moveState(taken, State::kAwaitingGame, State::kWithGame));
+    EXPECT_TRUE(hold(budget, {"b", State::kReadingBody, 5}, {}, newcomer));
+    EXPECT_EQ(told, std::vector{Loss::kRequest});
+    EXPECT_FALSE(budget.moveState(waiting, State::kAwaitingGame, State::kWithGame));
+    EXPECT_FALSE(budget.holdRequest(waiting, 1));
+    // It is answered busy, and its connection goes on.
+    EXPECT_TRUE(budget.setState(waiting, State::kAnswering));
+    budget.holdAnswer(waiting, 10);
+    budget.giveBackAnswer(waiting);
+    EXPECT_TRUE(budget.setState(waiting, State::kReadingHeader));
+    EXPECT_TRUE(budget.holdRequest(waiting, 1));
+}
+
 // Past the budget with an answer and no network to give way, the answers of its own address held the longest go
 // first; the answer itself is still written.
 TEST(MemoryBudget, DropsTheAnswersHeldLongestFirst) {
@@ -444,7 +467,7 @@ TEST(MemoryBudget, BooksAPostForItsHearersAsFrameByFrame) {
     for (const Case& c : cases) {
         std::size_t capacity = c.spare * kUnit;
         for (const Held& held : c.held) {
-            capacity += (held.standing == kChat ? MemoryBudget::kChatConnectionCost : kCost) + held.units * kUnit +
+            capacity += (held.state == kChat ? MemoryBudget::kChatConnectionCost : kCost) + held.units * kUnit +
                         held.frames * (kUnit + MemoryBudget::kFrameCost);
         }
         const auto book = [&](bool atOnce) {
