@@ -121,6 +121,7 @@ void ChatConnection::start(std::chrono::milliseconds loginDeadline) {
 // still parses; what is being written stays. The frames wait in the server's memory budget, where a crowd's
 // backlogs give way to others as any of its memory does.
 void ChatConnection::send(const std::string& frame) {
+    frames_.countSent();
     if (!socket_.is_open() || !held_) return;
     const std::size_t unwritten = writing_.size() - written_;
     const std::optional<std::size_t> waiting =
@@ -149,18 +150,20 @@ void ChatConnection::takeTurn(std::function<void()> work, std::function<void()> 
     turn_.expires_at(std::chrono::steady_clock::time_point::max());
     turn_.async_wait([self = shared_from_this()](error_code) {});
     turns_.game.post(client, [work = std::move(work), then = std::move(then), connection = weak_from_this(),
-                              handback = turns_.handback]() mutable {
+                              handback = turns_.handback, client = client]() mutable {
         try {
             work();
         } catch (...) {
             failedFrames().writeCaught("a chat frame failed");
             then = nullptr;
         }
-        handback->post([connection, then = std::move(then)] {
+        handback->post(client, [connection, then = std::move(then)] {
             if (const auto self = connection.lock()) self->onTurnDone(then);
         });
     });
 }
+
+void ChatConnection::spread(std::function<bool()> slice) { frames_.offer(client, std::move(slice)); }
 
 void ChatConnection::takeFrame() {
     isOffered_ = false;
@@ -221,7 +224,10 @@ void ChatConnection::offerFrame() {
             if (playerId.empty() && length > kLargestLoginFrame) return close();
             if (rest.size() >= length) {
                 isOffered_ = true;
-                return frames_.offer(shared_from_this());
+                return frames_.offer(client, [self = shared_from_this()] {
+                    self->takeFrame();
+                    return false;
+                });
             }
         }
         received_.erase(0, std::exchange(taken_, 0));

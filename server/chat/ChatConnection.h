@@ -70,14 +70,14 @@ public:
     void send(const std::string& frame) override;
     void close() override;
     void takeTurn(std::function<void()> work, std::function<void()> then) override;
-
-    /// In its turn of the room: hands the room the frame offered.
-    void takeFrame();
+    void spread(std::function<bool()> slice) override;
 
     /// Nothing has come in that is not answered, and all that was written has reached the peer.
     bool isQuiet();
 
 private:
+    /// In its turn of the room: hands the room the frame offered.
+    void takeFrame();
     bool readSome();
     void awaitFrames();
     void offerFrame();

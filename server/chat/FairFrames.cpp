@@ -1,41 +1,53 @@
 #include "chat/FairFrames.h"
 
+#include <algorithm>
 #include <boost/asio/post.hpp>
 #include <utility>
 
 #include "chat/ChatConnection.h"
+#include "chat/Room.h"
 #include "core/FailureLog.h"
 
 namespace server::chat {
 namespace {
 
-/// Frames that the room takes in one go, in their turns, before the loop's other handlers.
-constexpr int kFramesAtOnce = 16;
+/// Turns taken in one go, before the loop's other handlers, unless their frames come to a slice first.
+constexpr int kTurnsAtOnce = 16;
 
 }  // namespace
 
-void FairFrames::offer(std::shared_ptr<ChatConnection> connection) {
-    order_.arrive(connection->client);
-    waiting_[connection->client.address].push_back(std::move(connection));
+void FairFrames::offer(const Holder& client, Work work) {
+    order_.arrive(client);
+    waiting_[client.address].push_back(std::move(work));
     if (!std::exchange(isTaking_, true)) boost::asio::post(loop_, [this] { takeSome(); });
 }
 
 void FairFrames::takeSome() {
     ++events_;
-    for (int count = 0; count < kFramesAtOnce && !order_.empty(); ++count) {
+    std::uint64_t spent = 0;
+    for (int count = 0; count < kTurnsAtOnce && spent < kFramesInASlice && !order_.empty(); ++count) {
         const Holder next = order_.take();
         const auto queue = waiting_.find(next.address);
-        const std::shared_ptr<ChatConnection> connection = std::move(queue->second.front());
+        Work work = std::move(queue->second.front());
         queue->second.pop_front();
         if (queue->second.empty()) waiting_.erase(queue);
-        // Charged one a frame before its next is offered, which then waits behind the others that stand alike.
-        order_.charge(next, 1);
-        order_.finish(next);
+        const std::uint64_t before = sent_;
+        bool isLeft = false;
         try {
-            connection->takeFrame();
+            isLeft = work();
         } catch (...) {
             failedFrames().writeCaught("a chat frame failed");
         }
+        // A turn that sends nothing, as a frame that waits for the game, costs one. The client goes back into the
+        // order after those charged alike, with what came meanwhile, as a connection's next frame.
+        const std::uint64_t cost = std::max<std::uint64_t>(sent_ - before, 1);
+        spent += cost;
+        order_.charge(next, static_cast<FairOrder::Standing>(cost));
+        if (isLeft) {
+            waiting_[next.address].push_front(std::move(work));
+            order_.arrive(next);
+        }
+        order_.finish(next);
     }
     isTaking_ = !order_.empty();
     if (isTaking_) boost::asio::post(loop_, [this] { takeSome(); });
