@@ -103,10 +103,12 @@ void PendingAnswers::awaitNone() {
 }
 
 HttpConnection::HttpConnection(asio::ip::tcp::socket socket, ClientKey client, const HttpDeadlines& deadlines,
-                               const HttpHandler& handler, PendingAnswers& pending, MemoryBudget& budget)
+                               const HttpHandler& handler, PendingAnswers& pending, MemoryBudget& budget,
+                               const BodyLimit* bodyLimit)
     : socket_(std::move(socket)),
       deadlines_(deadlines),
       handler_(handler),
+      bodyLimit_(bodyLimit),
       pending_(pending),
       budget_(budget),
       client_(std::move(client)),
@@ -242,6 +244,14 @@ bool HttpConnection::refit(std::size_t bytes) {
 bool HttpConnection::onHeader() {
     if (!holdHeader()) return false;
     if (parser_->is_done()) return true;
+    // What its path and method take, which the parser holds a chunked body to as it comes.
+    const std::size_t limit =
+        bodyLimit_ && *bodyLimit_ ? std::min((*bodyLimit_)(parser_->get()), kLargestBody) : kLargestBody;
+    if (parser_->content_length().value_or(0) > limit) {
+        refuse(http::status::payload_too_large);
+        return false;
+    }
+    parser_->body_limit(limit);
     // Refused before any of it is read, and before the client that asks is told to send it.
     if (!makeRoomForBody()) return false;
     if (!become(State::kReadingBody)) {

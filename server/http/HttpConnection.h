@@ -70,6 +70,9 @@ using AwaitGame = std::function<std::function<bool()>(HttpResponse busy)>;
 /// Answers a whole request. It is called on the event loop, so it must not wait for anything.
 using HttpHandler =
     std::function<void(HttpRequest request, const ClientKey& client, Respond respond, const AwaitGame& awaitGame)>;
+/// The largest body that a request with this header may bring, no more than kLargestBody; a larger one is refused with
+/// 413 before any more of it is read. It is called on the event loop as soon as the header is in.
+using BodyLimit = std::function<std::size_t(const HttpRequest& header)>;
 
 /// Runs its action when the last one holding it lets go, on whichever thread that is.
 class Release {
@@ -102,8 +105,10 @@ private:
 /// waits; its pending reads, writes and answers keep it alive.
 class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
 public:
+    /// Without a limit of the body, every request may bring kLargestBody.
     HttpConnection(boost::asio::ip::tcp::socket socket, ClientKey client, const HttpDeadlines& deadlines,
-                   const HttpHandler& handler, PendingAnswers& pending, MemoryBudget& budget);
+                   const HttpHandler& handler, PendingAnswers& pending, MemoryBudget& budget,
+                   const BodyLimit* bodyLimit = nullptr);
     ~HttpConnection();
 
     /// Takes a place among the port's open files and room in the budget, both or neither: false if the connection is
@@ -174,6 +179,7 @@ private:
     std::optional<HttpResponse> busy_;
     const HttpDeadlines& deadlines_;
     const HttpHandler& handler_;
+    const BodyLimit* bodyLimit_;
     PendingAnswers& pending_;
     MemoryBudget& budget_;
     /// Whom every share counts the connection's holdings under.

@@ -22,8 +22,12 @@
 
 #include "HeldTurns.h"
 #include "ServerTest.h"
+#include "config/Config.h"
+#include "config/DefaultFolder.h"
+#include "core/FormBounds.h"
 #include "http/HttpConnection.h"
 #include "http/HttpListener.h"
+#include "play/BattleReport.h"
 #include "support/Wire.h"
 
 namespace {
@@ -144,6 +148,36 @@ bool answersAnotherAddressWithin(const std::string& address, Clock::duration bou
 
 const std::string kStatusRequest = "POST /login_status/ HTTP/1.1\r\nHost: here\r\nContent-Length: 0\r\n\r\n";
 
+const server::Config& config() {
+    static const server::Config config(server::defaultConfigFolder());
+    return config;
+}
+
+/// The largest body that the front takes, that of the longest raid result.
+std::size_t largestForm() { return server::FormBounds(config()).largestBody(); }
+
+/// A form of that size, up to the largest, that the front hands to the game, which finds no account in it: a raid
+/// result as long as its method takes it, every byte escaped, the rest in a field that no method reads, and an "a"
+/// last.
+std::string gameFormOfSize(std::size_t bytes) {
+    std::string form = "method=attack.attack_after_result&uid=nobody&result=";
+    const std::size_t fill = std::string_view("&fill=a").size();
+    static const std::size_t longest = server::BattleReport::longest(config(), true).size();
+    for (std::size_t escaped = 0; escaped < longest && form.size() + 3 + fill <= bytes; ++escaped) form += "%61";
+    form += "&fill=";
+    form.resize(std::max(bytes, form.size() + 1), 'a');
+    return form;
+}
+
+/// The header of a POST of a form of that size to the game, on a connection of its own.
+std::string postHeader(std::size_t bytes) {
+    return "POST /game_api/ HTTP/1.1\r\nHost: here\r\nConnection: close\r\nContent-Length: " + std::to_string(bytes) +
+           "\r\n\r\n";
+}
+
+/// The same with the form.
+std::string formOfSize(std::size_t bytes) { return postHeader(bytes) + gameFormOfSize(bytes); }
+
 }  // namespace
 
 using Front = ServerTest;
@@ -206,21 +240,20 @@ std::size_t allocatedBytes() {
 
 }  // namespace
 
-// A header that promises a body costs nothing until the body comes, or a crowd that sends none would hold a megabyte
-// each until the deadline.
+// A header that promises a body costs nothing until the body comes, or a crowd that sends none would hold the largest
+// form each until the deadline.
 TEST_F(Front, APromisedBodyTakesNoMemoryBeforeItArrives) {
     const std::size_t before = allocatedBytes();
     std::vector<std::unique_ptr<Peer>> promising;
     for (int count = 0; count < 64; ++count) {
         promising.push_back(std::make_unique<Peer>(server_.address()));
-        promising.back()->send("POST /game_api/ HTTP/1.1\r\nHost: here\r\nContent-Length: 1048576\r\n\r\nmethod=");
+        promising.back()->send(postHeader(largestForm()) + "method=");
     }
     EXPECT_TRUE(answersAnotherAddressWithin(server_.address(), 2s));
     EXPECT_LT(allocatedBytes(), before + (8 << 20));
     // The body still reaches the game whole, up to the limit.
     Peer whole(server_.address(), "127.0.0.3");
-    whole.send("POST /game_api/ HTTP/1.1\r\nHost: here\r\nConnection: close\r\nContent-Length: 1048576\r\n\r\n" +
-               std::string(1 << 20, 'a'));
+    whole.send(formOfSize(largestForm()));
     EXPECT_EQ(whole.receive().status(), 403);
 }
 
@@ -832,7 +865,7 @@ protected:
 
     std::shared_ptr<HeldTurns> held_;
 };
-using FrontBodyBudget = FrontBudget<std::size_t{32} << 20>;
+using FrontBodyBudget = FrontBudget<std::size_t{16} << 20>;
 using FrontAnswerBudget = FrontBudget<std::size_t{256} << 10>;
 /// Ten connections that each hold a read chunk fill it but for one chunk.
 using FrontLingeringBudget = FrontBudget<10 * (server::MemoryBudget::kConnectionCost + (4 << 10)) + (4 << 10)>;
@@ -848,15 +881,15 @@ std::size_t residentBytes() {
 
 }  // namespace
 
-// Bodies that stop a byte short of their end would each hold a megabyte until their deadline, however many came.
+// Bodies that stop a byte short of their end would each hold the largest form until their deadline, however many
+// came.
 TEST_F(FrontBodyBudget, RefusesBodiesPastTheBudgetBeforeReadingThem) {
     [[maybe_unused]] const std::size_t before = residentBytes();
-    const std::string header =
-        "POST /game_api/ HTTP/1.1\r\nHost: here\r\nConnection: close\r\nContent-Length: 1048576\r\n\r\n";
+    const std::string header = postHeader(largestForm()), form = gameFormOfSize(largestForm());
     std::vector<std::unique_ptr<Peer>> holding;
-    for (std::size_t count = 0; count < budget >> 20; ++count) {
+    for (std::size_t count = 0; count < budget / largestForm(); ++count) {
         holding.push_back(std::make_unique<Peer>(server_.address()));
-        EXPECT_TRUE(holding.back()->send(header + std::string((1 << 20) - 1, 'a')));
+        EXPECT_TRUE(holding.back()->send(header + form.substr(0, form.size() - 1)));
     }
     ASSERT_TRUE(awaitTakenByServer(server_.address()));
     // From the address that holds them all; another address's body would take the place of one of them.
@@ -880,23 +913,22 @@ TEST_F(FrontBodyBudget, RefusesBodiesPastTheBudgetBeforeReadingThem) {
     EXPECT_TRUE(returned) << (residentBytes() >> 20) << " MB, " << (before >> 20) << " MB before";
 #endif
     Peer later(server_.address());
-    later.send(header + std::string(1 << 20, 'a'));
+    later.send(header + form);
     EXPECT_EQ(later.receive().status(), 403);
 }
 
 // A crowd from a few addresses that fills the budget takes only its own share of it: a body from an address that holds
 // nothing is still read, the largest that a form may be, and the oldest body of an address that holds the most gives
-// way to it. The crowd's connections count too, so one body fewer than the budget's megabytes fills it.
+// way to it. The crowd's connections count too, so one body fewer than the budget holds of the largest fills it.
 TEST_F(FrontBodyBudget, KeepsRoomForABodyFromAnotherAddress) {
-    const std::string header =
-        "POST /game_api/ HTTP/1.1\r\nHost: here\r\nConnection: close\r\nContent-Length: 1048576\r\n\r\n";
+    const std::string header = postHeader(largestForm()), form = gameFormOfSize(largestForm());
     const char* const crowd[] = {"127.0.0.4", "127.0.0.5", "127.0.0.6", "127.0.0.7"};
     std::vector<std::unique_ptr<Peer>> holding;
     // One after another as the server takes them: its threads may read connections that have all come at once in
     // any order.
-    for (std::size_t count = 0; count < (budget >> 20) - 1; ++count) {
+    for (std::size_t count = 0; count < (budget / largestForm()) - 1; ++count) {
         holding.push_back(std::make_unique<Peer>(server_.address(), crowd[count % std::size(crowd)]));
-        EXPECT_TRUE(holding.back()->send(header + std::string((1 << 20) - 1, 'a')));
+        EXPECT_TRUE(holding.back()->send(header + form.substr(0, form.size() - 1)));
         ASSERT_TRUE(awaitTakenByServer(server_.address()));
     }
     // The crowd's own addresses have their share already.
@@ -905,7 +937,7 @@ TEST_F(FrontBodyBudget, KeepsRoomForABodyFromAnotherAddress) {
     EXPECT_EQ(more.receive(10s).status(), 503);
 
     Peer player(server_.address(), "127.0.0.9");
-    player.send(header + std::string(1 << 20, 'a'));
+    player.send(header + form);
     EXPECT_EQ(player.receive(10s).status(), 403);
     std::vector<std::size_t> refused;
     for (const auto end = Clock::now() + 10s; refused.empty() && Clock::now() < end;
@@ -968,12 +1000,6 @@ private:
     static constexpr int kAsked = 80;
     std::string server_, ask_;
 };
-
-/// A POST of a form of that size to the game, on a connection of its own.
-std::string formOfSize(std::size_t bytes) {
-    return "POST /game_api/ HTTP/1.1\r\nHost: here\r\nConnection: close\r\nContent-Length: " + std::to_string(bytes) +
-           "\r\n\r\n" + std::string(bytes, 'a');
-}
 
 }  // namespace
 
