@@ -1102,14 +1102,15 @@ TEST_F(FrontAnswerBudget, UnfinishedHeadersGiveWayToAnotherNetwork) {
 TEST_F(FrontBodyBudget, RequestsWaitingForTheGameGiveWayToAnotherNetworksForm) {
     auto first = holdTheGame();
     std::vector<std::unique_ptr<Peer>> queued;
-    for (std::size_t count = 0; count < (budget >> 20) - 1; ++count) {
+    const std::string form = formOfSize(largestForm());
+    for (std::size_t count = 0; count < budget / largestForm() - 1; ++count) {
         const std::string from = "127.0.1." + std::to_string(1 + count % 4);
         queued.push_back(std::make_unique<Peer>(server_.address(), from.c_str()));
-        EXPECT_TRUE(queued.back()->send(formOfSize(1 << 20)));
+        EXPECT_TRUE(queued.back()->send(form));
         ASSERT_TRUE(awaitTakenByServer(server_.address()));
     }
     Peer player(server_.address(), "127.0.2.1");
-    EXPECT_TRUE(player.send(formOfSize(1 << 20)));
+    EXPECT_TRUE(player.send(form));
     ASSERT_TRUE(awaitTakenByServer(server_.address()));
     std::vector<std::size_t> gaveWay;
     for (const auto end = Clock::now() + 10s; gaveWay.empty() && Clock::now() < end;
