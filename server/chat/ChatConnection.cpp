@@ -165,7 +165,9 @@ void ChatConnection::takeTurn(std::function<void()> work, std::function<void()> 
     });
 }
 
-void ChatConnection::spread(std::function<bool()> slice) { frames_.offer(client, std::move(slice)); }
+void ChatConnection::spread(std::function<bool()> slice, Rest rest) {
+    frames_.offer(client, std::move(slice), rest == Rest::kBeforeLater ? FairFrames::kFirst : FairFrames::kLast);
+}
 
 void ChatConnection::takeFrame() {
     isOffered_ = false;

@@ -70,7 +70,7 @@ public:
     void send(const std::string& frame) override;
     void close() override;
     void takeTurn(std::function<void()> work, std::function<void()> then) override;
-    void spread(std::function<bool()> slice) override;
+    void spread(std::function<bool()> slice, Rest rest) override;
 
     /// Nothing has come in that is not answered, and all that was written has reached the peer.
     bool isQuiet();

@@ -126,6 +126,12 @@ Json benchmarkChatLogins(const std::string& program);
 /// The same while 8,400 accounts of one /24 log in to the chat in 20 s.
 Json benchmarkChatComings(const std::string& program);
 
+/// The player's chat logins every 500 ms and a friend's whispers to another every 250 ms while 2,000 accounts of one
+/// /24, logged in to the chat on connections with 2 KB receive buffers that read nothing, each post to the world once;
+/// and the server's memory meanwhile and 10 s after they have closed.
+Json benchmarkDeafPosters(const std::string& program);
+/// The same with 8,000 accounts of two /24s.
+Json benchmarkDeafPostersOfTwoNetworks(const std::string& program);
 /// Another player's heartbeats while 1 and then 20 addresses ask for the config again and again on 64 connections each,
 /// and the slowest answer when 200 addresses ask for it once on each of 64 connections, all at once.
 Json benchmarkConfigCrowd(const std::string& program);
