@@ -23,6 +23,7 @@ constexpr Benchmark kBenchmarks[] = {
     {"remembered_guesses", benchmarkRememberedGuesses},
     {"owner_logins", benchmarkOwnerLogins},
     {"search", benchmarkSearch},
+    {"grown_world", benchmarkGrownWorld},
     {"listener", benchmarkListener},
     {"idle", benchmarkIdle},
     {"drip", benchmarkDrip},
