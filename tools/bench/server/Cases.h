@@ -170,7 +170,8 @@ Json benchmarkInvitations(const std::string& program);
 /// whisper still reaches a player of another network.
 Json benchmarkSlowReaders(const std::string& program);
 
-/// One attacker raids 40 idle players, each result carrying nearly a megabyte of one hero's drops: how much the
-/// server's memory and its files grow, how long the first of them takes to replay, and whether a real battle after
-/// them is replayed as it was fought; then how long the program takes to start again on what it stored.
+/// One attacker raids 40 idle players, each result carrying nearly a megabyte of one hero's drops, and 40 more with
+/// 73 KB of them: how much the server's memory and its files grow, how long the first of each takes to replay, and
+/// whether a real battle after them is replayed as it was fought; then how long the program takes to start again on
+/// what it stored.
 Json benchmarkRaidReplays(const std::string& program);
