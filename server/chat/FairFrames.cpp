@@ -17,20 +17,15 @@ constexpr int kTurnsAtOnce = 16;
 }  // namespace
 
 void FairFrames::offer(const Holder& client, Work work) {
-    order_.arrive(client);
-    waiting_[client.address].push_back(std::move(work));
+    waiting_.push(client, std::move(work));
     if (!std::exchange(isTaking_, true)) boost::asio::post(loop_, [this] { takeSome(); });
 }
 
 void FairFrames::takeSome() {
     ++events_;
     std::uint64_t spent = 0;
-    for (int count = 0; count < kTurnsAtOnce && spent < kFramesInASlice && !order_.empty(); ++count) {
-        const Holder next = order_.take();
-        const auto queue = waiting_.find(next.address);
-        Work work = std::move(queue->second.front());
-        queue->second.pop_front();
-        if (queue->second.empty()) waiting_.erase(queue);
+    for (int count = 0; count < kTurnsAtOnce && spent < kFramesInASlice && !waiting_.empty(); ++count) {
+        auto [next, work] = waiting_.take();
         const std::uint64_t before = sent_;
         bool isLeft = false;
         try {
@@ -39,17 +34,18 @@ void FairFrames::takeSome() {
             failedFrames().writeCaught("a chat frame failed");
         }
         // A turn that sends nothing, as a frame that waits for the game, costs one. The client goes back into the
-        // order after those charged alike, with what came meanwhile, as a connection's next frame.
+        // order after those charged alike, with what came meanwhile, as a connection's next frame: that came while the
+        // turn was under way, so it does not go first as a newcomer's would.
         const std::uint64_t cost = std::max<std::uint64_t>(sent_ - before, 1);
         spent += cost;
-        order_.charge(next, static_cast<FairOrder::Standing>(cost));
+        waiting_.charge(next, static_cast<FairOrder::Charge>(cost));
         if (isLeft) {
-            waiting_[next.address].push_front(std::move(work));
-            order_.arrive(next);
+            waiting_.finish(next, std::move(work));
+        } else {
+            waiting_.finish(next);
         }
-        order_.finish(next);
     }
-    isTaking_ = !order_.empty();
+    isTaking_ = !waiting_.empty();
     if (isTaking_) boost::asio::post(loop_, [this] { takeSome(); });
 }
 

@@ -2,12 +2,9 @@
 
 #include <boost/asio/io_context.hpp>
 #include <cstdint>
-#include <deque>
 #include <functional>
-#include <map>
-#include <string>
 
-#include "admission/FairOrder.h"
+#include "admission/FairQueue.h"
 
 namespace server::chat {
 
@@ -37,9 +34,7 @@ private:
 
     boost::asio::io_context& loop_;
     std::uint64_t& events_;
-    FairOrder order_ = FairOrder::forgetting();
-    /// Of each address, its work, in the order it came.
-    std::map<std::string, std::deque<Work>> waiting_;
+    FairQueue<Work> waiting_{FairOrder::forgetting()};
     bool isTaking_ = false;
     /// Frames handed to peers so far.
     std::uint64_t sent_ = 0;

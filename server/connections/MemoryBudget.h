@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <map>
 #include <mutex>
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -178,7 +178,7 @@ private:
     Shares book_;
     std::size_t givenBack_ = 0;
     std::uint64_t nextConnection_ = 0, clock_ = 0;
-    std::map<Connection, Record> records_;
+    std::unordered_map<Connection, Record> records_;
     /// Signalled as a call's losers have been told.
     std::condition_variable losersTold_;
 };
