@@ -376,6 +376,10 @@ TEST(BattleReports, AreReadAsTheGameWritesThemAndRefusedInAnyOtherForm) {
                            R"("clan":{"":[10,11,12]},"end":500})");
 
     const std::string base = R"("base_data": 0, )";
+    const auto withSoldiers = [&](const std::string& soldiers) {
+        return of(base + R"("army_data": {"hero": {}, "soldiers": {)" + soldiers +
+                  R"(}, "spells": {}, "clan": {"self": 0, "other": 0}, "end": 1}, )" + user);
+    };
     const struct {
         const char* what;
         std::string text;
@@ -397,30 +401,10 @@ TEST(BattleReports, AreReadAsTheGameWritesThemAndRefusedInAnyOtherForm) {
         {"a group missing",
          of(base + R"("army_data": {"hero": {}, "soldiers": {}, "clan": {"self": 0, "other": 0}, "end": 1}, )" + user),
          "战斗结果格式错误"},
-        {"a drop short of its tile",
-         of(base +
-            R"("army_data": {"hero": {}, "soldiers": {"swordman": [1, 2]}, "spells": {},)"
-            R"( "clan": {"self": 0, "other": 0}, "end": 1}, )" +
-            user),
-         "战斗结果格式错误"},
-        {"a drop that is no number",
-         of(base +
-            R"("army_data": {"hero": {}, "soldiers": {"swordman": [1, 2, "3"]}, "spells": {},)"
-            R"( "clan": {"self": 0, "other": 0}, "end": 1}, )" +
-            user),
-         "战斗结果格式错误"},
-        {"a kind of another group",
-         of(base +
-            R"("army_data": {"hero": {}, "soldiers": {"100": [1, 2, 3]}, "spells": {},)"
-            R"( "clan": {"self": 0, "other": 0}, "end": 1}, )" +
-            user),
-         "战斗结果格式错误"},
-        {"an unknown kind",
-         of(base +
-            R"("army_data": {"hero": {}, "soldiers": {"dragon": []}, "spells": {},)"
-            R"( "clan": {"self": 0, "other": 0}, "end": 1}, )" +
-            user),
-         "未知的名称 dragon"},
+        {"a drop short of its tile", withSoldiers(R"("swordman": [1, 2])"), "战斗结果格式错误"},
+        {"a drop that is no number", withSoldiers(R"("swordman": [1, 2, "3"])"), "战斗结果格式错误"},
+        {"a kind of another group", withSoldiers(R"("100": [1, 2, 3])"), "战斗结果格式错误"},
+        {"an unknown kind", withSoldiers(R"("dragon": [])"), "未知的名称 dragon"},
         {"damage without hit points", of(base + army + R"(, "map_data": {"3": {"4": {"resources": 5}}}, )" + user),
          "战斗结果格式错误"},
         {"a tile that is no number", of(base + army + R"(, "map_data": {"x": {"4": {"hp": 5}}}, )" + user),
