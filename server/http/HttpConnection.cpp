@@ -134,8 +134,9 @@ bool HttpConnection::admit(OpenFiles& files, std::size_t mostOfAnAddress) {
 }
 
 void HttpConnection::start() {
-    // It may have given way already, and been closed, between its admission and now.
-    if (state_ == State::kClosing) return;
+    started_ = true;
+    // It may have given way already, between its admission and now, and its place may have closed it.
+    if (gaveWayEarly_ || state_ == State::kClosing) return close();
     error_code ignored;
     socket_.set_option(asio::ip::tcp::no_delay(true), ignored);
     beginRequest(false);
@@ -302,6 +303,12 @@ MemoryBudget::Lose HttpConnection::loser() {
 // Its request is not run: a body that has yet to come whole is refused, and a request that waits for the game is told
 // that the server is busy. Unless it has come whole, been refused or been answered already.
 void HttpConnection::lose(MemoryBudget::Loss loss) {
+    // Its memory may give way on another thread as soon as it is taken, while the accepting thread still admits the
+    // connection: until it starts, nothing of what that sets may be read. Before it starts it holds only itself.
+    if (!started_) {
+        gaveWayEarly_ = true;
+        return;
+    }
     if (loss == MemoryBudget::Loss::kRequest) {
         if (state_ == State::kReadingBody) refuse(http::status::service_unavailable);
         if (state_ == State::kAwaitingGame) answerBusy();

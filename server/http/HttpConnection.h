@@ -199,6 +199,8 @@ private:
     std::size_t headerRoom_ = 0, bodyRoom_ = 0;
 
     ConnectionState state_ = ConnectionState::kReadingHeader;
+    /// Its start has run; its memory gave way before that, and it ends as it starts.
+    bool started_ = false, gaveWayEarly_ = false;
     boost::asio::steady_timer timer_;
     /// Tells the deadline that counts from those set before; a timer that has fired cannot be recalled.
     std::uint64_t generation_ = 0;

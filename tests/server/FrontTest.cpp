@@ -1304,6 +1304,64 @@ TEST(FrontConnection, AConnectionThatGaveWayBeforeItStartedEndsCleanly) {
     }
 }
 
+// The memory may give way on another thread while the accepting thread has yet to finish the connection's admission,
+// here as a place of another network gives way to it among the open files and is told so. The connection is told on
+// its strand at once, and ends as it starts, touching nothing that its admission is still setting.
+TEST(FrontConnection, AConnectionThatGivesWayWhileItIsAdmittedEndsAsItStarts) {
+    namespace asio = boost::asio;
+    using asio::ip::tcp;
+    using server::ClientKey;
+    using Port = server::OpenFiles::Port;
+    server::MemoryBudget budget(2 * server::MemoryBudget::kConnectionCost);
+    // Another address of its network holds as much, and cannot give way.
+    const auto other = budget.open(ClientKey::of("127.0.0.2"), {});
+    ASSERT_TRUE(other && budget.setState(*other, server::ConnectionState::kReadingBody) &&
+                budget.setState(*other, server::ConnectionState::kWithGame));
+    std::optional<server::MemoryBudget::Connection> newcomer;
+    // Both places of the port are another network's, and one of them gives way to the connection.
+    server::OpenFiles openFiles(4, 0);
+    const auto takeItsMemory = [&](server::ConnectionState) {
+        newcomer = budget.open(ClientKey::of("127.0.9.9"), {});
+        // Long enough for the strand to hear of it before the admission ends.
+        std::this_thread::sleep_for(100ms);
+    };
+    std::vector<std::shared_ptr<server::OpenFiles::Place>> crowd;
+    for (const char* from : {"127.0.8.1", "127.0.8.2"})
+        crowd.push_back(openFiles.admit(Port::kHttp, ClientKey::of(from), takeItsMemory));
+    server::PendingAnswers pending;
+    const server::HttpDeadlines deadlines;
+    const server::HttpHandler handler = [](server::HttpRequest, const ClientKey&, server::Respond respond,
+                                           const server::AwaitGame&) {
+        respond(server::HttpResponse{boost::beast::http::status::ok, 11});
+    };
+    asio::io_context loop;
+    tcp::acceptor acceptor(loop, tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
+    Peer peer("127.0.0.1:" + std::to_string(acceptor.local_endpoint().port()), "127.0.0.1");
+    tcp::socket socket(asio::make_strand(loop));
+    acceptor.accept(socket);
+    const auto strand = socket.get_executor();
+    auto work = asio::make_work_guard(loop);
+    std::thread running([&] { loop.run(); });
+    auto connection = std::make_shared<server::HttpConnection>(std::move(socket), server::ClientKey::of("127.0.0.1"),
+                                                               deadlines, handler, pending, budget);
+    ASSERT_TRUE(connection->admit(openFiles, 64));
+    ASSERT_TRUE(newcomer);
+    asio::post(strand, [connection] { connection->start(); });
+    connection.reset();
+    peer.send("GET /game_api/ HTTP/1.1\r\nHost: here\r\n\r\n");
+    const Received received = peer.receive(5s);
+    work.reset();
+    running.join();
+    EXPECT_EQ(received.status(), 0);
+    EXPECT_TRUE(received.closed);
+    crowd.clear();
+    EXPECT_EQ(openFiles.used(Port::kHttp), 0U);
+    budget.close(*newcomer);
+    budget.close(*other);
+    const auto memory = budget.open(ClientKey::of("127.0.0.1"), {});
+    EXPECT_TRUE(memory);
+}
+
 // Whatever a crowd's connections were doing when they ended, from every network at once and giving way to each other
 // for memory and for open files, the budget and the open files are whole again afterwards: nothing is kept after its
 // connection.
