@@ -18,7 +18,9 @@ namespace server {
 ///
 /// A turn is taken, charged what it cost, and finished; the charge may come as the turn is taken or once its cost is
 /// known, and the holder is out of the order until it comes. An item served in slices goes back, for the rest, before
-/// its address's later items. For one thread at a time: the resource holds its own lock around it.
+/// its address's later items. What a turn pushes as it runs, as a connection's next frame, is pushed before the turn is
+/// finished, so that it waits as its holder's next, not as a newcomer's, which would go before those charged alike.
+/// For one thread at a time: the resource holds its own lock around it.
 template <typename Item>
 class FairQueue {
 public:

@@ -7,7 +7,7 @@
 namespace server {
 namespace {
 
-/// The most quiet networks, and the most quiet addresses, whose standings are kept, about.
+/// The most quiet networks, and the most quiet addresses, whose charges are kept, about.
 constexpr std::size_t kMostRemembered = 1 << 14;
 
 }  // namespace

@@ -16,8 +16,8 @@ constexpr int kTurnsAtOnce = 16;
 
 }  // namespace
 
-void FairFrames::offer(const Holder& client, Work work) {
-    waiting_.push(client, std::move(work));
+void FairFrames::offer(const Holder& client, Work work, Left left) {
+    waiting_.push(client, {std::move(work), left});
     if (!std::exchange(isTaking_, true)) boost::asio::post(loop_, [this] { takeSome(); });
 }
 
@@ -29,7 +29,7 @@ void FairFrames::takeSome() {
         const std::uint64_t before = sent_;
         bool isLeft = false;
         try {
-            isLeft = work();
+            isLeft = work.work();
         } catch (...) {
             failedFrames().writeCaught("a chat frame failed");
         }
@@ -39,9 +39,13 @@ void FairFrames::takeSome() {
         const std::uint64_t cost = std::max<std::uint64_t>(sent_ - before, 1);
         spent += cost;
         waiting_.charge(next, static_cast<FairOrder::Charge>(cost));
-        if (isLeft) {
+        if (!isLeft) {
+            waiting_.finish(next);
+        } else if (work.left == kFirst) {
             waiting_.finish(next, std::move(work));
         } else {
+            // Pushed before it is finished, so that it comes back as one still holding something.
+            waiting_.push(next, std::move(work));
             waiting_.finish(next);
         }
     }

@@ -16,13 +16,14 @@ namespace server::chat {
 /// For the chat's thread alone.
 class FairFrames {
 public:
-    /// Done in its client's turn: true if some of it is left, which then waits for the client's next turn, before its
-    /// later work.
+    /// Done in its client's turn: true if some of it is left, which then waits for a turn of the client's again.
     using Work = std::function<bool()>;
+    /// Whether what is left of a work goes before the client's later work or after it.
+    enum Left : bool { kFirst, kLast };
 
     explicit FairFrames(boost::asio::io_context& loop, std::uint64_t& events) : loop_(loop), events_(events) {}
 
-    void offer(const Holder& client, Work work);
+    void offer(const Holder& client, Work work, Left left = kFirst);
     /// A frame handed to a peer, which the turn under way is charged.
     void countSent() { ++sent_; }
     /// Nothing waits for its turn.
@@ -34,7 +35,12 @@ private:
 
     boost::asio::io_context& loop_;
     std::uint64_t& events_;
-    FairQueue<Work> waiting_{FairOrder::forgetting()};
+    struct Waiting {
+        Work work;
+        Left left;
+    };
+
+    FairQueue<Waiting> waiting_{FairOrder::forgetting()};
     bool isTaking_ = false;
     /// Frames handed to peers so far.
     std::uint64_t sent_ = 0;

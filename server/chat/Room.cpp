@@ -136,9 +136,11 @@ void Room::enter(Peer& peer, const std::string& id, const std::optional<std::str
     const FineTime now = clock_();
     if (comings_.take(id, now) <= FineTime::zero() && roomComings_.take(kWholeRoom, now) <= FineTime::zero() &&
         noticeFrames_.take(kWholeRoom, now, present_.size()) <= FineTime::zero())
-        spread(peer, {.frame = messageFrame(Player(), nullptr, kSystem, *nickname + " 进入了聊天室"),
-                      .except = id,
-                      .isToEveryone = true});
+        spread(peer,
+               {.frame = messageFrame(Player(), nullptr, kSystem, *nickname + " 进入了聊天室"),
+                .except = id,
+                .isToEveryone = true},
+               Rest::kAfterLater);
     peer.playerId = id;
     present_[id] = &peer;
     presentIds_ = nullptr;
@@ -188,12 +190,12 @@ void Room::deliver(Peer& peer, const Post& post, const Heard& heard) {
     // Clan posts are heard by those present whom the game found in the sender's clan.
     if (post.channel == kWhisper) rest.ids = {post.target};
     if (post.channel == kClan) rest.ids = heard.clanmates;
-    spread(peer, std::move(rest));
+    spread(peer, std::move(rest), Rest::kBeforeLater);
 }
 
-void Room::spread(Peer& peer, Spread spread) {
+void Room::spread(Peer& peer, Spread spread, Rest rest) {
     if (!spreadSome(spread)) return;
-    peer.spread([this, rest = std::make_shared<Spread>(std::move(spread))] { return spreadSome(*rest); });
+    peer.spread([this, left = std::make_shared<Spread>(std::move(spread))] { return spreadSome(*left); }, rest);
 }
 
 bool Room::spreadSome(Spread& spread) {

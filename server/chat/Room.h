@@ -23,6 +23,10 @@ class FrameReader;
 /// another network waits for about this many frames, not for a whole post to the room.
 inline constexpr std::size_t kFramesInASlice = 64;
 
+/// Where the rest of a frame for many waits: before its sender's later frames, as a message's must, so that each
+/// hearer hears his messages in order; or after them, as the notice of his coming, which need not hold him up.
+enum class Rest { kBeforeLater, kAfterLater };
+
 /// One connection, as the room sees it. No call comes back into the room before it has returned.
 class Peer {
 public:
@@ -32,10 +36,10 @@ public:
     /// `then` on the room's thread, unless the peer has closed meanwhile or the work failed. The peer hands the room
     /// none of its next frames until then, so that a connection has one frame at a time waiting for the game.
     virtual void takeTurn(std::function<void()> work, std::function<void()> then) = 0;
-    /// Runs `slice` on the room's thread in the peer's next turn of the room, and again in each turn after while it
-    /// returns true, before the peer's later frames; each turn is charged by the frames that it sends, so that what
-    /// goes to many costs its sender's network by its hearers. It may outlive the peer.
-    virtual void spread(std::function<bool()> slice) = 0;
+    /// Runs `slice` on the room's thread in the peer's next turn of the room, and again in a turn after while it
+    /// returns true, as `rest` says; each turn is charged by the frames that it sends, so that what goes to many costs
+    /// its sender's network by its hearers. It may outlive the peer.
+    virtual void spread(std::function<bool()> slice, Rest rest) = 0;
 
     /// Where it connects from.
     std::string address;
@@ -95,7 +99,7 @@ private:
     /// Sends the frame to the next slice of those it goes to; true if some are left.
     bool spreadSome(Spread& spread);
     /// Sends the frame a slice at a time in the peer's turns, the first at once.
-    void spread(Peer& peer, Spread spread);
+    void spread(Peer& peer, Spread spread, Rest rest);
     /// The ids of those present, for the game to find a clan's among them; kept until someone comes or goes.
     std::shared_ptr<const std::vector<std::string>> presentIds();
     /// Why the sender may not post to the world yet, if he may not; else his post counts from now.

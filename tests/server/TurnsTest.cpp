@@ -178,7 +178,7 @@ TEST(GameTurns, RunsTheRequestsInTheOrderOfTheirShares) {
           {"d2", 10'000},
           {"p1", 1'000, "d1"}},
          {"b1", "c1", "d1", "p1", "b2", "c2", "d2"}},
-        {"one that comes goes after those already waiting at the same standing",
+        {"one that comes goes after those that came before it to as much",
          {{"b1", 100}, {"c1", 100}, {"c2", 100}, {"p1", 100, "b1"}},
          {"b1", "c1", "p1", "c2"}},
         {"one that comes back at once takes up where it was, within a quantum",
@@ -218,7 +218,7 @@ TEST(GameTurns, TheAddressesOfANetworkHaveOneShareBetweenThem) {
     EXPECT_EQ(player, 127);
 }
 
-// A request that took long earns no standing that holds its client up behind the busy ones once it asks again: the
+// A request that took long leaves no charge that holds its client up behind the busy ones once it asks again: the
 // player's heartbeat after his 65 ms request waits for about one of each busy client's, not for 65 ms of each.
 TEST(GameTurns, AClientThatAsksAgainAfterALongRequestWaitsLittle) {
     constexpr int kBusy = 20;
@@ -255,10 +255,10 @@ TEST(GameTurns, AClientThatAsksAgainAfterALongRequestWaitsLittle) {
     EXPECT_LT(waited.load(), 10'000);
 }
 
-// One request from each of a great many clients keeps the turn where it is, so that every one of them stands ahead of
+// One request from each of a great many clients keeps the turn where it is, so that every one of them is charged beyond
 // it when it goes quiet: what is kept of them must still stay bounded, whether they are networks or the addresses of
 // one.
-TEST(GameTurns, KeepsTheStandingsOfABoundedNumberOfQuietClients) {
+TEST(GameTurns, KeepsWhatABoundedNumberOfQuietClientsWereCharged) {
     constexpr int kClients = 100'000;
     for (const bool inOneNetwork : {false, true}) {
         std::atomic<int> clock = 0;
@@ -287,9 +287,9 @@ TEST(FairOrder, TakesTheClientThatHasHadTheFewestTurns) {
         {"one whose waiting all gave way leaves the order", {"+a", "+b", "+a", "-a", "-a", "b"}},
         {"a client that comes goes before one that has had more", {"+a", "+a", "+a", "a", "+b", "b", "a", "a"}},
         {"and after one it has caught up with", {"+a", "+a", "a", "+b", "+b", "b", "a", "b"}},
-        {"one that comes goes before those that stand where it comes",
+        {"one that comes goes before those charged as much that have had turns",
          {"+a", "+a", "+a", "+b", "+b", "+b", "a", "b", "a", "+c", "c", "b", "a", "b"}},
-        {"a standing holds while a turn is under way", {"+a", "a~", "+a", "+b", "b", "a", "a."}},
+        {"a charge holds while a turn is under way", {"+a", "a~", "+a", "+b", "b", "a", "a."}},
         {"and is forgotten once the client holds nothing",
          {"+a", "+a", "a", "a", "+b", "b~", "+a", "+b", "a", "b", "b."}},
     };

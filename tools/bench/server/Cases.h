@@ -126,6 +126,12 @@ Json benchmarkChatLogins(const std::string& program);
 /// The same while 8,400 accounts of one /24 log in to the chat in 20 s.
 Json benchmarkChatComings(const std::string& program);
 
+/// The player's chat logins every 500 ms and a friend's whispers to another every 250 ms while 2,000 accounts of one
+/// /24, logged in to the chat on connections with 2 KB receive buffers that read nothing, each post to the world once;
+/// and the server's memory meanwhile and 10 s after they have closed.
+Json benchmarkDeafPosters(const std::string& program);
+/// The same with 8,000 accounts of two /24s.
+Json benchmarkDeafPostersOfTwoNetworks(const std::string& program);
 /// Another player's heartbeats while 1 and then 20 addresses ask for the config again and again on 64 connections each,
 /// and the slowest answer when 200 addresses ask for it once on each of 64 connections, all at once.
 Json benchmarkConfigCrowd(const std::string& program);
@@ -164,7 +170,8 @@ Json benchmarkInvitations(const std::string& program);
 /// whisper still reaches a player of another network.
 Json benchmarkSlowReaders(const std::string& program);
 
-/// One attacker raids 40 idle players, each result carrying nearly a megabyte of one hero's drops: how much the
-/// server's memory and its files grow, how long the first of them takes to replay, and whether a real battle after
-/// them is replayed as it was fought; then how long the program takes to start again on what it stored.
+/// One attacker raids 40 idle players, each result carrying nearly a megabyte of one hero's drops, and 40 more with
+/// 73 KB of them: how much the server's memory and its files grow, how long the first of each takes to replay, and
+/// whether a real battle after them is replayed as it was fought; then how long the program takes to start again on
+/// what it stored.
 Json benchmarkRaidReplays(const std::string& program);

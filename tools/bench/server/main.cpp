@@ -45,6 +45,8 @@ constexpr Benchmark kBenchmarks[] = {
     {"world_waits", benchmarkWorldWaits},
     {"chat_logins", benchmarkChatLogins},
     {"chat_comings", benchmarkChatComings},
+    {"deaf_posters", benchmarkDeafPosters},
+    {"deaf_posters_8000", benchmarkDeafPostersOfTwoNetworks},
     {"config_crowd", benchmarkConfigCrowd},
     {"network_crowd", benchmarkNetworkCrowd},
     {"strangers", benchmarkStrangers},
