@@ -105,7 +105,11 @@ Json worldFigures(const std::string& program, const Size& size) {
         askers.push_back(logIn(routes.back(), askerName(asker), "tester123"));
     }
 
-    Json line{{"clans", size.clans}, {"players", size.players}, {"install_s", rounded(installSeconds)}};
+    // What the program holds once it has loaded the world and logged them in, before anything reads across it.
+    Json line{{"clans", size.clans},
+              {"players", size.players},
+              {"install_s", rounded(installSeconds)},
+              {"memory_mb", rounded(server.memory("VmRSS").value_or(0))}};
     const Method* costliest = &kMethods[0];
     double mostMilliseconds = 0;
     for (const Method& method : kMethods) {
