@@ -4,6 +4,12 @@
 
 namespace server {
 
+Shares::Shares(std::size_t capacity) : capacity_(capacity) {
+    spares_.line.reserve(kSpares);
+    spares_.offered.reserve(kSpares);
+    spares_.kinds.reserve(kSpares);
+}
+
 Shares::Place Shares::placeOf(const Holder& holder) {
     auto [network, isNewNetwork] = networks_.try_emplace(holder.network);
     if (isNewNetwork) network->second.entry = nextEntry_++;
@@ -152,12 +158,9 @@ void Shares::offer(const Entry& holder, Piece piece, Order order) { offer(holder
 
 namespace {
 
-/// Enough for the pieces that give way and are offered again within one call.
-constexpr std::size_t kSpares = 16;
-
 template <typename Node>
 void keep(std::vector<Node>& spares, Node node) {
-    if (spares.size() < kSpares) spares.push_back(std::move(node));
+    if (spares.size() < spares.capacity()) spares.push_back(std::move(node));
 }
 
 /// A spare node, or an empty one if there is none.

@@ -73,7 +73,7 @@ public:
     /// while its entry is kept, even when it holds and offers nothing.
     class Entry;
 
-    explicit Shares(std::size_t capacity) : capacity_(capacity) {}
+    explicit Shares(std::size_t capacity);
 
     std::size_t capacity() const { return capacity_; }
     std::size_t used() const { return used_; }
@@ -227,6 +227,8 @@ private:
         std::vector<Kinds::node_type> kinds;
     };
     Spares spares_;
+    /// As many of each as are kept, room for which is made at once, so that keeping one never fails.
+    static constexpr std::size_t kSpares = 16;
 
 public:
     class Entry {
