@@ -275,10 +275,12 @@ void ChatConnection::afterFrame() {
     }
 }
 
+// Each frame of a player who has logged in is heard from among the open files, where the one quiet the longest goes
+// first; the memory orders chat connections by what they hold, so it is told only of a change.
 void ChatConnection::become(State state) {
-    state_ = state;
+    const State before = std::exchange(state_, state);
     place_->setState(state);
-    if (held_) budget_.setState(*held_, state);
+    if (held_ && state != before) budget_.setState(*held_, state);
 }
 
 /// Told on its thread that its place among the open files has gone to a newcomer, from that state; once the
