@@ -45,12 +45,20 @@ void Shares::rank(Ranking<Iterator>& ranking, Iterator entry, std::optional<Rank
 
 template <typename Change>
 void Shares::change(Place place, const Change& apply) {
+    Network& network = place.first->second;
     Address& address = place.second->second;
-    apply(place.first->second, address);
+    apply(network, address);
     if (address.isIdle()) return forget(place);
-    if (!address.unranked) {
+    if (address.unranked) return;
+    if (address.ranked || (address.held > 0 && !address.line.empty())) {
         address.unranked = changed_.size();
         changed_.push_back(place);
+        // A few at a time, so that a crowd that comes all at once is not ranked all at once by the next to ask.
+        if (changed_.size() >= kMostChanged) rankChanged();
+    } else if (network.ranked) {
+        // It is no giver and was none: only its network may move, with what it holds. So thousands of holders whose
+        // pieces may not give way leave nothing to rank at the next look for a giver.
+        rank(givers_, place.first, rankOf(network));
     }
 }
 

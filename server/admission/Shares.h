@@ -219,6 +219,7 @@ private:
     /// The holders that have changed since the rankings were last read: a holder whose pieces come and go, and whose
     /// frames are taken and given back, several times between two looks for a giver moves in them once, if at all.
     std::vector<Place> changed_;
+    static constexpr std::size_t kMostChanged = 64;
     /// The nodes of the lines that pieces have left, kept for the next pieces offered, so that a piece that gives way
     /// and is offered again, as a chat connection does for each of its frames, costs no allocation.
     struct Spares {
