@@ -5,24 +5,83 @@
 namespace server {
 
 Shares::Place Shares::placeOf(const Holder& holder) {
-    const auto network = networks_.try_emplace(holder.network).first;
-    return {network, network->second.addresses.try_emplace(holder.address).first};
+    auto [network, isNewNetwork] = networks_.try_emplace(holder.network);
+    if (isNewNetwork) network->second.entry = nextEntry_++;
+    auto [address, isNewAddress] = network->second.addresses.try_emplace(holder.address);
+    if (isNewAddress) address->second.entry = nextEntry_++;
+    return {network, address};
+}
+
+std::optional<Shares::Place> Shares::find(const Holder& holder) {
+    const auto network = networks_.find(holder.network);
+    if (network == networks_.end()) return std::nullopt;
+    const auto address = network->second.addresses.find(holder.address);
+    if (address == network->second.addresses.end()) return std::nullopt;
+    return Place{network, address};
+}
+
+template <typename Iterator>
+void Shares::rank(Ranking<Iterator>& ranking, Iterator entry, std::optional<Rank> wanted) {
+    std::optional<Rank>& ranked = entry->second.ranked;
+    if (ranked == wanted) return;
+    if (ranked && wanted) {
+        // The same node, moved: a change of what a giver holds costs no allocation.
+        auto node = ranking.extract(*ranked);
+        node.key() = *wanted;
+        ranking.insert(std::move(node));
+    } else if (ranked) {
+        ranking.erase(*ranked);
+    } else {
+        ranking.emplace(*wanted, entry);
+    }
+    ranked = wanted;
 }
 
 template <typename Change>
 void Shares::change(Place place, const Change& apply) {
+    Address& address = place.second->second;
+    apply(place.first->second, address);
+    if (address.isIdle()) return forget(place);
+    if (!address.unranked) {
+        address.unranked = changed_.size();
+        changed_.push_back(place);
+    }
+}
+
+void Shares::forget(Place place) {
+    // At once, so that nothing is kept of those who have gone.
     const auto [networkEntry, addressEntry] = place;
-    const std::string &networkName = networkEntry->first, &addressName = addressEntry->first;
     Network& network = networkEntry->second;
     Address& address = addressEntry->second;
-    const auto gives = [&] { return address.held > 0 && !address.line.empty(); };
-    if (!network.givers.empty()) givers_.erase({network.held, networkName});
-    if (gives()) network.givers.erase({address.held, addressName});
-    apply(network, address);
-    if (gives()) network.givers.emplace(address.held, addressName);
-    if (!network.givers.empty()) givers_.emplace(network.held, networkName);
-    if (address.held == 0 && address.line.empty()) network.addresses.erase(addressEntry);
-    if (network.addresses.empty()) networks_.erase(networkEntry);
+    rank(network.givers, addressEntry, std::nullopt);
+    if (address.unranked) {
+        changed_[*address.unranked] = changed_.back();
+        changed_[*address.unranked].second->second.unranked = address.unranked;
+        changed_.pop_back();
+    }
+    network.addresses.erase(addressEntry);
+    if (network.addresses.empty()) {
+        rank(givers_, networkEntry, std::nullopt);
+        networks_.erase(networkEntry);
+    } else {
+        rank(givers_, networkEntry, rankOf(network));
+    }
+}
+
+std::optional<Shares::Rank> Shares::rankOf(const Network& network) {
+    return network.givers.empty() ? std::nullopt : std::optional(Rank{network.held, network.entry});
+}
+
+void Shares::rankChanged() {
+    for (const auto& [network, address] : changed_) {
+        Address& itsAddress = address->second;
+        itsAddress.unranked.reset();
+        const bool gives = itsAddress.held > 0 && !itsAddress.line.empty();
+        rank(network->second.givers, address,
+             gives ? std::optional(Rank{itsAddress.held, itsAddress.entry}) : std::nullopt);
+    }
+    for (const auto& [network, address] : changed_) rank(givers_, network, rankOf(network->second));
+    changed_.clear();
 }
 
 std::size_t Shares::heldBy(const Holder& holder) const {
@@ -46,9 +105,26 @@ std::size_t Shares::offeredBy(const Holder& holder, unsigned kind) const {
     return ofKind == address->second.kinds.end() ? 0 : ofKind->second;
 }
 
+Shares::Entry Shares::enter(const Holder& holder) {
+    const Place place = placeOf(holder);
+    ++place.second->second.kept;
+    return Entry(place);
+}
+
+void Shares::leave(const Entry& entry) {
+    Address& address = entry.place_.second->second;
+    --address.kept;
+    if (address.isIdle()) forget(entry.place_);
+}
+
 void Shares::take(const Holder& holder, std::size_t amount) {
-    if (amount == 0) return;
-    change(placeOf(holder), [&](Network& network, Address& address) {
+    if (amount > 0) take(placeOf(holder), amount);
+}
+
+void Shares::take(const Entry& holder, std::size_t amount) { take(holder.place_, amount); }
+
+void Shares::take(Place place, std::size_t amount) {
+    change(place, [&](Network& network, Address& address) {
         address.held += amount;
         network.held += amount;
         used_ += amount;
@@ -56,98 +132,149 @@ void Shares::take(const Holder& holder, std::size_t amount) {
 }
 
 void Shares::giveBack(const Holder& holder, std::size_t amount) {
-    const auto network = networks_.find(holder.network);
-    if (network == networks_.end()) return;
-    const auto address = network->second.addresses.find(holder.address);
-    if (address == network->second.addresses.end()) return;
-    amount = std::min(amount, address->second.held);
-    change({network, address}, [&](Network& itsNetwork, Address& itsAddress) {
-        itsAddress.held -= amount;
-        itsNetwork.held -= amount;
+    if (const std::optional<Place> place = find(holder)) giveBack(*place, amount);
+}
+
+void Shares::giveBack(const Entry& holder, std::size_t amount) { giveBack(holder.place_, amount); }
+
+void Shares::giveBack(Place place, std::size_t amount) {
+    amount = std::min(amount, place.second->second.held);
+    change(place, [&](Network& network, Address& address) {
+        address.held -= amount;
+        network.held -= amount;
         used_ -= amount;
     });
 }
 
-void Shares::offer(const Holder& holder, Piece piece, Order order) {
-    withdraw(holder, piece);
-    change(placeOf(holder), [&](Network&, Address& address) {
-        address.offered.emplace(piece, order);
+void Shares::offer(const Holder& holder, Piece piece, Order order) { offer(placeOf(holder), piece, order); }
+
+void Shares::offer(const Entry& holder, Piece piece, Order order) { offer(holder.place_, piece, order); }
+
+void Shares::offer(Place place, Piece piece, Order order) {
+    change(place, [&](Network&, Address& address) {
+        const auto [offered, isNew] = address.offered.try_emplace(piece, order);
+        if (!isNew) {
+            // It moves in its line, and perhaps to another kind.
+            address.line.erase({offered->second, piece});
+            if (const auto ofKind = address.kinds.find(offered->second.kind); --ofKind->second == 0)
+                address.kinds.erase(ofKind);
+            offered->second = order;
+        }
         address.line.emplace(order, piece);
         ++address.kinds[order.kind];
     });
 }
 
 void Shares::withdraw(const Holder& holder, Piece piece) {
-    const auto network = networks_.find(holder.network);
-    if (network == networks_.end()) return;
-    const auto address = network->second.addresses.find(holder.address);
-    if (address == network->second.addresses.end() || !address->second.offered.contains(piece)) return;
-    change({network, address}, [&](Network&, Address& itsAddress) {
-        const auto offered = itsAddress.offered.find(piece);
-        itsAddress.line.erase({offered->second, piece});
-        if (const auto ofKind = itsAddress.kinds.find(offered->second.kind); --ofKind->second == 0)
-            itsAddress.kinds.erase(ofKind);
-        itsAddress.offered.erase(offered);
+    if (const std::optional<Place> place = find(holder)) withdraw(*place, piece);
+}
+
+void Shares::withdraw(const Entry& holder, Piece piece) { withdraw(holder.place_, piece); }
+
+void Shares::withdraw(Place place, Piece piece) {
+    if (!place.second->second.offered.contains(piece)) return;
+    change(place, [&](Network&, Address& address) {
+        const auto offered = address.offered.find(piece);
+        address.line.erase({offered->second, piece});
+        if (const auto ofKind = address.kinds.find(offered->second.kind); --ofKind->second == 0)
+            address.kinds.erase(ofKind);
+        address.offered.erase(offered);
     });
 }
 
-std::optional<Shares::Giver> Shares::giverFor(const Holder& client, std::size_t amount) const {
+template <typename Iterator, typename Skipped>
+std::optional<Iterator> Shares::largestAbove(const Ranking<Iterator>& ranking, std::size_t floor, Skipped skipped) {
+    // The largest two are enough: one of them is not the one skipped.
+    auto largest = ranking.rbegin();
+    if (largest != ranking.rend() && largest->second == skipped) ++largest;
+    if (largest == ranking.rend() || largest->first.held <= floor) return std::nullopt;
+    return largest->second;
+}
+
+Shares::Own Shares::ownOf(const Holder& client) {
+    const auto network = networks_.find(client.network);
+    if (network == networks_.end()) return {network, std::nullopt};
+    const auto address = network->second.addresses.find(client.address);
+    if (address == network->second.addresses.end()) return {network, std::nullopt};
+    return {network, address};
+}
+
+Shares::Own Shares::ownOf(const Entry& client) const { return {client.place_.first, client.place_.second}; }
+
+std::optional<Shares::Found> Shares::findGiver(const Own& client, std::size_t amount) {
     if (fits(amount)) return std::nullopt;
-    const auto giverIn = [](const std::string& networkName, const Network& network,
-                            const std::string& addressName) -> Giver {
-        return {{networkName, addressName}, network.addresses.at(addressName).line.begin()->second};
-    };
+    rankChanged();
+    const auto own = client.network;
+    const std::size_t ownHeld = own == networks_.end() ? 0 : own->second.held;
     // Another network, the largest that holds more than the client's would with this.
-    if (const std::string* other = largestAbove(givers_, heldByNetwork(client.network) + amount, client.network)) {
-        const Network& network = networks_.at(*other);
-        return giverIn(*other, network, network.givers.rbegin()->second);
+    if (const auto other = largestAbove(givers_, ownHeld + amount, own)) {
+        const auto address = (*other)->second.givers.rbegin()->second;
+        return Found{{*other, address}, address->second.line.begin()->second};
     }
     // Else another address of the client's own network, by the same rule.
-    const auto own = networks_.find(client.network);
     if (own == networks_.end()) return std::nullopt;
-    if (const std::string* address = largestAbove(own->second.givers, heldBy(client) + amount, client.address))
-        return giverIn(own->first, own->second, *address);
+    const std::size_t held = client.address ? (*client.address)->second.held : 0;
+    if (const auto address = largestAbove(own->second.givers, held + amount, client.address))
+        return Found{{own, *address}, (*address)->second.line.begin()->second};
     return std::nullopt;
 }
 
-bool Shares::makeRoom(const Holder& client, std::size_t amount, const std::function<void(const Giver&)>& giveOne) {
-    while (const std::optional<Giver> giver = giverFor(client, amount)) {
-        withdraw(giver->holder, giver->piece);
-        giveOne(*giver);
-    }
+std::optional<Shares::Found> Shares::findLastGiver(const Own& client) {
+    if (client.address && !(*client.address)->second.line.empty())
+        return Found{{client.network, *client.address}, (*client.address)->second.line.begin()->second};
+    rankChanged();
+    if (givers_.empty()) return std::nullopt;
+    const auto network = givers_.rbegin()->second;
+    const auto address = network->second.givers.rbegin()->second;
+    return Found{{network, address}, address->second.line.begin()->second};
+}
+
+std::optional<Shares::Giver> Shares::giverFor(const Holder& client, std::size_t amount) const {
+    // It only looks: the book finds its givers as the resource's own calls do.
+    Shares& book = const_cast<Shares&>(*this);
+    const std::optional<Found> found = book.findGiver(book.ownOf(client), amount);
+    if (!found) return std::nullopt;
+    return Giver{{found->place.first->first, found->place.second->first}, found->piece};
+}
+
+void Shares::give(const Found& found, const std::function<void(const Giver&)>& giveOne) {
+    const Giver giver{{found.place.first->first, found.place.second->first}, found.piece};
+    withdraw(found.place, found.piece);
+    giveOne(giver);
+}
+
+// The client's own entries are found anew after each piece given, which may have forgotten them.
+template <typename Client>
+bool Shares::makeRoomFor(const Client& client, std::size_t amount, const std::function<void(const Giver&)>& giveOne) {
+    while (const std::optional<Found> found = findGiver(ownOf(client), amount)) give(*found, giveOne);
     return fits(amount);
 }
 
-bool Shares::forceRoom(const Holder& client, std::size_t amount, const std::function<void(const Giver&)>& giveOne) {
-    if (makeRoom(client, amount, giveOne)) return true;
+template <typename Client>
+bool Shares::forceRoomFor(const Client& client, std::size_t amount, const std::function<void(const Giver&)>& giveOne) {
+    if (makeRoomFor(client, amount, giveOne)) return true;
     while (!fits(amount)) {
-        const std::optional<Giver> giver = lastGiverFor(client);
-        if (!giver) return false;
-        withdraw(giver->holder, giver->piece);
-        giveOne(*giver);
+        const std::optional<Found> found = findLastGiver(ownOf(client));
+        if (!found) return false;
+        give(*found, giveOne);
     }
     return true;
 }
 
-std::optional<Shares::Giver> Shares::lastGiverFor(const Holder& client) const {
-    const auto own = networks_.find(client.network);
-    if (own != networks_.end()) {
-        const auto address = own->second.addresses.find(client.address);
-        if (address != own->second.addresses.end() && !address->second.line.empty())
-            return Giver{client, address->second.line.begin()->second};
-    }
-    if (givers_.empty()) return std::nullopt;
-    const std::string& networkName = givers_.rbegin()->second;
-    const Network& network = networks_.at(networkName);
-    const std::string& addressName = network.givers.rbegin()->second;
-    return Giver{{networkName, addressName}, network.addresses.at(addressName).line.begin()->second};
+bool Shares::makeRoom(const Holder& client, std::size_t amount, const std::function<void(const Giver&)>& giveOne) {
+    return makeRoomFor(client, amount, giveOne);
 }
 
-const std::string* Shares::largestAbove(const Ranking& ranking, std::size_t floor, const std::string& skipped) {
-    // The largest two are enough: one of them is not the one skipped.
-    auto largest = ranking.rbegin();
-    if (largest != ranking.rend() && largest->second == skipped) ++largest;
-    return largest != ranking.rend() && largest->first > floor ? &largest->second : nullptr;
+bool Shares::makeRoom(const Entry& client, std::size_t amount, const std::function<void(const Giver&)>& giveOne) {
+    return makeRoomFor(client, amount, giveOne);
+}
+
+bool Shares::forceRoom(const Holder& client, std::size_t amount, const std::function<void(const Giver&)>& giveOne) {
+    return forceRoomFor(client, amount, giveOne);
+}
+
+bool Shares::forceRoom(const Entry& client, std::size_t amount, const std::function<void(const Giver&)>& giveOne) {
+    return forceRoomFor(client, amount, giveOne);
 }
 
 }  // namespace server

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "admission/ClientKey.h"
 
@@ -25,6 +26,9 @@ namespace server {
 /// shares nest: a newcomer to whom no other network gives way takes room in the same way from the address of his own
 /// network that holds the most. So a stranger with thousands of addresses holds one network's share, and a player who
 /// comes to a resource that a crowd has filled always finds his place.
+///
+/// Among holders that hold alike, the one that came last gives way first; a holder that holds and offers nothing is
+/// forgotten, and comes anew when it comes again.
 ///
 /// Only what has a piece that may give way is a giver: a holder whose every piece may not (a request the game is
 /// running, a hash under way) is passed over. The book keeps, for each holder, the pieces that the resource has
@@ -64,6 +68,11 @@ public:
         Piece piece;
     };
 
+    /// A holder's entry in the book, for a resource that books for one holder often, as for a connection while it is
+    /// open: the calls that take it reach the holder without looking it up by its names. The book keeps the holder
+    /// while its entry is kept, even when it holds and offers nothing.
+    class Entry;
+
     explicit Shares(std::size_t capacity) : capacity_(capacity) {}
 
     std::size_t capacity() const { return capacity_; }
@@ -97,41 +106,125 @@ public:
     /// piece is left that may give way.
     bool forceRoom(const Holder& client, std::size_t amount, const std::function<void(const Giver&)>& giveOne);
 
+    Entry enter(const Holder& holder);
+    /// The entry is kept no longer: the holder is forgotten once it holds and offers nothing.
+    void leave(const Entry& entry);
+    /// The same calls for a holder by its entry.
+    void take(const Entry& holder, std::size_t amount);
+    void giveBack(const Entry& holder, std::size_t amount);
+    void offer(const Entry& holder, Piece piece, Order order);
+    void withdraw(const Entry& holder, Piece piece);
+    bool makeRoom(const Entry& client, std::size_t amount, const std::function<void(const Giver&)>& giveOne);
+    bool forceRoom(const Entry& client, std::size_t amount, const std::function<void(const Giver&)>& giveOne);
+
 private:
-    /// Sizes with their holders, the largest last.
-    using Ranking = std::set<std::pair<std::size_t, std::string>>;
+    /// Where a holder stands among the givers: by what it holds, and among those that hold alike by the number of its
+    /// entry, so that the newest to come gives way first; a number, so that a crowd whose thousands of addresses hold
+    /// alike is ranked without comparing their names. The largest last.
+    struct Rank {
+        std::size_t held = 0;
+        std::uint64_t entry = 0;
+        auto operator<=>(const Rank&) const = default;
+    };
+    template <typename Iterator>
+    using Ranking = std::map<Rank, Iterator>;
     struct Address {
+        std::uint64_t entry = 0;
         std::size_t held = 0;
         /// Its pieces that may give way, the first to go first, and where each stands.
         std::set<std::pair<Order, Piece>> line;
         std::map<Piece, Order> offered;
         /// How many of them are of each kind.
         std::map<unsigned, std::size_t> kinds;
+        /// Where it stands among its network's givers, while it is one.
+        std::optional<Rank> ranked;
+        /// Its place among those yet to be ranked anew, while it is one of them.
+        std::optional<std::size_t> unranked;
+        /// How many entries of it are kept.
+        std::size_t kept = 0;
+
+        bool isIdle() const { return held == 0 && line.empty() && kept == 0; }
     };
+    using Addresses = std::map<std::string, Address>;
     struct Network {
+        std::uint64_t entry = 0;
         std::size_t held = 0;
-        std::map<std::string, Address> addresses;
+        Addresses addresses;
         /// Its addresses that hold some and have a piece that may give way.
-        Ranking givers;
+        Ranking<Addresses::iterator> givers;
+        std::optional<Rank> ranked;
     };
-    using Place = std::pair<std::map<std::string, Network>::iterator, std::map<std::string, Address>::iterator>;
+    using Networks = std::map<std::string, Network>;
+    using Place = std::pair<Networks::iterator, Addresses::iterator>;
+    /// A giver as the book finds it, before the resource is told.
+    struct Found {
+        Place place;
+        Piece piece;
+    };
+    /// The client's own entries, as far as it has them: its network's, or the end of the networks.
+    struct Own {
+        Networks::iterator network;
+        std::optional<Addresses::iterator> address;
+    };
 
     /// The holder's entries, made if need be.
     Place placeOf(const Holder& holder);
-    /// Changes what the holder holds or offers through `change`, keeping the rankings of givers true, and forgets the
-    /// holder once it holds and offers nothing.
+    /// The holder's entries, if it has them.
+    std::optional<Place> find(const Holder& holder);
+    /// Changes what the holder holds or offers through `change`, and forgets the holder once it holds and offers
+    /// nothing. Its place in the rankings of givers is brought up to date once they are next read.
     template <typename Change>
     void change(Place place, const Change& apply);
+    /// Forgets the holder, which holds and offers nothing and whose entry is not kept.
+    void forget(Place place);
+    void take(Place place, std::size_t amount);
+    void giveBack(Place place, std::size_t amount);
+    void offer(Place place, Piece piece, Order order);
+    /// Ranks anew each holder that has changed since the rankings were last read.
+    void rankChanged();
+    /// Where the network stands among the givers, if it is one.
+    static std::optional<Rank> rankOf(const Network& network);
+    /// Moves the entry in its ranking to `wanted`, or out of it; nothing when it stands there already.
+    template <typename Iterator>
+    static void rank(Ranking<Iterator>& ranking, Iterator entry, std::optional<Rank> wanted);
+    void withdraw(Place place, Piece piece);
+    Own ownOf(const Holder& client);
+    Own ownOf(const Entry& client) const;
+    /// giverFor(), as the book finds it.
+    std::optional<Found> findGiver(const Own& client, std::size_t amount);
     /// Who gives way for what is never refused once the rule names nobody.
-    std::optional<Giver> lastGiverFor(const Holder& client) const;
-    /// The largest in the ranking, but for `skipped`, if it is larger than `floor`.
-    static const std::string* largestAbove(const Ranking& ranking, std::size_t floor, const std::string& skipped);
+    std::optional<Found> findLastGiver(const Own& client);
+    template <typename Client>
+    bool makeRoomFor(const Client& client, std::size_t amount, const std::function<void(const Giver&)>& giveOne);
+    template <typename Client>
+    bool forceRoomFor(const Client& client, std::size_t amount, const std::function<void(const Giver&)>& giveOne);
+    /// Withdraws the giver's piece and tells the resource.
+    void give(const Found& found, const std::function<void(const Giver&)>& giveOne);
+    /// The largest in the ranking, but for `skipped`, if it holds more than `floor`.
+    template <typename Iterator, typename Skipped>
+    static std::optional<Iterator> largestAbove(const Ranking<Iterator>& ranking, std::size_t floor, Skipped skipped);
 
     const std::size_t capacity_;
     std::size_t used_ = 0;
-    std::map<std::string, Network> networks_;
+    std::uint64_t nextEntry_ = 0;
+    Networks networks_;
     /// The networks that hold some and have an address among their givers.
-    Ranking givers_;
+    Ranking<Networks::iterator> givers_;
+    /// The holders that have changed since the rankings were last read: a holder whose pieces come and go, and whose
+    /// frames are taken and given back, several times between two looks for a giver moves in them once, if at all.
+    std::vector<Place> changed_;
+
+public:
+    class Entry {
+    public:
+        Entry() = default;
+
+    private:
+        friend class Shares;
+        explicit Entry(Place place) : place_(place) {}
+
+        Place place_;
+    };
 };
 
 }  // namespace server

@@ -27,8 +27,11 @@ std::optional<MemoryBudget::Connection> MemoryBudget::open(const ClientKey& clie
                                                            Standing standing) {
     Losers losers(lock_, losersTold_);
     const std::lock_guard lock(lock_);
-    const Holder& holder = client;
-    if (!makeRoom(holder, cost, true, losers)) return std::nullopt;
+    const Shares::Entry holder = book_.enter(client);
+    if (!makeRoom(holder, cost, true, losers)) {
+        book_.leave(holder);
+        return std::nullopt;
+    }
     const Connection opened = nextConnection_++;
     Record& record = records_[opened];
     record.id = opened;
@@ -50,6 +53,7 @@ void MemoryBudget::close(Connection connection) {
         giveBack(record, record.held());
         record.gone = true;
     }
+    book_.leave(record.holder);
     record.frames.clear();
     // A tell of its loss may still be on its way, on another thread, to a connection whose loop ends after this.
     Losers::awaitTold(lock, losersTold_, record.beingTold);
@@ -187,7 +191,7 @@ MemoryBudget::Record* MemoryBudget::find(Connection connection) {
     return found == records_.end() || found->second.gone ? nullptr : &found->second;
 }
 
-bool MemoryBudget::makeRoom(const Holder& holder, std::size_t amount, bool refusable, Losers& losers) {
+bool MemoryBudget::makeRoom(const Shares::Entry& holder, std::size_t amount, bool refusable, Losers& losers) {
     std::vector<Given> given;
     const auto giveOne = [&](const Shares::Giver& giver) {
         const Record& record = records_.at(giver.piece);

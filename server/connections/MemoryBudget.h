@@ -133,7 +133,8 @@ private:
     };
     struct Record : Holding {
         Connection id = 0;
-        Holder holder;
+        /// Its client's entry in the book, kept while it is open.
+        Shares::Entry holder;
         Lose lose;
         /// A chat connection's frames that wait, oldest first.
         std::deque<std::string> frames;
@@ -156,7 +157,7 @@ private:
     Record* find(Connection connection);
     /// Gives way by the rule until `amount` more fits for the holder; if it may be refused, puts back what gave way
     /// when it still would not fit, and else goes on past the rule (Shares::forceRoom). Whether it fits.
-    bool makeRoom(const Holder& holder, std::size_t amount, bool refusable, Losers& losers);
+    bool makeRoom(const Shares::Entry& holder, std::size_t amount, bool refusable, Losers& losers);
     void giveWay(Connection connection, Loss loss, std::vector<Given>& given);
     void putBack(Given& given);
     /// Sets a part of what the record holds, making room for it if it grows; false, with nothing changed, if it

@@ -244,6 +244,25 @@ TEST_F(Battles, ARaidIsFeltLoggedReplayedAndAvenged) {
     refused("attack.get_attack_before_info", "oid=20000");
 }
 
+// The log keeps a defender's newest 20 raids, each with its replay.
+TEST_F(Battles, TheBattleLogKeepsItsNewestRaidsAndTheirReplays) {
+    Json raids = Json::array();
+    for (int raid = 0; raid < 20; ++raid)
+        raids.push_back({{"by", "10002"}, {"ago", 2000 - raid}, {"report", report(0, 10, 0, 1)}});
+    const auto defender =
+        given("starter", Json{{"player", {{"id", "30000"}, {"account", "victim"}}}, {"raids", raids}}.dump());
+    given("starter");
+    ASSERT_EQ(call("attack.get_attack_before_info", "oid=")["user_data"]["other_uid"], "30000");
+    ASSERT_TRUE(post("attack.attack_after_result", "oid=30000&index=-1", report(0, 10, 0, 1)));
+
+    account_ = defender;
+    const Json log = call("attack.record")["record"];
+    ASSERT_EQ(log.size(), 20u);
+    EXPECT_EQ(log[0]["attacker_id"], "20000");
+    EXPECT_EQ(log[19]["attack_time"], now_ - 1999);
+    EXPECT_EQ(call("attack.view_video", "index=19")["video"]["soldiers"]["swordman"].size(), 3u);
+}
+
 /// Drops of a kind, each at a tick of its own on the same tile.
 Json drops(int count) {
     Json numbers = Json::array();

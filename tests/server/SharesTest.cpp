@@ -237,6 +237,58 @@ TEST(Shares, AGiverGivesUpItsPiecesInTheirOrder) {
     }
 }
 
+// Among holders that hold alike, networks or addresses, the one that came last gives way first, whatever their names;
+// one that went, holding and offering nothing, and came again, comes anew.
+TEST(Shares, AmongHoldersThatHoldAlikeTheNewestGivesWayFirst) {
+    /// Takes so much and offers a piece of it; a step of 0 gives back all that the holder holds and withdraws its
+    /// piece, so that it goes.
+    struct Step {
+        const char* holder;
+        std::size_t amount;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        /// Newcomers, each taking 1 once the room is made.
+        std::vector<const char*> askers;
+        /// The addresses that give way, in turn.
+        std::vector<const char*> givers;
+    };
+    const std::vector<Case> cases = {
+        {"networks", {{"b.1", 2}, {"c.1", 2}, {"a.1", 2}}, {"d.1", "e.1", "f.1"}, {"a.1", "c.1", "b.1"}},
+        {"addresses of a network", {{"a.3", 2}, {"a.1", 2}, {"a.2", 2}}, {"c.1", "c.2", "c.3"}, {"a.2", "a.1", "a.3"}},
+        {"within the newcomer's own network", {{"a.2", 2}, {"a.3", 2}, {"a.1", 2}}, {"a.4"}, {"a.1"}},
+        {"one that went and came again", {{"a.1", 3}, {"a.2", 3}, {"a.1", 0}, {"a.1", 3}}, {"c.1"}, {"a.1"}},
+    };
+    for (const Case& c : cases) {
+        Shares shares(6);
+        std::map<std::string, Shares::Piece> pieces;
+        Shares::Piece next = 0;
+        for (const Step& step : c.steps) {
+            if (step.amount == 0) {
+                shares.giveBack(client(step.holder), shares.heldBy(client(step.holder)));
+                shares.withdraw(client(step.holder), pieces.at(step.holder));
+                continue;
+            }
+            shares.take(client(step.holder), step.amount);
+            pieces[step.holder] = ++next;
+            shares.offer(client(step.holder), next, {});
+        }
+        std::vector<std::string> givers;
+        for (const char* asker : c.askers) {
+            const bool fits = shares.makeRoom(client(asker), 1, [&](const Shares::Giver& giver) {
+                givers.push_back(giver.holder.address);
+                shares.giveBack(giver.holder, 1);
+                // It may give way again.
+                shares.offer(giver.holder, giver.piece, {});
+            });
+            EXPECT_TRUE(fits) << c.name << ": " << asker;
+            shares.take(client(asker), 1);
+        }
+        EXPECT_EQ(givers, std::vector<std::string>(c.givers.begin(), c.givers.end())) << c.name;
+    }
+}
+
 // Holders whose every piece may not give way cost a newcomer nothing: the book names the one that may, or nobody, as
 // it would among a few. One IPv6 site's /64s each hold one piece that may not give way.
 TEST(Shares, ThousandsOfAddressesThatKeepTheirPiecesAreNoGivers) {

@@ -322,6 +322,21 @@ TEST_F(Storage, TheReplayOfARaidIsRefusedWhenItsRecordIsDamaged) {
     EXPECT_EQ(query(path(), "SELECT body FROM documents WHERE kind = 'replay'"), std::vector<std::string>{"garbled"});
 }
 
+// A replay saved before a result was held to its army may hold far more drops than one can now, and loads as saved.
+TEST_F(Storage, AReplaySavedLongerThanABattleCanNowBeLoadsAsItStands) {
+    server_.stop();
+    Json replay = Json::parse(query(path(), "SELECT body FROM documents WHERE kind = 'replay'").at(0));
+    Json scene = Json::parse(replay["scene"].get<std::string>());
+    Json drops = Json::array();
+    for (int number = 0; number < 300'000; ++number) drops.push_back(number % 40);
+    scene["video"]["hero"]["100"] = drops;
+    replay["scene"] = scene.dump();
+    query(path(), "UPDATE documents SET body = '" + replay.dump() + "' WHERE kind = 'replay'");
+    EXPECT_EQ(start(), "");
+    account_ = own_;
+    EXPECT_EQ(call("attack.view_video", "index=0")["video"]["hero"]["100"], drops);
+}
+
 TEST_F(Storage, AnEmptiedFileIsToldOfAsANewWorld) {
     server::Server fresh({.dataFolder = folder_ + "/fresh", .cheapPasswords = true});
     internal::CaptureStderr();

@@ -152,3 +152,8 @@ Json benchmarkInvitations(const std::string& program);
 /// world once: how much the server's memory grows, what it keeps 10 s after they have gone, and whether a friend's
 /// whisper still reaches a player of another network.
 Json benchmarkSlowReaders(const std::string& program);
+
+/// One attacker raids 40 idle players, each result carrying nearly a megabyte of one hero's drops: how much the
+/// server's memory and its files grow, how long the first of them takes to replay, and whether a real battle after
+/// them is replayed as it was fought; then how long the program takes to start again on what it stored.
+Json benchmarkRaidReplays(const std::string& program);

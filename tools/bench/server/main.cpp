@@ -51,6 +51,7 @@ constexpr Benchmark kBenchmarks[] = {
     {"post_booking", benchmarkPostBooking},
     {"invitations", benchmarkInvitations},
     {"slow_readers", benchmarkSlowReaders},
+    {"raid_replays", benchmarkRaidReplays},
 };
 
 bool run(const Benchmark& benchmark, const std::string& program) {

@@ -1,0 +1,158 @@
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "Cases.h"
+#include "server/Server.h"
+
+namespace {
+
+/// Idle players to raid, numbered from 30000, with the accounts "defender0" on; and one more for a real battle.
+constexpr int kDefenders = 41, kRaids = 40;
+constexpr int kFirstDefender = 30000;
+/// Hero drops, three numbers each, to fill a result to nearly the largest body that the front takes.
+constexpr int kHeroDrops = 90'000;
+constexpr int kRealDrops = 5;
+constexpr char kPassword[] = "tester123";
+constexpr auto kSettling = std::chrono::seconds(1);
+
+/// The saved states' starter, 20000, who attacks with his hero 100, beside idle players on new players' bases,
+/// installed by the server library itself; the program then finds them on disk.
+void installDefenders(const std::string& folder) {
+    const std::string states = folder + "/states";
+    std::filesystem::copy(STATES_FOLDER, states);
+    Json others = Json::array();
+    for (int number = 0; number < kDefenders; ++number) {
+        others.push_back({{"id", std::to_string(kFirstDefender + number)},
+                          {"account", "defender" + std::to_string(number)},
+                          {"nickname", "守方" + std::to_string(number)}});
+    }
+    std::ofstream(states + "/defenders.json")
+        << Json{{"extends", "starter"}, {"player", {{"heroes", {{"100", Json::object()}}}}}, {"others", others}};
+    server::Server server({.dataFolder = folder + "/data"});
+    if (!server.start() || !server.installState(states + "/defenders.json")) throw std::runtime_error(server.error());
+}
+
+/// A result as the game writes it, with the drops given and as much of the base destroyed as shields it.
+Json resultWith(const Json& army) {
+    return {{"base_data", 0},
+            {"army_data", army},
+            {"map_data", Json::object()},
+            {"tomb_data", Json::array()},
+            {"user_data", {{"oil", 0}, {"iron", 0}, {"per", 100}, {"cup", 0}, {"stars", 3}, {"skill_points", 0}}}};
+}
+
+Json armyOf(const std::string& group, const std::string& name, int drops) {
+    Json numbers = Json::array();
+    for (int drop = 0; drop < drops; ++drop) numbers.insert(numbers.end(), {drop % 1800, 3 + drop % 40, 3});
+    Json army{{"hero", Json::object()},
+              {"soldiers", Json::object()},
+              {"spells", Json::object()},
+              {"clan", {{"self", 0}, {"other", 0}}},
+              {"end", 1800}};
+    army[group][name] = numbers;
+    return army;
+}
+
+double megabytesIn(const std::string& folder) {
+    std::uintmax_t bytes = 0;
+    for (const auto& file : std::filesystem::directory_iterator(folder)) {
+        if (file.is_regular_file()) bytes += file.file_size();
+    }
+    return static_cast<double>(bytes) / 1e6;
+}
+
+/// Opens an attack by search, then posts its result as the game does; the defender, or nothing if none was shown.
+std::optional<std::string> raid(const Route& route, const Account& attacker, const Json& result, std::string& refusal) {
+    const std::optional<Json> scene = fetch(route, gameTarget(attacker, "attack.get_attack_before_info", "oid="));
+    if (!scene || (*scene)["return_code"] != 0) return std::nullopt;
+    const std::string defender = (*scene)["data"]["user_data"].value("other_uid", "");
+    const std::string target =
+        gameTarget(attacker, "attack.attack_after_result", "oid=" + defender + "&index=-1&result=" + result.dump());
+    const std::optional<Json> reply = fetch(route, "/game_api/", target.substr(target.find('?') + 1));
+    refusal = !reply ? "(unanswered)" : (*reply)["return_code"] == 0 ? "" : (*reply)["data"].dump();
+    return defender;
+}
+
+struct Viewing {
+    bool shown = false;
+    double milliseconds = 0;
+    std::size_t bytes = 0;
+    Json video;
+};
+
+/// The defender's newest replay, as his battle log shows it.
+Viewing newestReplay(const Route& route, const std::string& defenderId) {
+    const Account defender =
+        logIn(route, "defender" + std::to_string(std::stoi(defenderId) - kFirstDefender), kPassword);
+    Viewing viewing;
+    const auto log = fetch(route, gameTarget(defender, "attack.record"));
+    if (!log || (*log)["data"]["record"].empty()) return viewing;
+    const auto start = Clock::now();
+    const auto reply = fetchReply(route, gameTarget(defender, "attack.view_video", "index=0&end="));
+    viewing.milliseconds = millisecondsSince(start);
+    if (!reply || reply->status != 200) return viewing;
+    const Json body = Json::parse(reply->body);
+    viewing.shown = body.value("return_code", 1) == 0;
+    viewing.bytes = reply->body.size();
+    if (viewing.shown) viewing.video = body["data"]["video"];
+    return viewing;
+}
+
+}  // namespace
+
+Json benchmarkRaidReplays(const std::string& program) {
+    const Folder folder;
+    installDefenders(folder.path());
+    const std::string data = folder.path() + "/data";
+    Json line;
+    std::optional<ServerProcess> server(std::in_place, program, data);
+    const Route route(server->address(), kAttackerAddress);
+    const Account attacker = logIn(route, "tester", kPassword);
+
+    std::this_thread::sleep_for(kSettling);
+    const double residentBefore = server->memory("VmRSS").value_or(0), filesBefore = megabytesIn(data);
+    const Json megabyte = resultWith(armyOf("hero", "100", kHeroDrops));
+    Json answers = Json::object();
+    std::optional<std::string> firstRaided;
+    Latencies results;
+    for (int number = 0; number < kRaids; ++number) {
+        std::string refusal;
+        const auto start = Clock::now();
+        const std::optional<std::string> defender = raid(route, attacker, megabyte, refusal);
+        results.add(millisecondsSince(start));
+        if (!defender) throw std::runtime_error("no defender was shown");
+        if (!firstRaided) firstRaided = defender;
+        const std::string answer = refusal.empty() ? "taken" : refusal;
+        answers[answer] = answers.value(answer, 0) + 1;
+    }
+    std::this_thread::sleep_for(kSettling);
+    line["result_bytes"] = megabyte.dump().size();
+    line["raids"] = kRaids;
+    line["answers"] = answers;
+    line["raid_p50_ms"] = rounded(results.percentile(50));
+    line["resident_growth_mb"] = rounded(server->memory("VmRSS").value_or(0) - residentBefore);
+    line["files_growth_mb"] = rounded(megabytesIn(data) - filesBefore);
+
+    const Viewing large = newestReplay(route, *firstRaided);
+    line["first_defender_replay"] = {
+        {"shown", large.shown}, {"bytes", large.bytes}, {"view_ms", rounded(large.milliseconds)}};
+
+    // A real battle of five swordmen, which the defender's log replays as he was raided.
+    std::string refusal;
+    const Json real = resultWith(armyOf("soldiers", "swordman", kRealDrops));
+    const std::optional<std::string> defender = raid(route, attacker, real, refusal);
+    const Viewing viewed = defender ? newestReplay(route, *defender) : Viewing{};
+    line["real_battle"] = {
+        {"taken", defender && refusal.empty()},
+        {"replays_its_drops", viewed.shown && viewed.video["soldiers"] == real["army_data"]["soldiers"]},
+        {"bytes", viewed.bytes},
+        {"view_ms", rounded(viewed.milliseconds)}};
+
+    server.reset();
+    const auto restart = Clock::now();
+    server.emplace(program, data);
+    line["restart_ms"] = rounded(millisecondsSince(restart));
+    line["files_mb"] = rounded(megabytesIn(data));
+    return line;
+}
