@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "BattleRules.h"
 #include "Economy.h"
+#include "HeroRules.h"
 #include "ai/AIManager.h"
 #include "economy/hero/HeroDateManager.h"
 #include "map/TileMapLayer.h"

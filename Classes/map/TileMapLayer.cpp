@@ -1,6 +1,5 @@
 #include "map/TileMapLayer.h"
 
-#include "BattleRules.h"
 #include "ZornClipAnimateCache.h"
 #include "app/LoadScene.h"
 #include "data/DataManager.h"
@@ -12,7 +11,7 @@ using namespace engine;
 
 namespace {
 
-constexpr float kTickSeconds = 1.0f / rules::kTicksPerSecond;
+constexpr float kTickSeconds = 0.1f;
 /// Where the ground's space lies within the background picture.
 constexpr Vec2 kGroundOffset{25, 155};
 enum Depth { kPlates = 1, kOnTheGround = 2, kGround = 3, kAir = 5 };

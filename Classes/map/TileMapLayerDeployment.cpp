@@ -1,7 +1,7 @@
 // Puts fighters on the map: the player's drops, those of a replay, and whoever comes out of a fort or an altar.
 #include <algorithm>
 
-#include "BattleRules.h"
+#include "HeroRules.h"
 #include "actions/Actions.h"
 #include "ai/AIManager.h"
 #include "core/Notifications.h"
@@ -20,6 +20,7 @@ using namespace engine;
 
 namespace {
 
+constexpr float kBattleSeconds = 180;
 constexpr int kFirstDropTile = 2, kLastDropTile = 44;
 constexpr int kTowerZ = -10000;
 constexpr float kReleaseSeconds = 0.5f;
@@ -216,7 +217,7 @@ void TileMapLayer::callback_ReadybattleCountdown() {
     if (hub().getIsFighting() || hub().getisFightingOver()) return;
     hub().setIsFighting(true);
     hub().setRobPer_A(static_cast<int>(hub().buildingVector.size()));
-    startCountdown(rules::kBattleSeconds, &TileMapLayer::callback_battleCountdown);
+    startCountdown(kBattleSeconds, &TileMapLayer::callback_battleCountdown);
     if (hub().getGamePlace() == GamePlace::Search) hub().runUIcallback("callback_hideMenuDemand");
     SpriteAI::shareAI()->stopAllAi();
 }

@@ -6,6 +6,8 @@
 namespace rules {
 
 inline constexpr int kMostDefendingHeroes = 3;
+/// Heroes that one attack may drop, each of them once.
+inline constexpr int kHeroesPerBattle = 3;
 
 /// In gems, for the cards of the draw from left to right.
 inline constexpr std::array kHeroDrawPrices{50, 200, 400};

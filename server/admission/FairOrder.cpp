@@ -5,53 +5,55 @@
 
 namespace server {
 
-FairOrder::Standing FairOrder::comingAt(Standing turn, const std::optional<Quiet::Kept>& kept) const {
-    return std::clamp(kept ? kept->standing : turn, turn, turn + quantum_);
+FairOrder::Charge FairOrder::comingAt(Charge turn, const std::optional<Quiet::Kept>& kept) const {
+    return std::clamp(kept ? kept->charged : turn, turn, turn + quantum_);
 }
 
-// Those that have stayed busy stand at or past the turn: one that came at zero would go before them all until it had
-// had as many turns as they have had in all their time, which a crowd with a fresh network at hand could use to shut
-// them out.
+// Those that have stayed busy have been charged at least the turn: one that came at zero would go before them all
+// until it had had as many turns as they have had in all their time, which a crowd with a fresh network at hand could
+// use to shut them out. At the turn, it goes before them once; whoever comes and goes has only one turn waiting or
+// under way at a time.
 void FairOrder::arrive(const Holder& client) {
     const auto [network, networkIsNew] = networks_.try_emplace(client.network);
     if (networkIsNew) {
         const auto kept = keepsQuiet_ ? quietNetworks_.take(client.network) : std::nullopt;
-        network->second.standing = comingAt(turn_, kept);
+        network->second.charged = comingAt(turn_, kept);
         if (kept) network->second.turn = kept->turn;
     }
     const auto [address, addressIsNew] = network->second.addresses.try_emplace(client.address);
     if (addressIsNew) {
-        address->second.standing =
+        address->second.charged =
             comingAt(network->second.turn, keepsQuiet_ ? quietAddresses_.take(client.address) : std::nullopt);
     }
     ++address->second.waiting;
-    place(client.network, network->second, client.address, address->second);
+    place(client.network, network->second, client.address, address->second,
+          {.network = networkIsNew, .address = addressIsNew});
 }
 
 Holder FairOrder::take() {
-    auto [standing, arrival, networkName] = std::move(next_.extract(next_.begin()).value());
+    auto [charged, arrival, networkName] = std::move(next_.extract(next_.begin()).value());
     Network& network = networks_.at(networkName);
     network.isTaken = true;
     network.isPlaced = false;
-    turn_ = standing;
-    auto [addressStanding, addressArrival, addressName] = std::move(network.next.extract(network.next.begin()).value());
+    turn_ = charged;
+    auto [addressCharged, addressArrival, addressName] = std::move(network.next.extract(network.next.begin()).value());
     Address& address = network.addresses.at(addressName);
     address.isTaken = true;
     address.isPlaced = false;
-    network.turn = addressStanding;
+    network.turn = addressCharged;
     --address.waiting;
     ++address.underWay;
     return {std::move(networkName), std::move(addressName)};
 }
 
-void FairOrder::charge(const Holder& client, Standing cost) {
+void FairOrder::charge(const Holder& client, Charge cost) {
     Network& network = networks_.at(client.network);
     Address& address = network.addresses.at(client.address);
-    address.standing += cost;
+    address.charged += cost;
     address.isTaken = false;
-    network.standing += cost;
+    network.charged += cost;
     network.isTaken = false;
-    place(client.network, network, client.address, address);
+    place(client.network, network, client.address, address, {});
 }
 
 void FairOrder::finish(const Holder& client) {
@@ -69,18 +71,19 @@ void FairOrder::drop(const Holder& client) {
     leaveIfIdle(network, address);
 }
 
-// Each comes to the end of those that stand alike: a client charged after its turn goes after one that came meanwhile.
+// Each comes to the end of those charged alike that came as it did: a client charged after its turn goes after one
+// that came meanwhile.
 void FairOrder::place(const std::string& networkName, Network& network, const std::string& addressName,
-                      Address& address) {
+                      Address& address, Coming coming) {
     if (!address.isTaken && !address.isPlaced && address.waiting > 0) {
         address.isPlaced = true;
-        address.arrival = arrivals_++;
-        network.next.emplace(address.standing, address.arrival, addressName);
+        address.arrival = coming.address ? comings_++ : arrivals_++;
+        network.next.emplace(address.charged, address.arrival, addressName);
     }
     if (!network.isTaken && !network.isPlaced && !network.next.empty()) {
         network.isPlaced = true;
-        network.arrival = arrivals_++;
-        next_.emplace(network.standing, network.arrival, networkName);
+        network.arrival = coming.network ? comings_++ : arrivals_++;
+        next_.emplace(network.charged, network.arrival, networkName);
     }
 }
 
@@ -88,11 +91,11 @@ void FairOrder::unplace(const std::string& networkName, Network& network, const 
                         Address& address) {
     if (address.isPlaced && address.waiting == 0) {
         address.isPlaced = false;
-        network.next.erase({address.standing, address.arrival, addressName});
+        network.next.erase({address.charged, address.arrival, addressName});
     }
     if (network.isPlaced && network.next.empty()) {
         network.isPlaced = false;
-        next_.erase({network.standing, network.arrival, networkName});
+        next_.erase({network.charged, network.arrival, networkName});
     }
 }
 
@@ -101,16 +104,16 @@ void FairOrder::leaveIfIdle(std::map<std::string, Network>::iterator network,
     const Address& left = address->second;
     if (left.waiting > 0 || left.underWay > 0 || left.isTaken) return;
     Network& own = network->second;
-    if (keepsQuiet_ && left.standing > own.turn)
-        quietAddresses_.keep(address->first, {left.standing, {}, network->first});
+    if (keepsQuiet_ && left.charged > own.turn)
+        quietAddresses_.keep(address->first, {left.charged, {}, network->first});
     own.addresses.erase(address);
     if (own.addresses.empty()) {
-        if (keepsQuiet_ && own.standing > turn_) quietNetworks_.keep(network->first, {own.standing, own.turn, {}});
+        if (keepsQuiet_ && own.charged > turn_) quietNetworks_.keep(network->first, {own.charged, own.turn, {}});
         networks_.erase(network);
     }
     if (!keepsQuiet_) return;
     quietNetworks_.forget([this](const Quiet::Kept&) { return std::optional(turn_); });
-    quietAddresses_.forget([this](const Quiet::Kept& kept) -> std::optional<Standing> {
+    quietAddresses_.forget([this](const Quiet::Kept& kept) -> std::optional<Charge> {
         if (const auto network = networks_.find(kept.network); network != networks_.end()) return network->second.turn;
         if (const Quiet::Kept* quiet = quietNetworks_.find(kept.network)) return quiet->turn;
         return std::nullopt;
@@ -135,22 +138,22 @@ std::optional<FairOrder::Quiet::Kept> FairOrder::Quiet::take(const std::string& 
 // Forgetting once the list has doubled keeps it to about the clients that went quiet lately, at a small cost for each.
 // Clients that come once each keep the turn where it is, so that it passes none of them: past the bound, those nearest
 // the turn go.
-void FairOrder::Quiet::forget(const std::function<std::optional<Standing>(const Kept&)>& turnOf) {
+void FairOrder::Quiet::forget(const std::function<std::optional<Charge>(const Kept&)>& turnOf) {
     if (kept_.size() < 2 * afterForgetting_ + 16) return;
-    std::vector<Standing> leads;
+    std::vector<Charge> leads;
     leads.reserve(kept_.size());
     std::erase_if(kept_, [&](const auto& each) {
-        const std::optional<Standing> turn = turnOf(each.second);
-        if (!turn || each.second.standing <= *turn) return true;
-        leads.push_back(each.second.standing - *turn);
+        const std::optional<Charge> turn = turnOf(each.second);
+        if (!turn || each.second.charged <= *turn) return true;
+        leads.push_back(each.second.charged - *turn);
         return false;
     });
     if (kept_.size() > most_ / 2) {
         const auto lastForgotten = leads.end() - static_cast<std::ptrdiff_t>(most_ / 2) - 1;
         std::nth_element(leads.begin(), lastForgotten, leads.end());
-        const Standing least = *lastForgotten;
-        std::erase_if(
-            kept_, [&](const auto& each) { return each.second.standing - turnOf(each.second).value_or(0) <= least; });
+        const Charge least = *lastForgotten;
+        std::erase_if(kept_,
+                      [&](const auto& each) { return each.second.charged - turnOf(each.second).value_or(0) <= least; });
     }
     afterForgetting_ = kept_.size();
 }

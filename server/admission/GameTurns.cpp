@@ -7,7 +7,7 @@
 namespace server {
 namespace {
 
-/// The most quiet networks, and the most quiet addresses, whose standings are kept, about.
+/// The most quiet networks, and the most quiet addresses, whose charges are kept, about.
 constexpr std::size_t kMostRemembered = 1 << 14;
 
 }  // namespace
@@ -20,7 +20,7 @@ GameTurns::Cost GameTurns::threadTime() {
 
 GameTurns::GameTurns(std::function<Cost()> spent)
     : spent_(std::move(spent)),
-      order_(FairOrder::keepingQuiet(kQuantum.count(), kMostRemembered)),
+      waiting_(FairOrder::keepingQuiet(kQuantum.count(), kMostRemembered)),
       worker_([this] { run(); }) {}
 
 GameTurns::~GameTurns() {
@@ -35,27 +35,22 @@ GameTurns::~GameTurns() {
 void GameTurns::post(const ClientKey& client, std::function<void()> work) {
     {
         const std::lock_guard lock(lock_);
-        waiting_[client.address].push_back(std::move(work));
-        order_.arrive(client);
+        waiting_.push(client, std::move(work));
     }
     arrived_.notify_one();
 }
 
 std::size_t GameTurns::remembered() {
     const std::lock_guard lock(lock_);
-    return order_.remembered();
+    return waiting_.remembered();
 }
 
 void GameTurns::run() {
     std::unique_lock lock(lock_);
     for (;;) {
-        arrived_.wait(lock, [this] { return stopping_ || !order_.empty(); });
+        arrived_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
         if (stopping_) return;
-        const Holder client = order_.take();
-        const auto waiting = waiting_.find(client.address);
-        std::function<void()> work = std::move(waiting->second.front());
-        waiting->second.pop_front();
-        if (waiting->second.empty()) waiting_.erase(waiting);
+        auto [client, work] = waiting_.take();
         lock.unlock();
         const Cost start = spent_();
         try {
@@ -68,8 +63,8 @@ void GameTurns::run() {
         work = nullptr;
         const Cost cost = spent_() - start;
         lock.lock();
-        order_.charge(client, cost.count());
-        order_.finish(client);
+        waiting_.charge(client, cost.count());
+        waiting_.finish(client);
     }
 }
 

@@ -2,25 +2,22 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <deque>
 #include <functional>
-#include <map>
 #include <mutex>
-#include <string>
 #include <thread>
 
 #include "admission/ClientKey.h"
-#include "admission/FairOrder.h"
+#include "admission/FairQueue.h"
 
 namespace server {
 
 /// Runs the game's requests on one thread of its own, giving each client the same share of its time in the fair order
-/// (core/FairOrder.h), by network first and by address within it: the networks with requests waiting share the worker's
-/// time, and each network's share is shared by its addresses. The next request is that of the network that has had the
-/// least of the worker while it had requests waiting, and within it that of its address that has had the least of the
-/// network's share. So a network with many requests waiting, from however many of its addresses, holds up another's by
-/// about one of its own, and clients that have had as much take their turns in the order they came. The requests of one
-/// address keep their order.
+/// (admission/FairOrder.h), by network first and by address within it: the networks with requests waiting share the
+/// worker's time, and each network's share is shared by its addresses. The next request is that of the network that has
+/// had the least of the worker while it had requests waiting, and within it that of its address that has had the least
+/// of the network's share. So a network with many requests waiting, from however many of its addresses, holds up
+/// another's by about one of its own, and clients that have had as much take their turns in the order they came. The
+/// requests of one address keep their order.
 class GameTurns {
 public:
     /// Time of the worker.
@@ -47,7 +44,7 @@ public:
     GameTurns& operator=(const GameTurns&) = delete;
 
     void post(const ClientKey& client, std::function<void()> work);
-    /// How many networks and addresses gone quiet have their standings kept.
+    /// How many networks and addresses gone quiet have what they were charged kept.
     std::size_t remembered();
 
 private:
@@ -56,9 +53,7 @@ private:
     const std::function<Cost()> spent_;
     std::mutex lock_;
     std::condition_variable arrived_;
-    FairOrder order_;
-    /// By address, the requests waiting, in the order they came.
-    std::map<std::string, std::deque<std::function<void()>>> waiting_;
+    FairQueue<std::function<void()>> waiting_;
     bool stopping_ = false;
     std::thread worker_;
 };

@@ -1,6 +1,7 @@
 #include "admission/HashPool.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "core/FailureLog.h"
@@ -20,7 +21,7 @@ void runGuarded(const HashPool::Work& work) {
 /// The work under way on this thread, until it gives its place back.
 thread_local struct {
     const HashPool* pool = nullptr;
-    const ClientKey* client = nullptr;
+    const Holder* client = nullptr;
 } running;
 
 /// Work turned away may be answered on a thread that runs another's: its answer must not give back that one's place.
@@ -52,8 +53,7 @@ bool HashPool::submit(const ClientKey& client, Work work, Work dropped) {
         isTaken = !isStopping_ && places_.heldBy(client) < mostEach_ && makeRoom(client, turnedAway);
         if (isTaken) {
             places_.take(client, 1);
-            waiting_[client.address].push_back({client, std::move(work), std::move(dropped), ++jobsTaken_});
-            order_.arrive(client);
+            waiting_.push(client, {std::move(work), std::move(dropped), ++jobsTaken_});
             // The newest goes first: the turns count down.
             places_.offer(client, jobsTaken_, {.turn = UINT64_MAX - jobsTaken_});
         }
@@ -70,13 +70,10 @@ bool HashPool::submit(const ClientKey& client, Work work, Work dropped) {
 bool HashPool::makeRoom(const ClientKey& client, std::vector<Job>& turnedAway) {
     return places_.makeRoom(client, 1, [&](const Shares::Giver& giver) {
         // Among no more than the address's few.
-        const auto jobs = waiting_.find(giver.holder.address);
-        const auto job =
-            std::ranges::find_if(jobs->second, [&](const Job& waiting) { return waiting.number == giver.piece; });
-        turnedAway.push_back(std::move(*job));
-        jobs->second.erase(job);
-        if (jobs->second.empty()) waiting_.erase(jobs);
-        turnAway(turnedAway.back().client);
+        std::optional<Job> job =
+            waiting_.withdraw(giver.holder, [&](const Job& waiting) { return waiting.number == giver.piece; });
+        places_.giveBack(giver.holder, 1);
+        if (job) turnedAway.push_back(std::move(*job));
     });
 }
 
@@ -85,14 +82,11 @@ void HashPool::stop() {
     {
         const std::lock_guard lock(lock_);
         isStopping_ = true;
-        for (auto& [address, jobs] : waiting_) {
-            for (Job& job : jobs) {
-                places_.withdraw(job.client, job.number);
-                turnAway(job.client);
-                dropped.push_back(std::move(job));
-            }
+        for (auto& [client, job] : waiting_.withdrawAll()) {
+            places_.withdraw(client, job.number);
+            places_.giveBack(client, 1);
+            dropped.push_back(std::move(job));
         }
-        waiting_.clear();
     }
     // Each address waits apart; they are answered in the order they came.
     std::ranges::sort(dropped, {}, &Job::number);
@@ -106,34 +100,31 @@ void HashPool::stop() {
     }
 }
 
-HashPool::Job HashPool::next() {
-    const Holder client = order_.take();
-    order_.charge(client, 1);
-    const auto jobs = waiting_.find(client.address);
-    Job job = std::move(jobs->second.front());
-    jobs->second.pop_front();
-    if (jobs->second.empty()) waiting_.erase(jobs);
-    return job;
+HashPool::Turn HashPool::next() {
+    Turn turn = waiting_.take();
+    // At once, so that the network's next may start on another thread meanwhile.
+    waiting_.charge(turn.holder, 1);
+    return turn;
 }
 
 void HashPool::serve() {
     for (;;) {
-        Job job;
+        std::optional<Turn> turn;
         {
             std::unique_lock lock(lock_);
             arrived_.wait(lock, [this] { return isStopping_ || !waiting_.empty(); });
             if (waiting_.empty()) return;
-            job = next();
+            turn = next();
             // Under way, it no longer gives way.
-            places_.withdraw(job.client, job.number);
+            places_.withdraw(turn->holder, turn->item.number);
         }
-        running = {this, &job.client};
-        runGuarded(job.work);
+        running = {this, &turn->holder};
+        runGuarded(turn->item.work);
         const bool holdsPlace = running.client != nullptr;
         running = {};
         if (!holdsPlace) continue;
         const std::lock_guard lock(lock_);
-        finish(job.client);
+        finish(turn->holder);
     }
 }
 
@@ -144,14 +135,9 @@ void HashPool::giveBackPlace() {
     running.client = nullptr;
 }
 
-void HashPool::turnAway(const ClientKey& client) {
+void HashPool::finish(const Holder& client) {
     places_.giveBack(client, 1);
-    order_.drop(client);
-}
-
-void HashPool::finish(const ClientKey& client) {
-    places_.giveBack(client, 1);
-    order_.finish(client);
+    waiting_.finish(client);
 }
 
 }  // namespace server

@@ -3,16 +3,13 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
-#include <map>
 #include <mutex>
-#include <string>
 #include <thread>
 #include <vector>
 
 #include "admission/ClientKey.h"
-#include "admission/FairOrder.h"
+#include "admission/FairQueue.h"
 #include "admission/Shares.h"
 
 namespace server {
@@ -51,36 +48,32 @@ public:
 
 private:
     struct Job {
-        ClientKey client;
         Work work;
         Work dropped;
         /// Later jobs have higher numbers.
         std::uint64_t number = 0;
     };
+    using Turn = FairQueue<Job>::Turn;
 
     void serve();
     /// Under the lock: the next job to start, the oldest of the client whose turn it is: of the networks that have had
-    /// the fewest started since they last had none waiting or under way, and within it of its addresses, the one that
-    /// came to it first.
-    Job next();
+    /// the fewest started since they last had none waiting or under way, and within it of its addresses; of those that
+    /// have had as many, one that has just come, and else the one that came to it first.
+    Turn next();
     /// Under the lock: makes room for the client, turning away others' newest waiting hashes into `turnedAway`.
     bool makeRoom(const ClientKey& client, std::vector<Job>& turnedAway);
-    /// Under the lock: the place of a job that goes without starting is free.
-    void turnAway(const ClientKey& client);
     /// Under the lock: the place of a job under way is free.
-    void finish(const ClientKey& client);
+    void finish(const Holder& client);
 
     const std::size_t mostEach_;
     std::mutex lock_;
     std::condition_variable arrived_;
-    /// By address, the jobs waiting, the oldest first.
-    std::map<std::string, std::deque<Job>> waiting_;
     /// The places waiting or under way, by network and address, and the waiting jobs as the pieces that may give way,
     /// the newest first.
     Shares places_;
     std::uint64_t jobsTaken_ = 0;
-    /// Each start counts one, for as long as its network, or address, has some waiting or under way.
-    FairOrder order_ = FairOrder::forgetting();
+    /// Each start is charged one, for as long as its network, or address, has some waiting or under way.
+    FairQueue<Job> waiting_{FairOrder::forgetting()};
     bool isStopping_ = false;
     std::vector<std::thread> threads_;
 };

@@ -150,18 +150,65 @@ void Shares::offer(const Holder& holder, Piece piece, Order order) { offer(place
 
 void Shares::offer(const Entry& holder, Piece piece, Order order) { offer(holder.place_, piece, order); }
 
+namespace {
+
+/// Enough for the pieces that give way and are offered again within one call.
+constexpr std::size_t kSpares = 16;
+
+template <typename Node>
+void keep(std::vector<Node>& spares, Node node) {
+    if (spares.size() < kSpares) spares.push_back(std::move(node));
+}
+
+/// A spare node, or an empty one if there is none.
+template <typename Node>
+Node reuse(std::vector<Node>& spares) {
+    if (spares.empty()) return {};
+    Node node = std::move(spares.back());
+    spares.pop_back();
+    return node;
+}
+
+}  // namespace
+
+void Shares::line(Address& address, Piece piece, Order order) {
+    if (Line::node_type node = reuse(spares_.line)) {
+        node.value() = {order, piece};
+        address.line.insert(std::move(node));
+    } else {
+        address.line.emplace(order, piece);
+    }
+    if (const auto ofKind = address.kinds.find(order.kind); ofKind != address.kinds.end()) {
+        ++ofKind->second;
+    } else if (Kinds::node_type node = reuse(spares_.kinds)) {
+        node.key() = order.kind;
+        node.mapped() = 1;
+        address.kinds.insert(std::move(node));
+    } else {
+        address.kinds.emplace(order.kind, 1);
+    }
+}
+
+void Shares::unline(Address& address, Piece piece, Order order) {
+    keep(spares_.line, address.line.extract({order, piece}));
+    if (const auto ofKind = address.kinds.find(order.kind); --ofKind->second == 0)
+        keep(spares_.kinds, address.kinds.extract(ofKind));
+}
+
 void Shares::offer(Place place, Piece piece, Order order) {
     change(place, [&](Network&, Address& address) {
-        const auto [offered, isNew] = address.offered.try_emplace(piece, order);
-        if (!isNew) {
+        if (const auto offered = address.offered.find(piece); offered != address.offered.end()) {
             // It moves in its line, and perhaps to another kind.
-            address.line.erase({offered->second, piece});
-            if (const auto ofKind = address.kinds.find(offered->second.kind); --ofKind->second == 0)
-                address.kinds.erase(ofKind);
+            unline(address, piece, offered->second);
             offered->second = order;
+        } else if (Offered::node_type node = reuse(spares_.offered)) {
+            node.key() = piece;
+            node.mapped() = order;
+            address.offered.insert(std::move(node));
+        } else {
+            address.offered.emplace(piece, order);
         }
-        address.line.emplace(order, piece);
-        ++address.kinds[order.kind];
+        line(address, piece, order);
     });
 }
 
@@ -175,10 +222,8 @@ void Shares::withdraw(Place place, Piece piece) {
     if (!place.second->second.offered.contains(piece)) return;
     change(place, [&](Network&, Address& address) {
         const auto offered = address.offered.find(piece);
-        address.line.erase({offered->second, piece});
-        if (const auto ofKind = address.kinds.find(offered->second.kind); --ofKind->second == 0)
-            address.kinds.erase(ofKind);
-        address.offered.erase(offered);
+        unline(address, piece, offered->second);
+        keep(spares_.offered, address.offered.extract(offered));
     });
 }
 

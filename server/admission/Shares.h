@@ -128,14 +128,17 @@ private:
     };
     template <typename Iterator>
     using Ranking = std::map<Rank, Iterator>;
+    using Line = std::set<std::pair<Order, Piece>>;
+    using Offered = std::map<Piece, Order>;
+    using Kinds = std::map<unsigned, std::size_t>;
     struct Address {
         std::uint64_t entry = 0;
         std::size_t held = 0;
         /// Its pieces that may give way, the first to go first, and where each stands.
-        std::set<std::pair<Order, Piece>> line;
-        std::map<Piece, Order> offered;
+        Line line;
+        Offered offered;
         /// How many of them are of each kind.
-        std::map<unsigned, std::size_t> kinds;
+        Kinds kinds;
         /// Where it stands among its network's givers, while it is one.
         std::optional<Rank> ranked;
         /// Its place among those yet to be ranked anew, while it is one of them.
@@ -180,6 +183,9 @@ private:
     void take(Place place, std::size_t amount);
     void giveBack(Place place, std::size_t amount);
     void offer(Place place, Piece piece, Order order);
+    /// Puts the piece in the address's line, or takes it out, with its count of its kind.
+    void line(Address& address, Piece piece, Order order);
+    void unline(Address& address, Piece piece, Order order);
     /// Ranks anew each holder that has changed since the rankings were last read.
     void rankChanged();
     /// Where the network stands among the givers, if it is one.
@@ -213,6 +219,14 @@ private:
     /// The holders that have changed since the rankings were last read: a holder whose pieces come and go, and whose
     /// frames are taken and given back, several times between two looks for a giver moves in them once, if at all.
     std::vector<Place> changed_;
+    /// The nodes of the lines that pieces have left, kept for the next pieces offered, so that a piece that gives way
+    /// and is offered again, as a chat connection does for each of its frames, costs no allocation.
+    struct Spares {
+        std::vector<Line::node_type> line;
+        std::vector<Offered::node_type> offered;
+        std::vector<Kinds::node_type> kinds;
+    };
+    Spares spares_;
 
 public:
     class Entry {

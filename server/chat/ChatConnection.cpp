@@ -66,7 +66,7 @@ MemoryBudget::Lose ChatConnection::loser(std::shared_ptr<std::weak_ptr<ChatConne
 
 OpenFiles::GiveWay ChatConnection::placeLoser(std::shared_ptr<std::weak_ptr<ChatConnection>> told,
                                               asio::any_io_executor executor) {
-    return [told = std::move(told), executor = std::move(executor)](Standing from) {
+    return [told = std::move(told), executor = std::move(executor)](State from) {
         asio::post(executor, [told, from] {
             if (const auto self = told->lock()) self->onPlaceGone(from);
         });
@@ -106,7 +106,6 @@ ChatConnection::~ChatConnection() {
 
 void ChatConnection::start(std::chrono::milliseconds loginDeadline) {
     known_ = connections_.insert(connections_.end(), weak_from_this());
-    yetToLogIn_ = true;
     deadline_.expires_after(loginDeadline);
     deadline_.async_wait([connection = weak_from_this()](error_code error) {
         const std::shared_ptr<ChatConnection> self = connection.lock();
@@ -122,6 +121,7 @@ void ChatConnection::start(std::chrono::milliseconds loginDeadline) {
 // still parses; what is being written stays. The frames wait in the server's memory budget, where a crowd's
 // backlogs give way to others as any of its memory does.
 void ChatConnection::send(const std::string& frame) {
+    frames_.countSent();
     if (!socket_.is_open() || !held_) return;
     const std::size_t unwritten = writing_.size() - written_;
     const std::optional<std::size_t> waiting =
@@ -136,8 +136,7 @@ void ChatConnection::send(const std::string& frame) {
 }
 
 void ChatConnection::close() {
-    yetToLogIn_ = false;
-    place_->stand(Standing::kHeld);
+    become(State::kClosing);
     error_code ignored;
     socket_.close(ignored);
     // What it held is free at once; a write under way keeps its bytes until it has been told.
@@ -151,17 +150,21 @@ void ChatConnection::takeTurn(std::function<void()> work, std::function<void()> 
     turn_.expires_at(std::chrono::steady_clock::time_point::max());
     turn_.async_wait([self = shared_from_this()](error_code) {});
     turns_.game.post(client, [work = std::move(work), then = std::move(then), connection = weak_from_this(),
-                              handback = turns_.handback]() mutable {
+                              handback = turns_.handback, client = client]() mutable {
         try {
             work();
         } catch (...) {
             failedFrames().writeCaught("a chat frame failed");
             then = nullptr;
         }
-        handback->post([connection, then = std::move(then)] {
+        handback->post(client, [connection, then = std::move(then)] {
             if (const auto self = connection.lock()) self->onTurnDone(then);
         });
     });
+}
+
+void ChatConnection::spread(std::function<bool()> slice, Rest rest) {
+    frames_.offer(client, std::move(slice), rest == Rest::kBeforeLater ? FairFrames::kFirst : FairFrames::kLast);
 }
 
 void ChatConnection::takeFrame() {
@@ -172,7 +175,7 @@ void ChatConnection::takeFrame() {
     taken_ += length;
     onFrame(rest.substr(kLengthBytes, length - kLengthBytes));
     if (!isInTurn_) {
-        if (const std::optional<Standing> from = std::exchange(placeWentMeanwhile_, std::nullopt)) onPlaceGone(*from);
+        if (const std::optional<State> from = std::exchange(placeWentMeanwhile_, std::nullopt)) onPlaceGone(*from);
     }
     offerFrame();
 }
@@ -223,7 +226,10 @@ void ChatConnection::offerFrame() {
             if (playerId.empty() && length > kLargestLoginFrame) return close();
             if (rest.size() >= length) {
                 isOffered_ = true;
-                return frames_.offer(shared_from_this());
+                return frames_.offer(client, [self = shared_from_this()] {
+                    self->takeFrame();
+                    return false;
+                });
             }
         }
         received_.erase(0, std::exchange(taken_, 0));
@@ -256,7 +262,7 @@ void ChatConnection::onTurnDone(const std::function<void()>& then) {
         }
     }
     afterFrame();
-    if (const std::optional<Standing> from = std::exchange(placeWentMeanwhile_, std::nullopt)) onPlaceGone(*from);
+    if (const std::optional<State> from = std::exchange(placeWentMeanwhile_, std::nullopt)) onPlaceGone(*from);
     offerFrame();
 }
 
@@ -265,23 +271,27 @@ void ChatConnection::onTurnDone(const std::function<void()>& then) {
 void ChatConnection::afterFrame() {
     if (!playerId.empty() && socket_.is_open()) {
         deadline_.cancel();
-        yetToLogIn_ = false;
-        place_->stand(Standing::kLoggedIn);
+        become(State::kLoggedIn);
     }
 }
 
-/// Told on its thread that its place among the open files has gone to a newcomer, from that standing; once the
+void ChatConnection::become(State state) {
+    state_ = state;
+    place_->setState(state);
+    if (held_) budget_.setState(*held_, state);
+}
+
+/// Told on its thread that its place among the open files has gone to a newcomer, from that state; once the
 /// frame that has come and waits for its turn, or for the game, is done, if one does. Unless it has logged in since
 /// it gave way as one yet to log in: a player who has just come is not cut off for one who has been quiet, as the
 /// game would not connect again by itself, so its file counts again.
-void ChatConnection::onPlaceGone(Standing from) {
+void ChatConnection::onPlaceGone(State from) {
     if (isInTurn_ || isOffered_) {
         placeWentMeanwhile_ = from;
         return;
     }
-    if (from != Standing::kUnfinished || yetToLogIn_ || !socket_.is_open()) return close();
-    place_->takeBack();
-    place_->stand(Standing::kLoggedIn);
+    if (from != State::kYetToLogIn || state_ != State::kLoggedIn || !socket_.is_open()) return close();
+    place_->takeBack(state_);
 }
 
 /// Goes on with what is being written, or else with the next frames that wait; empty once all is written.

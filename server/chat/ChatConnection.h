@@ -40,7 +40,7 @@ bool hasUnread(int descriptor);
 /// its frame while that waits for the game.
 class ChatConnection final : public Peer, public std::enable_shared_from_this<ChatConnection> {
 public:
-    using Standing = OpenFiles::Standing;
+    using State = ConnectionState;
 
     /// Tells the connection on the chat's thread what it has given up for another's room; its frames that gave way are
     /// gone already. The connection is made once the budget has taken it, and put in `told` then, on that thread.
@@ -70,21 +70,23 @@ public:
     void send(const std::string& frame) override;
     void close() override;
     void takeTurn(std::function<void()> work, std::function<void()> then) override;
-
-    /// In its turn of the room: hands the room the frame offered.
-    void takeFrame();
+    void spread(std::function<bool()> slice, Rest rest) override;
 
     /// Nothing has come in that is not answered, and all that was written has reached the peer.
     bool isQuiet();
 
 private:
+    /// In its turn of the room: hands the room the frame offered.
+    void takeFrame();
     bool readSome();
     void awaitFrames();
     void offerFrame();
     void onFrame(std::string_view payload);
     void onTurnDone(const std::function<void()>& then);
     void afterFrame();
-    void onPlaceGone(Standing from);
+    /// The one place where the connection's state changes: its place among the open files and its memory are told.
+    void become(State state);
+    void onPlaceGone(State from);
     void writeWaiting();
     void watchTaking();
 
@@ -93,8 +95,8 @@ private:
     MemoryBudget& budget_;
     /// The connection as the budget knows it, while it is open.
     std::optional<MemoryBudget::Connection> held_;
-    /// Counts among its address's connections that have yet to log in.
-    bool yetToLogIn_ = false;
+    /// Yet to log in, it counts among its address's connections that have not.
+    State state_ = State::kYetToLogIn;
     Room& room_;
     const Turns& turns_;
     FairFrames& frames_;
@@ -118,8 +120,8 @@ private:
     /// Waits while a frame has its turn of the game, and keeps the connection meanwhile.
     boost::asio::steady_timer turn_;
     bool isInTurn_ = false;
-    /// Its place went to a newcomer, from that standing, while its frame, which may be its login, waited for its turn.
-    std::optional<Standing> placeWentMeanwhile_;
+    /// Its place went to a newcomer, from that state, while its frame, which may be its login, waited for its turn.
+    std::optional<State> placeWentMeanwhile_;
 };
 
 }  // namespace chat

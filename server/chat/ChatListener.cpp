@@ -48,7 +48,7 @@ ChatListener::ChatListener(Game& game, GameTurns& turns, const std::string& addr
       openFiles_(openFiles),
       budget_(budget),
       room_(game, fineClock(clock)),
-      turns_{turns, std::make_shared<Handback>(io_)},
+      turns_{turns, std::make_shared<Handback>(io_, frames_)},
       acceptor_(io_) {
     if (const error_code error = listenOn(acceptor_, address, port, tcp::socket::max_listen_connections))
         throw boost::system::system_error(error);
@@ -127,7 +127,7 @@ void ChatListener::take(tcp::socket socket) {
 }
 
 bool ChatListener::isQuiet() {
-    return !hasUnread(acceptor_.native_handle()) &&
+    return frames_.isIdle() && !hasUnread(acceptor_.native_handle()) &&
            std::ranges::all_of(connections_, [](const std::weak_ptr<ChatConnection>& known) {
                const std::shared_ptr<ChatConnection> connection = known.lock();
                return !connection || connection->isQuiet();

@@ -2,38 +2,48 @@
 
 #include <boost/asio/io_context.hpp>
 #include <cstdint>
-#include <deque>
-#include <map>
-#include <memory>
-#include <string>
+#include <functional>
 
-#include "admission/FairOrder.h"
+#include "admission/FairQueue.h"
 
 namespace server::chat {
 
-class ChatConnection;
-
-/// The connections that have a whole frame for the room, which take their turns one frame at a time by network and
-/// address, so that the chat's own time goes by network as the game's does: a crowd of a thousand connections of one
-/// network that send all they can holds up a player of another by about one frame, not a frame of each of them. A
-/// connection offers one frame at a time, and is not read meanwhile. For the chat's thread alone.
+/// The room's work, on the chat's thread, in turns by network and address: a connection's whole frame, what the game
+/// found for one, and the slices of a frame for many. So the chat's own time goes by network as the game's does. Each
+/// turn is charged by the frames that it sends, so that a post costs its sender's network by its hearers and a refusal
+/// by one: a crowd of a thousand connections of one network that post to the room holds up a player of another by
+/// about one slice, not a post of each of them. A connection offers one frame at a time, and is not read meanwhile.
+/// For the chat's thread alone.
 class FairFrames {
 public:
+    /// Done in its client's turn: true if some of it is left, which then waits for a turn of the client's again.
+    using Work = std::function<bool()>;
+    /// Whether what is left of a work goes before the client's later work or after it.
+    enum Left : bool { kFirst, kLast };
+
     explicit FairFrames(boost::asio::io_context& loop, std::uint64_t& events) : loop_(loop), events_(events) {}
 
-    void offer(std::shared_ptr<ChatConnection> connection);
+    void offer(const Holder& client, Work work, Left left = kFirst);
+    /// A frame handed to a peer, which the turn under way is charged.
+    void countSent() { ++sent_; }
+    /// Nothing waits for its turn.
+    bool isIdle() const { return waiting_.empty(); }
 
 private:
-    /// A few frames, then the loop's other handlers: the reads, the writes and the accepts.
+    /// About a slice's worth of frames, then the loop's other handlers: the reads, the writes and the accepts.
     void takeSome();
 
     boost::asio::io_context& loop_;
     std::uint64_t& events_;
-    FairOrder order_ = FairOrder::forgetting();
-    /// Of each address, its connections that have offered a frame, in the order they came; each one keeps its
-    /// connection until its turn.
-    std::map<std::string, std::deque<std::shared_ptr<ChatConnection>>> waiting_;
+    struct Waiting {
+        Work work;
+        Left left;
+    };
+
+    FairQueue<Waiting> waiting_{FairOrder::forgetting()};
     bool isTaking_ = false;
+    /// Frames handed to peers so far.
+    std::uint64_t sent_ = 0;
 };
 
 }  // namespace server::chat

@@ -2,11 +2,19 @@
 
 #include <boost/asio/post.hpp>
 
+#include "chat/FairFrames.h"
+
 namespace server::chat {
 
-void Handback::post(std::function<void()> then) {
+void Handback::post(const Holder& client, std::function<void()> then) {
     const std::lock_guard lock(lock_);
-    if (loop_) boost::asio::post(*loop_, std::move(then));
+    if (!loop_) return;
+    boost::asio::post(*loop_, [&frames = frames_, client, then = std::move(then)]() mutable {
+        frames.offer(client, [then = std::move(then)] {
+            then();
+            return false;
+        });
+    });
 }
 
 void Handback::close() {

@@ -71,6 +71,20 @@ struct Room::Post {
     std::string text, target;
 };
 
+/// A frame on its way to many, a slice at a time. Those it goes to are looked up as each slice goes, so that one who
+/// has left meanwhile is passed over.
+struct Room::Spread {
+    std::string frame;
+    /// Who does not hear it: its sender, who has heard it already, or the newcomer whom it tells of.
+    std::string except;
+    /// Everyone present, in the order of their ids, from after the last one sent it; else those named.
+    bool isToEveryone = false;
+    std::vector<std::string> ids;
+    /// Of those named, the next; of everyone, the last one passed.
+    std::size_t next = 0;
+    std::optional<std::string> last;
+};
+
 /// What the game finds for a message in its sender's turn.
 struct Room::Heard {
     /// The game's refusal, if it refuses it.
@@ -122,7 +136,11 @@ void Room::enter(Peer& peer, const std::string& id, const std::optional<std::str
     const FineTime now = clock_();
     if (comings_.take(id, now) <= FineTime::zero() && roomComings_.take(kWholeRoom, now) <= FineTime::zero() &&
         noticeFrames_.take(kWholeRoom, now, present_.size()) <= FineTime::zero())
-        announce(*nickname + " 进入了聊天室");
+        spread(peer,
+               {.frame = messageFrame(Player(), nullptr, kSystem, *nickname + " 进入了聊天室"),
+                .except = id,
+                .isToEveryone = true},
+               Rest::kAfterLater);
     peer.playerId = id;
     present_[id] = &peer;
     presentIds_ = nullptr;
@@ -163,10 +181,43 @@ void Room::deliver(Peer& peer, const Post& post, const Heard& heard) {
     std::optional<std::string_view> refusal = heard.refusal;
     // The hearer may have gone while the game looked up the sender.
     if (!refusal && post.channel == kWhisper && !present_.contains(post.target)) refusal = "对方不在聊天室";
-    if (!refusal) {
-        for (Peer* hearer : hearersOf(peer.playerId, post, heard)) hearer->send(heard.frame);
+    if (refusal) return peer.send(resultFrame(refusal));
+    // The sender hears it first, as the game shows its own message only when it comes back, and then the answer; the
+    // others as their slices go.
+    if (const auto sender = present_.find(peer.playerId); sender != present_.end()) sender->second->send(heard.frame);
+    peer.send(resultFrame(std::nullopt));
+    Spread rest{.frame = heard.frame, .except = peer.playerId, .isToEveryone = post.channel == kWorld};
+    // Clan posts are heard by those present whom the game found in the sender's clan.
+    if (post.channel == kWhisper) rest.ids = {post.target};
+    if (post.channel == kClan) rest.ids = heard.clanmates;
+    spread(peer, std::move(rest), Rest::kBeforeLater);
+}
+
+void Room::spread(Peer& peer, Spread spread, Rest rest) {
+    if (!spreadSome(spread)) return;
+    peer.spread([this, left = std::make_shared<Spread>(std::move(spread))] { return spreadSome(*left); }, rest);
+}
+
+bool Room::spreadSome(Spread& spread) {
+    std::size_t sent = 0;
+    const auto send = [&](Peer& hearer) {
+        hearer.send(spread.frame);
+        ++sent;
+    };
+    if (spread.isToEveryone) {
+        auto hearer = spread.last ? present_.upper_bound(*spread.last) : present_.begin();
+        for (; hearer != present_.end() && sent < kFramesInASlice; ++hearer) {
+            spread.last = hearer->first;
+            if (hearer->first != spread.except) send(*hearer->second);
+        }
+        return hearer != present_.end();
     }
-    peer.send(resultFrame(refusal));
+    for (; spread.next < spread.ids.size() && sent < kFramesInASlice; ++spread.next) {
+        const std::string& id = spread.ids[spread.next];
+        const auto hearer = present_.find(id);
+        if (hearer != present_.end() && id != spread.except) send(*hearer->second);
+    }
+    return spread.next < spread.ids.size();
 }
 
 // In the order that players have always met them in.
@@ -184,24 +235,6 @@ std::optional<std::string> Room::refusalOf(const Peer& peer, const Post& post) {
     if (post.channel == kWorld)
         return keepWorldWait(peer.playerId, std::chrono::floor<std::chrono::seconds>(clock_()).count());
     return std::nullopt;
-}
-
-// The sender is always among them: the game shows its own message only when it comes back.
-std::vector<Peer*> Room::hearersOf(const std::string& senderId, const Post& post, const Heard& heard) const {
-    std::vector<Peer*> hearers;
-    const auto add = [&](const std::string& id) {
-        const auto hearer = present_.find(id);
-        if (hearer != present_.end() && std::ranges::find(hearers, hearer->second) == hearers.end())
-            hearers.push_back(hearer->second);
-    };
-    if (post.channel == kWorld) {
-        for (const auto& [id, peer] : present_) hearers.push_back(peer);
-    } else if (post.channel == kWhisper) {
-        for (const std::string& id : {senderId, post.target}) add(id);
-    } else {
-        for (const std::string& id : heard.clanmates) add(id);
-    }
-    return hearers;
 }
 
 std::shared_ptr<const std::vector<std::string>> Room::presentIds() {
@@ -253,11 +286,6 @@ FineTime Pace::take(const std::string& id, FineTime now, std::size_t turns) {
     const FineTime early = due - now - interval_ * (burst_ - taken);
     if (early <= FineTime::zero()) due += interval_ * taken;
     return early;
-}
-
-void Room::announce(const std::string& text) const {
-    const std::string frame = messageFrame(Player(), nullptr, kSystem, text);
-    for (const auto& [id, peer] : present_) peer->send(frame);
 }
 
 }  // namespace server::chat

@@ -19,6 +19,14 @@ namespace chat {
 
 class FrameReader;
 
+/// What a frame for many goes to in one turn of its sender at most, before the others' turns: a whisper or a login of
+/// another network waits for about this many frames, not for a whole post to the room.
+inline constexpr std::size_t kFramesInASlice = 64;
+
+/// Where the rest of a frame for many waits: before its sender's later frames, as a message's must, so that each
+/// hearer hears his messages in order; or after them, as the notice of his coming, which need not hold him up.
+enum class Rest { kBeforeLater, kAfterLater };
+
 /// One connection, as the room sees it. No call comes back into the room before it has returned.
 class Peer {
 public:
@@ -28,6 +36,10 @@ public:
     /// `then` on the room's thread, unless the peer has closed meanwhile or the work failed. The peer hands the room
     /// none of its next frames until then, so that a connection has one frame at a time waiting for the game.
     virtual void takeTurn(std::function<void()> work, std::function<void()> then) = 0;
+    /// Runs `slice` on the room's thread in the peer's next turn of the room, and again in a turn after while it
+    /// returns true, as `rest` says; each turn is charged by the frames that it sends, so that what goes to many costs
+    /// its sender's network by its hearers. It may outlive the peer.
+    virtual void spread(std::function<bool()> slice, Rest rest) = 0;
 
     /// Where it connects from.
     std::string address;
@@ -73,6 +85,7 @@ public:
 private:
     struct Post;
     struct Heard;
+    struct Spread;
 
     void logIn(Peer& peer, FrameReader& fields);
     /// Once the game has told whether the player may log in from there, and his name if he may.
@@ -83,16 +96,16 @@ private:
     /// Why the message may not go, if the room alone can tell: before the game's turn and without its hearers, so that
     /// a flood of what is refused costs little. What it lets through has taken the sender's pace or his world wait.
     std::optional<std::string> refusalOf(const Peer& peer, const Post& post);
-    /// Those present who hear it; the sender is one of them. Clan posts are heard by those present whom the game found
-    /// in the sender's clan.
-    std::vector<Peer*> hearersOf(const std::string& senderId, const Post& post, const Heard& heard) const;
+    /// Sends the frame to the next slice of those it goes to; true if some are left.
+    bool spreadSome(Spread& spread);
+    /// Sends the frame a slice at a time in the peer's turns, the first at once.
+    void spread(Peer& peer, Spread spread, Rest rest);
     /// The ids of those present, for the game to find a clan's among them; kept until someone comes or goes.
     std::shared_ptr<const std::vector<std::string>> presentIds();
     /// Why the sender may not post to the world yet, if he may not; else his post counts from now.
     std::optional<std::string> keepWorldWait(const std::string& id, Seconds now);
     /// Why the sender may not whisper or post to his clan yet, if he may not.
     std::optional<std::string> keepPace(const std::string& id);
-    void announce(const std::string& text) const;
 
     Game& game_;
     std::map<std::string, Peer*> present_;

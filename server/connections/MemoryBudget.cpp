@@ -1,12 +1,42 @@
 #include "connections/MemoryBudget.h"
 
+#include <array>
 #include <ranges>
 
 namespace server {
 namespace {
 
-/// Where each piece that may give way stands in a holder's line.
-enum Kind : unsigned { kAwaitingKind, kReceivingKind, kFramesKind, kAnsweringKind, kChatKind };
+using State = ConnectionState;
+using Loss = MemoryBudget::Loss;
+
+/// Where each piece that may give way stands in a holder's line, the lowest first.
+enum Kind : unsigned { kAwaitingKind, kBodyKind, kLingeringKind, kFramesKind, kAnsweringKind, kQueuedKind, kChatKind };
+
+/// What a connection gives up by its state, and where it stands in its holder's line to do so; without a kind, it
+/// gives nothing. A chat connection whose frames wait gives up its oldest frame first, as a frame.
+struct Giving {
+    State state;
+    std::optional<Kind> kind;
+    Loss loss = Loss::kConnection;
+};
+constexpr std::array<Giving, kConnectionStates> kOrder = {{
+    {State::kReadingHeader, kAwaitingKind},
+    {State::kReadingBody, kBodyKind, Loss::kRequest},
+    {State::kAwaitingGame, kQueuedKind, Loss::kRequest},
+    {State::kWithGame, std::nullopt},
+    {State::kAnswering, kAnsweringKind, Loss::kAnswer},
+    {State::kIdle, kAwaitingKind},
+    {State::kLingering, kLingeringKind},
+    {State::kYetToLogIn, kChatKind},
+    {State::kLoggedIn, kChatKind},
+    {State::kClosing, std::nullopt},
+}};
+
+static_assert(isByState(kOrder));
+
+const Giving& givingOf(State state) { return kOrder[static_cast<std::size_t>(state)]; }
+
+bool isChat(State state) { return state == State::kYetToLogIn || state == State::kLoggedIn; }
 
 std::size_t costOf(const std::string& frame) { return frame.capacity() + MemoryBudget::kFrameCost; }
 
@@ -16,15 +46,15 @@ constexpr int kChatGrain = 12;
 }  // namespace
 
 std::optional<MemoryBudget::Connection> MemoryBudget::open(const ClientKey& client, Lose lose) {
-    return open(client, std::move(lose), kConnectionCost, Standing::kAwaitingRequest);
+    return open(client, std::move(lose), kConnectionCost, State::kReadingHeader);
 }
 
 std::optional<MemoryBudget::Connection> MemoryBudget::openChat(const ClientKey& client, Lose lose) {
-    return open(client, std::move(lose), kChatConnectionCost, Standing::kChatting);
+    return open(client, std::move(lose), kChatConnectionCost, State::kYetToLogIn);
 }
 
 std::optional<MemoryBudget::Connection> MemoryBudget::open(const ClientKey& client, Lose lose, std::size_t cost,
-                                                           Standing standing) {
+                                                           State state) {
     Losers losers(lock_, losersTold_);
     const std::lock_guard lock(lock_);
     const Shares::Entry holder = book_.enter(client);
@@ -39,7 +69,7 @@ std::optional<MemoryBudget::Connection> MemoryBudget::open(const ClientKey& clie
     record.lose = std::move(lose);
     record.cost = cost;
     book_.take(holder, cost);
-    setStanding(record, standing);
+    setState(record, state);
     return opened;
 }
 
@@ -71,17 +101,27 @@ bool MemoryBudget::holdRequest(Connection connection, std::size_t bytes) {
     Losers losers(lock_, losersTold_);
     const std::lock_guard lock(lock_);
     Record* record = find(connection);
-    return record && (!record->bodyGone || bytes <= record->request) &&
+    return record && (!record->requestGone || bytes <= record->request) &&
            resize(*record, &Holding::request, bytes, losers);
 }
 
-bool MemoryBudget::stand(Connection connection, Standing standing) {
+bool MemoryBudget::setState(Connection connection, State state) {
+    const std::lock_guard lock(lock_);
+    return changeState(find(connection), state);
+}
+
+bool MemoryBudget::moveState(Connection connection, State from, State to) {
     const std::lock_guard lock(lock_);
     Record* record = find(connection);
+    return record && record->state == from && changeState(record, to);
+}
+
+bool MemoryBudget::changeState(Record* record, State state) {
     if (!record) return false;
-    if (standing == Standing::kWithGame && record->bodyGone) return false;
-    if (standing == Standing::kAwaitingRequest) record->bodyGone = false;
-    setStanding(*record, standing);
+    if (state == State::kWithGame && record->requestGone) return false;
+    // A request that gave way is done with once the connection reads another.
+    if (state == State::kReadingHeader || state == State::kIdle) record->requestGone = false;
+    setState(*record, state);
     return true;
 }
 
@@ -98,7 +138,6 @@ void MemoryBudget::holdAnswer(Connection connection, std::size_t bytes) {
     makeRoom(record->holder, bytes, false, losers);
     book_.take(record->holder, bytes);
     record->answer = bytes;
-    record->standing = Standing::kAnswering;
     record->since = clock_++;
     index(*record);
 }
@@ -109,7 +148,6 @@ void MemoryBudget::giveBackAnswer(Connection connection) {
     if (!record) return;
     giveBack(*record, record->answer);
     record->answer = 0;
-    setStanding(*record, Standing::kEnding);
 }
 
 std::optional<std::size_t> MemoryBudget::queueFrame(Connection connection, std::string frame, std::size_t keep) {
@@ -195,14 +233,7 @@ bool MemoryBudget::makeRoom(const Shares::Entry& holder, std::size_t amount, boo
     std::vector<Given> given;
     const auto giveOne = [&](const Shares::Giver& giver) {
         const Record& record = records_.at(giver.piece);
-        switch (record.standing) {
-            case Standing::kAwaitingRequest: giveWay(giver.piece, Loss::kConnection, given); break;
-            case Standing::kReceivingBody: giveWay(giver.piece, Loss::kBody, given); break;
-            case Standing::kChatting:
-                giveWay(giver.piece, record.frames.empty() ? Loss::kConnection : Loss::kFrame, given);
-                break;
-            default: giveWay(giver.piece, Loss::kAnswer, given); break;
-        }
+        giveWay(giver.piece, record.frames.empty() ? givingOf(record.state).loss : Loss::kFrame, given);
     };
     const bool fits = refusable ? book_.makeRoom(holder, amount, giveOne) : book_.forceRoom(holder, amount, giveOne);
     if (!fits && refusable) {
@@ -224,10 +255,10 @@ void MemoryBudget::giveWay(Connection connection, Loss loss, std::vector<Given>&
     Record& record = records_.at(connection);
     given.push_back({connection, loss, record, {}});
     unindex(record);
-    if (loss == Loss::kBody) {
+    if (loss == Loss::kRequest) {
         giveBack(record, record.request);
         record.request = 0;
-        record.bodyGone = true;
+        record.requestGone = true;
     } else if (loss == Loss::kFrame) {
         given.back().frame = dropOldestFrame(record);
         index(record);
@@ -253,15 +284,15 @@ bool MemoryBudget::resize(Record& record, std::size_t Holding::*part, std::size_
         giveBack(record, held - bytes);
         held = bytes;
     } else {
-        // A connection that is ending takes only room that is free: it never makes others give way.
-        if (record.standing == Standing::kEnding ? !book_.fits(bytes - held)
-                                                 : !makeRoom(record.holder, bytes - held, true, losers))
+        // A lingering connection takes only room that is free: it never makes others give way for what it drops.
+        if (record.state == State::kLingering ? !book_.fits(bytes - held)
+                                              : !makeRoom(record.holder, bytes - held, true, losers))
             return false;
         book_.take(record.holder, bytes - held);
         held = bytes;
     }
     // A chat connection's place in its holder's line goes by what it holds.
-    if (record.standing == Standing::kChatting) index(record);
+    if (isChat(record.state)) index(record);
     return true;
 }
 
@@ -275,29 +306,26 @@ std::string MemoryBudget::dropOldestFrame(Record& record) {
     return oldest;
 }
 
-void MemoryBudget::setStanding(Record& record, Standing standing) {
-    unindex(record);
-    record.standing = standing;
-    record.since = clock_++;
+void MemoryBudget::setState(Record& record, State state) {
+    const bool keepsTurn = state != record.state && givingOf(state).kind == givingOf(record.state).kind;
+    record.state = state;
+    if (!keepsTurn) record.since = clock_++;
     index(record);
 }
 
 void MemoryBudget::index(Record& record) {
     std::optional<Shares::Order> wanted;
-    switch (record.gone ? Standing::kEnding : record.standing) {
-        case Standing::kAwaitingRequest: wanted = {kAwaitingKind, record.since}; break;
-        case Standing::kReceivingBody:
-            if (!record.bodyGone) wanted = {kReceivingKind, record.since};
-            break;
-        case Standing::kAnswering: wanted = {kAnsweringKind, record.since}; break;
+    const Giving& giving = givingOf(record.state);
+    if (record.gone || !giving.kind || (giving.loss == Loss::kRequest && record.requestGone)) {
+        // It gives nothing.
+    } else if (!record.frames.empty()) {
         // The largest backlog first, and of the connections the one that holds the most: to a few KB, so that a chat
         // connection moves in its line once in a dozen frames rather than with each.
-        case Standing::kChatting:
-            wanted = record.frames.empty() ? Shares::Order{kChatKind, ~std::uint64_t{record.held() >> kChatGrain}}
-                                           : Shares::Order{kFramesKind, ~std::uint64_t{record.waiting >> kChatGrain}};
-            break;
-        case Standing::kWithGame:
-        case Standing::kEnding: break;
+        wanted = {kFramesKind, ~std::uint64_t{record.waiting >> kChatGrain}};
+    } else if (*giving.kind == kChatKind) {
+        wanted = {kChatKind, ~std::uint64_t{record.held() >> kChatGrain}};
+    } else {
+        wanted = {*giving.kind, record.since};
     }
     if (wanted == record.offered) return;
     wanted ? book_.offer(record.holder, record.id, *wanted) : book_.withdraw(record.holder, record.id);

@@ -5,16 +5,17 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <map>
 #include <mutex>
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "admission/ClientKey.h"
 #include "admission/Shares.h"
+#include "connections/ConnectionState.h"
 #include "connections/GivingWay.h"
 
 namespace server {
@@ -26,38 +27,42 @@ namespace server {
 /// answers and never reads them, or reads its chat slowly while others post to it, would otherwise hold as much as it
 /// likes until the deadlines.
 ///
-/// All of it is one book of shares (core/Shares.h), counted for the connection's client: while there is room, anyone
-/// takes it; when it is full, the network that holds the most gives way to a newcomer whose network holds less, and
-/// within a network the address that holds the most. The giver gives up, one at a time:
-///  1. its connection that has waited the longest for a whole request, which is closed: it has asked for nothing yet,
-///     so nothing is lost but a header that a client sends again, and a header comes within moments of the
-///     connection, so the one that has waited the longest is the likeliest to be stalled;
+/// All of it is one book of shares (admission/Shares.h), counted for the connection's client: while there is room,
+/// anyone takes it; when it is full, the network that holds the most gives way to a newcomer whose network holds less,
+/// and within a network the address that holds the most. The giver gives up, one at a time, by its connections' states
+/// (the table in MemoryBudget.cpp):
+///  1. its connection that has waited the longest for a whole request, or idle the longest between requests, which is
+///     closed: it has asked for nothing yet, so nothing is lost but a header that a client sends again, and a header
+///     comes within moments of the connection, so the one that has waited the longest is the likeliest to be stalled;
 ///  2. else its body that has been arriving the longest, which gets 503: its request has not been run, and the
 ///     client is told to try again; a form of the game arrives within moments of its header, too;
-///  3. else the oldest frame that waits in its largest chat backlog: the peer loses a message, whole, so that what it
+///  3. else its connection lingering the longest after its last answer, which is closed: what it reads is dropped;
+///  4. else the oldest frame that waits in its largest chat backlog: the peer loses a message, whole, so that what it
 ///     reads still parses, and keeps its connection, which the game would not open again by itself;
-///  4. else its answer that has gone unread the longest, and its connection is closed: the game has done what it asked,
+///  5. else its answer that has gone unread the longest, and its connection is closed: the game has done what it asked,
 ///     so this goes late, but a player reads an answer as it comes, so such an answer is a crowd's;
-///  5. else its chat connection that holds the most, which is closed: one whose backlog is all being written, or that
+///  6. else its request that has waited the longest for the game's turn, which is answered busy, in its own reply form,
+///     and closed, and does not run, as it does when its open file gives way;
+///  7. else its chat connection that holds the most, which is closed: one whose backlog is all being written, or that
 ///     holds nothing but itself and its read buffer.
-/// A request that the game has taken, and a connection ending after its last answer, give nothing. Nothing gives way
-/// for what would still not fit: then the newcomer is refused, a new connection closed at once, a header or a body
-/// with 503, a read buffer with its chat connection. An answer and a chat frame are never refused, since the game has
-/// done what was asked: past the budget they make room by the same rule, and where it names no giver, the pieces of
-/// their own address go first, then those of the largest network, never a smaller one's before a larger one's.
+/// A request that the game runs gives nothing. A lingering connection takes only room that is free: nobody gives way
+/// for what it reads and drops. Nothing gives way for what would still not fit: then the newcomer is refused, a new
+/// connection closed at once, a header or a body with 503, a read buffer with its chat connection. An answer and a chat
+/// frame are never refused, since the game has done what was asked: past the budget they make room by the same rule,
+/// and where it names no giver, the pieces of their own address go first, then those of the largest network, never a
+/// smaller one's before a larger one's.
 ///
 /// Shared by the threads of both fronts; a connection calls it on its own strand or thread, and is told that it gave
 /// way as connections/GivingWay.h says: by what it handed in as it opened, on the thread that made the room, outside
 /// the lock, never once close() has returned for it.
 class MemoryBudget {
 public:
-    /// What a connection gives up for another's room; its room is given back already when it is told. A chat frame
-    /// that gave way is gone from its backlog, so its connection need do nothing.
-    enum class Loss { kConnection, kBody, kAnswer, kFrame };
+    /// What a connection gives up for another's room; its room is given back already when it is told. Its request is
+    /// not run: a body that has not come whole gets 503, a request that waits for the game is answered busy. A chat
+    /// frame that gave way is gone from its backlog, so its connection need do nothing.
+    enum class Loss { kConnection, kRequest, kAnswer, kFrame };
     /// Tells the connection, on any thread; it only posts to the connection's own executor.
     using Lose = Telling<Loss>::Tell;
-    /// What the connection is doing, which says what of it may give way. A chat connection stands to chat throughout.
-    enum class Standing { kAwaitingRequest, kReceivingBody, kWithGame, kAnswering, kEnding, kChatting };
     using Connection = std::uint64_t;
 
     /// What an open connection holds besides its buffers and its request: its socket, parser, timers, strand and its
@@ -72,9 +77,9 @@ public:
 
     explicit MemoryBudget(std::size_t limit) : book_(limit) {}
 
-    /// Room for an HTTP connection as it opens, standing to await a request; nothing if it does not fit.
+    /// Room for an HTTP connection as it opens, reading its first header; nothing if it does not fit.
     std::optional<Connection> open(const ClientKey& client, Lose lose);
-    /// The same for a chat connection, which stands to chat.
+    /// The same for a chat connection, yet to log in.
     std::optional<Connection> openChat(const ClientKey& client, Lose lose);
     /// Gives back all that it holds. Once it has returned, the connection is told nothing more: it waits for what is
     /// on its way to it, on other threads.
@@ -83,16 +88,18 @@ public:
     /// What the connection's buffers hold now: more is refused if it does not fit, and then nothing changes. False,
     /// too, once the connection has given way.
     bool holdBuffers(Connection connection, std::size_t bytes);
-    /// What its request holds now, header and body together, with the same answers; false as well once its body
-    /// has given way, until it awaits another request.
+    /// What its request holds now, header and body together, with the same answers; false as well once its request
+    /// has given way, until it reads another.
     bool holdRequest(Connection connection, std::size_t bytes);
-    /// False once the connection has given way, or to be handed to the game once its body has.
-    bool stand(Connection connection, Standing standing);
-    /// Holds the answer in place of the request, never refused, until it is given back; the connection stands to
-    /// answer.
+    /// What the connection does from now on. Come to a rank of the order from another, or to the same state again, it
+    /// stands at the end of its line; from one state to another of the same rank, it keeps its turn. False once the
+    /// connection has given way, or, to be with the game, once its request has.
+    bool setState(Connection connection, ConnectionState state);
+    /// The same, only if it is in `from` still: false else, and then a request that was to run now must not.
+    bool moveState(Connection connection, ConnectionState from, ConnectionState to);
+    /// Holds the answer in place of the request, never refused, until it is given back; its turn among the answers is
+    /// from now.
     void holdAnswer(Connection connection, std::size_t bytes);
-    /// The connection then stands to end unless it awaits another request; while it ends, its buffers take only room
-    /// that is free, and nobody gives way for them.
     void giveBackAnswer(Connection connection);
 
     /// A chat frame for the connection's peer waits here, behind those before it, until the connection takes it to
@@ -124,10 +131,10 @@ private:
         /// What a chat connection's frames that wait hold, in all and of their bytes alone, and the frames that it
         /// writes.
         std::size_t waiting = 0, queued = 0, writing = 0;
-        Standing standing = Standing::kAwaitingRequest;
-        /// When it took its standing, which orders the pieces of a holder.
+        ConnectionState state = ConnectionState::kClosing;
+        /// When it took its turn in its line, which orders the pieces of a holder.
         std::uint64_t since = 0;
-        bool gone = false, bodyGone = false;
+        bool gone = false, requestGone = false;
 
         std::size_t held() const { return cost + buffers + request + answer + waiting + writing; }
     };
@@ -153,7 +160,7 @@ private:
     /// The connections that gave way in one call, told as it ends.
     using Losers = Telling<Loss>;
 
-    std::optional<Connection> open(const ClientKey& client, Lose lose, std::size_t cost, Standing standing);
+    std::optional<Connection> open(const ClientKey& client, Lose lose, std::size_t cost, ConnectionState state);
     Record* find(Connection connection);
     /// Gives way by the rule until `amount` more fits for the holder; if it may be refused, puts back what gave way
     /// when it still would not fit, and else goes on past the rule (Shares::forceRoom). Whether it fits.
@@ -167,7 +174,10 @@ private:
     std::optional<std::size_t> queue(Record& record, std::string frame, std::size_t keep, Losers& losers);
     /// Gives back what the oldest frame that waits holds, and hands it over.
     std::string dropOldestFrame(Record& record);
-    void setStanding(Record& record, Standing standing);
+    /// Under the lock: false, with nothing changed, if the record has gone, or its request has and it is to be with the
+    /// game.
+    bool changeState(Record* record, ConnectionState state);
+    void setState(Record& record, ConnectionState state);
     /// Offers what of the record may give way, where it stands in its holder's line, or withdraws it.
     void index(Record& record);
     void unindex(Record& record);
@@ -178,7 +188,7 @@ private:
     Shares book_;
     std::size_t givenBack_ = 0;
     std::uint64_t nextConnection_ = 0, clock_ = 0;
-    std::map<Connection, Record> records_;
+    std::unordered_map<Connection, Record> records_;
     /// Signalled as a call's losers have been told.
     std::condition_variable losersTold_;
 };

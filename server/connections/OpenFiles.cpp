@@ -4,7 +4,9 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
+#include <optional>
 
 namespace server {
 
@@ -17,6 +19,36 @@ int openFileLimit() {
 namespace {
 
 std::size_t halfOf(int limit, int keptFree) { return static_cast<std::size_t>(std::max(limit - keptFree, 0)) / 2; }
+
+using State = ConnectionState;
+
+/// The order in which an address gives up its connections' places, cheapest first: where a connection stands in its
+/// address's line by its state, the lowest rank first; without a rank, it never gives way.
+struct Rank {
+    State state;
+    std::optional<unsigned> rank;
+};
+constexpr unsigned kUnfinished = 0;
+constexpr std::array<Rank, kConnectionStates> kOrder = {{
+    // It has asked for nothing yet, and what has waited the longest for a whole request is the likeliest stalled.
+    {State::kReadingHeader, kUnfinished},
+    {State::kReadingBody, kUnfinished},
+    // Last: it is answered busy, in its own reply form, and closed, without running.
+    {State::kAwaitingGame, 5},
+    {State::kWithGame, std::nullopt},
+    // The game has done what it asked; the answer unread the longest goes first.
+    {State::kAnswering, 4},
+    {State::kIdle, 2},
+    {State::kLingering, 3},
+    {State::kYetToLogIn, kUnfinished},
+    // The one quiet the longest goes first.
+    {State::kLoggedIn, 1},
+    {State::kClosing, std::nullopt},
+}};
+
+static_assert(isByState(kOrder));
+
+std::optional<unsigned> rankOf(State state) { return kOrder[static_cast<std::size_t>(state)].rank; }
 
 }  // namespace
 
@@ -36,12 +68,11 @@ std::size_t OpenFiles::used(Port port) const {
 // Whether room can be made is known before anyone gives way: each that gives way frees one place, the one asked for.
 std::shared_ptr<OpenFiles::Place> OpenFiles::admit(Port port, const ClientKey& client, GiveWay onGivingWay,
                                                    const AddressCap& cap, const AlsoAdmits& alsoAdmits) {
-    Telling<Standing> losers(lock_, placesTold_);
+    Telling<ConnectionState> losers(lock_, placesTold_);
     {
         const std::lock_guard locked(lock_);
         Half& half = this->half(port);
-        if (half.book.heldBy(client) >= cap.open ||
-            half.book.offeredBy(client, static_cast<unsigned>(Standing::kUnfinished)) >= cap.unfinished)
+        if (half.book.heldBy(client) >= cap.open || half.book.offeredBy(client, kUnfinished) >= cap.unfinished)
             return nullptr;
         if (half.book.fits(1) || half.book.giverFor(client, 1)) {
             if (alsoAdmits && !alsoAdmits()) return nullptr;
@@ -49,7 +80,7 @@ std::shared_ptr<OpenFiles::Place> OpenFiles::admit(Port port, const ClientKey& c
             half.book.take(client, 1);
             auto place = std::make_shared<Place>(*this, port, client, ++placesGiven_, std::move(onGivingWay));
             half.places.emplace(place->number_, place.get());
-            place->standLocked(Standing::kUnfinished);
+            place->setLocked(port == Port::kHttp ? State::kReadingHeader : State::kYetToLogIn);
             return place;
         }
     }
@@ -58,12 +89,11 @@ std::shared_ptr<OpenFiles::Place> OpenFiles::admit(Port port, const ClientKey& c
 }
 
 // The book has taken the piece out of its line already.
-void OpenFiles::giveWay(Half& half, const Shares::Giver& giver, Telling<Standing>& losers) {
+void OpenFiles::giveWay(Half& half, const Shares::Giver& giver, Telling<ConnectionState>& losers) {
     Place* first = half.places.at(giver.piece);
-    const Standing standing = std::exchange(first->standing_, Standing::kHeld);
     first->given_ = true;
     half.book.giveBack(giver.holder, 1);
-    losers.add(first->giveWay_, standing, first->beingTold_);
+    losers.add(first->giveWay_, first->state_, first->beingTold_);
 }
 
 void OpenFiles::warn(Port port) {
@@ -73,32 +103,45 @@ void OpenFiles::warn(Port port) {
 
 OpenFiles::Place::~Place() {
     std::unique_lock locked(files_.lock_);
-    Telling<Standing>::awaitTold(locked, files_.placesTold_, beingTold_);
-    standLocked(Standing::kHeld);
+    Telling<ConnectionState>::awaitTold(locked, files_.placesTold_, beingTold_);
     Half& half = files_.half(port_);
+    half.book.withdraw(holder_, number_);
     half.places.erase(number_);
     if (!given_) half.book.giveBack(holder_, 1);
 }
 
-bool OpenFiles::Place::stand(Standing standing) {
+bool OpenFiles::Place::setState(ConnectionState state) {
     const std::lock_guard locked(files_.lock_);
     // A place that has given way already is closing.
     if (given_) return false;
-    standLocked(standing);
+    setLocked(state);
     return true;
 }
 
-void OpenFiles::Place::takeBack() {
+bool OpenFiles::Place::moveState(ConnectionState from, ConnectionState to) {
+    const std::lock_guard locked(files_.lock_);
+    if (given_ || state_ != from) return false;
+    setLocked(to);
+    return true;
+}
+
+void OpenFiles::Place::takeBack(ConnectionState state) {
     const std::lock_guard locked(files_.lock_);
     if (!std::exchange(given_, false)) return;
     files_.half(port_).book.take(holder_, 1);
+    // Withdrawn as it gave way: it stands anew.
+    state_ = ConnectionState::kClosing;
+    setLocked(state);
 }
 
-void OpenFiles::Place::standLocked(Standing standing) {
+void OpenFiles::Place::setLocked(ConnectionState state) {
     Shares& book = files_.half(port_).book;
-    standing_ = standing;
-    if (standing == Standing::kHeld) return book.withdraw(holder_, number_);
-    book.offer(holder_, number_, {.kind = static_cast<unsigned>(standing), .turn = ++files_.standingsTaken_});
+    const std::optional<unsigned> rank = rankOf(state), before = rankOf(state_);
+    const bool keepsTurn = state != state_ && rank == before;
+    state_ = state;
+    if (keepsTurn) return;
+    if (!rank) return book.withdraw(holder_, number_);
+    book.offer(holder_, number_, {.kind = *rank, .turn = ++files_.turnsTaken_});
 }
 
 }  // namespace server

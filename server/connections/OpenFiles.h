@@ -12,6 +12,7 @@
 
 #include "admission/ClientKey.h"
 #include "admission/Shares.h"
+#include "connections/ConnectionState.h"
 #include "connections/GivingWay.h"
 #include "core/FailureLog.h"
 
@@ -35,13 +36,14 @@ struct OpenFilesOfAnAddress {
 /// the other. Each port has half of the limit, less what is kept free: a cap, so that a crowd on one port leaves the
 /// other its files, and a reservation, so that what one port leaves unused the other cannot take.
 ///
-/// Within a half, the connections share by the rule of shares (core/Shares.h): while there is room anyone takes it.
-/// When the half is full, a newcomer takes the place of a connection of the address that the rule names; that
+/// Within a half, the connections share by the rule of shares (admission/Shares.h): while there is room anyone takes
+/// it. When the half is full, a newcomer takes the place of a connection of the address that the rule names; that
 /// connection is closed, and its place counts as free at once. Every connection may give way but one whose work runs
-/// this moment: the address gives up first what costs least, by its connections' standings in the order below, and
-/// of one standing the one that has stood in it the longest. A newcomer is refused only when no connection gives way,
-/// and then stderr says so at most once a minute. So a crowd of connections from thousands of addresses, whatever they
-/// do, holds its network's share of a port, and a player who comes to it always finds a place.
+/// this moment: the address gives up first what costs least, by its connections' states in the order of the table in
+/// OpenFiles.cpp, and of one rank the one that has stood in it the longest. A newcomer is refused only when no
+/// connection gives way, and then stderr says so at most once a minute. So a crowd of connections from thousands of
+/// addresses, whatever they do, holds its network's share of a port, and a player who comes to it always finds a
+/// place.
 ///
 /// Any thread. A connection is told that it gave way as connections/GivingWay.h says: by what it handed in with its
 /// admission, on the newcomer's thread, outside the count's lock, never once its place has ended.
@@ -50,28 +52,10 @@ public:
     enum class Port { kHttp, kChat };
     class Place;
 
-    /// What a connection is doing, in the order in which an address gives its connections up.
-    enum class Standing {
-        /// It has not sent a whole request, or not logged in: it has asked for nothing yet.
-        kUnfinished,
-        /// Kept open, between requests.
-        kIdle,
-        /// Its last answer is written, and what the peer still sends is read and dropped.
-        kLingering,
-        /// Its answer waits for the peer to take it; the one unread the longest goes first.
-        kAnswering,
-        /// Its request waits for its turn with the game, which has not begun it.
-        kAwaitingGame,
-        /// A chat connection that has logged in; the one quiet the longest goes first.
-        kLoggedIn,
-        /// Its work runs now, or it is closing: it never gives way.
-        kHeld,
-    };
-
     using AddressCap = OpenFilesOfAnAddress;
-    /// Tells the connection that its place has gone to a newcomer, and from which standing; it only posts to the
+    /// Tells the connection that its place has gone to a newcomer, and from which state; it only posts to the
     /// connection's own executor.
-    using GiveWay = Telling<Standing>::Tell;
+    using GiveWay = Telling<ConnectionState>::Tell;
     /// The newcomer's other checks, made once the count has found room for him and before anyone gives way for him.
     using AlsoAdmits = std::function<bool()>;
 
@@ -84,9 +68,9 @@ public:
 
     /// A place on the port for a new connection from the client, made if need be by closing another's; nothing if the
     /// connection must be closed at once. A place that has been given is the connection's until it ends, and
-    /// `onGivingWay` tells it if it goes to a newcomer before that. It stands unfinished. `alsoAdmits`, if given, is
-    /// asked under the count's lock once room is found, so that nobody gives way for a newcomer whom another check then
-    /// refuses; it must not call back into the count.
+    /// `onGivingWay` tells it if it goes to a newcomer before that. It starts yet to send a request, or on the chat
+    /// port yet to log in. `alsoAdmits`, if given, is asked under the count's lock once room is found, so that nobody
+    /// gives way for a newcomer whom another check then refuses; it must not call back into the count.
     std::shared_ptr<Place> admit(Port port, const ClientKey& client, GiveWay onGivingWay = {},
                                  const AddressCap& cap = {}, const AlsoAdmits& alsoAdmits = {});
     /// Says on stderr, at most once a minute, that new connections on the port are closed for want of open files.
@@ -106,15 +90,15 @@ private:
     Half& half(Port port) { return port == Port::kHttp ? http_ : chat_; }
     const Half& half(Port port) const { return port == Port::kHttp ? http_ : chat_; }
     /// Under the lock: the place gives way to a newcomer, and is to be told.
-    static void giveWay(Half& half, const Shares::Giver& giver, Telling<Standing>& losers);
+    static void giveWay(Half& half, const Shares::Giver& giver, Telling<ConnectionState>& losers);
 
     const int limit_;
     mutable std::mutex lock_;
     /// Signalled as the places that gave way to a newcomer have been told.
     std::condition_variable placesTold_;
     Half http_, chat_;
-    /// Numbers the places, and the standings as they are taken, which order those of one standing.
-    std::uint64_t placesGiven_ = 0, standingsTaken_ = 0;
+    /// Numbers the places, and the turns that they take in their lines, which order those of one rank.
+    std::uint64_t placesGiven_ = 0, turnsTaken_ = 0;
 };
 
 /// What one open connection holds of the count: one file, given back when the last holder lets go.
@@ -127,16 +111,19 @@ public:
     Place(const Place&) = delete;
     Place& operator=(const Place&) = delete;
 
-    /// What the connection does from now on; taken anew, it stands at the end of its line again. False, with nothing
-    /// changed, once the place has given way: then a request that was to run now must not.
-    bool stand(Standing standing);
-    /// Counts the place again once it has given way, for a connection that goes on all the same: its file is open, so
-    /// it counts even past the port's half. It stands held.
-    void takeBack();
+    /// What the connection does from now on. Come to a rank of the order from another, or to the same state again
+    /// (heard from again), it stands at the end of its line; from one state to another of the same rank, it keeps its
+    /// turn. False, with nothing changed, once the place has given way.
+    bool setState(ConnectionState state);
+    /// The same, only if it is in `from` still: false else, and then a request that was to run now must not.
+    bool moveState(ConnectionState from, ConnectionState to);
+    /// Counts the place again once it has given way, for a connection that goes on all the same in that state: its
+    /// file is open, so it counts even past the port's half.
+    void takeBack(ConnectionState state);
 
 private:
     friend class OpenFiles;
-    void standLocked(Standing standing);
+    void setLocked(ConnectionState state);
 
     OpenFiles& files_;
     const Port port_;
@@ -145,7 +132,7 @@ private:
     const std::uint64_t number_;
     const GiveWay giveWay_;
     // Under the count's lock.
-    Standing standing_ = Standing::kHeld;
+    ConnectionState state_ = ConnectionState::kClosing;
     /// Tells of its giving way on their way to it, outside the lock.
     int beingTold_ = 0;
     /// Once it has given way, its file no longer counts.

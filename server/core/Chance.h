@@ -15,6 +15,9 @@ public:
     int between(int low, int high) { return low + static_cast<int>(next() % static_cast<unsigned>(high - low + 1)); }
     bool percent(int likelihood) { return between(1, 100) <= likelihood; }
 
+    /// One of as many places, each as likely: what pick() draws for a list of that size.
+    std::size_t indexBelow(std::size_t size) { return next() % size; }
+
     template <class List>
     const auto& pick(const List& list) {
         return list[indexBelow(list.size())];
@@ -26,8 +29,6 @@ public:
     }
 
 private:
-    std::size_t indexBelow(std::size_t size) { return next() % size; }
-
     // SplitMix64.
     std::uint64_t next() {
         std::uint64_t bits = state_ += 0x9e3779b97f4a7c15;

@@ -49,6 +49,7 @@ Json carryOut(const Method& method, Request& request) {
 Game::Game(const Options& options)
     : clock_(options.clock ? options.clock : [] { return Seconds{std::time(nullptr)}; }),
       config_(options.configFolder),
+      formBounds_(config_),
       world_(options.dataFolder, [this](const Town& town) { return flawOfSavedTown(config_, town); }),
       chance_(options.seed.value_or(std::random_device()())),
       passport_(options, provenAddresses_),
@@ -137,7 +138,11 @@ void Game::answer(Passport::Service service, const Parameters& parameters, const
     }
 }
 
-std::string Game::busyReply(const Parameters& parameters) { return gameRefusal(traitsOf(parameters), kBusy); }
+std::string Game::busyReply(const Parameters& parameters) { return refusalReply(parameters, kBusy); }
+
+std::string Game::refusalReply(const Parameters& parameters, const std::string& text) {
+    return gameRefusal(traitsOf(parameters), text);
+}
 
 std::string Game::busyReply(Passport::Service, const Parameters&) { return serviceRefusal(kBusy); }
 

@@ -9,6 +9,7 @@
 #include "admission/ClientKey.h"
 #include "admission/HashPool.h"
 #include "core/Context.h"
+#include "core/FormBounds.h"
 #include "core/Parameters.h"
 
 namespace server {
@@ -39,6 +40,8 @@ public:
 
     /// What a request that is not to run is answered when the server is too busy for it, in the form of its reply.
     static std::string busyReply(const Parameters& parameters);
+    /// A refusal of a game request in the form of its reply.
+    static std::string refusalReply(const Parameters& parameters, const std::string& text);
     static std::string busyReply(Passport::Service service, const Parameters& parameters);
 
     /// Turns away the slow hashes from now on, answers those that wait as a busy server would, and returns once those
@@ -46,6 +49,8 @@ public:
     void stopHashing() { hashes_.stop(); }
 
     Passport& passport() { return passport_; }
+    /// What each method takes; it does not change while the game lives.
+    const FormBounds& formBounds() const { return formBounds_; }
     /// Filled by the game requests whose password checks out.
     const ProvenAddresses& provenAddresses() const { return provenAddresses_; }
 
@@ -67,6 +72,7 @@ private:
     std::mutex turn_;
     std::function<Seconds()> clock_;
     Config config_;
+    const FormBounds formBounds_;
     World world_;
     Chance chance_;
     ProvenAddresses provenAddresses_;

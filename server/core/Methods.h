@@ -7,6 +7,7 @@
 
 namespace server {
 
+class Config;
 struct Request;
 
 enum MethodTrait {
@@ -18,10 +19,18 @@ enum MethodTrait {
     kComesWithoutPassword = 4,
 };
 
+/// A field that the game sends longer than Parameters::kLongestText, and how long the configuration lets it be.
+struct LongField {
+    const char* key = nullptr;
+    std::size_t (*longest)(const Config&) = nullptr;
+};
+
 struct Method {
     /// Returns the reply's "data" (null stands for an empty object), or throws a Refusal.
     Json (*handler)(Request&);
     int traits = 0;
+    /// Past its longest the field is refused before the method runs, and so is a body that could hold no other form.
+    LongField longField = {};
 };
 
 using Methods = std::map<std::string, Method>;

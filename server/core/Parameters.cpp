@@ -45,6 +45,18 @@ char32_t takeCharacter(std::string_view& text) {
     return code < kLowestOfLength[length] || code > 0x10ffff || isSurrogate ? 0 : code;
 }
 
+/// Hands each field that has a value to the visit, its key unescaped and its value as it stands, while the visit asks
+/// for more.
+template <class Visit>
+void forEachField(std::string_view encoded, const Visit& visit) {
+    while (!encoded.empty()) {
+        const std::string_view pair = encoded.substr(0, encoded.find('&'));
+        encoded.remove_prefix(std::min(pair.size() + 1, encoded.size()));
+        const auto equals = pair.find('=');
+        if (equals != pair.npos && !visit(unescape(pair.substr(0, equals)), pair.substr(equals + 1))) return;
+    }
+}
+
 }  // namespace
 
 int characterCount(std::string_view text) {
@@ -67,19 +79,30 @@ bool isUtf8(std::string_view text) {
 }
 
 Parameters::Parameters(std::string_view encoded) {
-    while (!encoded.empty()) {
-        const std::string_view pair = encoded.substr(0, encoded.find('&'));
-        encoded.remove_prefix(std::min(pair.size() + 1, encoded.size()));
-        if (const auto equals = pair.find('='); equals != pair.npos) {
-            values_.emplace(unescape(pair.substr(0, equals)), unescape(pair.substr(equals + 1)));
-        }
-    }
+    forEachField(encoded, [this](std::string key, std::string_view value) {
+        values_.emplace(std::move(key), unescape(value));
+        return true;
+    });
+}
+
+std::size_t Parameters::fieldCount(std::string_view encoded) {
+    return encoded.empty() ? 0 : std::ranges::count(encoded, '&') + 1;
+}
+
+std::string Parameters::first(std::string_view encoded, std::string_view key) {
+    std::string found;
+    forEachField(encoded, [&](const std::string& name, std::string_view value) {
+        if (name != key) return true;
+        found = unescape(value);
+        return false;
+    });
+    return found;
 }
 
 const std::string& Parameters::text(const std::string& key, std::size_t longest) const {
     const auto found = values_.find(key);
     require(found != values_.end(), "缺少参数 " + key);
-    require(found->second.size() <= longest, "参数 " + key + " 过长");
+    require(found->second.size() <= longest, tooLong(key));
     require(characterCount(found->second) >= 0, "参数 " + key + " 含有非法字符");
     return found->second;
 }

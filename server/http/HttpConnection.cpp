@@ -46,7 +46,22 @@ std::size_t heldByHeader(const HttpRequest& request) {
     return bytes;
 }
 
+using State = ConnectionState;
+
 }  // namespace
+
+std::size_t ArrivingBody::grownTo(std::size_t capacity, std::size_t needed, std::optional<std::uint64_t> declared) {
+    const std::size_t most =
+        std::max<std::size_t>(needed, declared ? std::min<std::uint64_t>(*declared, kLargestBody) : kLargestBody);
+    return std::max(needed, std::min(2 * capacity, most));
+}
+
+void ArrivingBody::reader::grow(std::size_t needed) {
+    std::string grown;
+    grown.reserve(grownTo(body_.capacity(), needed, declared_));
+    grown += body_;
+    body_.swap(grown);
+}
 
 /// Keeps a connection for the answer that it waits for, wherever that comes from. The connection is let go on its own
 /// strand, and the answer is counted as owed until then, so that the loop outlives the connection.
@@ -88,10 +103,12 @@ void PendingAnswers::awaitNone() {
 }
 
 HttpConnection::HttpConnection(asio::ip::tcp::socket socket, ClientKey client, const HttpDeadlines& deadlines,
-                               const HttpHandler& handler, PendingAnswers& pending, MemoryBudget& budget)
+                               const HttpHandler& handler, PendingAnswers& pending, MemoryBudget& budget,
+                               const BodyLimit* bodyLimit)
     : socket_(std::move(socket)),
       deadlines_(deadlines),
       handler_(handler),
+      bodyLimit_(bodyLimit),
       pending_(pending),
       budget_(budget),
       client_(std::move(client)),
@@ -104,7 +121,7 @@ HttpConnection::~HttpConnection() {
 // Memory is the last check: what gives way for it gives way only once the open files have room, and nothing gives way
 // for open files unless the memory has.
 bool HttpConnection::admit(OpenFiles& files, std::size_t mostOfAnAddress) {
-    const auto placeGone = [connection = weak_from_this(), strand = socket_.get_executor()](OpenFiles::Standing from) {
+    const auto placeGone = [connection = weak_from_this(), strand = socket_.get_executor()](State from) {
         asio::post(strand, [connection, from] {
             if (const auto self = connection.lock()) self->onPlaceGone(from);
         });
@@ -118,7 +135,7 @@ bool HttpConnection::admit(OpenFiles& files, std::size_t mostOfAnAddress) {
 
 void HttpConnection::start() {
     // It may have given way already, and been closed, between its admission and now.
-    if (phase_ == Phase::kClosing) return;
+    if (state_ == State::kClosing) return;
     error_code ignored;
     socket_.set_option(asio::ip::tcp::no_delay(true), ignored);
     beginRequest(false);
@@ -135,15 +152,11 @@ void HttpConnection::beginRequest(bool afterAnswer) {
     headerRoom_ = bodyRoom_ = 0;
     // What a large header grew the buffer to goes back between requests.
     if (!reading_ && buffer_.size() == 0) buffer_.shrink_to_fit();
-    if (!budget_.stand(*held_, MemoryBudget::Standing::kAwaitingRequest) ||
-        !budget_.holdBuffers(*held_, buffer_.capacity()))
+    const bool isIdle = afterAnswer && buffer_.size() == 0;
+    if (!become(isIdle ? State::kIdle : State::kReadingHeader) || !budget_.holdBuffers(*held_, buffer_.capacity()))
         return close();
     headerDue_ = Clock::now() + deadlines_.header;
-    if (afterAnswer && buffer_.size() == 0) {
-        arm(Phase::kIdle, Clock::now() + deadlines_.idle);
-    } else {
-        arm(Phase::kHeader, headerDue_);
-    }
+    arm(isIdle ? Clock::now() + deadlines_.idle : headerDue_);
     // What came after the last request belongs to this one.
     const auto waiting = buffer_.cdata();
     consider(std::string_view(static_cast<const char*>(waiting.data()), waiting.size()));
@@ -168,11 +181,14 @@ void HttpConnection::read(asio::mutable_buffer into) {
 }
 
 void HttpConnection::onRead(error_code error, std::size_t count) {
-    if (phase_ == Phase::kLingering) return onDiscarded(error, count);
-    if (phase_ != Phase::kHeader && phase_ != Phase::kBody && phase_ != Phase::kIdle) return;
+    if (state_ == State::kLingering) return onDiscarded(error, count);
+    if (state_ != State::kReadingHeader && state_ != State::kReadingBody && state_ != State::kIdle) return;
     if (error) return close();
     buffer_.commit(count);
-    if (phase_ == Phase::kIdle) arm(Phase::kHeader, headerDue_);
+    if (state_ == State::kIdle) {
+        become(State::kReadingHeader);
+        arm(headerDue_);
+    }
     const auto all = buffer_.cdata();
     consider(std::string_view(static_cast<const char*>(all.data()) + all.size() - count, count));
 }
@@ -212,48 +228,60 @@ bool HttpConnection::holdHeader() {
     return false;
 }
 
+bool HttpConnection::reserve(std::size_t bytes) { return bytes <= buffer_.capacity() || refit(bytes); }
+
 // The buffer grows to what it must hold and no more, so that the budget counts what it takes: the library's own growth
 // would double it.
-bool HttpConnection::reserve(std::size_t bytes) {
-    if (bytes <= buffer_.capacity()) return true;
+bool HttpConnection::refit(std::size_t bytes) {
     if (!held_ || !budget_.holdBuffers(*held_, bytes)) return false;
-    boost::beast::flat_buffer grown;
-    grown.reserve(bytes);
-    grown.commit(asio::buffer_copy(grown.prepare(buffer_.size()), buffer_.data()));
-    buffer_ = std::move(grown);
+    boost::beast::flat_buffer fitted;
+    fitted.reserve(bytes);
+    fitted.commit(asio::buffer_copy(fitted.prepare(buffer_.size()), buffer_.data()));
+    buffer_ = std::move(fitted);
     return true;
 }
 
 bool HttpConnection::onHeader() {
     if (!holdHeader()) return false;
     if (parser_->is_done()) return true;
+    // What its path and method take, which the parser holds a chunked body to as it comes.
+    const std::size_t limit =
+        bodyLimit_ && *bodyLimit_ ? std::min((*bodyLimit_)(parser_->get()), kLargestBody) : kLargestBody;
+    if (parser_->content_length().value_or(0) > limit) {
+        refuse(http::status::payload_too_large);
+        return false;
+    }
+    parser_->body_limit(limit);
     // Refused before any of it is read, and before the client that asks is told to send it.
     if (!makeRoomForBody()) return false;
-    if (!budget_.stand(*held_, MemoryBudget::Standing::kReceivingBody)) {
+    if (!become(State::kReadingBody)) {
         close();
         return false;
     }
-    arm(Phase::kBody, Clock::now() + deadlines_.body);
+    arm(Clock::now() + deadlines_.body);
     // A client that asks waits for this before it sends its body, and some wait a second when it does not come.
     if (!expectsContinue(parser_->get())) return true;
     continuing_ = true;
     asio::async_write(socket_, asio::buffer(kContinue), [self = shared_from_this()](error_code error, std::size_t) {
         self->continuing_ = false;
         if (std::optional<HttpResponse> refusal = std::exchange(self->afterContinue_, std::nullopt)) {
-            if (self->phase_ != Phase::kWriting) return;  // its deadline has passed
+            if (self->state_ != State::kAnswering) return;  // its deadline has passed
             return error ? self->close() : self->write(std::move(*refusal));
         }
-        if (self->phase_ != Phase::kBody) return;
+        if (self->state_ != State::kReadingBody) return;
         error ? self->close() : self->parse();
     });
     return false;
 }
 
 // A body of a declared length takes its room at once, so that a crowd of such headers is refused while it is still
-// cheap to refuse; a chunked one takes room a read at a time, as its chunks come.
+// cheap to refuse; a chunked one takes room as its string grows for the next read, as its chunks come.
 bool HttpConnection::makeRoomForBody() {
-    const std::size_t arrived = parser_->get().body().size();
-    const std::size_t needed = parser_->content_length().value_or(std::min(arrived + kReadChunk, kLargestBody));
+    const std::string& body = parser_->get().body();
+    const boost::optional<std::uint64_t> declared = parser_->content_length();
+    const std::size_t needed =
+        declared ? *declared
+                 : std::max(body.capacity(), ArrivingBody::grownTo(body.capacity(), body.size() + kReadChunk, {}));
     if (needed <= bodyRoom_) return true;
     if (!budget_.holdRequest(*held_, headerRoom_ + needed)) {
         refuse(http::status::service_unavailable);
@@ -271,52 +299,59 @@ MemoryBudget::Lose HttpConnection::loser() {
     };
 }
 
+// Its request is not run: a body that has yet to come whole is refused, and a request that waits for the game is told
+// that the server is busy. Unless it has come whole, been refused or been answered already.
 void HttpConnection::lose(MemoryBudget::Loss loss) {
-    if (loss == MemoryBudget::Loss::kBody) {
-        // Unless the body has come whole or been refused already.
-        if (phase_ == Phase::kBody) refuse(http::status::service_unavailable);
+    if (loss == MemoryBudget::Loss::kRequest) {
+        if (state_ == State::kReadingBody) refuse(http::status::service_unavailable);
+        if (state_ == State::kAwaitingGame) answerBusy();
         return;
     }
     // What it held counts as free already.
-    if (phase_ != Phase::kClosing) close();
+    if (state_ != State::kClosing) close();
 }
 
 // A request that waits for the game will not run now, and is told that the server is busy. One that is being answered
 // otherwise came meanwhile, after its place went: its answer is owed, so the connection, which holds one file more than
 // the count says, ends after that answer rather than wait for another request.
-void HttpConnection::onPlaceGone(OpenFiles::Standing from) {
-    switch (phase_) {
-        case Phase::kHeader:
-        case Phase::kBody:
-        case Phase::kIdle:
-        case Phase::kLingering: return close();
-        case Phase::kWithHandler:
-            if (busy_) return write(*std::exchange(busy_, std::nullopt), kLingering);
+void HttpConnection::onPlaceGone(State from) {
+    switch (state_) {
+        case State::kAwaitingGame:
+            if (busy_) return answerBusy();
             break;
-        case Phase::kWriting:
-            if (from == OpenFiles::Standing::kAnswering) return close();
+        case State::kWithGame: break;
+        case State::kAnswering:
+            if (from == State::kAnswering) return close();
             break;
-        case Phase::kClosing: return;
+        case State::kClosing: return;
+        default: return close();
     }
     placeGone_ = true;
 }
 
+void HttpConnection::answerBusy() {
+    if (busy_) write(*std::exchange(busy_, std::nullopt), kLingering);
+}
+
 void HttpConnection::dispatch() {
     // A body that has just given way is not run.
-    if (!budget_.stand(*held_, MemoryBudget::Standing::kWithGame)) return refuse(http::status::service_unavailable);
+    if (!become(State::kWithGame)) return refuse(http::status::service_unavailable);
     HttpRequest request = parser_->release();
     isHead_ = request.method() == http::verb::head;
     keepAlive_ = request.version() == 11 && request.keep_alive();
     // The handler may take as long as the game needs; meanwhile nothing is read.
-    arm(Phase::kWithHandler, Clock::time_point::max());
+    arm(Clock::time_point::max());
     const auto owed = std::make_shared<Owed>(shared_from_this(), pending_.begin());
-    // Until the game takes it, a request that waits for its turn may give way, and is then answered at once.
+    // Until the game takes it, a request that waits for its turn may give way, and is then answered at once. The game's
+    // worker takes it only while both its place and its memory still have it waiting, on the worker's thread.
     const AwaitGame awaitGame = [this](HttpResponse busy) -> std::function<bool()> {
         busy.keep_alive(false);
         busy_ = std::move(busy);
-        if (told_ != OpenFiles::Standing::kAwaitingGame && place_->stand(OpenFiles::Standing::kAwaitingGame))
-            told_ = OpenFiles::Standing::kAwaitingGame;
-        return [place = place_] { return place->stand(OpenFiles::Standing::kHeld); };
+        become(State::kAwaitingGame);
+        return [place = place_, &budget = budget_, held = *held_] {
+            return place->moveState(State::kAwaitingGame, State::kWithGame) &&
+                   budget.moveState(held, State::kAwaitingGame, State::kWithGame);
+        };
     };
     // The request keeps its room until its answer comes: the game holds what it needs of it until it has run it.
     handler_(
@@ -324,7 +359,7 @@ void HttpConnection::dispatch() {
 }
 
 void HttpConnection::answer(HttpResponse response) {
-    if (phase_ != Phase::kWithHandler) return;
+    if (state_ != State::kWithGame && state_ != State::kAwaitingGame) return;
     busy_.reset();
     response.keep_alive(keepAlive_ && !placeGone_);
     write(std::move(response));
@@ -345,7 +380,8 @@ void HttpConnection::write(HttpResponse response, std::optional<Clock::duration>
     const Clock::time_point due = Clock::now() + within.value_or(deadlines_.answer);
     if (continuing_) {
         // It follows the interim answer that is still on its way, within the same deadline.
-        arm(Phase::kWriting, due);
+        become(State::kAnswering);
+        arm(due);
         afterContinue_ = std::move(response);
         return;
     }
@@ -353,7 +389,8 @@ void HttpConnection::write(HttpResponse response, std::optional<Clock::duration>
     response.prepare_payload();
     // The length of what a GET would have had, without it.
     if (isHead_) response.body().clear();
-    arm(Phase::kWriting, due);
+    become(State::kAnswering);
+    arm(due);
     const auto message = std::make_shared<HttpResponse>(std::move(response));
     if (held_) budget_.holdAnswer(*held_, message->body().capacity());
     http::async_write(socket_, *message, [self = shared_from_this(), message](error_code error, std::size_t) {
@@ -362,31 +399,20 @@ void HttpConnection::write(HttpResponse response, std::optional<Clock::duration>
 }
 
 void HttpConnection::onWritten(error_code error, bool keepAlive) {
-    if (phase_ != Phase::kWriting) return;
+    if (state_ != State::kAnswering) return;
     if (held_) budget_.giveBackAnswer(*held_);
     if (error) return close();
     keepAlive && !placeGone_ ? beginRequest(true) : finish();
 }
 
-OpenFiles::Standing HttpConnection::standingOf(Phase phase) const {
-    switch (phase) {
-        case Phase::kHeader:
-        case Phase::kBody: return OpenFiles::Standing::kUnfinished;
-        case Phase::kIdle: return OpenFiles::Standing::kIdle;
-        case Phase::kLingering: return OpenFiles::Standing::kLingering;
-        case Phase::kWriting: return OpenFiles::Standing::kAnswering;
-        // Until the handler says that the request waits for the game, it is being answered.
-        case Phase::kWithHandler:
-        case Phase::kClosing: return OpenFiles::Standing::kHeld;
-    }
-    return OpenFiles::Standing::kHeld;
+bool HttpConnection::become(State state) {
+    state_ = state;
+    // A place that has given way is told nothing more: the connection is closing, or ends after its answer.
+    if (place_) place_->setState(state);
+    return held_ && budget_.setState(*held_, state);
 }
 
-void HttpConnection::arm(Phase phase, Clock::time_point due) {
-    phase_ = phase;
-    // A place that has given way is told nothing more: the connection is closing, or ends after its answer.
-    if (const OpenFiles::Standing standing = standingOf(phase); standing != told_ && place_->stand(standing))
-        told_ = standing;
+void HttpConnection::arm(Clock::time_point due) {
     const std::uint64_t generation = ++generation_;
     if (due == Clock::time_point::max()) {
         timer_.cancel();
@@ -400,15 +426,14 @@ void HttpConnection::arm(Phase phase, Clock::time_point due) {
 }
 
 void HttpConnection::onDeadline() {
-    switch (phase_) {
-        case Phase::kHeader:
-        case Phase::kBody: return refuse(http::status::request_timeout);
-        case Phase::kWithHandler:
-        case Phase::kClosing: return;
+    switch (state_) {
+        case State::kReadingHeader:
+        case State::kReadingBody: return refuse(http::status::request_timeout);
         // An answer that the peer does not take is dropped; an idle connection goes quietly.
-        case Phase::kWriting:
-        case Phase::kIdle:
-        case Phase::kLingering: return close();
+        case State::kAnswering:
+        case State::kIdle:
+        case State::kLingering: return close();
+        default: return;
     }
 }
 
@@ -418,15 +443,17 @@ void HttpConnection::finish() {
     error_code ignored;
     socket_.shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
     lingeringBytes_ = 0;
-    arm(Phase::kLingering, Clock::now() + kLingering);
+    become(State::kLingering);
+    arm(Clock::now() + kLingering);
     discard();
 }
 
-// A read begun before the last answer, as when a deadline or another body refused this one, serves as the first.
+// A read begun before the last answer, as when a deadline or another body refused this one, serves as the first. What
+// a large header grew the buffer to is not needed to read and drop, and goes.
 void HttpConnection::discard() {
     if (reading_) return;
     buffer_.consume(buffer_.size());
-    if (!reserve(kReadChunk)) return close();
+    if (buffer_.capacity() != kReadChunk && !refit(kReadChunk)) return close();
     read(buffer_.prepare(kReadChunk));
 }
 
@@ -436,9 +463,7 @@ void HttpConnection::onDiscarded(error_code error, std::size_t count) {
 }
 
 void HttpConnection::close() {
-    phase_ = Phase::kClosing;
-    if (place_ && told_ != OpenFiles::Standing::kHeld) place_->stand(OpenFiles::Standing::kHeld);
-    told_ = OpenFiles::Standing::kHeld;
+    become(State::kClosing);
     ++generation_;
     timer_.cancel();
     error_code ignored;

@@ -15,6 +15,7 @@
 
 #include "Server.h"
 #include "admission/ClientKey.h"
+#include "connections/ConnectionState.h"
 #include "connections/MemoryBudget.h"
 #include "connections/OpenFiles.h"
 #include "http/HeaderScanner.h"
@@ -23,12 +24,38 @@ namespace server {
 
 /// A request body in a string that grows as its bytes arrive. The library's own reserves the whole declared length as
 /// soon as the header is in, so a crowd of headers that promise a large body and send none of it would hold that much
-/// memory each until their deadline.
+/// memory each until their deadline. It grows as a string does, by doubling, but never past the declared length nor
+/// past the largest body, so that the room that the budget counts for the body is what the string holds.
 struct ArrivingBody : boost::beast::http::string_body {
-    class reader : public boost::beast::http::string_body::reader {
+    /// What the string holds once it has grown from `capacity` to take `needed` bytes.
+    static std::size_t grownTo(std::size_t capacity, std::size_t needed, std::optional<std::uint64_t> declared);
+
+    class reader {
     public:
-        using boost::beast::http::string_body::reader::reader;
-        void init(const boost::optional<std::uint64_t>&, boost::beast::error_code& error) { error = {}; }
+        template <bool isRequest, class Fields>
+        reader(boost::beast::http::header<isRequest, Fields>&, value_type& body) : body_(body) {}
+
+        void init(const boost::optional<std::uint64_t>& length, boost::beast::error_code& error) {
+            if (length) declared_ = *length;
+            error = {};
+        }
+        template <class Buffers>
+        std::size_t put(const Buffers& buffers, boost::beast::error_code& error) {
+            const std::size_t size = body_.size(), extra = boost::asio::buffer_size(buffers);
+            if (size + extra > body_.capacity()) grow(size + extra);
+            body_.resize(size + extra);
+            boost::asio::buffer_copy(boost::asio::buffer(body_.data() + size, extra), buffers);
+            error = {};
+            return extra;
+        }
+        void finish(boost::beast::error_code& error) { error = {}; }
+
+    private:
+        /// A string's own reserve() would double past what is asked.
+        void grow(std::size_t needed);
+
+        value_type& body_;
+        std::optional<std::uint64_t> declared_;
     };
 };
 
@@ -43,6 +70,9 @@ using AwaitGame = std::function<std::function<bool()>(HttpResponse busy)>;
 /// Answers a whole request. It is called on the event loop, so it must not wait for anything.
 using HttpHandler =
     std::function<void(HttpRequest request, const ClientKey& client, Respond respond, const AwaitGame& awaitGame)>;
+/// The largest body that a request with this header may bring, no more than kLargestBody; a larger one is refused with
+/// 413 before any more of it is read. It is called on the event loop as soon as the header is in.
+using BodyLimit = std::function<std::size_t(const HttpRequest& header)>;
 
 /// Runs its action when the last one holding it lets go, on whichever thread that is.
 class Release {
@@ -75,8 +105,10 @@ private:
 /// waits; its pending reads, writes and answers keep it alive.
 class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
 public:
+    /// Without a limit of the body, every request may bring kLargestBody.
     HttpConnection(boost::asio::ip::tcp::socket socket, ClientKey client, const HttpDeadlines& deadlines,
-                   const HttpHandler& handler, PendingAnswers& pending, MemoryBudget& budget);
+                   const HttpHandler& handler, PendingAnswers& pending, MemoryBudget& budget,
+                   const BodyLimit* bodyLimit = nullptr);
     ~HttpConnection();
 
     /// Takes a place among the port's open files and room in the budget, both or neither: false if the connection is
@@ -89,8 +121,12 @@ public:
 
 private:
     class Owed;
-    enum class Phase { kHeader, kBody, kWithHandler, kWriting, kIdle, kLingering, kClosing };
     using Clock = std::chrono::steady_clock;
+
+    /// The one place where the connection's state changes: its place among the open files and its memory are told.
+    /// False once its memory has given way, or its request's, to be with the game; its place's giving way comes through
+    /// onPlaceGone().
+    bool become(ConnectionState state);
 
     void beginRequest(bool afterAnswer);
     void readSome();
@@ -105,15 +141,18 @@ private:
     bool holdHeader();
     /// Room in the budget for the read buffer to hold that much; false if there is none.
     bool reserve(std::size_t bytes);
+    /// The read buffer, with what it holds, in one of exactly that size, counted so; false, with nothing changed, if
+    /// the budget has no room for it.
+    bool refit(std::size_t bytes);
     /// Room in the budget for what the body may yet bring; false once the body has been refused for want of it.
     bool makeRoomForBody();
     /// Tells the connection on its strand what it has given up for another's room.
     MemoryBudget::Lose loser();
     void lose(MemoryBudget::Loss loss);
-    /// Told on its strand that its place among the open files has gone to a newcomer, from that standing.
-    void onPlaceGone(OpenFiles::Standing standing);
-    /// What the place stands for while the connection is in that phase.
-    OpenFiles::Standing standingOf(Phase phase) const;
+    /// Told on its strand that its place among the open files has gone to a newcomer, from that state.
+    void onPlaceGone(ConnectionState from);
+    /// Its request that waits for the game has given way: it is answered busy and does not run.
+    void answerBusy();
     /// False while the parsing must wait for the interim answer to be written.
     bool onHeader();
     void dispatch();
@@ -123,7 +162,7 @@ private:
     void write(HttpResponse response, std::optional<Clock::duration> within = std::nullopt);
     void onWritten(boost::system::error_code error, bool keepAlive);
 
-    void arm(Phase phase, Clock::time_point due);
+    void arm(Clock::time_point due);
     void onDeadline();
     /// Ends the connection after its last answer without cutting that answer off.
     void finish();
@@ -134,14 +173,13 @@ private:
 
     boost::asio::ip::tcp::socket socket_;
     std::shared_ptr<OpenFiles::Place> place_;
-    /// What the place was last told.
-    OpenFiles::Standing told_ = OpenFiles::Standing::kUnfinished;
     /// Its place has gone while its request was with the game or being answered.
     bool placeGone_ = false;
     /// While its request waits for the game's turn: what it answers if its place goes meanwhile.
     std::optional<HttpResponse> busy_;
     const HttpDeadlines& deadlines_;
     const HttpHandler& handler_;
+    const BodyLimit* bodyLimit_;
     PendingAnswers& pending_;
     MemoryBudget& budget_;
     /// Whom every share counts the connection's holdings under.
@@ -160,7 +198,7 @@ private:
     /// What the parsed header of the request under way and the room for its body hold.
     std::size_t headerRoom_ = 0, bodyRoom_ = 0;
 
-    Phase phase_ = Phase::kHeader;
+    ConnectionState state_ = ConnectionState::kReadingHeader;
     boost::asio::steady_timer timer_;
     /// Tells the deadline that counts from those set before; a timer that has fired cannot be recalled.
     std::uint64_t generation_ = 0;

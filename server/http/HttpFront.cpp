@@ -99,7 +99,8 @@ HttpFront::HttpFront(Game& game, GameTurns& turns, const std::string& address, i
               } catch (...) {
                   fail(respond);
               }
-          })) {}
+          },
+          [this](const HttpRequest& header) { return bodyLimit(header); })) {}
 
 // The turns outlive the listener, which waits for what they still owe.
 HttpFront::~HttpFront() { listener_.reset(); }
@@ -131,15 +132,34 @@ std::string HttpFront::versionReply(const std::string& versionCode) const {
     return R"({"return_code":0,"data":{}})";
 }
 
+// The game sends a body only with a game request by POST, and none larger than its method takes.
+std::size_t HttpFront::bodyLimit(const HttpRequest& header) const {
+    const std::string_view target(header.target().data(), header.target().size());
+    const bool isGamePost = header.method() == http::verb::post && pathOf(target) == "/game_api/";
+    return isGamePost ? game_.formBounds().largestBody() : 0;
+}
+
+// A form with a field longer than its method takes is refused before it waits for the game's worker.
+void HttpFront::play(const Parameters& form, const ClientKey& client, const Respond& respond,
+                     const AwaitGame& awaitGame) {
+    if (const std::optional<std::string> overlong = game_.formBounds().overlongField(form))
+        return respond(replyOf(Game::refusalReply(form, *overlong)));
+    askGame(turns_, game_, client, respond, awaitGame, form);
+}
+
 // The checks before the login are answered on the loop at once; the game's requests wait for their turn. A HEAD is
-// answered as its GET would be, without the body.
+// answered as its GET would be, without the body. A form of more fields than the game sends, or a body larger than its
+// method takes, is refused before anything reads it.
 void HttpFront::handle(const HttpRequest& request, const ClientKey& client, const Respond& respond,
                        const AwaitGame& awaitGame) {
     if (!isKnown(request.method())) return respond(statusOnly(http::status::bad_request));
     const std::string_view target(request.target().data(), request.target().size());
     const std::size_t mark = target.find('?');
     const std::string path = pathOf(target);
-    const Parameters query(mark == std::string_view::npos ? std::string_view() : target.substr(mark + 1));
+    const std::string_view queryText = mark == std::string_view::npos ? std::string_view() : target.substr(mark + 1);
+    if (Parameters::fieldCount(queryText) > Parameters::kMostFields)
+        return respond(statusOnly(http::status::uri_too_long));
+    const Parameters query(queryText);
     const bool isGet = request.method() == http::verb::get || request.method() == http::verb::head;
     const bool isPost = request.method() == http::verb::post;
 
@@ -149,9 +169,14 @@ void HttpFront::handle(const HttpRequest& request, const ClientKey& client, cons
         return respond(replyOf(statusReply(std::string(host.data(), host.size()))));
     }
     if (isPost && path == "/upgrade/") return respond(replyOf(versionReply(query.raw("VersionKey"))));
-    if (isGet && path == "/game_api/") return askGame(turns_, game_, client, respond, awaitGame, query);
-    if (isPost && path == "/game_api/")
-        return askGame(turns_, game_, client, respond, awaitGame, Parameters(request.body()));
+    if (isGet && path == "/game_api/") return play(query, client, respond, awaitGame);
+    if (isPost && path == "/game_api/") {
+        const std::string_view body = request.body();
+        if (Parameters::fieldCount(body) > Parameters::kMostFields ||
+            body.size() > game_.formBounds().largestBody(Parameters::first(body, "method")))
+            return respond(statusOnly(http::status::payload_too_large));
+        return play(Parameters(body), client, respond, awaitGame);
+    }
 
     const std::pair<std::string_view, Passport::Service> services[] = {
         {"/passport_publish/login.sa", &Passport::logIn},

@@ -14,6 +14,7 @@ class GameTurns;
 class HttpListener;
 class MemoryBudget;
 class OpenFiles;
+class Parameters;
 
 /// Serves the status, version, passport and game paths on one port for as long as it lives. It logs no request, since
 /// every query holds a password.
@@ -32,6 +33,10 @@ public:
 private:
     void handle(const HttpRequest& request, const ClientKey& client, const Respond& respond,
                 const AwaitGame& awaitGame);
+    /// The largest body that a request with this header may bring.
+    std::size_t bodyLimit(const HttpRequest& header) const;
+    /// Hands a game request to the game, unless a field of its form is past what its method takes.
+    void play(const Parameters& form, const ClientKey& client, const Respond& respond, const AwaitGame& awaitGame);
     /// The replies of the checks before the login.
     std::string statusReply(const std::string& host) const;
     std::string versionReply(const std::string& versionCode) const;

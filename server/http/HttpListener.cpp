@@ -34,12 +34,13 @@ constexpr std::size_t kWorthReturning = 4 << 20;
 }  // namespace
 
 HttpListener::HttpListener(const std::string& address, int port, const HttpDeadlines& deadlines, MemoryBudget& budget,
-                           OpenFiles& openFiles, HttpHandler handler)
+                           OpenFiles& openFiles, HttpHandler handler, BodyLimit bodyLimit)
     : deadlines_(deadlines),
       handler_([this, handler = std::move(handler)](HttpRequest request, const ClientKey& client, Respond respond,
                                                     const AwaitGame& awaitGame) {
           if (!stopping_) handler(std::move(request), client, std::move(respond), awaitGame);
       }),
+      bodyLimit_(std::move(bodyLimit)),
       budget_(budget),
       openFiles_(openFiles),
       work_(loop_.get_executor()),
@@ -108,7 +109,7 @@ void HttpListener::take(tcp::socket socket) {
     if (gone) return;
     const auto strand = socket.get_executor();
     const auto connection = std::make_shared<HttpConnection>(std::move(socket), ClientKey::of(peer.address()),
-                                                             deadlines_, handler_, pending_, budget_);
+                                                             deadlines_, handler_, pending_, budget_, &bodyLimit_);
     if (connection->admit(openFiles_, kMostConnectionsFromOneAddress))
         asio::post(strand, [connection] { connection->start(); });
 }

@@ -28,9 +28,10 @@ inline constexpr int kMostConnectionsFromOneAddress = 64;
 class HttpListener {
 public:
     /// Throws a one-line error if it cannot listen. The connections take their files from the port's half of
-    /// `openFiles` and their memory from `budget`, both of which outlive the listener.
+    /// `openFiles` and their memory from `budget`, both of which outlive the listener. Without a limit of the body,
+    /// every request may bring kLargestBody.
     HttpListener(const std::string& address, int port, const HttpDeadlines& deadlines, MemoryBudget& budget,
-                 OpenFiles& openFiles, HttpHandler handler);
+                 OpenFiles& openFiles, HttpHandler handler, BodyLimit bodyLimit = {});
     /// Waits for the answers that the handler still owes.
     ~HttpListener();
 
@@ -48,6 +49,7 @@ private:
 
     const HttpDeadlines deadlines_;
     const HttpHandler handler_;
+    const BodyLimit bodyLimit_;
     /// Set on the event loop as the listener goes, after which no request reaches the handler.
     std::atomic<bool> stopping_ = false;
     PendingAnswers pending_;

@@ -11,22 +11,10 @@
 namespace server {
 namespace {
 
-/// A running game sends a heartbeat every half minute.
-constexpr Seconds kOnlineSpan = 2 * kMinute;
-
-bool isOnline(const Request& request, const Player& player) { return request.now - player.lastSeen < kOnlineSpan; }
-
-bool isShielded(const Request& request, const Player& player) { return player.shieldEnd > request.now; }
-
 /// The players that someone other than the sender is attacking now. A second attacker would be promised the same loot.
-/// One whose game has gone silent no longer counts. Found in one pass, as a search asks it of every candidate.
+/// One whose game has gone silent no longer counts.
 std::unordered_set<std::string> defendersInBattle(const Request& request) {
-    std::unordered_set<std::string> defenders;
-    for (const auto& [id, other] : request.world.players.all()) {
-        if (other.id != request.player.id && other.attack && isOnline(request, other))
-            defenders.insert(other.attack->defenderId);
-    }
-    return defenders;
+    return request.world.defendersInBattle(request.now, request.player.id);
 }
 
 /// Residents may be attacked by any number at once.
@@ -34,26 +22,32 @@ bool isUnderAttack(const Player& player, const std::unordered_set<std::string>& 
     return !player.residentSeed && defendersInBattle.contains(player.id);
 }
 
+/// One of the choice, each as likely; null if there is none.
+const Player* pickOpen(Request& request, const WorldIndex::Choice& choice) {
+    const std::size_t count = request.world.countOpen(choice, request.now);
+    return count == 0 ? nullptr : &request.world.nthOpen(choice, request.now, request.chance.indexBelow(count));
+}
+
 /// Real players come first, but nobody twice running; then the residents nearest to the wanted base level.
 const Player& findOpponent(Request& request) {
     const Player& attacker = request.player;
     const int ownLevel = baseLevel(attacker.town);
     const int wantedLevel = ownLevel + request.chance.pick(std::array{-1, 0, 0, 0, 1});
-    const auto defenders = defendersInBattle(request);
-    std::map<int, std::vector<const Player*>> byRank;
-    for (const auto& [id, player] : request.world.players.all()) {
-        const bool wasJustShown = attacker.attack && attacker.attack->defenderId == id;
-        if (id == attacker.id || wasJustShown || !player.registered) continue;
-        if (isOnline(request, player) || isShielded(request, player) || isUnderAttack(player, defenders)) continue;
-        const int level = baseLevel(player.town);
-        if (player.residentSeed) {
-            byRank[1 + std::abs(level - wantedLevel)].push_back(&player);
-        } else if (std::abs(level - ownLevel) <= 1) {
-            byRank[0].push_back(&player);
-        }
+    std::vector<std::string> passedOver{attacker.id};
+    if (attacker.attack) passedOver.push_back(attacker.attack->defenderId);
+
+    WorldIndex::Choice people{.baseLevels = {ownLevel - 1, ownLevel, ownLevel + 1}, .passedOver = passedOver};
+    for (const std::string& id : defendersInBattle(request)) people.passedOver.push_back(id);
+    if (const Player* found = pickOpen(request, people)) return *found;
+
+    const int farthest = std::max(wantedLevel, request.config.kind("base").maxLevel);
+    for (int distance = 0; distance <= farthest; ++distance) {
+        WorldIndex::Choice residents{
+            .residents = true, .baseLevels = {wantedLevel - distance}, .passedOver = passedOver};
+        if (distance > 0) residents.baseLevels.push_back(wantedLevel + distance);
+        if (const Player* found = pickOpen(request, residents)) return *found;
     }
-    require(!byRank.empty(), "没有找到对手");
-    return *request.chance.pick(byRank.begin()->second);
+    throw Refusal("没有找到对手");
 }
 
 Json search(Request& request) {
@@ -73,8 +67,8 @@ auto unavenged(const std::string& attackerId) {
 const Player& revengeTarget(const Request& request, const std::string& id) {
     require(std::ranges::any_of(request.player.raids, unavenged(id)), "不能向这名玩家复仇");
     const Player& target = request.findPlayer(id);
-    require(!isOnline(request, target), "对方正在线上，不能攻击");
-    require(!isShielded(request, target), "对方有保护盾，不能攻击");
+    require(!target.isOnline(request.now), "对方正在线上，不能攻击");
+    require(!target.isShielded(request.now), "对方有保护盾，不能攻击");
     require(!isUnderAttack(target, defendersInBattle(request)), "对方正在被攻击，请稍后再试");
     return target;
 }
@@ -156,6 +150,8 @@ Json replay(Request& request) {
     return Json::parse(saved->scene);
 }
 
+std::size_t longestResult(const Config& config) { return BattleReport::longest(config, true).size(); }
+
 }  // namespace
 
 Methods attackMethods() {
@@ -163,7 +159,7 @@ Methods attackMethods() {
         {"attack.get_attack_before_info", {open}},
         {"attack.revenge", {mayAvenge}},
         {"attack.start_attack", {requireOpenAttack}},
-        {"attack.attack_after_result", {takeResult, kComesWithoutPassword}},
+        {"attack.attack_after_result", {takeResult, kComesWithoutPassword, {"result", longestResult}}},
         {"attack.record", {battleLog}},
         {"attack.view_video", {replay}},
     };

@@ -40,14 +40,16 @@ std::string endingIn(std::string stem, const std::string& ending) {
     return stem + ending;
 }
 
-/// The game has paid by now, so a name that is taken gets a number instead of a refusal.
+/// The game has paid by now, so a name that is taken gets a number instead of a refusal: the first from 2 on that
+/// makes a free name. A number of more digits cuts more of the stem. There are fewer clans than numbers of ten digits.
 std::string unusedName(const World& world, const std::string& wanted) {
-    const auto isTaken = [&world](const std::string& name) {
-        return std::ranges::any_of(world.clans.all(), [&](const auto& entry) { return entry.second.name == name; });
-    };
-    std::string name = wanted;
-    for (int number = 2; isTaken(name); ++number) name = endingIn(wanted, std::to_string(number));
-    return name;
+    if (!world.isClanNameTaken(wanted)) return wanted;
+    for (std::int64_t digits = 1, low = 2, high = 9;; ++digits, low = high + 1, high = high * 10 + 9) {
+        std::string stem = endingIn(wanted, std::string(digits, '0'));
+        stem.resize(stem.size() - digits);
+        if (const std::int64_t number = world.firstFreeNumber(stem, digits, low); number <= high)
+            return stem + std::to_string(number);
+    }
 }
 
 Json membershipView(const Request& request) {

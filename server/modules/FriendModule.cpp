@@ -1,4 +1,6 @@
 // Friends, and visits to any player's base.
+#include <unordered_set>
+
 #include "core/Request.h"
 #include "play/Invitations.h"
 #include "play/Notices.h"
@@ -38,17 +40,11 @@ Json find(Request& request) {
 /// People before the computer's players, and of either those nearest in trophies.
 Json recommend(Request& request) {
     const Player& player = request.player;
-    std::vector<const Player*> strangers;
-    for (const auto& [id, other] : request.world.players.all()) {
-        if (other.registered && &other != &player && !areFriends(player, other)) strangers.push_back(&other);
-    }
-    std::ranges::stable_sort(strangers, {}, [&player](const Player* other) {
-        return std::pair(other->residentSeed.has_value(), std::abs(other->cups - player.cups));
-    });
-    strangers.resize(std::min(strangers.size(), kMostRecommended));
-
+    std::unordered_set<std::string> known(player.friends.begin(), player.friends.end());
+    known.insert(player.id);
     Json rows = Json::array();
-    for (const Player* other : strangers) rows.push_back(playerRow(request.world, *other));
+    for (const Player* other : request.world.nearestInCups(player.cups, kMostRecommended, known))
+        rows.push_back(playerRow(request.world, *other));
     return {{"friends", rows}};
 }
 

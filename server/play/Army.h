@@ -1,7 +1,7 @@
 // A player's troops, spells and heroes.
 #pragma once
 
-#include "BattleRules.h"
+#include "HeroRules.h"
 #include "config/Config.h"
 #include "state/Player.h"
 
@@ -29,8 +29,5 @@ struct LargestArmy {
 };
 
 LargestArmy largestArmy(const Config& config);
-
-/// The last tick of a battle, at which the game's clock of drops stops.
-inline constexpr int kLastBattleTick = rules::kBattleSeconds * rules::kTicksPerSecond;
 
 }  // namespace server

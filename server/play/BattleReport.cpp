@@ -2,7 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <limits>
+
 #include "core/Refusal.h"
+#include "play/Army.h"
 #include "play/Town.h"
 
 namespace server {
@@ -81,6 +84,40 @@ BattleReport::BattleReport(const Config& config, const std::string& text) try {
     throw Refusal(kMalformed);
 } catch (const std::logic_error&) {
     throw Refusal(kMalformed);
+}
+
+std::string BattleReport::longest(const Config& config, bool isRaid) {
+    // The game writes its numbers as 32-bit integers.
+    const Json widest = std::numeric_limits<std::int32_t>::min();
+    const auto drops = [&](int count) { return Json(std::vector<Json>(count * kNumbersPerDrop, widest)); };
+    // Every kind is named, and the largest army's drops go to the first of each group, a hero's once.
+    const LargestArmy army = largestArmy(config);
+    int troops = army.troops, spells = army.spells, heroes = army.heroes;
+    Json groups{{"hero", Json::object()}, {"soldiers", Json::object()}, {"spells", Json::object()}};
+    for (const Kind& kind : config.kinds()) {
+        if (kind.type == "hero") groups["hero"][kind.name] = drops(heroes-- > 0 ? 1 : 0);
+        if (kind.isTroop()) groups["soldiers"][kind.name] = drops(std::exchange(troops, 0));
+        if (kind.isSpell()) groups["spells"][kind.name] = drops(std::exchange(spells, 0));
+    }
+    Json deployed = std::move(groups);
+    deployed["clan"] = {{"self", {{"", drops(1)}}}, {"other", widest}};
+    deployed["end"] = widest;
+    Json report{{"base_data", 1}, {"army_data", std::move(deployed)}};
+    if (isRaid) {
+        // One entry for each tile, which is the most that the rows of tiles can name, and a tomb on each.
+        Json rows = Json::object(), tombs = Json::array();
+        for (int m = 0; m < kMapSide; ++m) {
+            for (int n = 0; n < kMapSide; ++n) {
+                rows[std::to_string(m)][std::to_string(n)] = {{"hp", widest}, {"resources", widest}};
+                tombs.push_back({m, n});
+            }
+        }
+        report["map_data"] = std::move(rows);
+        report["tomb_data"] = std::move(tombs);
+    }
+    report["user_data"] = {{"oil", widest}, {"iron", widest},  {"per", widest},
+                           {"cup", widest}, {"stars", widest}, {"skill_points", widest}};
+    return report.dump();
 }
 
 }  // namespace server

@@ -18,6 +18,10 @@ struct BattleReport {
     /// Refuses a malformed report.
     BattleReport(const Config& config, const std::string& text);
 
+    /// The longest report that the game can write: of a campaign mission the largest army's every drop, of a raid also
+    /// every tile of the map damaged and a tomb on each, every number as wide as the game writes one.
+    static std::string longest(const Config& config, bool isRaid);
+
     Loot loot;
     int stars = 0, percent = 0;
     bool baseDestroyed = false;

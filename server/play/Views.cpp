@@ -98,12 +98,10 @@ Json playerRow(const World& world, const Player& player) {
 }
 
 Json clanRow(const World& world, const Clan& clan) {
-    const std::vector<const Player*> members = world.membersOf(clan);
-    int cups = 0;
-    for (const Player* member : members) cups += member->cups;
-    return {{"clan_id", clan.id},        {"clan_name", clan.name},          {"desc", clan.description},
-            {"flag", clan.flag},         {"clan_flag", clan.flag},          {"total_cup", cups},
-            {"members", members.size()}, {"max_members", Clan::kMaxMembers}};
+    const auto [members, cups] = world.tallyOf(clan);
+    return {{"clan_id", clan.id}, {"clan_name", clan.name},          {"desc", clan.description},
+            {"flag", clan.flag},  {"clan_flag", clan.flag},          {"total_cup", cups},
+            {"members", members}, {"max_members", Clan::kMaxMembers}};
 }
 
 Json playerBlock(const Context& context, const Player& player) {

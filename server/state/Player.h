@@ -88,6 +88,9 @@ struct Membership {
 };
 
 struct Player {
+    /// A running game sends a heartbeat every half minute, so one that has been silent for longer has gone.
+    static constexpr Seconds kOnlineSpan = 2 * kMinute;
+
     /// The number by which other players know this one; account names stay private.
     std::string id;
     std::string nickname;
@@ -134,6 +137,9 @@ struct Player {
     Shared<std::vector<Message>> inbox;
     std::vector<Notice> notices;
     bool usedInviteCode = false;
+
+    bool isOnline(Seconds now) const { return now - lastSeen < kOnlineSpan; }
+    bool isShielded(Seconds now) const { return shieldEnd > now; }
 
     // clang-format off
     SAVED_FIELDS(Player,

@@ -50,6 +50,7 @@ void World::forEachTable(Action action) {
 World::World(const std::string& dataFolder, const TownFlaw& townFlaw) : database_(dataFolder) {
     forEachTable([this, &townFlaw](const char* kind, auto& table) { load(kind, table, townFlaw); });
     reportMissingPlayers();
+    index_.build(players, clans);
 }
 
 // One bad record must not end the world for everyone, nor may the server mend it by guesswork: it stays in the file
@@ -101,12 +102,59 @@ const Clan* World::clanOf(const Player& player) const {
     return player.clan ? clans.find(player.clan->clanId) : nullptr;
 }
 
+WorldIndex& World::index() const {
+    index_.catchUp(players, clans);
+    return index_;
+}
+
 std::vector<const Player*> World::membersOf(const Clan& clan) const {
     std::vector<const Player*> members;
-    for (const auto& [id, player] : players.all()) {
-        if (player.clan && player.clan->clanId == clan.id) members.push_back(&player);
-    }
+    for (const std::string& id : index().membersOf(clan.id)) members.push_back(players.find(id));
     return members;
+}
+
+WorldIndex::Tally World::tallyOf(const Clan& clan) const { return index().tallyOf(clan.id); }
+
+std::vector<const Player*> World::bestPlayers(std::size_t count) const {
+    std::vector<const Player*> best;
+    for (const std::string& id : index().bestPlayers(count)) best.push_back(players.find(id));
+    return best;
+}
+
+std::vector<const Clan*> World::bestClans(std::size_t count) const {
+    std::vector<const Clan*> best;
+    for (const std::string& id : index().bestClans(count)) best.push_back(clans.find(id));
+    return best;
+}
+
+// The players that a founding has touched have no bearing on the names.
+bool World::isClanNameTaken(const std::string& name) const {
+    index_.catchUp(clans);
+    return index_.isClanNameTaken(name);
+}
+
+std::int64_t World::firstFreeNumber(const std::string& stem, int digits, std::int64_t low) const {
+    index_.catchUp(clans);
+    return index_.firstFreeNumber(stem, digits, low);
+}
+
+std::vector<const Player*> World::nearestInCups(int cups, std::size_t count,
+                                                const std::unordered_set<std::string>& passedOver) const {
+    std::vector<const Player*> nearest;
+    for (const std::string& id : index().nearestInCups(cups, count, passedOver)) nearest.push_back(players.find(id));
+    return nearest;
+}
+
+std::size_t World::countOpen(const WorldIndex::Choice& choice, Seconds now) const {
+    return index().countOpen(choice, now);
+}
+
+const Player& World::nthOpen(const WorldIndex::Choice& choice, Seconds now, std::size_t place) const {
+    return *players.find(index().nthOpen(choice, now, place));
+}
+
+std::unordered_set<std::string> World::defendersInBattle(Seconds now, const std::string& except) const {
+    return index().defendersInBattle(now, except);
 }
 
 void World::commit() {
@@ -120,12 +168,15 @@ void World::commit() {
             changes.push_back({kind, id, record ? std::optional(writeValue(*record).dump()) : std::nullopt});
         }
     });
+    index_.catchUp(players, clans);
     database_.write(changes);
     forEachTable([](const char*, auto& table) { table.keepChanges(); });
 }
 
 void World::rollBack() {
+    const std::vector<std::string> playerIds = players.touchedIds(), clanIds = clans.touchedIds();
     forEachTable([](const char*, auto& table) { table.undoChanges(); });
+    index_.update(players, clans, playerIds, clanIds);
 }
 
 }  // namespace server

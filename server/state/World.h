@@ -4,6 +4,7 @@
 
 #include "state/Clan.h"
 #include "state/Player.h"
+#include "state/WorldIndex.h"
 #include "store/Database.h"
 #include "store/Table.h"
 
@@ -38,7 +39,27 @@ public:
     /// Null for a player without a clan, and for one whose clan is set aside: he counts as in none, and may join or
     /// found another, but his record keeps the old membership until he does, for when the clan is mended.
     const Clan* clanOf(const Player& player) const;
+    /// In the order of their ids.
     std::vector<const Player*> membersOf(const Clan& clan) const;
+    /// How many its members are, and their trophies all told.
+    WorldIndex::Tally tallyOf(const Clan& clan) const;
+    /// The registered players by trophies, the most first and those alike by id; up to `count` of them.
+    std::vector<const Player*> bestPlayers(std::size_t count) const;
+    /// The clans by their members' trophies all told, in the same order.
+    std::vector<const Clan*> bestClans(std::size_t count) const;
+    bool isClanNameTaken(const std::string& name) const;
+    /// The first number from `low` on that no clan's name takes after that stem with that many digits.
+    std::int64_t firstFreeNumber(const std::string& stem, int digits, std::int64_t low) const;
+    /// The registered players nearest in trophies to `cups`, people before residents and those alike by id, less
+    /// some; up to `count` of them.
+    std::vector<const Player*> nearestInCups(int cups, std::size_t count,
+                                             const std::unordered_set<std::string>& passedOver) const;
+    /// How many of the choice may be attacked at `now`, being neither online nor shielded, and the one at that place
+    /// among them in the order of their ids.
+    std::size_t countOpen(const WorldIndex::Choice& choice, Seconds now) const;
+    const Player& nthOpen(const WorldIndex::Choice& choice, Seconds now, std::size_t place) const;
+    /// Whom the players other than one attack now, from games that are online.
+    std::unordered_set<std::string> defendersInBattle(Seconds now, const std::string& except) const;
 
     void commit();
     void rollBack();
@@ -51,8 +72,12 @@ private:
     void reportMissingPlayers();
     /// A line for the operator, who may mend the record by hand.
     void report(const char* kind, const std::string& id, const std::string& what) const;
+    /// Caught up with the running transaction.
+    WorldIndex& index() const;
 
     Database database_;
+    /// Reading it catches it up, which a const request may do too.
+    mutable WorldIndex index_;
 };
 
 }  // namespace server

@@ -53,6 +53,20 @@ public:
         return ids;
     }
 
+    /// Those that the running transaction has put, edited or removed, whether or not they differ now.
+    std::vector<std::string> touchedIds() const {
+        std::vector<std::string> ids;
+        ids.reserve(before_.size());
+        for (const auto& [id, before] : before_) ids.push_back(id);
+        return ids;
+    }
+
+    /// The same, each with the record as it stands now: null once it is removed.
+    template <class Visit>
+    void forEachTouched(Visit visit) const {
+        for (const auto& [id, before] : before_) visit(id, find(id));
+    }
+
     void keepChanges() { before_.clear(); }
 
     void undoChanges() {

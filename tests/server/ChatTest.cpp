@@ -1,5 +1,7 @@
 #include "accounts/ProvenAddresses.h"
 #include "admission/GameTurns.h"
+#include "chat/FairFrames.h"
+#include "chat/Room.h"
 #include "connections/OpenFiles.h"
 #include "server/HeldTurns.h"
 #include "server/ServerTest.h"
@@ -600,15 +602,20 @@ TEST_F(Chat, TakesOnlySoManyConnectionsThatHaveNotLoggedInFromOneAddress) {
 }
 
 /// A chat whose game a test can hold up where a turn, or a message on the chat's thread, reads the clock, and whose
-/// every read of the clock can be made to cost a millisecond of the reader's processor, as a long turn would.
+/// every read of the clock can be made to cost a millisecond of the reader's processor, as a long turn would. Once the
+/// test has told the chat's thread apart, that thread is held on its own.
 class ChatWithHeldTurns : public Chat {
 protected:
-    ChatWithHeldTurns() : ChatWithHeldTurns(std::make_shared<HeldTurns>(), std::make_shared<std::atomic<bool>>()) {}
-    ChatWithHeldTurns(std::shared_ptr<HeldTurns> held, std::shared_ptr<std::atomic<bool>> costly)
+    ChatWithHeldTurns()
+        : ChatWithHeldTurns(std::make_shared<HeldTurns>(), std::make_shared<HeldTurns>(),
+                            std::make_shared<std::atomic<std::thread::id>>(), std::make_shared<std::atomic<bool>>()) {}
+    ChatWithHeldTurns(std::shared_ptr<HeldTurns> held, std::shared_ptr<HeldTurns> heldChat,
+                      std::shared_ptr<std::atomic<std::thread::id>> chatThread,
+                      std::shared_ptr<std::atomic<bool>> costly)
         : Chat(std::chrono::seconds(10), kHere, std::chrono::seconds(30),
-               [held, costly](server::Options& options) {
-                   options.clock = [held, costly, clock = options.clock] {
-                       held->pass();
+               [held, heldChat, chatThread, costly](server::Options& options) {
+                   options.clock = [held, heldChat, chatThread, costly, clock = options.clock] {
+                       (std::this_thread::get_id() == chatThread->load() ? heldChat : held)->pass();
                        if (*costly) {
                            const auto start = server::GameTurns::threadTime();
                            while (server::GameTurns::threadTime() - start < std::chrono::milliseconds(1)) {
@@ -618,9 +625,23 @@ protected:
                    };
                }),
           held_(std::move(held)),
+          heldChat_(std::move(heldChat)),
+          chatThread_(std::move(chatThread)),
           costly_(std::move(costly)) {}
 
-    std::shared_ptr<HeldTurns> held_;
+    /// From now on held_ holds the game's turns and heldChat_ the chat's thread. A whisper reads the clock on the
+    /// chat's thread as its pace is kept, and the game has nothing to do meanwhile.
+    void tellTheChatsThreadApart(Wire& someone) {
+        held_->hold();
+        someone.write(say(kWhisper, "hold", "nobody"));
+        ASSERT_TRUE(held_->awaitHeldOne());
+        *chatThread_ = held_->waiter();
+        held_->letGo();
+        ASSERT_EQ(nextFrame(someone), kAbsent);
+    }
+
+    std::shared_ptr<HeldTurns> held_, heldChat_;
+    std::shared_ptr<std::atomic<std::thread::id>> chatThread_;
     std::shared_ptr<std::atomic<bool>> costly_;
 };
 
@@ -687,6 +708,131 @@ TEST_F(ChatWithHeldTurns, AnotherNetworksMessageWaitsForAboutOneOfACrowdsFrames)
     int answered = 0;
     for (const Wire& wire : crowd) answered += wire.unread() - std::ssize(fromAnn(kWorld, "hold"));
     EXPECT_LT(answered / std::ssize(refused), kFrames / 4);
+}
+
+/// Beside the others, a crowd of players of one network, more than a slice of hearers for a post to the world. Their
+/// ids come before the others', so that a post to the world reaches them first.
+class ChatWithACrowd : public ChatWithHeldTurns {
+protected:
+    ChatWithACrowd() {
+        Json others = Json::array();
+        for (int number = 1; number <= kCrowd; ++number)
+            others.push_back(
+                {{"id", crowdId(number)}, {"nickname", crowdName(number)}, {"account", crowdName(number)}});
+        given("starter", Json{{"others", others}}.dump());
+    }
+
+    static std::string crowdName(int number) { return "c" + std::to_string(number); }
+    static std::string crowdId(int number) { return std::to_string(2000 + number); }
+    static std::string fromCrowd(int number, const std::string& words) {
+        return frame(
+            -102, text(crowdId(number)) + text(crowdName(number)) + char(kWorld) + text(words) + text("") + text(""));
+    }
+
+    /// The crowd in the chat from 8 addresses of 127.0.1.0/24, and Ann, Bo and Cy from three other networks, each
+    /// having read all that came to them.
+    void enterAll() {
+        for (int number = 1; number <= kCrowd; ++number) {
+            const std::string from = "127.0.1." + std::to_string(1 + number % 8);
+            play(crowdName(number), from.c_str());
+            crowd_.push_back(connect(from.c_str()));
+            crowd_.back().write(login(crowdId(number)) + say(kWorld, ""));
+            ASSERT_TRUE(isRefusal(nextFrame(crowd_.back())));
+        }
+        ann_.emplace(enter("ann", "127.0.2.2"));
+        bo_.emplace(enter("bo", "127.0.3.3"));
+        cy_.emplace(enter("cy", "127.0.4.4"));
+        for (Wire& wire : crowd_) catchUp(wire);
+        for (Wire* wire : {&*ann_, &*bo_, &*cy_}) catchUp(*wire);
+        tellTheChatsThreadApart(*cy_);
+    }
+
+    /// Holds up the chat's thread, with a whisper of Cy's, while the game answers what has waited for it; the answers
+    /// wait for the chat's thread until `meanwhile` has been done.
+    void answerWhileTheChatIsHeld(const std::function<void()>& meanwhile) {
+        heldChat_->hold();
+        cy_->write(say(kWhisper, "hold", "nobody"));
+        ASSERT_TRUE(heldChat_->awaitHeldOne());
+        held_->letGo();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        meanwhile();
+        heldChat_->letGo();
+        ASSERT_EQ(nextFrame(*cy_), kAbsent);
+    }
+
+    static constexpr int kCrowd = 80;
+    std::vector<Wire> crowd_;
+    std::optional<Wire> ann_, bo_, cy_;
+};
+
+// What the game found for a crowd's frames comes back to the chat's thread in the fair order too, not in the order it
+// came back: another network's whisper, whose answer came back after theirs, waits for about one of them.
+TEST_F(ChatWithACrowd, AnotherNetworksWhisperWaitsForAboutOneOfTheCrowdsAnswersThatCameBackFirst) {
+    enterAll();
+    held_->hold();
+    for (Wire& wire : crowd_) wire.write(say(kWorld, "all of us"));
+    ASSERT_TRUE(held_->awaitHeldOne());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // each waits for the game
+    answerWhileTheChatIsHeld([&] {
+        ann_->write(say(kWhisper, "to bo", "32"));
+        ASSERT_TRUE(ann_->isDelivered());
+    });
+
+    // Bo's id comes after the crowd's, so that he hears each of their posts once it has reached all of them.
+    int before = 0;
+    for (std::string next = nextFrame(*bo_); next != fromAnn(kWhisper, "to bo"); next = nextFrame(*bo_)) {
+        ASSERT_FALSE(next.empty());
+        ++before;
+    }
+    EXPECT_LT(before, kCrowd / 8);
+}
+
+// A post to the world costs its network a frame for each of its hearers, and goes out a slice of them at a time:
+// another network's whisper, whose answer came back just after it, waits for about one slice of it, not for all.
+TEST_F(ChatWithACrowd, AnotherNetworksWhisperWaitsForAboutOneSliceOfAPostToTheWorld) {
+    enterAll();
+    held_->hold();
+    crowd_[0].write(say(kWorld, "all of us"));
+    ASSERT_TRUE(held_->awaitHeldOne());
+    ann_->write(say(kWhisper, "to bo", "32"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // her whisper waits for the game behind it
+    answerWhileTheChatIsHeld([] {});
+
+    // The crowd came first. Ann's id comes after theirs.
+    EXPECT_EQ(nextFrame(crowd_[1]), fromCrowd(1, "all of us"));
+    EXPECT_EQ(nextFrame(*ann_), fromAnn(kWhisper, "to bo"));
+    EXPECT_EQ(nextFrame(*ann_), kSent);
+    EXPECT_EQ(nextFrame(*ann_), fromCrowd(1, "all of us"));
+    EXPECT_EQ(nextFrame(*bo_), fromAnn(kWhisper, "to bo"));
+}
+
+// The chat's thread charges each network by the frames that its turns send, and a frame for many goes a slice at a
+// time: a network whose every turn sends a slice has about one turn for a slice's worth of another's turns that send
+// one frame each, and the slices of a post go before its sender's later work.
+TEST(RoomsWork, ChargesEachTurnByTheFramesItSends) {
+    boost::asio::io_context loop;
+    std::uint64_t events = 0;
+    server::chat::FairFrames work(loop, events);
+    const server::Holder crowd{"127.0.1", "127.0.1.1"}, player{"127.0.2", "127.0.2.2"};
+    std::string order;
+    const auto sending = [&](char name, std::size_t frames, int slices) {
+        return [&, name, frames, slices]() mutable {
+            for (std::size_t count = 0; count < frames; ++count) work.countSent();
+            order += name;
+            return --slices > 0;
+        };
+    };
+    work.offer(crowd, sending('c', server::chat::kFramesInASlice, 3));
+    work.offer(crowd, sending('x', 1, 1));
+    for (int count = 0; count < 300; ++count) work.offer(player, sending('p', 1, 1));
+    loop.run();
+
+    std::string crowds = order;
+    std::erase(crowds, 'p');
+    EXPECT_EQ(crowds, "cccx");
+    const std::size_t first = order.find('c'), second = order.find('c', first + 1);
+    EXPECT_NEAR(static_cast<double>(second - first - 1), server::chat::kFramesInASlice, 1);
+    EXPECT_TRUE(work.isIdle());
 }
 
 /// A chat with four places among the open files, whose thread a test can hold up where a message reads the clock.

@@ -22,8 +22,12 @@
 
 #include "HeldTurns.h"
 #include "ServerTest.h"
+#include "config/Config.h"
+#include "config/DefaultFolder.h"
+#include "core/FormBounds.h"
 #include "http/HttpConnection.h"
 #include "http/HttpListener.h"
+#include "play/BattleReport.h"
 #include "support/Wire.h"
 
 namespace {
@@ -144,6 +148,36 @@ bool answersAnotherAddressWithin(const std::string& address, Clock::duration bou
 
 const std::string kStatusRequest = "POST /login_status/ HTTP/1.1\r\nHost: here\r\nContent-Length: 0\r\n\r\n";
 
+const server::Config& config() {
+    static const server::Config config(server::defaultConfigFolder());
+    return config;
+}
+
+/// The largest body that the front takes, that of the longest raid result.
+std::size_t largestForm() { return server::FormBounds(config()).largestBody(); }
+
+/// A form of that size, up to the largest, that the front hands to the game, which finds no account in it: a raid
+/// result as long as its method takes it, every byte escaped, the rest in a field that no method reads, and an "a"
+/// last.
+std::string gameFormOfSize(std::size_t bytes) {
+    std::string form = "method=attack.attack_after_result&uid=nobody&result=";
+    const std::size_t fill = std::string_view("&fill=a").size();
+    static const std::size_t longest = server::BattleReport::longest(config(), true).size();
+    for (std::size_t escaped = 0; escaped < longest && form.size() + 3 + fill <= bytes; ++escaped) form += "%61";
+    form += "&fill=";
+    form.resize(std::max(bytes, form.size() + 1), 'a');
+    return form;
+}
+
+/// The header of a POST of a form of that size to the game, on a connection of its own.
+std::string postHeader(std::size_t bytes) {
+    return "POST /game_api/ HTTP/1.1\r\nHost: here\r\nConnection: close\r\nContent-Length: " + std::to_string(bytes) +
+           "\r\n\r\n";
+}
+
+/// The same with the form.
+std::string formOfSize(std::size_t bytes) { return postHeader(bytes) + gameFormOfSize(bytes); }
+
 }  // namespace
 
 using Front = ServerTest;
@@ -206,21 +240,20 @@ std::size_t allocatedBytes() {
 
 }  // namespace
 
-// A header that promises a body costs nothing until the body comes, or a crowd that sends none would hold a megabyte
-// each until the deadline.
+// A header that promises a body costs nothing until the body comes, or a crowd that sends none would hold the largest
+// form each until the deadline.
 TEST_F(Front, APromisedBodyTakesNoMemoryBeforeItArrives) {
     const std::size_t before = allocatedBytes();
     std::vector<std::unique_ptr<Peer>> promising;
     for (int count = 0; count < 64; ++count) {
         promising.push_back(std::make_unique<Peer>(server_.address()));
-        promising.back()->send("POST /game_api/ HTTP/1.1\r\nHost: here\r\nContent-Length: 1048576\r\n\r\nmethod=");
+        promising.back()->send(postHeader(largestForm()) + "method=");
     }
     EXPECT_TRUE(answersAnotherAddressWithin(server_.address(), 2s));
     EXPECT_LT(allocatedBytes(), before + (8 << 20));
     // The body still reaches the game whole, up to the limit.
     Peer whole(server_.address(), "127.0.0.3");
-    whole.send("POST /game_api/ HTTP/1.1\r\nHost: here\r\nConnection: close\r\nContent-Length: 1048576\r\n\r\n" +
-               std::string(1 << 20, 'a'));
+    whole.send(formOfSize(largestForm()));
     EXPECT_EQ(whole.receive().status(), 403);
 }
 
@@ -813,11 +846,29 @@ protected:
               };
           }),
           held_(std::move(held)) {}
+    /// A test that ends early lets the game go on, so that the server can stop.
+    ~FrontBudget() override { held_->letGo(); }
+
+    /// Holds up the game with a request of the player's, from a network of its own, in its turn: whatever asks the game
+    /// after it waits for its turn until the game is let go. The status of the player's answer, once it is.
+    std::future<int> holdTheGame() {
+        given("starter");
+        // Once checked, the password is remembered, so that the request below takes its turn at once.
+        call("attack.refresh");
+        held_->hold();
+        auto running = std::async(std::launch::async, [this] {
+            return fetch(server_.address(), gameQuery(account_, "attack.refresh"), {}, "127.0.0.9").status;
+        });
+        EXPECT_TRUE(held_->awaitHeldOne());
+        return running;
+    }
 
     std::shared_ptr<HeldTurns> held_;
 };
-using FrontBodyBudget = FrontBudget<std::size_t{32} << 20>;
+using FrontBodyBudget = FrontBudget<std::size_t{16} << 20>;
 using FrontAnswerBudget = FrontBudget<std::size_t{256} << 10>;
+/// Ten connections that each hold a read chunk fill it but for one chunk.
+using FrontLingeringBudget = FrontBudget<10 * (server::MemoryBudget::kConnectionCost + (4 << 10)) + (4 << 10)>;
 
 /// What this process holds in memory.
 std::size_t residentBytes() {
@@ -830,15 +881,15 @@ std::size_t residentBytes() {
 
 }  // namespace
 
-// Bodies that stop a byte short of their end would each hold a megabyte until their deadline, however many came.
+// Bodies that stop a byte short of their end would each hold the largest form until their deadline, however many
+// came.
 TEST_F(FrontBodyBudget, RefusesBodiesPastTheBudgetBeforeReadingThem) {
     [[maybe_unused]] const std::size_t before = residentBytes();
-    const std::string header =
-        "POST /game_api/ HTTP/1.1\r\nHost: here\r\nConnection: close\r\nContent-Length: 1048576\r\n\r\n";
+    const std::string header = postHeader(largestForm()), form = gameFormOfSize(largestForm());
     std::vector<std::unique_ptr<Peer>> holding;
-    for (std::size_t count = 0; count < budget >> 20; ++count) {
+    for (std::size_t count = 0; count < budget / largestForm(); ++count) {
         holding.push_back(std::make_unique<Peer>(server_.address()));
-        EXPECT_TRUE(holding.back()->send(header + std::string((1 << 20) - 1, 'a')));
+        EXPECT_TRUE(holding.back()->send(header + form.substr(0, form.size() - 1)));
     }
     ASSERT_TRUE(awaitTakenByServer(server_.address()));
     // From the address that holds them all; another address's body would take the place of one of them.
@@ -862,23 +913,22 @@ TEST_F(FrontBodyBudget, RefusesBodiesPastTheBudgetBeforeReadingThem) {
     EXPECT_TRUE(returned) << (residentBytes() >> 20) << " MB, " << (before >> 20) << " MB before";
 #endif
     Peer later(server_.address());
-    later.send(header + std::string(1 << 20, 'a'));
+    later.send(header + form);
     EXPECT_EQ(later.receive().status(), 403);
 }
 
 // A crowd from a few addresses that fills the budget takes only its own share of it: a body from an address that holds
 // nothing is still read, the largest that a form may be, and the oldest body of an address that holds the most gives
-// way to it. The crowd's connections count too, so one body fewer than the budget's megabytes fills it.
+// way to it. The crowd's connections count too, so one body fewer than the budget holds of the largest fills it.
 TEST_F(FrontBodyBudget, KeepsRoomForABodyFromAnotherAddress) {
-    const std::string header =
-        "POST /game_api/ HTTP/1.1\r\nHost: here\r\nConnection: close\r\nContent-Length: 1048576\r\n\r\n";
+    const std::string header = postHeader(largestForm()), form = gameFormOfSize(largestForm());
     const char* const crowd[] = {"127.0.0.4", "127.0.0.5", "127.0.0.6", "127.0.0.7"};
     std::vector<std::unique_ptr<Peer>> holding;
     // One after another as the server takes them: its threads may read connections that have all come at once in
     // any order.
-    for (std::size_t count = 0; count < (budget >> 20) - 1; ++count) {
+    for (std::size_t count = 0; count < (budget / largestForm()) - 1; ++count) {
         holding.push_back(std::make_unique<Peer>(server_.address(), crowd[count % std::size(crowd)]));
-        EXPECT_TRUE(holding.back()->send(header + std::string((1 << 20) - 1, 'a')));
+        EXPECT_TRUE(holding.back()->send(header + form.substr(0, form.size() - 1)));
         ASSERT_TRUE(awaitTakenByServer(server_.address()));
     }
     // The crowd's own addresses have their share already.
@@ -887,7 +937,7 @@ TEST_F(FrontBodyBudget, KeepsRoomForABodyFromAnotherAddress) {
     EXPECT_EQ(more.receive(10s).status(), 503);
 
     Peer player(server_.address(), "127.0.0.9");
-    player.send(header + std::string(1 << 20, 'a'));
+    player.send(header + form);
     EXPECT_EQ(player.receive(10s).status(), 403);
     std::vector<std::size_t> refused;
     for (const auto end = Clock::now() + 10s; refused.empty() && Clock::now() < end;
@@ -951,12 +1001,6 @@ private:
     std::string server_, ask_;
 };
 
-/// A POST of a form of that size to the game, on a connection of its own.
-std::string formOfSize(std::size_t bytes) {
-    return "POST /game_api/ HTTP/1.1\r\nHost: here\r\nConnection: close\r\nContent-Length: " + std::to_string(bytes) +
-           "\r\n\r\n" + std::string(bytes, 'a');
-}
-
 }  // namespace
 
 // Peers that ask for large answers and never read them would hold them until the answer deadline, however many came.
@@ -998,14 +1042,7 @@ TEST_F(FrontAnswerBudget, TakesAFormFromAnotherNetworkWhileUnreadAnswersFillTheB
 // A body's room in the budget stays taken until the game has run its request: handed to the game, it is still held
 // while the request waits for its turn, and a crowd whose requests wait there cannot take that room again.
 TEST_F(FrontAnswerBudget, ABodyKeepsItsRoomWhileItsRequestWaitsForTheGame) {
-    given("starter");
-    // Once checked, the password is remembered, so that the request below takes its turn at once.
-    call("attack.refresh");
-    held_->hold();
-    auto first = std::async(std::launch::async, [this] {
-        return fetch(server_.address(), gameQuery(account_, "attack.refresh"), {}, "127.0.0.9").status;
-    });
-    ASSERT_TRUE(held_->awaitHeldOne());
+    auto first = holdTheGame();
     // Waits for its turn behind the request that the game is running.
     Peer waiting(server_.address(), "127.0.1.1");
     waiting.send(formOfSize(budget * 3 / 5));
@@ -1059,6 +1096,81 @@ TEST_F(FrontAnswerBudget, UnfinishedHeadersGiveWayToAnotherNetwork) {
     EXPECT_GE(open(), openBefore - 2);
 }
 
+// A crowd's requests that wait for the game's turn give way in the memory as they do among the open files: the one that
+// has waited the longest is answered busy, in its own reply form, and closed without running, and another network's
+// form is read in its place rather than refused.
+TEST_F(FrontBodyBudget, RequestsWaitingForTheGameGiveWayToAnotherNetworksForm) {
+    auto first = holdTheGame();
+    std::vector<std::unique_ptr<Peer>> queued;
+    const std::string form = formOfSize(largestForm());
+    for (std::size_t count = 0; count < budget / largestForm() - 1; ++count) {
+        const std::string from = "127.0.1." + std::to_string(1 + count % 4);
+        queued.push_back(std::make_unique<Peer>(server_.address(), from.c_str()));
+        EXPECT_TRUE(queued.back()->send(form));
+        ASSERT_TRUE(awaitTakenByServer(server_.address()));
+    }
+    Peer player(server_.address(), "127.0.2.1");
+    EXPECT_TRUE(player.send(form));
+    ASSERT_TRUE(awaitTakenByServer(server_.address()));
+    std::vector<std::size_t> gaveWay;
+    for (const auto end = Clock::now() + 10s; gaveWay.empty() && Clock::now() < end;
+         std::this_thread::sleep_for(20ms)) {
+        for (std::size_t each = 0; each < queued.size(); ++each) {
+            if (queued[each]->isClosed()) gaveWay.push_back(each);
+        }
+    }
+    ASSERT_EQ(gaveWay.size(), 1u);
+    const Received told = queued[gaveWay.front()]->receive(5s);
+    EXPECT_EQ(told.status(), 200) << told.text;
+    EXPECT_NE(told.text.find("服务器繁忙"), std::string::npos) << told.text;
+    EXPECT_FALSE(player.isClosed());
+
+    held_->letGo();
+    EXPECT_EQ(player.receive().status(), 403);
+    EXPECT_EQ(first.get(), 200);
+}
+
+// Connections lingering after their last answer give way in the memory to another network's newcomer: what they read
+// is dropped, and their answers are written.
+TEST_F(FrontLingeringBudget, LingeringConnectionsGiveWayToAnotherNetwork) {
+    const std::string request =
+        "POST /login_status/ HTTP/1.1\r\nHost: here\r\nConnection: close\r\nContent-Length: 0\r\n\r\n";
+    std::vector<std::unique_ptr<Peer>> lingering;
+    for (int count = 0; count < 10; ++count) {
+        const std::string from = "127.0.5." + std::to_string(1 + count % 4);
+        lingering.push_back(std::make_unique<Peer>(server_.address(), from.c_str()));
+        lingering.back()->send(request);
+    }
+    // Each has its answer, and the server reads on until the peer closes, which none of them does.
+    for (const auto& peer : lingering) EXPECT_EQ(peer->receive(2s).status(), 200);
+    Peer newcomer(server_.address(), "127.0.6.1");
+    newcomer.send(request);
+    EXPECT_EQ(newcomer.receive(2s).status(), 200);
+}
+
+// A body is counted by what it holds: its string grows as its bytes come, as a crowd's promised bodies would otherwise
+// hold their whole length at once, but never past the length that its header declares, which is the room that the
+// budget takes for it.
+TEST(FrontConnection, ABodyHoldsNoMoreThanItsDeclaredLength) {
+    for (const std::size_t length :
+         {std::size_t{552'960}, std::size_t{100'001}, std::size_t{4096}, server::kLargestBody}) {
+        boost::beast::http::request_parser<server::ArrivingBody> parser;
+        parser.body_limit(server::kLargestBody);
+        const std::string header =
+            "POST / HTTP/1.1\r\nHost: here\r\nContent-Length: " + std::to_string(length) + "\r\n\r\n";
+        boost::beast::error_code error;
+        EXPECT_EQ(parser.put(boost::asio::buffer(header), error), header.size());
+        // As the connection reads it, 4 KB at a time.
+        const std::string read(4096, 'a');
+        for (std::size_t fed = 0; fed < length && !error; fed += read.size())
+            parser.put(boost::asio::buffer(read.data(), std::min(read.size(), length - fed)), error);
+        EXPECT_FALSE(error) << length << ": " << error.message();
+        EXPECT_TRUE(parser.is_done()) << length;
+        EXPECT_EQ(parser.get().body().size(), length);
+        EXPECT_EQ(parser.get().body().capacity(), length);
+    }
+}
+
 // A refusal that comes while the interim answer still waits for the peer, as when a body from another address takes
 // this one's room, follows that answer rather than closing the connection without a word.
 TEST(FrontConnection, ABodyRefusedWhileItsContinueIsOnItsWayReadsItsRefusal) {
@@ -1105,8 +1217,7 @@ TEST(FrontConnection, ABodyRefusedWhileItsContinueIsOnItsWayReadsItsRefusal) {
     std::this_thread::sleep_for(300ms);
     const auto other = budget.open(server::ClientKey::of("127.0.0.9"), {});
     ASSERT_TRUE(other);
-    EXPECT_TRUE(budget.stand(*other, server::MemoryBudget::Standing::kReceivingBody) &&
-                budget.holdRequest(*other, 600'000));
+    EXPECT_TRUE(budget.setState(*other, server::ConnectionState::kReadingBody) && budget.holdRequest(*other, 600'000));
     // The refusal reaches the connection before the peer reads.
     std::this_thread::sleep_for(100ms);
 
@@ -1137,8 +1248,8 @@ TEST(FrontConnection, AConnectionThatGaveWayBeforeItStartedEndsCleanly) {
         {"its memory",
          [](server::MemoryBudget& budget, server::OpenFiles&) -> std::function<void()> {
              const auto other = budget.open(ClientKey::of("127.0.0.2"), {});
-             EXPECT_TRUE(other && budget.stand(*other, server::MemoryBudget::Standing::kReceivingBody) &&
-                         budget.stand(*other, server::MemoryBudget::Standing::kWithGame));
+             EXPECT_TRUE(other && budget.setState(*other, server::ConnectionState::kReadingBody) &&
+                         budget.setState(*other, server::ConnectionState::kWithGame));
              const auto newcomer = budget.open(ClientKey::of("127.0.9.9"), {});
              EXPECT_TRUE(newcomer);
              return [&budget, other, newcomer] {
@@ -1149,7 +1260,7 @@ TEST(FrontConnection, AConnectionThatGaveWayBeforeItStartedEndsCleanly) {
         {"its place",
          [](server::MemoryBudget&, server::OpenFiles& openFiles) -> std::function<void()> {
              auto other = openFiles.admit(Port::kHttp, ClientKey::of("127.0.0.2"));
-             other->stand(server::OpenFiles::Standing::kHeld);
+             other->setState(server::ConnectionState::kWithGame);
              auto newcomer = openFiles.admit(Port::kHttp, ClientKey::of("127.0.9.9"));
              EXPECT_TRUE(newcomer);
              return [other, newcomer]() mutable { other = newcomer = nullptr; };
@@ -1281,7 +1392,7 @@ TEST(FrontConnection, TheBudgetIsWholeAgainOnceEveryKindOfCrowdHasGone) {
     bool whole = false;
     for (const auto end = Clock::now() + 30s; !whole && Clock::now() < end; std::this_thread::sleep_for(50ms)) {
         const auto probe = budget.open(server::ClientKey::of("127.0.9.9"), {});
-        whole = probe && budget.stand(*probe, server::MemoryBudget::Standing::kReceivingBody) &&
+        whole = probe && budget.setState(*probe, server::ConnectionState::kReadingBody) &&
                 budget.holdRequest(*probe, kBudget - server::MemoryBudget::kConnectionCost);
         if (probe) budget.close(*probe);
         whole = whole && openFiles.used(server::OpenFiles::Port::kHttp) == 0;
@@ -1306,7 +1417,7 @@ TEST(FrontConnection, NobodyGivesWayForANewcomerWhomTheMemoryRefuses) {
     std::vector<std::shared_ptr<server::OpenFiles::Place>> crowd;
     for (int each = 0; each < 2; ++each) {
         crowd.push_back(openFiles.admit(server::OpenFiles::Port::kHttp, server::ClientKey::of("127.0.5.1"),
-                                        [&](server::OpenFiles::Standing) { ++closed; }));
+                                        [&](server::ConnectionState) { ++closed; }));
     }
     // Another address of the newcomer's network holds all of the memory.
     const auto memory = budget.open(server::ClientKey::of("127.0.6.2"), {});
@@ -1347,7 +1458,7 @@ TEST(FrontConnection, AConnectionWhosePlaceWentWhileItsRequestCameEndsAfterItsAn
     ASSERT_TRUE(connection->admit(openFiles, 64));
     // Its network holds the port's other place too, which may not give way.
     const auto other = openFiles.admit(server::OpenFiles::Port::kHttp, client);
-    other->stand(server::OpenFiles::Standing::kHeld);
+    other->setState(server::ConnectionState::kWithGame);
     asio::post(strand, [connection] { connection->start(); });
     connection.reset();
     std::vector<std::thread> threads;

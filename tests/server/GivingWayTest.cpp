@@ -37,8 +37,8 @@ const Resource kResources[] = {
              const auto held = budget->open(ClientKey::of(address), [tell](MemoryBudget::Loss) { tell(); });
              if (!held) return {};
              if (!mayGiveWay) {
-                 budget->stand(*held, MemoryBudget::Standing::kReceivingBody);
-                 budget->stand(*held, MemoryBudget::Standing::kWithGame);
+                 budget->setState(*held, server::ConnectionState::kReadingBody);
+                 budget->setState(*held, server::ConnectionState::kWithGame);
              }
              return [budget, held] { budget->close(*held); };
          };
@@ -48,10 +48,10 @@ const Resource kResources[] = {
          const auto files = std::make_shared<OpenFiles>(6, 0);
          return [files](const std::string& address, std::function<void()> tell, bool mayGiveWay) -> End {
              // The place ends with the last one holding it, here every copy of the end.
-             const auto place = std::make_shared<std::shared_ptr<OpenFiles::Place>>(
-                 files->admit(OpenFiles::Port::kHttp, ClientKey::of(address), [tell](OpenFiles::Standing) { tell(); }));
+             const auto place = std::make_shared<std::shared_ptr<OpenFiles::Place>>(files->admit(
+                 OpenFiles::Port::kHttp, ClientKey::of(address), [tell](server::ConnectionState) { tell(); }));
              if (!*place) return {};
-             if (!mayGiveWay) (*place)->stand(OpenFiles::Standing::kHeld);
+             if (!mayGiveWay) (*place)->setState(server::ConnectionState::kWithGame);
              return [files, place] { place->reset(); };
          };
      }},

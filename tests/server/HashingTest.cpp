@@ -637,12 +637,14 @@ public:
         pool_.stop();
     }
 
-    /// Submits work named `name` of that client; held under way when `holds`, until let go.
-    bool submit(const char* address, std::string name, bool holds = false) {
+    /// Submits work named `name` of that client; held under way when `holds`, until let go. `then` runs as the work
+    /// does.
+    bool submit(const std::string& address, std::string name, bool holds = false, std::function<void()> then = {}) {
         return pool_.submit(
-            key(address),
-            [this, name, holds] {
+            key(address.c_str()),
+            [this, name, holds, then = std::move(then)] {
                 record(ran_, name);
+                if (then) then();
                 if (holds) goOn_.wait();
             },
             [this, name] { record(dropped_, name); });
@@ -696,6 +698,31 @@ TEST(HashPool, TakesTheNextHashFromTheClientServedLeast) {
     work.awaitRan(7);
     EXPECT_EQ(work.ran(), (std::vector<std::string>{"crowd 1", "player 1", "other 1", "crowd 2", "player 2", "crowd 3",
                                                     "crowd 4"}));
+}
+
+// Networks that always have hashes waiting stand alike once each has had as many: one that comes goes before those
+// that stand where it comes, so that it waits for about one hash, not for one of each of theirs.
+TEST(HashPool, ANewcomerWaitsForAboutOneHashNotOneOfEachNetwork) {
+    constexpr int kNetworks = 16;
+    server::HashPool pool(1, 64, 8);
+    PoolWork work(pool);
+    ASSERT_TRUE(work.submit("127.0.100.1", "first", true));
+    ASSERT_TRUE(work.awaitRan(1));
+    for (int round = 0; round < 3; ++round) {
+        for (int network = 1; network <= kNetworks; ++network) {
+            const std::string name = fmt::format("{} {}", network, round);
+            // The player comes as the first network's second hash starts, when each of the others has had one.
+            std::function<void()> then;
+            if (network == 1 && round == 1) then = [&] { EXPECT_TRUE(work.submit("127.0.0.2", "player")); };
+            ASSERT_TRUE(work.submit(fmt::format("127.0.{}.1", network), name, false, std::move(then)));
+        }
+    }
+    work.letGo();
+    ASSERT_TRUE(work.awaitRan(2 + 3 * kNetworks));
+    const std::vector<std::string> ran = work.ran();
+    const auto came = std::ranges::find(ran, "1 1"), player = std::ranges::find(ran, "player");
+    ASSERT_LT(came, player);
+    EXPECT_LE(player - came - 1, 1) << "hashes between the player's coming and his turn";
 }
 
 // The turns nest as the shares do: the networks take the threads in turn, and within a network its addresses, so that

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 /// Holds up the game's turns: every turn reads the server's clock, and while held, the one that does so waits there.
 class HeldTurns {
@@ -21,9 +22,15 @@ public:
         std::unique_lock lock(lock_);
         return changed_.wait_for(lock, std::chrono::seconds(5), [this] { return waiting_ > 0; });
     }
+    /// The thread that came to wait last.
+    std::thread::id waiter() {
+        const std::lock_guard lock(lock_);
+        return waiter_;
+    }
     void pass() {
         std::unique_lock lock(lock_);
         ++waiting_;
+        if (isHeld_) waiter_ = std::this_thread::get_id();
         changed_.notify_all();
         changed_.wait_for(lock, std::chrono::seconds(10), [this] { return !isHeld_; });
         --waiting_;
@@ -34,4 +41,5 @@ private:
     std::condition_variable changed_;
     bool isHeld_ = false;
     int waiting_ = 0;
+    std::thread::id waiter_;
 };

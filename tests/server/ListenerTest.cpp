@@ -60,21 +60,22 @@ namespace {
 
 using server::OpenFiles;
 using Port = OpenFiles::Port;
-using Standing = OpenFiles::Standing;
+using State = server::ConnectionState;
 
-/// A connection as the count sees it: its place, and whether it has been told to close, from which standing.
+/// A connection as the count sees it: its place, and whether it has been told to close, from which state.
 struct Held {
     std::shared_ptr<OpenFiles::Place> place;
-    std::shared_ptr<std::optional<Standing>> closed = std::make_shared<std::optional<Standing>>();
+    std::shared_ptr<std::optional<State>> closed = std::make_shared<std::optional<State>>();
 };
 
-/// Told that it gave way as `onGivingWay` says, if given.
-Held open(OpenFiles& files, Port port, const std::string& address, Standing standing = Standing::kUnfinished,
+/// In the state that it is admitted in, unless another is given; told that it gave way as `onGivingWay` says, if
+/// given.
+Held open(OpenFiles& files, Port port, const std::string& address, std::optional<State> state = {},
           const OpenFiles::AddressCap& cap = {}, OpenFiles::GiveWay onGivingWay = {}) {
     Held held;
-    if (!onGivingWay) onGivingWay = [closed = held.closed](Standing from) { *closed = from; };
+    if (!onGivingWay) onGivingWay = [closed = held.closed](State from) { *closed = from; };
     held.place = files.admit(port, server::ClientKey::of(address), std::move(onGivingWay), cap);
-    if (held.place) held.place->stand(standing);
+    if (held.place && state) held.place->setState(*state);
     return held;
 }
 
@@ -88,7 +89,7 @@ TEST(OpenFiles, EachPortsHalfMakesRoomForANewcomer) {
     std::vector<Held> crowd;
     for (const char* address : {"203.0.113.1", "203.0.113.2", "203.0.113.2"})
         crowd.push_back(open(files, Port::kHttp, address));
-    const Held running = open(files, Port::kHttp, "203.0.113.3", Standing::kHeld);
+    const Held running = open(files, Port::kHttp, "203.0.113.3", State::kWithGame);
     ASSERT_TRUE(running.place);
 
     // The other port's half is its own.
@@ -102,8 +103,8 @@ TEST(OpenFiles, EachPortsHalfMakesRoomForANewcomer) {
     EXPECT_EQ(std::vector({crowd[0].closed->has_value(), crowd[1].closed->has_value(), crowd[2].closed->has_value()}),
               std::vector({false, true, false}));
     EXPECT_EQ(files.used(Port::kHttp), 4u);
-    // A place that has given way counts no more when its connection ends, and takes no standing.
-    EXPECT_FALSE(crowd[1].place->stand(Standing::kHeld));
+    // A place that has given way counts no more when its connection ends, and takes no state.
+    EXPECT_FALSE(crowd[1].place->setState(State::kWithGame));
     crowd[1].place.reset();
     EXPECT_EQ(files.used(Port::kHttp), 4u);
 
@@ -119,57 +120,57 @@ TEST(OpenFiles, EachPortsHalfMakesRoomForANewcomer) {
     OpenFiles roomy(64 + 2 * 100);
     std::vector<Held> kept;
     for (int count = 0; count < 3; ++count)
-        kept.push_back(open(roomy, Port::kChat, "192.0.2.1", Standing::kUnfinished, {.unfinished = 3}));
-    EXPECT_FALSE(open(roomy, Port::kChat, "192.0.2.1", Standing::kUnfinished, {.unfinished = 3}).place);
-    kept[0].place->stand(Standing::kLoggedIn);
-    EXPECT_TRUE(open(roomy, Port::kChat, "192.0.2.1", Standing::kUnfinished, {.unfinished = 3}).place);
-    for (int count = 0; count < 2; ++count)
-        kept.push_back(open(roomy, Port::kHttp, "192.0.2.1", Standing::kUnfinished, {.open = 2}));
-    EXPECT_FALSE(open(roomy, Port::kHttp, "192.0.2.1", Standing::kUnfinished, {.open = 2}).place);
+        kept.push_back(open(roomy, Port::kChat, "192.0.2.1", {}, {.unfinished = 3}));
+    EXPECT_FALSE(open(roomy, Port::kChat, "192.0.2.1", {}, {.unfinished = 3}).place);
+    kept[0].place->setState(State::kLoggedIn);
+    EXPECT_TRUE(open(roomy, Port::kChat, "192.0.2.1", {}, {.unfinished = 3}).place);
+    for (int count = 0; count < 2; ++count) kept.push_back(open(roomy, Port::kHttp, "192.0.2.1", {}, {.open = 2}));
+    EXPECT_FALSE(open(roomy, Port::kHttp, "192.0.2.1", {}, {.open = 2}).place);
 }
 
 // An address that must give way gives up first what costs least: a connection that has asked for nothing, then one
 // kept open idle, one lingering after its last answer, the answer unread the longest, and last a request still waiting
 // for the game, which is then not run; on the chat port, one yet to log in, then the one logged in that has been quiet
-// the longest. The connection whose work runs now keeps its place.
+// the longest. The connection whose work runs now keeps its place. A connection whose body follows its header keeps
+// its turn among those that have asked for nothing.
 TEST(OpenFiles, AnAddressGivesWayCheapestFirstAndKeepsTheWorkUnderWay) {
     const struct {
         Port port;
-        /// As the crowd's connections take them, one after another; a standing taken again is heard from again.
-        std::vector<std::pair<int, Standing>> standings;
+        /// As the crowd's connections take them, one after another; a state taken again is heard from again.
+        std::vector<std::pair<int, State>> states;
         /// The crowd's connections in the order in which they give way.
         std::vector<int> givingWay;
     } cases[] = {
         {Port::kHttp,
-         {{0, Standing::kAwaitingGame},
-          {1, Standing::kAnswering},
-          {2, Standing::kHeld},
-          {3, Standing::kLingering},
-          {4, Standing::kAnswering},
-          {5, Standing::kUnfinished},
-          {6, Standing::kIdle},
-          {7, Standing::kUnfinished},
-          {8, Standing::kHeld}},
-         {5, 7, 6, 3, 1, 4, 0}},
+         {{0, State::kAwaitingGame},
+          {1, State::kAnswering},
+          {2, State::kWithGame},
+          {3, State::kLingering},
+          {4, State::kAnswering},
+          {5, State::kReadingHeader},
+          {6, State::kIdle},
+          {7, State::kReadingBody},
+          {8, State::kClosing}},
+         {7, 5, 6, 3, 1, 4, 0}},
         {Port::kChat,
-         {{0, Standing::kLoggedIn},
-          {1, Standing::kLoggedIn},
-          {2, Standing::kUnfinished},
-          {3, Standing::kLoggedIn},
-          {0, Standing::kLoggedIn},
-          {4, Standing::kHeld},
-          {5, Standing::kHeld}},
+         {{0, State::kLoggedIn},
+          {1, State::kLoggedIn},
+          {2, State::kYetToLogIn},
+          {3, State::kLoggedIn},
+          {0, State::kLoggedIn},
+          {4, State::kClosing},
+          {5, State::kClosing}},
          {2, 1, 3, 0}},
     };
     for (const auto& c : cases) {
-        const int crowdSize = c.standings.back().first + 1;
+        const int crowdSize = c.states.back().first + 1;
         OpenFiles files(64 + 2 * crowdSize);
         std::vector<Held> crowd;
         for (int each = 0; each < crowdSize; ++each) crowd.push_back(open(files, c.port, "203.0.113.1"));
-        std::map<int, Standing> last;
-        for (const auto& [number, standing] : c.standings) {
-            crowd[number].place->stand(standing);
-            last[number] = standing;
+        std::map<int, State> last;
+        for (const auto& [number, state] : c.states) {
+            crowd[number].place->setState(state);
+            last[number] = state;
         }
 
         std::vector<int> gaveWay;
@@ -180,7 +181,7 @@ TEST(OpenFiles, AnAddressGivesWayCheapestFirstAndKeepsTheWorkUnderWay) {
             for (int number = 0; number < crowdSize; ++number) {
                 if (crowd[number].closed->has_value() && std::ranges::count(gaveWay, number) == 0) {
                     gaveWay.push_back(number);
-                    // Told the standing from which it gave way.
+                    // Told the state from which it gave way.
                     EXPECT_EQ(crowd[number].closed->value(), last[number]) << number;
                 }
             }
@@ -242,7 +243,7 @@ TEST(Accepting, AFailureWhileTakingAConnectionLeavesThePortAccepting) {
             auto failed = std::make_shared<std::atomic<bool>>(false);
             std::vector<Held> crowd;
             for (int count = 0; count < 2; ++count) {
-                crowd.push_back(open(files, port, "203.0.113.1", Standing::kUnfinished, {}, [failed](Standing) {
+                crowd.push_back(open(files, port, "203.0.113.1", {}, {}, [failed](State) {
                     if (!failed->exchange(true)) throw std::runtime_error("closing failed");
                 }));
             }

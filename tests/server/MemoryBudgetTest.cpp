@@ -9,20 +9,20 @@
 namespace {
 
 using server::MemoryBudget;
-using Standing = MemoryBudget::Standing;
+using State = server::ConnectionState;
 using Loss = MemoryBudget::Loss;
 
 constexpr std::size_t kCost = MemoryBudget::kConnectionCost;
 /// Large enough that the connections' own cost changes no comparison of the cases.
 constexpr std::size_t kUnit = 1 << 20;
 
-/// A connection from an address ("a/1") of a network ("a"), or from a network of its own, holding `units` as it
-/// stands: as its buffers while it awaits a request or ends, as its request while it sends its body or the game runs
-/// it, or as its answer. A chat connection holds its units as its read buffer, and as many frames of a unit each
-/// wait for its peer.
+/// A connection from an address ("a/1") of a network ("a"), or from a network of its own, holding `units` in its state:
+/// as its buffers while it reads a header or lingers, as its request while it sends its body, waits for the game or the
+/// game runs it, or as its answer. A chat connection holds its units as its read buffer, and as many frames of a unit
+/// each wait for its peer.
 struct Held {
     std::string from;
-    Standing standing;
+    State state;
     std::size_t units = 0, frames = 0;
 };
 
@@ -30,37 +30,51 @@ server::ClientKey keyOf(const std::string& from) { return {from, from, from.subs
 
 /// Opens the connection and has it hold what it says; whether all of it was taken.
 bool hold(MemoryBudget& budget, const Held& held, MemoryBudget::Lose lose, MemoryBudget::Connection& connection) {
-    const auto opened = held.standing == Standing::kChatting ? budget.openChat(keyOf(held.from), std::move(lose))
-                                                             : budget.open(keyOf(held.from), std::move(lose));
+    const bool isChat = held.state == State::kLoggedIn;
+    const auto opened =
+        isChat ? budget.openChat(keyOf(held.from), std::move(lose)) : budget.open(keyOf(held.from), std::move(lose));
     if (!opened) return false;
     connection = *opened;
     const std::size_t bytes = held.units * kUnit;
-    switch (held.standing) {
-        case Standing::kAwaitingRequest: return budget.holdBuffers(connection, bytes);
-        case Standing::kReceivingBody:
-            return budget.stand(connection, held.standing) && budget.holdRequest(connection, bytes);
-        case Standing::kWithGame:
-            return budget.stand(connection, Standing::kReceivingBody) && budget.holdRequest(connection, bytes) &&
-                   budget.stand(connection, held.standing);
-        case Standing::kAnswering: budget.holdAnswer(connection, bytes); return true;
-        case Standing::kEnding: return budget.stand(connection, held.standing) && budget.holdBuffers(connection, bytes);
-        case Standing::kChatting: {
-            bool whole = budget.holdBuffers(connection, bytes);
+    switch (held.state) {
+        case State::kReadingHeader:
+        case State::kIdle: return budget.setState(connection, held.state) && budget.holdBuffers(connection, bytes);
+        case State::kReadingBody:
+            return budget.setState(connection, held.state) && budget.holdRequest(connection, bytes);
+        case State::kAwaitingGame:
+        case State::kWithGame:
+            return budget.setState(connection, State::kReadingBody) && budget.holdRequest(connection, bytes) &&
+                   budget.setState(connection, State::kWithGame) && budget.setState(connection, held.state);
+        case State::kAnswering:
+            budget.setState(connection, held.state);
+            budget.holdAnswer(connection, bytes);
+            return true;
+        case State::kLingering:
+            budget.setState(connection, State::kAnswering);
+            budget.holdAnswer(connection, 0);
+            budget.giveBackAnswer(connection);
+            return budget.setState(connection, held.state) && budget.holdBuffers(connection, bytes);
+        case State::kLoggedIn: {
+            bool whole = budget.setState(connection, held.state) && budget.holdBuffers(connection, bytes);
             for (std::size_t frame = 0; frame < held.frames; ++frame)
                 whole = budget.queueFrame(connection, std::string(kUnit, 'f'), SIZE_MAX) && whole;
             return whole;
         }
+        default: return false;
     }
-    return false;
 }
 
-/// What a connection standing so may lose: a chat connection its frames one by one, and then itself.
-bool mayLose(Standing standing, Loss loss) {
-    switch (standing) {
-        case Standing::kAwaitingRequest: return loss == Loss::kConnection;
-        case Standing::kReceivingBody: return loss == Loss::kBody;
-        case Standing::kChatting: return loss == Loss::kFrame || loss == Loss::kConnection;
-        default: return loss == Loss::kAnswer;
+/// What a connection in that state may lose: a chat connection its frames one by one, and then itself.
+bool mayLose(State state, Loss loss) {
+    switch (state) {
+        case State::kReadingHeader:
+        case State::kIdle:
+        case State::kLingering: return loss == Loss::kConnection;
+        case State::kReadingBody:
+        case State::kAwaitingGame: return loss == Loss::kRequest;
+        case State::kLoggedIn: return loss == Loss::kFrame || loss == Loss::kConnection;
+        case State::kAnswering: return loss == Loss::kAnswer;
+        default: return false;
     }
 }
 
@@ -69,9 +83,9 @@ bool mayLose(Standing standing, Loss loss) {
 // The rule of shares for the bytes that connections hold: what gives way for a newcomer, in which order, and when he is
 // refused instead.
 TEST(MemoryBudget, MakesRoomByTheRuleOfShares) {
-    constexpr Standing kAwaiting = Standing::kAwaitingRequest, kBody = Standing::kReceivingBody,
-                       kGame = Standing::kWithGame, kAnswer = Standing::kAnswering, kEnding = Standing::kEnding,
-                       kChat = Standing::kChatting;
+    constexpr State kAwaiting = State::kReadingHeader, kIdle = State::kIdle, kBody = State::kReadingBody,
+                    kQueued = State::kAwaitingGame, kGame = State::kWithGame, kAnswer = State::kAnswering,
+                    kLingering = State::kLingering, kChat = State::kLoggedIn;
     struct Case {
         const char* name;
         std::vector<Held> held;
@@ -128,6 +142,31 @@ TEST(MemoryBudget, MakesRoomByTheRuleOfShares) {
          {"c", kBody, 25},
          true,
          {2, 1, 0}},
+        {"a lingering connection after a body, before an answer",
+         {{"a", kAnswer, 30},
+          {"a", kLingering, 10},
+          {"a", kBody, 10},
+          {"d", kBody, 16},
+          {"e", kBody, 16},
+          {"f", kBody, 17}},
+         {"c", kBody, 25},
+         true,
+         {2, 1, 0}},
+        {"a lingering connection before a chat backlog's frames",
+         {{"a", kChat, 0, 20}, {"a", kLingering, 20}, {"b", kBody, 30}, {"d", kBody, 29}},
+         {"c", kBody, 15},
+         true,
+         {1}},
+        {"a connection idle between requests as one that has yet to send one",
+         {{"a", kIdle, 20}, {"a", kAwaiting, 20}, {"a", kBody, 10}, {"b", kBody, 30}, {"d", kBody, 19}},
+         {"c", kBody, 15},
+         true,
+         {0}},
+        {"a request waiting for the game after an answer, before a chat connection",
+         {{"a", kChat, 30}, {"a", kQueued, 10}, {"a", kAnswer, 10}, {"b", kBody, 30}, {"d", kBody, 19}},
+         {"c", kBody, 20},
+         true,
+         {2, 1}},
         {"the game's requests do not give way", {{"a", kGame, 60}, {"a", kAnswer, 35}}, {"b", kBody, 20}, true, {1}},
         {"nor is anything else given for them", {{"a", kGame, 90}, {"b", kAnswer, 5}}, {"c", kBody, 20}, false, {}},
         {"an answer that no one gives way to takes its own address's older answers first",
@@ -145,9 +184,9 @@ TEST(MemoryBudget, MakesRoomByTheRuleOfShares) {
          {"c", kAnswer, 10},
          true,
          {1}},
-        {"a connection that is ending makes nobody give way",
+        {"a lingering connection makes nobody give way",
          {{"a", kAwaiting, 60}, {"b", kBody, 35}},
-         {"c", kEnding, 20},
+         {"c", kLingering, 20},
          false,
          {}},
         {"the largest backlog loses its oldest frames, whole, as many as it takes",
@@ -180,7 +219,7 @@ TEST(MemoryBudget, MakesRoomByTheRuleOfShares) {
         std::vector<Loss> lastLoss(c.held.size(), Loss::kFrame);
         for (std::size_t each = 0; each < c.held.size(); ++each) {
             const auto lose = [&, each](Loss loss) {
-                EXPECT_TRUE(mayLose(c.held[each].standing, loss)) << c.name << ": " << each;
+                EXPECT_TRUE(mayLose(c.held[each].state, loss)) << c.name << ": " << each;
                 displaced.push_back(each);
                 lastLoss[each] = loss;
             };
@@ -215,16 +254,16 @@ TEST(MemoryBudget, CountsAConnectionFromItsOpeningToItsEnd) {
     EXPECT_TRUE(budget.holdBuffers(*connection, 30));
     EXPECT_FALSE(budget.holdBuffers(*connection, 41));
     EXPECT_TRUE(budget.holdBuffers(*connection, 10));
-    EXPECT_TRUE(budget.stand(*connection, Standing::kReceivingBody));
+    EXPECT_TRUE(budget.setState(*connection, State::kReadingBody));
     EXPECT_TRUE(budget.holdRequest(*connection, 30));
     EXPECT_FALSE(budget.holdRequest(*connection, 31));
-    EXPECT_TRUE(budget.stand(*connection, Standing::kWithGame));
+    EXPECT_TRUE(budget.setState(*connection, State::kWithGame));
     EXPECT_EQ(budget.takeGivenBack(), 20u);
     // The request's room goes once its answer comes, which is held even past the budget.
     budget.holdAnswer(*connection, 100);
     EXPECT_EQ(budget.takeGivenBack(), 30u);
     budget.giveBackAnswer(*connection);
-    EXPECT_TRUE(budget.stand(*connection, Standing::kAwaitingRequest));
+    EXPECT_TRUE(budget.setState(*connection, State::kReadingHeader));
     budget.close(*connection);
     EXPECT_EQ(budget.takeGivenBack(), 100 + 10 + kCost);
     EXPECT_TRUE(budget.open(keyOf("a/2"), {}));
@@ -259,27 +298,50 @@ TEST(MemoryBudget, HoldsAChatConnectionsFramesUntilTheyAreWritten) {
     EXPECT_GE(budget.takeGivenBack(), kChatCost + 200);
     // Nothing of it is held any longer.
     MemoryBudget::Connection whole = 0;
-    EXPECT_TRUE(hold(budget, {"b", Standing::kReceivingBody, 0}, {}, whole));
+    EXPECT_TRUE(hold(budget, {"b", State::kReadingBody, 0}, {}, whole));
     EXPECT_TRUE(budget.holdRequest(whole, (1 << 20) - kCost));
     EXPECT_FALSE(budget.queueFrame(*connection, frames[0], 300));
 }
 
-// A connection that is ending, reading and dropping what its peer still sends after its last answer, takes only what
-// is free: nobody gives way for it, and what it is refused closes it.
-TEST(MemoryBudget, NobodyGivesWayForAConnectionThatIsEnding) {
+// A connection lingering after its last answer, reading and dropping what its peer still sends, takes only what is
+// free: nobody gives way for it, and what it is refused closes it.
+TEST(MemoryBudget, NobodyGivesWayForALingeringConnection) {
     MemoryBudget budget(2 * kCost + 10 * kUnit);
     std::vector<Loss> told;
     MemoryBudget::Connection crowd = 0, ending = 0;
     ASSERT_TRUE(hold(
-        budget, {"a", Standing::kAwaitingRequest, 9}, [&](Loss loss) { told.push_back(loss); }, crowd));
-    ASSERT_TRUE(hold(budget, {"b", Standing::kEnding}, {}, ending));
+        budget, {"a", State::kReadingHeader, 9}, [&](Loss loss) { told.push_back(loss); }, crowd));
+    ASSERT_TRUE(hold(budget, {"b", State::kLingering}, {}, ending));
     EXPECT_TRUE(budget.holdBuffers(ending, kUnit));
     EXPECT_FALSE(budget.holdBuffers(ending, 2 * kUnit));
     EXPECT_TRUE(told.empty());
     // One that awaits a request still takes room by the rule.
-    EXPECT_TRUE(budget.stand(ending, Standing::kAwaitingRequest));
+    EXPECT_TRUE(budget.setState(ending, State::kReadingHeader));
     EXPECT_TRUE(budget.holdBuffers(ending, 2 * kUnit));
     EXPECT_EQ(told, std::vector{Loss::kConnection});
+}
+
+// A request that gave way while it waited for the game's turn is not run: the game's worker cannot take it, nor can it
+// take room again, until its connection reads another. One that the worker has taken gives nothing.
+TEST(MemoryBudget, ARequestThatGaveWayWhileItWaitedIsNotRun) {
+    MemoryBudget budget(3 * kCost + 10 * kUnit);
+    std::vector<Loss> told;
+    MemoryBudget::Connection waiting = 0, taken = 0, newcomer = 0;
+    ASSERT_TRUE(hold(
+        budget, {"a", State::kAwaitingGame, 6}, [&](Loss loss) { told.push_back(loss); }, waiting));
+    ASSERT_TRUE(hold(budget, {"a", State::kAwaitingGame, 1}, {}, taken));
+    EXPECT_FALSE(budget.moveState(taken, State::kReadingBody, State::kWithGame));
+    EXPECT_TRUE(budget.moveState(taken, State::kAwaitingGame, State::kWithGame));
+    EXPECT_TRUE(hold(budget, {"b", State::kReadingBody, 5}, {}, newcomer));
+    EXPECT_EQ(told, std::vector{Loss::kRequest});
+    EXPECT_FALSE(budget.moveState(waiting, State::kAwaitingGame, State::kWithGame));
+    EXPECT_FALSE(budget.holdRequest(waiting, 1));
+    // It is answered busy, and its connection goes on.
+    EXPECT_TRUE(budget.setState(waiting, State::kAnswering));
+    budget.holdAnswer(waiting, 10);
+    budget.giveBackAnswer(waiting);
+    EXPECT_TRUE(budget.setState(waiting, State::kReadingHeader));
+    EXPECT_TRUE(budget.holdRequest(waiting, 1));
 }
 
 // Past the budget with an answer and no network to give way, the answers of its own address held the longest go
@@ -294,6 +356,7 @@ TEST(MemoryBudget, DropsTheAnswersHeldLongestFirst) {
             EXPECT_EQ(loss, Loss::kAnswer);
             dropped.push_back(connections[each]);
         }));
+        budget.setState(connections.back(), State::kAnswering);
         budget.holdAnswer(connections.back(), bytes);
     };
     answered(40 * kUnit);
@@ -302,14 +365,14 @@ TEST(MemoryBudget, DropsTheAnswersHeldLongestFirst) {
     answered(40 * kUnit);
     EXPECT_EQ(dropped, std::vector{connections[0]});
     // A dropped answer's connection is closed, and can take no more.
-    EXPECT_FALSE(budget.stand(connections[0], Standing::kAwaitingRequest));
+    EXPECT_FALSE(budget.setState(connections[0], State::kReadingHeader));
     // An answer larger than the whole budget is still written, once every other answer has gone for it.
     dropped.clear();
     answered(500 * kUnit);
     EXPECT_EQ(dropped, (std::vector{connections[1], connections[2]}));
     for (const auto connection : connections) budget.close(connection);
     MemoryBudget::Connection whole = 0;
-    EXPECT_TRUE(hold(budget, {"a", Standing::kReceivingBody, 0}, {}, whole));
+    EXPECT_TRUE(hold(budget, {"a", State::kReadingBody, 0}, {}, whole));
     EXPECT_TRUE(budget.holdRequest(whole, 3 * kCost + 100 * kUnit));
 }
 
@@ -320,18 +383,18 @@ TEST(MemoryBudget, GrowsABodyUntilItGivesWay) {
     std::vector<Loss> losses;
     MemoryBudget::Connection growing = 0, other = 0, third = 0;
     ASSERT_TRUE(hold(
-        budget, {"a", Standing::kReceivingBody, 0}, [&](Loss loss) { losses.push_back(loss); }, growing));
+        budget, {"a", State::kReadingBody, 0}, [&](Loss loss) { losses.push_back(loss); }, growing));
     EXPECT_TRUE(budget.holdRequest(growing, 40));
-    ASSERT_TRUE(hold(budget, {"b", Standing::kReceivingBody, 0}, {}, other));
+    ASSERT_TRUE(hold(budget, {"b", State::kReadingBody, 0}, {}, other));
     EXPECT_TRUE(budget.holdRequest(other, 20));
     // As far as the room kept for one more connection.
     EXPECT_TRUE(budget.holdRequest(growing, 80 + kCost));
     EXPECT_FALSE(budget.holdRequest(growing, 81 + kCost));
-    ASSERT_TRUE(hold(budget, {"c", Standing::kReceivingBody, 0}, {}, third));
+    ASSERT_TRUE(hold(budget, {"c", State::kReadingBody, 0}, {}, third));
     EXPECT_TRUE(budget.holdRequest(third, 30));
-    EXPECT_EQ(losses, std::vector{Loss::kBody});
+    EXPECT_EQ(losses, std::vector{Loss::kRequest});
     EXPECT_FALSE(budget.holdRequest(growing, 1));
-    EXPECT_FALSE(budget.stand(growing, Standing::kWithGame));
+    EXPECT_FALSE(budget.setState(growing, State::kWithGame));
     // Its connection is still open, and may still be told that the body was refused.
     budget.holdAnswer(growing, 10);
     budget.giveBackAnswer(growing);
@@ -341,7 +404,7 @@ TEST(MemoryBudget, GrowsABodyUntilItGivesWay) {
 // hearer in turn: the same pieces go in the same order, each hearer is answered alike, and what is left gives way
 // alike to the next newcomer.
 TEST(MemoryBudget, BooksAPostForItsHearersAsFrameByFrame) {
-    constexpr Standing kChat = Standing::kChatting, kAwaiting = Standing::kAwaitingRequest;
+    constexpr State kChat = State::kLoggedIn, kAwaiting = State::kReadingHeader;
     struct Case {
         const char* name;
         std::vector<Held> held;
@@ -404,7 +467,7 @@ TEST(MemoryBudget, BooksAPostForItsHearersAsFrameByFrame) {
     for (const Case& c : cases) {
         std::size_t capacity = c.spare * kUnit;
         for (const Held& held : c.held) {
-            capacity += (held.standing == kChat ? MemoryBudget::kChatConnectionCost : kCost) + held.units * kUnit +
+            capacity += (held.state == kChat ? MemoryBudget::kChatConnectionCost : kCost) + held.units * kUnit +
                         held.frames * (kUnit + MemoryBudget::kFrameCost);
         }
         const auto book = [&](bool atOnce) {

@@ -90,6 +90,59 @@ TEST_F(Social, FoundingCostsIronAndNumbersANameThatIsTaken) {
     EXPECT_EQ(found[0]["flag"], 4);
 }
 
+/// Under a taken name a clan gets the first number from 2 on that makes a free name, the stem cut as the number grows.
+/// A stem may end in a digit itself, and a name whose number begins with a nought is no numbered form.
+TEST_F(Social, ATakenNameGetsTheFirstNumberThatIsFree) {
+    const auto numbered = [](const std::string& stem, int first, int last) {
+        std::vector<std::string> names{stem};
+        for (int number = first; number <= last; ++number) names.push_back(stem + std::to_string(number));
+        return names;
+    };
+    const std::string ten = "一二三四五六七八九十";
+    std::vector<std::string> gap = numbered("丙", 2, 10);
+    gap.push_back("丙12");
+    std::vector<std::string> cut = numbered("一二三四五六七八九", 2, 9);
+    cut.front() = ten;
+    const struct {
+        std::vector<std::string> taken;
+        std::string wanted, founded;
+    } cases[] = {
+        {{"甲"}, "甲", "甲2"},
+        {numbered("乙", 2, 9), "乙", "乙10"},
+        {gap, "丙", "丙11"},
+        {cut, ten, "一二三四五六七八10"},
+        {{"丁1", "丁12"}, "丁1", "丁13"},
+        {{"戊", "戊02"}, "戊", "戊2"},
+        {{"己", "己3"}, "己", "己2"},
+    };
+    Json clans = Json::array();
+    for (const auto& c : cases) {
+        for (const std::string& name : c.taken)
+            clans.push_back({{"id", std::to_string(500 + clans.size())}, {"name", name}});
+    }
+    const auto founder = [&](const char* id) {
+        const Json player{{"id", id}, {"account", std::string("founder") + id}, {"iron", 1'000'000}};
+        return given("developed", Json{{"player", player}, {"clans", clans}}.dump());
+    };
+    const auto first = founder("40001"), second = founder("40002");
+
+    const auto found = [this](const server::Credentials& who, const std::string& wanted) {
+        account_ = who;
+        const std::string id = call("clan.create", "flag=0&desc=&name=" + wanted)["clan_id"];
+        return call("clan.info", "clan=" + id)["clan_name"].get<std::string>();
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(found(first, c.wanted), c.founded) << c.wanted;
+        // A clan that ends frees its name, and one that stands takes it.
+        call("clan.leave");
+        EXPECT_EQ(found(first, c.wanted), c.founded) << c.wanted << " again";
+        EXPECT_NE(found(second, c.wanted), c.founded) << c.wanted << " beside it";
+        call("clan.leave");
+        account_ = first;
+        call("clan.leave");
+    }
+}
+
 TEST_F(Social, AFullClanTurnsAnInvitedPlayerAwayAndTheInvitationGoes) {
     const auto invited = become("40001");
     account_ = commander_;

@@ -13,6 +13,7 @@
 #include "HeldTurns.h"
 #include "ServerTest.h"
 #include "admission/FairOrder.h"
+#include "admission/FairQueue.h"
 #include "admission/GameTurns.h"
 
 namespace {
@@ -177,7 +178,7 @@ TEST(GameTurns, RunsTheRequestsInTheOrderOfTheirShares) {
           {"d2", 10'000},
           {"p1", 1'000, "d1"}},
          {"b1", "c1", "d1", "p1", "b2", "c2", "d2"}},
-        {"one that comes goes after those already waiting at the same standing",
+        {"one that comes goes after those that came before it to as much",
          {{"b1", 100}, {"c1", 100}, {"c2", 100}, {"p1", 100, "b1"}},
          {"b1", "c1", "p1", "c2"}},
         {"one that comes back at once takes up where it was, within a quantum",
@@ -217,7 +218,7 @@ TEST(GameTurns, TheAddressesOfANetworkHaveOneShareBetweenThem) {
     EXPECT_EQ(player, 127);
 }
 
-// A request that took long earns no standing that holds its client up behind the busy ones once it asks again: the
+// A request that took long leaves no charge that holds its client up behind the busy ones once it asks again: the
 // player's heartbeat after his 65 ms request waits for about one of each busy client's, not for 65 ms of each.
 TEST(GameTurns, AClientThatAsksAgainAfterALongRequestWaitsLittle) {
     constexpr int kBusy = 20;
@@ -254,10 +255,10 @@ TEST(GameTurns, AClientThatAsksAgainAfterALongRequestWaitsLittle) {
     EXPECT_LT(waited.load(), 10'000);
 }
 
-// One request from each of a great many clients keeps the turn where it is, so that every one of them stands ahead of
+// One request from each of a great many clients keeps the turn where it is, so that every one of them is charged beyond
 // it when it goes quiet: what is kept of them must still stay bounded, whether they are networks or the addresses of
 // one.
-TEST(GameTurns, KeepsTheStandingsOfABoundedNumberOfQuietClients) {
+TEST(GameTurns, KeepsWhatABoundedNumberOfQuietClientsWereCharged) {
     constexpr int kClients = 100'000;
     for (const bool inOneNetwork : {false, true}) {
         std::atomic<int> clock = 0;
@@ -286,7 +287,9 @@ TEST(FairOrder, TakesTheClientThatHasHadTheFewestTurns) {
         {"one whose waiting all gave way leaves the order", {"+a", "+b", "+a", "-a", "-a", "b"}},
         {"a client that comes goes before one that has had more", {"+a", "+a", "+a", "a", "+b", "b", "a", "a"}},
         {"and after one it has caught up with", {"+a", "+a", "a", "+b", "+b", "b", "a", "b"}},
-        {"a standing holds while a turn is under way", {"+a", "a~", "+a", "+b", "b", "a", "a."}},
+        {"one that comes goes before those charged as much that have had turns",
+         {"+a", "+a", "+a", "+b", "+b", "+b", "a", "b", "a", "+c", "c", "b", "a", "b"}},
+        {"a charge holds while a turn is under way", {"+a", "a~", "+a", "+b", "b", "a", "a."}},
         {"and is forgotten once the client holds nothing",
          {"+a", "+a", "a", "a", "+b", "b~", "+a", "+b", "a", "b", "b."}},
     };
@@ -338,5 +341,37 @@ TEST(FairOrder, ANewcomerStandsAtTheTurnNotAtZero) {
         int beforeTheOthers = 0;
         while (turn() == "c") ++beforeTheOthers;
         EXPECT_LE(beforeTheOthers, 2);
+    }
+}
+
+// An item served in slices, as a post heard by many, takes one turn a slice: another network waits for one slice, not
+// for the whole item; what is left of it keeps its holder's turn rather than come back as a newcomer would, and goes
+// before its address's later items. Each item is its name, then how many slices it takes.
+TEST(FairQueue, AnItemServedInSlicesTakesATurnForEach) {
+    using Item = std::pair<std::string, int>;
+    const struct {
+        const char* why;
+        std::vector<Item> ofA, ofB;
+        std::vector<std::string> served;
+    } cases[] = {
+        {"a post alone", {{"post", 3}}, {{"w1", 1}, {"w2", 1}, {"w3", 1}}, {"post", "w1", "post", "w2", "post", "w3"}},
+        {"a post before another", {{"post", 2}, {"after", 1}}, {{"w1", 1}}, {"post", "w1", "post", "after"}},
+    };
+    for (const auto& c : cases) {
+        server::FairQueue<Item> queue(server::FairOrder::forgetting());
+        for (const Item& item : c.ofA) queue.push({"a", "a"}, item);
+        for (const Item& item : c.ofB) queue.push({"b", "b"}, item);
+        std::vector<std::string> served;
+        while (!queue.empty()) {
+            auto [holder, item] = queue.take();
+            served.push_back(item.first);
+            queue.charge(holder, 1);
+            if (--item.second > 0) {
+                queue.finish(holder, std::move(item));
+            } else {
+                queue.finish(holder);
+            }
+        }
+        EXPECT_EQ(served, c.served) << c.why;
     }
 }

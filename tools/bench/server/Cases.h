@@ -23,6 +23,11 @@ Json benchmarkHashShare(const std::string& program);
 /// then 1, one address in each, try wrong passwords at login on 12 connections each, 5 on each account.
 Json benchmarkHashNetworks(const std::string& program);
 
+/// Another player's first logins, to accounts that this run of the server has not yet checked, while 16 networks, one
+/// address in each, try wrong passwords at login on 12 connections each, 5 on each of 600 accounts: how long each
+/// waits for its hash.
+Json benchmarkHashNewcomers(const std::string& program);
+
 /// Another player's heartbeats while one attacker from one address sends game requests with that player's md5 and
 /// wrong passwords, once the right one has passed: how many wrong passwords it is told, and how many it must wait for.
 Json benchmarkRememberedGuesses(const std::string& program);
@@ -34,6 +39,12 @@ Json benchmarkOwnerLogins(const std::string& program);
 
 /// The opponent search in the clan world with 1,000 and with 10,000 more players, and a heartbeat sent during one.
 Json benchmarkSearch(const std::string& program);
+
+/// Each request that reads across the world (the rankings, the clan search, recommended clans, founding a clan under a
+/// name whose numbered forms are taken, the opponent search, recommended friends), one at a time, in the clan world
+/// grown by one /24 to 100, 2,000 and 10,000 clans and as many players, and to 10,000 clans among 100,000 players; then
+/// another network's heartbeats while 4 accounts of 4 other /24s each ask the costliest of them, one request at a time.
+Json benchmarkGrownWorld(const std::string& program);
 
 /// Six bursts of 500 connections at once, then 40 clients sending 100 requests each on fresh connections.
 Json benchmarkListener(const std::string& program);
@@ -115,6 +126,12 @@ Json benchmarkChatLogins(const std::string& program);
 /// The same while 8,400 accounts of one /24 log in to the chat in 20 s.
 Json benchmarkChatComings(const std::string& program);
 
+/// The player's chat logins every 500 ms and a friend's whispers to another every 250 ms while 2,000 accounts of one
+/// /24, logged in to the chat on connections with 2 KB receive buffers that read nothing, each post to the world once;
+/// and the server's memory meanwhile and 10 s after they have closed.
+Json benchmarkDeafPosters(const std::string& program);
+/// The same with 8,000 accounts of two /24s.
+Json benchmarkDeafPostersOfTwoNetworks(const std::string& program);
 /// Another player's heartbeats while 1 and then 20 addresses ask for the config again and again on 64 connections each,
 /// and the slowest answer when 200 addresses ask for it once on each of 64 connections, all at once.
 Json benchmarkConfigCrowd(const std::string& program);
@@ -153,7 +170,8 @@ Json benchmarkInvitations(const std::string& program);
 /// whisper still reaches a player of another network.
 Json benchmarkSlowReaders(const std::string& program);
 
-/// One attacker raids 40 idle players, each result carrying nearly a megabyte of one hero's drops: how much the
-/// server's memory and its files grow, how long the first of them takes to replay, and whether a real battle after
-/// them is replayed as it was fought; then how long the program takes to start again on what it stored.
+/// One attacker raids 40 idle players, each result carrying nearly a megabyte of one hero's drops, and 40 more with
+/// 73 KB of them: how much the server's memory and its files grow, how long the first of each takes to replay, and
+/// whether a real battle after them is replayed as it was fought; then how long the program takes to start again on
+/// what it stored.
 Json benchmarkRaidReplays(const std::string& program);

@@ -343,3 +343,98 @@ Json benchmarkChatLogins(const std::string& program) {
 Json benchmarkChatComings(const std::string& program) {
     return chatLoginsFigures(program, 8'400, std::chrono::seconds(20));
 }
+
+namespace {
+
+/// So many accounts of so many /24s, 200 addresses of each, log in to the chat on connections whose receive buffers
+/// hold 2 KB and that then read nothing; each posts one 300-byte text to the world at once, which every other one is
+/// sent. Meanwhile a friend of another network whispers to another every 250 ms and the player logs in to the chat
+/// every 500 ms; and the server's memory then and 10 s after the crowd has closed.
+Json deafPostersFigures(const std::string& program, int accounts, int networks) {
+    constexpr int kAddressesOfANetwork = 200, kThreads = 16, kReceiveBuffer = 2048;
+    constexpr std::size_t kPostBytes = 300;
+    constexpr auto kLoad = std::chrono::seconds(30), kAfterClosing = std::chrono::seconds(10);
+    constexpr auto kBetweenLogins = std::chrono::milliseconds(500);
+    // Each of the crowd's connections is a file here and one in the server.
+    raiseOpenFileLimit();
+    Scene scene(program, accounts);
+    const auto addressOf = [&](int number) {
+        const int address = number % (kAddressesOfANetwork * networks);
+        return crowdAddress(address / kAddressesOfANetwork * 256 + address % kAddressesOfANetwork);
+    };
+    const auto settingUp = Clock::now();
+    proveAddresses(scene.server.address(), accounts, addressOf);
+    std::vector<std::unique_ptr<Chatter>> crowd(accounts);
+    std::atomic<int> failed = 0;
+    const auto forEach = [&](const std::function<void(int number)>& each) {
+        std::atomic<int> next = 0;
+        std::vector<std::jthread> threads;
+        for (int thread = 0; thread < kThreads; ++thread) {
+            threads.emplace_back([&] {
+                for (int number; (number = next++) < accounts;) each(number);
+            });
+        }
+    };
+    forEach([&](int number) {
+        try {
+            crowd[number] =
+                std::make_unique<Chatter>(scene.chat, addressOf(number), playerIdOf(number), kReceiveBuffer);
+        } catch (const std::exception&) {
+            ++failed;
+        }
+    });
+    const double setUpIn = millisecondsSince(settingUp) / 1000;
+    scene.hearer->skipArrived();
+
+    MemoryWatch memory(scene.server, false);
+    Measures measures;
+    std::atomic<int> posted = 0;
+    {
+        const auto end = Clock::now() + kLoad;
+        const std::jthread watcher([&](const std::stop_token& stop) {
+            while (!stop.stop_requested()) {
+                memory.look();
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        });
+        const std::jthread whispering(
+            [&] { measures.whispers = whispersBetween(*scene.sender, *scene.hearer, end, measures.lostWhispers); });
+        const std::jthread visiting([&] {
+            while (Clock::now() < end) {
+                timeChatLogin(scene.chat, kPlayerAddress, scene.player->id, measures.logins, measures.lostLogins);
+                std::this_thread::sleep_for(kBetweenLogins);
+            }
+        });
+        std::string words = "a post ";
+        words.resize(kPostBytes, 'x');
+        const std::string post = world(words);
+        forEach([&](int number) {
+            if (!crowd[number]) return;
+            crowd[number]->send(post);
+            ++posted;
+        });
+        std::this_thread::sleep_until(end);
+    }
+    int closedByServer = 0;
+    for (const auto& chatter : crowd) closedByServer += chatter && chatter->isClosedByServer();
+
+    Json line{{"crowd", accounts},
+              {"networks", networks},
+              {"logged_in", accounts - failed.load()},
+              {"set_up_s", std::round(setUpIn)},
+              {"posted", posted.load()},
+              {"closed_by_server", closedByServer}};
+    measures.addTo(line);
+    line["friend_whispers_sent"] = measures.whispers.count() + measures.lostWhispers;
+    crowd.clear();
+    std::this_thread::sleep_for(kAfterClosing);
+    memory.addFigures(line);
+    line["alive_at_end"] = scene.server.isRunning();
+    return line;
+}
+
+}  // namespace
+
+Json benchmarkDeafPosters(const std::string& program) { return deafPostersFigures(program, 2'000, 1); }
+
+Json benchmarkDeafPostersOfTwoNetworks(const std::string& program) { return deafPostersFigures(program, 8'000, 2); }

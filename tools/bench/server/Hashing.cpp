@@ -34,6 +34,10 @@ constexpr int kConnectionsOfANetwork = 12;
 constexpr int kTriesEachAccount = 5;
 constexpr int kNetworkGuessedAccounts = 400;
 constexpr int kFirstLogins = 15;
+/// The same from 16 networks alone, with accounts enough that none of their connections runs out while the player logs
+/// in.
+constexpr int kNewcomerNetworks = 16;
+constexpr int kNewcomerGuessedAccounts = 600;
 /// Connections of one attacker guessing at the password of a running game.
 constexpr int kGuessingConnections = 8;
 /// As many accounts made at once from one address as it may have hashed.
@@ -250,67 +254,91 @@ Json benchmarkHashShare(const std::string& program) {
     return line;
 }
 
+namespace {
+
+/// Strangers of that many networks, one address in each (127.0.N.1), try wrong passwords at login on 12 connections
+/// each, 5 on each of the accounts numbered below `guessedAccounts` and then the next; a second after they begin, the
+/// player logs in 15 times, one after another, each time to the next of his accounts for the first time since the
+/// start. The figures go into the line, each name after the prefix.
+void guessWhileFirstLogins(const ServerProcess& server, int networks, int guessedAccounts,
+                           std::atomic<int>& nextGuessed, int& nextOfPlayer, const std::string& prefix, Json& line) {
+    const Route player(server.address(), kPlayerAddress);
+    std::atomic<bool> stop = false;
+    std::atomic<int> tried = 0, busy = 0, ranOut = 0;
+    Outcome outcome;
+    {
+        std::vector<std::jthread> connections;
+        for (int network = 0; network < networks; ++network) {
+            const Route from(server.address(), loopbackAddress(256 * (network + 1) + 1));
+            for (int connection = 0; connection < kConnectionsOfANetwork; ++connection) {
+                connections.emplace_back([&, from, connection] {
+                    // A try turned away as busy is no guess, and is made again.
+                    int guessed = nextGuessed++, tries = 0;
+                    for (int round = 0; !stop; ++round) {
+                        if (guessed >= guessedAccounts) {
+                            ++ranOut;
+                            return;
+                        }
+                        const auto reply = fetch(
+                            from, loginTarget(guessedName(guessed), fmt::format("wrong{}x{}", connection, round)));
+                        if (reply && reply->value("detail", "") == kBusy) {
+                            ++busy;
+                            continue;
+                        }
+                        ++tried;
+                        if (++tries == kTriesEachAccount) {
+                            tries = 0;
+                            guessed = nextGuessed++;
+                        }
+                    }
+                });
+            }
+        }
+        std::this_thread::sleep_for(kAttackHead);
+        for (int login = 0; login < kFirstLogins; ++login, ++nextOfPlayer)
+            outcome.note(player, loginTarget(guessedName(nextOfPlayer), rightPassword(nextOfPlayer)));
+        stop = true;
+    }
+    line[prefix + "player_served"] = outcome.succeeded;
+    line[prefix + "player_busy"] = outcome.busy;
+    line[prefix + "player_refused"] = outcome.refused;
+    line[prefix + "player_min_ms"] = rounded(outcome.answered.percentile(0));
+    line[prefix + "player_p50_ms"] = rounded(outcome.answered.percentile(50));
+    line[prefix + "player_p90_ms"] = rounded(outcome.answered.percentile(90));
+    line[prefix + "player_max_ms"] = rounded(outcome.answered.slowest());
+    line[prefix + "guesses_tried"] = tried.load();
+    line[prefix + "guesses_busy"] = busy.load();
+    // Connections that ran out of accounts to guess at before the player was done: the figures are then too kind.
+    if (ranOut > 0) line[prefix + "connections_out_of_accounts"] = ranOut.load();
+}
+
+}  // namespace
+
 Json benchmarkHashNetworks(const std::string& program) {
     const Folder folder;
     // The accounts guessed at, then the player's, each logged in to once.
     constexpr int kRuns = std::size(kGuessingNetworks);
-    const std::vector<Account> accounts = makeGuessedAccounts(
-        program, folder.path(), kNetworkGuessedAccounts + kRuns * kFirstLogins, kMostOfOneAddressMaking);
+    makeGuessedAccounts(program, folder.path(), kNetworkGuessedAccounts + kRuns * kFirstLogins,
+                        kMostOfOneAddressMaking);
     const ServerProcess server(program, folder.path());
-    const Route player(server.address(), kPlayerAddress);
-
     std::atomic<int> nextGuessed = 0;
     int nextOfPlayer = kNetworkGuessedAccounts;
     Json line;
     for (const int networks : kGuessingNetworks) {
-        std::atomic<bool> stop = false;
-        std::atomic<int> tried = 0, busy = 0, ranOut = 0;
-        Outcome outcome;
-        {
-            std::vector<std::jthread> connections;
-            for (int network = 0; network < networks; ++network) {
-                const Route from(server.address(), loopbackAddress(256 * (network + 1) + 1));
-                for (int connection = 0; connection < kConnectionsOfANetwork; ++connection) {
-                    connections.emplace_back([&, from, connection] {
-                        // A try turned away as busy is no guess, and is made again.
-                        int guessed = nextGuessed++, tries = 0;
-                        for (int round = 0; !stop; ++round) {
-                            if (guessed >= kNetworkGuessedAccounts) {
-                                ++ranOut;
-                                return;
-                            }
-                            const auto reply = fetch(
-                                from, loginTarget(guessedName(guessed), fmt::format("wrong{}x{}", connection, round)));
-                            if (reply && reply->value("detail", "") == kBusy) {
-                                ++busy;
-                                continue;
-                            }
-                            ++tried;
-                            if (++tries == kTriesEachAccount) {
-                                tries = 0;
-                                guessed = nextGuessed++;
-                            }
-                        }
-                    });
-                }
-            }
-            std::this_thread::sleep_for(kAttackHead);
-            for (int login = 0; login < kFirstLogins; ++login, ++nextOfPlayer)
-                outcome.note(player, loginTarget(guessedName(nextOfPlayer), rightPassword(nextOfPlayer)));
-            stop = true;
-        }
-        const std::string prefix = fmt::format("networks_{}_", networks);
-        line[prefix + "player_served"] = outcome.succeeded;
-        line[prefix + "player_busy"] = outcome.busy;
-        line[prefix + "player_refused"] = outcome.refused;
-        line[prefix + "player_p50_ms"] = rounded(outcome.answered.percentile(50));
-        line[prefix + "player_p90_ms"] = rounded(outcome.answered.percentile(90));
-        line[prefix + "player_max_ms"] = rounded(outcome.answered.slowest());
-        line[prefix + "guesses_tried"] = tried.load();
-        line[prefix + "guesses_busy"] = busy.load();
-        // Connections that ran out of accounts to guess at before the player was done: the figures are then too kind.
-        if (ranOut > 0) line[prefix + "connections_out_of_accounts"] = ranOut.load();
+        guessWhileFirstLogins(server, networks, kNetworkGuessedAccounts, nextGuessed, nextOfPlayer,
+                              fmt::format("networks_{}_", networks), line);
     }
+    return line;
+}
+
+Json benchmarkHashNewcomers(const std::string& program) {
+    const Folder folder;
+    makeGuessedAccounts(program, folder.path(), kNewcomerGuessedAccounts + kFirstLogins, kMostOfOneAddressMaking);
+    const ServerProcess server(program, folder.path());
+    std::atomic<int> nextGuessed = 0;
+    int nextOfPlayer = kNewcomerGuessedAccounts;
+    Json line;
+    guessWhileFirstLogins(server, kNewcomerNetworks, kNewcomerGuessedAccounts, nextGuessed, nextOfPlayer, "", line);
     return line;
 }
 

@@ -23,7 +23,7 @@ constexpr std::size_t kFrameBytes = 370;
 /// What a connection whose write is stalled may keep waiting: more than each of the readers' share of the budget, so
 /// that each frame makes room by the rule rather than from its own backlog.
 constexpr std::size_t kKeep = 256 << 10;
-constexpr int kPosts = 40;
+constexpr int kPosts = 100;
 
 struct Readers {
     MemoryBudget budget{kBudget};

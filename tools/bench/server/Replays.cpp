@@ -7,11 +7,13 @@
 
 namespace {
 
-/// Idle players to raid, numbered from 30000, with the accounts "defender0" on; and one more for a real battle.
-constexpr int kDefenders = 41, kRaids = 40;
+/// Idle players to raid, numbered from 30000, with the accounts "defender0" on: two series of raids, each of a player
+/// of his own, whom it shields, and one more for a real battle.
+constexpr int kRaids = 40, kDefenders = 2 * kRaids + 1;
 constexpr int kFirstDefender = 30000;
-/// Hero drops, three numbers each, to fill a result to nearly the largest body that the front takes.
-constexpr int kHeroDrops = 90'000;
+/// Hero drops, three numbers each: to fill a result to nearly the megabyte that the front took of any body, and to
+/// about 75 KB, within what it takes of a raid's result since each method's form is bounded.
+constexpr int kMegabyteOfDrops = 90'000, kDropsWithinTheBound = 8'000;
 constexpr int kRealDrops = 5;
 constexpr char kPassword[] = "tester123";
 constexpr auto kSettling = std::chrono::seconds(1);
@@ -62,15 +64,21 @@ double megabytesIn(const std::string& folder) {
     return static_cast<double>(bytes) / 1e6;
 }
 
-/// Opens an attack by search, then posts its result as the game does; the defender, or nothing if none was shown.
+/// Opens an attack by search, then posts its result as the game does; the defender, or nothing if none was shown, and
+/// the refusal, if any: its text, or its status where it came before the game.
 std::optional<std::string> raid(const Route& route, const Account& attacker, const Json& result, std::string& refusal) {
     const std::optional<Json> scene = fetch(route, gameTarget(attacker, "attack.get_attack_before_info", "oid="));
     if (!scene || (*scene)["return_code"] != 0) return std::nullopt;
     const std::string defender = (*scene)["data"]["user_data"].value("other_uid", "");
     const std::string target =
         gameTarget(attacker, "attack.attack_after_result", "oid=" + defender + "&index=-1&result=" + result.dump());
-    const std::optional<Json> reply = fetch(route, "/game_api/", target.substr(target.find('?') + 1));
-    refusal = !reply ? "(unanswered)" : (*reply)["return_code"] == 0 ? "" : (*reply)["data"].dump();
+    const std::optional<Reply> reply = fetchReply(route, "/game_api/", target.substr(target.find('?') + 1));
+    if (!reply || reply->status != 200) {
+        refusal = reply ? "HTTP " + std::to_string(reply->status) : "(unanswered)";
+    } else {
+        const Json answer = Json::parse(reply->body);
+        refusal = answer["return_code"] == 0 ? "" : answer["data"].dump();
+    }
     return defender;
 }
 
@@ -99,6 +107,38 @@ Viewing newestReplay(const Route& route, const std::string& defenderId) {
     return viewing;
 }
 
+/// Raids as many idle players one after another, each with the same result: how they were answered, and how much the
+/// server's memory and its files grew.
+Json raidSeries(ServerProcess& server, const std::string& data, const Route& route, const Account& attacker,
+                int heroDrops) {
+    const Json result = resultWith(armyOf("hero", "100", heroDrops));
+    std::this_thread::sleep_for(kSettling);
+    const double residentBefore = server.memory("VmRSS").value_or(0), filesBefore = megabytesIn(data);
+    Json answers = Json::object();
+    std::optional<std::string> firstRaided;
+    Latencies raids;
+    for (int number = 0; number < kRaids; ++number) {
+        std::string refusal;
+        const auto start = Clock::now();
+        const std::optional<std::string> defender = raid(route, attacker, result, refusal);
+        raids.add(millisecondsSince(start));
+        if (!defender) throw std::runtime_error("no defender was shown");
+        if (!firstRaided) firstRaided = defender;
+        const std::string answer = refusal.empty() ? "taken" : refusal;
+        answers[answer] = answers.value(answer, 0) + 1;
+    }
+    std::this_thread::sleep_for(kSettling);
+    const Viewing first = newestReplay(route, *firstRaided);
+    return {{"result_bytes", result.dump().size()},
+            {"raids", kRaids},
+            {"answers", answers},
+            {"raid_p50_ms", rounded(raids.percentile(50))},
+            {"resident_growth_mb", rounded(server.memory("VmRSS").value_or(0) - residentBefore)},
+            {"files_growth_mb", rounded(megabytesIn(data) - filesBefore)},
+            {"first_defender_replay",
+             {{"shown", first.shown}, {"bytes", first.bytes}, {"view_ms", rounded(first.milliseconds)}}}};
+}
+
 }  // namespace
 
 Json benchmarkRaidReplays(const std::string& program) {
@@ -109,34 +149,8 @@ Json benchmarkRaidReplays(const std::string& program) {
     std::optional<ServerProcess> server(std::in_place, program, data);
     const Route route(server->address(), kAttackerAddress);
     const Account attacker = logIn(route, "tester", kPassword);
-
-    std::this_thread::sleep_for(kSettling);
-    const double residentBefore = server->memory("VmRSS").value_or(0), filesBefore = megabytesIn(data);
-    const Json megabyte = resultWith(armyOf("hero", "100", kHeroDrops));
-    Json answers = Json::object();
-    std::optional<std::string> firstRaided;
-    Latencies results;
-    for (int number = 0; number < kRaids; ++number) {
-        std::string refusal;
-        const auto start = Clock::now();
-        const std::optional<std::string> defender = raid(route, attacker, megabyte, refusal);
-        results.add(millisecondsSince(start));
-        if (!defender) throw std::runtime_error("no defender was shown");
-        if (!firstRaided) firstRaided = defender;
-        const std::string answer = refusal.empty() ? "taken" : refusal;
-        answers[answer] = answers.value(answer, 0) + 1;
-    }
-    std::this_thread::sleep_for(kSettling);
-    line["result_bytes"] = megabyte.dump().size();
-    line["raids"] = kRaids;
-    line["answers"] = answers;
-    line["raid_p50_ms"] = rounded(results.percentile(50));
-    line["resident_growth_mb"] = rounded(server->memory("VmRSS").value_or(0) - residentBefore);
-    line["files_growth_mb"] = rounded(megabytesIn(data) - filesBefore);
-
-    const Viewing large = newestReplay(route, *firstRaided);
-    line["first_defender_replay"] = {
-        {"shown", large.shown}, {"bytes", large.bytes}, {"view_ms", rounded(large.milliseconds)}};
+    line["megabyte"] = raidSeries(*server, data, route, attacker, kMegabyteOfDrops);
+    line["within_the_form_bound"] = raidSeries(*server, data, route, attacker, kDropsWithinTheBound);
 
     // A real battle of five swordmen, which the defender's log replays as he was raided.
     std::string refusal;

@@ -1,9 +1,8 @@
-#include <filesystem>
 #include <fstream>
 #include <thread>
 
 #include "Cases.h"
-#include "server/Server.h"
+#include "States.h"
 
 namespace {
 
@@ -31,17 +30,12 @@ Json extraPlayer(int number) {
     return player;
 }
 
-/// The clan world with more players, installed by the server library itself; the program then finds it on disk.
+/// The clan world with more players.
 void installWorld(const std::string& folder, int extraPlayers) {
-    const std::string states = folder + "/states";
-    std::filesystem::copy(STATES_FOLDER, states);
     // A state's own "others" replace those of the one it extends.
-    Json others = Json::parse(std::ifstream(states + "/clan.json")).at("others");
+    Json others = Json::parse(std::ifstream(STATES_FOLDER "/clan.json")).at("others");
     for (int number = 0; number < extraPlayers; ++number) others.push_back(extraPlayer(number));
-    std::ofstream(states + "/crowd.json") << Json{{"extends", "clan"}, {"others", others}};
-
-    server::Server server({.dataFolder = folder + "/data"});
-    if (!server.start() || !server.installState(states + "/crowd.json")) throw std::runtime_error(server.error());
+    installState(folder, {{"extends", "clan"}, {"others", others}});
 }
 
 Json searchFigures(const std::string& program, int extraPlayers) {

@@ -1,0 +1,154 @@
+#include <fmt/core.h>
+
+#include <fstream>
+#include <mutex>
+
+#include "Cases.h"
+#include "States.h"
+
+namespace {
+
+/// Clans, each founded by a player of one /24, and how many players the world holds all told.
+struct Size {
+    int clans, players;
+};
+constexpr Size kWorlds[] = {{100, 100}, {2'000, 2'000}, {10'000, 10'000}, {10'000, 100'000}};
+constexpr int kFirstGrownId = 100'000;
+/// The clan state's own clan is "1", so the game's requests number those founded after it from 102 on.
+constexpr int kFirstClanId = 102;
+/// 军团, percent-encoded: every clan of the grown world has it, numbered as the game numbers a name that is taken.
+constexpr char kClanName[] = "\xe5\x86\x9b\xe5\x9b\xa2", kEncodedName[] = "%E5%86%9B%E5%9B%A2";
+constexpr int kBaseLevels = 8;
+
+/// One at a time, a few where they are slow.
+constexpr std::size_t kMostAsks = 20, kFewestAsks = 3;
+constexpr auto kAskingTime = std::chrono::seconds(15);
+constexpr int kAskers = 4;
+constexpr auto kCrowdTime = std::chrono::seconds(10);
+
+struct Method {
+    const char *name, *method;
+    std::string parameters;
+    /// Founding needs the founder out of his clan again before the next.
+    bool founds = false;
+};
+const Method kMethods[] = {
+    {"clan_rank", "attack.clan_rank", ""},
+    {"rank", "attack.rank", ""},
+    {"clan_search", "clan.search", std::string("clan_name=") + kEncodedName},
+    {"clan_random", "clan.random", ""},
+    {"clan_create", "clan.create", std::string("flag=1&desc=&name=") + kEncodedName, true},
+    {"opponent_search", "attack.get_attack_before_info", "oid="},
+    {"friend_recommend", "friend.recommend_friend", ""},
+};
+
+/// A founder of the grown /24, offline and unshielded as hours after he founded his clan, or one more player of the
+/// world beyond them, every other one a resident; trophies in steps, so that many tie.
+Json grownPlayer(int number, int clans) {
+    const std::string id = std::to_string(kFirstGrownId + number);
+    const int baseLevel = 1 + number % kBaseLevels;
+    Json player{{"id", id}, {"nickname", "玩家" + id}, {"cups", 100 + number % 40 * 25}};
+    if (number < clans) {
+        player["clan"] = {{"clanId", std::to_string(kFirstClanId + number)}, {"role", 0}};
+    } else if (number % 2 == 1) {
+        player["resident"] = baseLevel;
+        return player;
+    }
+    player["level"] = 3 * baseLevel;
+    player["town"] = Json::array({{{"name", "base"}, {"level", baseLevel}, {"at", {{21, 21}}}}});
+    return player;
+}
+
+Json grownClan(int number) {
+    return {{"id", std::to_string(kFirstClanId + number)},
+            {"name", number == 0 ? std::string(kClanName) : kClanName + std::to_string(number + 1)},
+            {"flag", number % 16}};
+}
+
+std::string askerName(int asker) { return fmt::format("asker{}", asker); }
+
+/// The clan world grown to that size, with askers rich enough to found clans for as long as the case runs.
+void installWorld(const std::string& folder, const Size& size) {
+    Json others = Json::parse(std::ifstream(STATES_FOLDER "/clan.json")).at("others");
+    for (int asker = 0; asker < kAskers; ++asker) {
+        others.push_back({{"id", std::to_string(90'000 + asker)},
+                          {"account", askerName(asker)},
+                          {"nickname", askerName(asker)},
+                          {"iron", 1'000'000'000}});
+    }
+    Json clans = Json::parse(std::ifstream(STATES_FOLDER "/clan.json")).at("clans");
+    for (int number = 0; number < size.players; ++number) others.push_back(grownPlayer(number, size.clans));
+    for (int number = 0; number < size.clans; ++number) clans.push_back(grownClan(number));
+    installState(folder, {{"extends", "clan"}, {"others", others}, {"clans", clans}});
+}
+
+/// One request as the asker sends it; a founding is followed by his leaving, untimed.
+std::optional<double> ask(const Route& route, const Account& account, const Method& method) {
+    const auto milliseconds = timedCall(route, account, method.method, method.parameters);
+    if (method.founds && !timedCall(route, account, "clan.leave")) return std::nullopt;
+    return milliseconds;
+}
+
+Json worldFigures(const std::string& program, const Size& size) {
+    const Folder folder;
+    const auto installing = Clock::now();
+    installWorld(folder.path(), size);
+    const double installSeconds = millisecondsSince(installing) / 1000;
+
+    const ServerProcess server(program, folder.path() + "/data");
+    const Route player(server.address(), kPlayerAddress);
+    const Account bystander = logIn(player, "tester", "tester123");
+    std::vector<Route> routes;
+    std::vector<Account> askers;
+    for (int asker = 0; asker < kAskers; ++asker) {
+        routes.emplace_back(server.address(), loopbackAddress((11 + asker) * 256 + 1));
+        askers.push_back(logIn(routes.back(), askerName(asker), "tester123"));
+    }
+
+    Json line{{"clans", size.clans}, {"players", size.players}, {"install_s", rounded(installSeconds)}};
+    const Method* costliest = &kMethods[0];
+    double mostMilliseconds = 0;
+    for (const Method& method : kMethods) {
+        Latencies alone;
+        const auto start = Clock::now();
+        while (alone.count() < kMostAsks && (alone.count() < kFewestAsks || Clock::now() - start < kAskingTime)) {
+            const auto milliseconds = ask(routes[0], askers[0], method);
+            if (!milliseconds) throw std::runtime_error(fmt::format("{} is refused", method.method));
+            alone.add(*milliseconds);
+        }
+        line[method.name] = {{"p50_ms", rounded(alone.percentile(50))}, {"p90_ms", rounded(alone.percentile(90))}};
+        if (alone.percentile(50) > mostMilliseconds) {
+            mostMilliseconds = alone.percentile(50);
+            costliest = &method;
+        }
+    }
+
+    Latencies asked;
+    std::mutex askedLock;
+    const Sample sample = heartbeatsDuring(
+        player, bystander, kAskers,
+        [&](int asker, int) {
+            const auto milliseconds = ask(routes[asker], askers[asker], *costliest);
+            const std::lock_guard locked(askedLock);
+            if (milliseconds) asked.add(*milliseconds);
+            return true;
+        },
+        kCrowdTime);
+    line["crowd"] = {{"asking", costliest->name},
+                     {"asked_p50_ms", rounded(asked.percentile(50))},
+                     {"asks", sample.steps},
+                     {"heartbeat_p50_ms", rounded(sample.heartbeats.percentile(50))},
+                     {"heartbeat_p90_ms", rounded(sample.heartbeats.percentile(90))},
+                     {"heartbeats", sample.heartbeats.count()},
+                     {"heartbeat_errors", sample.errors}};
+    return line;
+}
+
+}  // namespace
+
+Json benchmarkGrownWorld(const std::string& program) {
+    Json line;
+    for (const Size& size : kWorlds)
+        line[fmt::format("clans_{}_players_{}", size.clans, size.players)] = worldFigures(program, size);
+    return line;
+}
