@@ -4,6 +4,12 @@
 
 namespace server {
 
+Shares::Shares(std::size_t capacity) : capacity_(capacity) {
+    spares_.line.reserve(kSpares);
+    spares_.offered.reserve(kSpares);
+    spares_.kinds.reserve(kSpares);
+}
+
 Shares::Place Shares::placeOf(const Holder& holder) {
     auto [network, isNewNetwork] = networks_.try_emplace(holder.network);
     if (isNewNetwork) network->second.entry = nextEntry_++;
@@ -39,12 +45,20 @@ void Shares::rank(Ranking<Iterator>& ranking, Iterator entry, std::optional<Rank
 
 template <typename Change>
 void Shares::change(Place place, const Change& apply) {
+    Network& network = place.first->second;
     Address& address = place.second->second;
-    apply(place.first->second, address);
+    apply(network, address);
     if (address.isIdle()) return forget(place);
-    if (!address.unranked) {
+    if (address.unranked) return;
+    if (address.ranked || (address.held > 0 && !address.line.empty())) {
         address.unranked = changed_.size();
         changed_.push_back(place);
+        // A few at a time, so that a crowd that comes all at once is not ranked all at once by the next to ask.
+        if (changed_.size() >= kMostChanged) rankChanged();
+    } else if (network.ranked) {
+        // It is no giver and was none: only its network may move, with what it holds. So thousands of holders whose
+        // pieces may not give way leave nothing to rank at the next look for a giver.
+        rank(givers_, place.first, rankOf(network));
     }
 }
 
@@ -152,12 +166,9 @@ void Shares::offer(const Entry& holder, Piece piece, Order order) { offer(holder
 
 namespace {
 
-/// Enough for the pieces that give way and are offered again within one call.
-constexpr std::size_t kSpares = 16;
-
 template <typename Node>
 void keep(std::vector<Node>& spares, Node node) {
-    if (spares.size() < kSpares) spares.push_back(std::move(node));
+    if (spares.size() < spares.capacity()) spares.push_back(std::move(node));
 }
 
 /// A spare node, or an empty one if there is none.
@@ -274,10 +285,8 @@ std::optional<Shares::Found> Shares::findLastGiver(const Own& client) {
     return Found{{network, address}, address->second.line.begin()->second};
 }
 
-std::optional<Shares::Giver> Shares::giverFor(const Holder& client, std::size_t amount) const {
-    // It only looks: the book finds its givers as the resource's own calls do.
-    Shares& book = const_cast<Shares&>(*this);
-    const std::optional<Found> found = book.findGiver(book.ownOf(client), amount);
+std::optional<Shares::Giver> Shares::giverFor(const Holder& client, std::size_t amount) {
+    const std::optional<Found> found = findGiver(ownOf(client), amount);
     if (!found) return std::nullopt;
     return Giver{{found->place.first->first, found->place.second->first}, found->piece};
 }

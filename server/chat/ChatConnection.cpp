@@ -8,6 +8,7 @@
 #include <boost/asio/buffer.hpp>
 #include <boost/asio/post.hpp>
 #include <utility>
+#include <vector>
 
 #include "admission/GameTurns.h"
 #include "chat/FairFrames.h"
@@ -123,9 +124,29 @@ void ChatConnection::start(std::chrono::milliseconds loginDeadline) {
 void ChatConnection::send(const std::string& frame) {
     frames_.countSent();
     if (!socket_.is_open() || !held_) return;
-    const std::size_t unwritten = writing_.size() - written_;
-    const std::optional<std::size_t> waiting =
-        budget_.queueFrame(*held_, frame, kLargestBacklog - std::min(unwritten, kLargestBacklog));
+    onQueued(budget_.queueFrame(*held_, frame, backlogRoom()));
+}
+
+void ChatConnection::sendToAll(std::span<Peer* const> peers, const std::string& frame) {
+    std::vector<ChatConnection*> open;
+    std::vector<MemoryBudget::Hearer> hearers;
+    for (Peer* peer : peers) {
+        auto* const connection = static_cast<ChatConnection*>(peer);
+        connection->frames_.countSent();
+        if (!connection->socket_.is_open() || !connection->held_) continue;
+        open.push_back(connection);
+        hearers.push_back({*connection->held_, connection->backlogRoom()});
+    }
+    if (open.empty()) return;
+    const std::vector<std::optional<std::size_t>> waiting = open.front()->budget_.queueFrames(hearers, frame);
+    for (std::size_t at = 0; at < open.size(); ++at) open[at]->onQueued(waiting[at]);
+}
+
+std::size_t ChatConnection::backlogRoom() const {
+    return kLargestBacklog - std::min(writing_.size() - written_, kLargestBacklog);
+}
+
+void ChatConnection::onQueued(std::optional<std::size_t> waiting) {
     // It has given way.
     if (!waiting) return close();
     if (playerId.empty() && *waiting > kLargestBacklogBeforeLogin) return close();
@@ -275,10 +296,12 @@ void ChatConnection::afterFrame() {
     }
 }
 
+// Each frame of a player who has logged in is heard from among the open files, where the one quiet the longest goes
+// first; the memory orders chat connections by what they hold, so it is told only of a change.
 void ChatConnection::become(State state) {
-    state_ = state;
+    const State before = std::exchange(state_, state);
     place_->setState(state);
-    if (held_) budget_.setState(*held_, state);
+    if (held_ && state != before) budget_.setState(*held_, state);
 }
 
 /// Told on its thread that its place among the open files has gone to a newcomer, from that state; once the

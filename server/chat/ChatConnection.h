@@ -9,6 +9,7 @@
 #include <list>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -68,6 +69,8 @@ public:
     bool isWaiting() const { return socket_.is_open() && playerId.empty(); }
 
     void send(const std::string& frame) override;
+    /// The same frame to each of the room's peers given, which are the front's connections, booked at once.
+    static void sendToAll(std::span<Peer* const> peers, const std::string& frame);
     void close() override;
     void takeTurn(std::function<void()> work, std::function<void()> then) override;
     void spread(std::function<bool()> slice, Rest rest) override;
@@ -78,6 +81,10 @@ public:
 private:
     /// In its turn of the room: hands the room the frame offered.
     void takeFrame();
+    /// What it may keep waiting, beyond what is being written.
+    std::size_t backlogRoom() const;
+    /// Once its frame waits, so many bytes with it, or it has given way: closes it or writes.
+    void onQueued(std::optional<std::size_t> waiting);
     bool readSome();
     void awaitFrames();
     void offerFrame();

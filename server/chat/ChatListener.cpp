@@ -47,7 +47,7 @@ ChatListener::ChatListener(Game& game, GameTurns& turns, const std::string& addr
       answerDeadline_(answerDeadline),
       openFiles_(openFiles),
       budget_(budget),
-      room_(game, fineClock(clock)),
+      room_(game, fineClock(clock), ChatConnection::sendToAll),
       turns_{turns, std::make_shared<Handback>(io_, frames_)},
       acceptor_(io_) {
     if (const error_code error = listenOn(acceptor_, address, port, tcp::socket::max_listen_connections))

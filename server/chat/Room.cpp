@@ -58,9 +58,10 @@ std::string messageFrame(const Player& sender, const Clan* clan, std::uint8_t ch
 
 }  // namespace
 
-Room::Room(Game& game, std::function<FineTime()> clock)
+Room::Room(Game& game, std::function<FineTime()> clock, SendToMany sendToMany)
     : game_(game),
       clock_(std::move(clock)),
+      sendToMany_(std::move(sendToMany)),
       messages_(kPace, kBurst),
       comings_(kPace, kBurst),
       roomComings_(kRoomPace, kRoomBurst),
@@ -199,25 +200,30 @@ void Room::spread(Peer& peer, Spread spread, Rest rest) {
 }
 
 bool Room::spreadSome(Spread& spread) {
-    std::size_t sent = 0;
-    const auto send = [&](Peer& hearer) {
-        hearer.send(spread.frame);
-        ++sent;
-    };
+    std::vector<Peer*> slice;
+    slice.reserve(kFramesInASlice);
+    bool isLeft = false;
     if (spread.isToEveryone) {
         auto hearer = spread.last ? present_.upper_bound(*spread.last) : present_.begin();
-        for (; hearer != present_.end() && sent < kFramesInASlice; ++hearer) {
+        for (; hearer != present_.end() && slice.size() < kFramesInASlice; ++hearer) {
             spread.last = hearer->first;
-            if (hearer->first != spread.except) send(*hearer->second);
+            if (hearer->first != spread.except) slice.push_back(hearer->second);
         }
-        return hearer != present_.end();
+        isLeft = hearer != present_.end();
+    } else {
+        for (; spread.next < spread.ids.size() && slice.size() < kFramesInASlice; ++spread.next) {
+            const std::string& id = spread.ids[spread.next];
+            const auto hearer = present_.find(id);
+            if (hearer != present_.end() && id != spread.except) slice.push_back(hearer->second);
+        }
+        isLeft = spread.next < spread.ids.size();
     }
-    for (; spread.next < spread.ids.size() && sent < kFramesInASlice; ++spread.next) {
-        const std::string& id = spread.ids[spread.next];
-        const auto hearer = present_.find(id);
-        if (hearer != present_.end() && id != spread.except) send(*hearer->second);
+    if (sendToMany_) {
+        if (!slice.empty()) sendToMany_(slice, spread.frame);
+    } else {
+        for (Peer* hearer : slice) hearer->send(spread.frame);
     }
-    return spread.next < spread.ids.size();
+    return isLeft;
 }
 
 // In the order that players have always met them in.

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,8 +76,12 @@ private:
 /// game and hands what it found back to that thread.
 class Room {
 public:
+    /// Hands one frame to many peers at once, as each slice of a frame for many goes, so that they can be booked
+    /// together; unless it is given, to each in turn.
+    using SendToMany = std::function<void(std::span<Peer* const> hearers, const std::string& frame)>;
+
     /// The clock paces whispers and clan posts, which come faster than the game's clock of whole seconds could tell.
-    Room(Game& game, std::function<FineTime()> clock);
+    Room(Game& game, std::function<FineTime()> clock, SendToMany sendToMany = {});
 
     /// A frame without its length. One that is damaged or unknown is ignored.
     void receive(Peer& peer, std::string_view payload);
@@ -113,6 +118,7 @@ private:
     /// When each player last posted to the world, while it matters. It outlives their connections.
     std::map<std::string, Seconds> worldPosts_;
     std::function<FineTime()> clock_;
+    SendToMany sendToMany_;
     /// Of each player's whispers and clan posts together, and apart from them of the others' hearing that he has come.
     /// Both outlive his connections.
     Pace messages_, comings_;

@@ -20,12 +20,10 @@ bool hasRoomFor(const Config& config, const Player& player, const Kind& unit, co
 void grantHero(const Config& config, Player& player, const std::string& id, std::optional<Seconds> overTime = {});
 
 /// The largest army that the game lets anyone take into one battle, and so the most drops that a battle's result can
-/// hold: as many troops as the most and largest camps house of the smallest kind, as many spells as the largest spell
-/// factory holds, the heroes of one attack, and the one release of the clan's troops.
+/// hold beside the one release of the clan's troops: as many troops as the most and largest camps house of the
+/// smallest kind, as many spells as the largest spell factory holds, and the heroes of one attack.
 struct LargestArmy {
-    int troops = 0, spells = 0, heroes = rules::kHeroesPerBattle, clanReleases = 1;
-
-    int drops() const { return troops + spells + heroes + clanReleases; }
+    int troops = 0, spells = 0, heroes = rules::kHeroesPerBattle;
 };
 
 LargestArmy largestArmy(const Config& config);

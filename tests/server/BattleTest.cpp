@@ -1,8 +1,13 @@
 #include <chrono>
 #include <filesystem>
 #include <set>
+#include <tuple>
 
 #include "ServerTest.h"
+#include "config/Config.h"
+#include "config/DefaultFolder.h"
+#include "core/Refusal.h"
+#include "play/BattleReport.h"
 
 namespace {
 
@@ -344,3 +349,77 @@ TEST_F(Battles, EveryoneInTheRankingCanBeVisited) {
 }
 
 }  // namespace
+
+// The game's report is read part by part as it is parsed, as a tree of it would be read: a key that comes twice counts
+// its last value in the place of the first, a list or an object that may be empty may be null, and whatever is not of
+// the form is refused whole.
+TEST(BattleReports, AreReadAsTheGameWritesThemAndRefusedInAnyOtherForm) {
+    const server::Config config(server::defaultConfigFolder());
+    const std::string army = R"("army_data": {"hero": {"100": [1, 2, 3]}, "soldiers": {"swordman": [4, 5, 6, 7, 8, 9]},
+        "spells": {}, "clan": {"self": {"": [10, 11, 12]}, "other": 1}, "end": 500})";
+    const std::string user = R"("user_data": {"oil": 30, "iron": 40.7, "per": 150, "cup": 9, "stars": 2})";
+    const std::string map = R"("map_data": {"3": {"4": {"hp": 10, "resources": 5}, "5": {"hp": 0}}},
+        "tomb_data": [[1, 2], [3, 4, 5]])";
+    const auto of = [](const std::string& members) { return "{" + members + "}"; };
+    const server::BattleReport whole(config, of(R"("base_data": 1, )" + army + ", " + map + ", " + user));
+    EXPECT_EQ((std::tuple{whole.loot.oil, whole.loot.iron, whole.stars, whole.percent, whole.baseDestroyed}),
+              (std::tuple{30, 40, 2, 100, true}));
+    EXPECT_EQ(whole.used, (server::Counts{{"swordman", 2}}));
+    EXPECT_EQ(whole.heroes, (server::Counts{{"100", 1}}));
+    EXPECT_TRUE(whole.usedClanTroops && whole.metDefenders);
+    ASSERT_EQ(whole.damage.size(), 2u);
+    EXPECT_EQ((std::tuple{whole.damage[0].m, whole.damage[0].n, whole.damage[0].hitPoints, whole.damage[0].taken}),
+              (std::tuple{3, 4, 10, 5}));
+    EXPECT_EQ(whole.damage[1].taken, 0);
+    EXPECT_EQ(whole.tombs, (std::vector<std::array<int, 2>>{{1, 2}, {3, 4}}));
+    EXPECT_EQ(whole.video, R"({"soldiers":{"swordman":[4,5,6,7,8,9]},"spells":{},"hero":{"100":[1,2,3]},)"
+                           R"("clan":{"":[10,11,12]},"end":500})");
+
+    const std::string base = R"("base_data": 0, )";
+    const auto withSoldiers = [&](const std::string& soldiers) {
+        return of(base + R"("army_data": {"hero": {}, "soldiers": {)" + soldiers +
+                  R"(}, "spells": {}, "clan": {"self": 0, "other": 0}, "end": 1}, )" + user);
+    };
+    const struct {
+        const char* what;
+        std::string text;
+        std::string refusal;
+    } cases[] = {
+        {"a campaign's, without map or tombs", of(base + army + ", " + user), ""},
+        {"a key twice", of(base + R"("user_data": 5, )" + army + ", " + user), ""},
+        {"groups and lists null",
+         of(base +
+            R"("army_data": {"hero": null, "soldiers": {"swordman": null}, "spells": [],)"
+            R"( "clan": {"self": 0, "other": 0}, "end": 1}, "map_data": null, "tomb_data": null, )" +
+            user),
+         ""},
+        {"no user data", of(base + army), "战斗结果格式错误"},
+        {"user data that is no object", of(base + army + R"(, "user_data": [1])"), "战斗结果格式错误"},
+        {"loot that is no number", of(base + army + R"(, "user_data": {"oil": "30", "iron": 0, "per": 0, "stars": 0})"),
+         "战斗结果格式错误"},
+        {"no base data", of(army + ", " + user), "战斗结果格式错误"},
+        {"a group missing",
+         of(base + R"("army_data": {"hero": {}, "soldiers": {}, "clan": {"self": 0, "other": 0}, "end": 1}, )" + user),
+         "战斗结果格式错误"},
+        {"a drop short of its tile", withSoldiers(R"("swordman": [1, 2])"), "战斗结果格式错误"},
+        {"a drop that is no number", withSoldiers(R"("swordman": [1, 2, "3"])"), "战斗结果格式错误"},
+        {"a kind of another group", withSoldiers(R"("100": [1, 2, 3])"), "战斗结果格式错误"},
+        {"an unknown kind", withSoldiers(R"("dragon": [])"), "未知的名称 dragon"},
+        {"damage without hit points", of(base + army + R"(, "map_data": {"3": {"4": {"resources": 5}}}, )" + user),
+         "战斗结果格式错误"},
+        {"a tile that is no number", of(base + army + R"(, "map_data": {"x": {"4": {"hp": 5}}}, )" + user),
+         "战斗结果格式错误"},
+        {"a tomb of one number", of(base + army + R"(, "tomb_data": [[1]], )" + user), "战斗结果格式错误"},
+        {"nine levels deep", of(base + army + R"(, "more": [[[[[[[[1]]]]]]]], )" + user), "战斗结果格式错误"},
+        {"more after the end", of(base + army + ", " + user) + "{}", "战斗结果格式错误"},
+        {"no JSON", "drops", "战斗结果格式错误"},
+    };
+    for (const auto& [what, text, refusal] : cases) {
+        try {
+            const server::BattleReport report(config, text);
+            EXPECT_EQ(refusal, "") << what;
+        } catch (const server::Refusal& refused) {
+            EXPECT_EQ(refused.what(), refusal) << what;
+        }
+    }
+}

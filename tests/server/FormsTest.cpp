@@ -126,6 +126,8 @@ TEST_F(Forms, RefusesABodyPastEveryMethodsBoundBeforeItComes) {
         {"a form past the largest", fmt::format("POST /game_api/ HTTP/1.1\r\nHost: here\r\nContent-Length: {}\r\n\r\n",
                                                 bounds_.largestBody() + 1)},
         {"a body to a path that takes none", "POST /login_status/ HTTP/1.1\r\nHost: here\r\nContent-Length: 1\r\n\r\n"},
+        {"a chunk to a path that takes none",
+         "POST /login_status/ HTTP/1.1\r\nHost: here\r\nTransfer-Encoding: chunked\r\n\r\n1\r\na\r\n"},
         {"a body with a GET",
          "GET /game_api/?method=attack.refresh HTTP/1.1\r\nHost: here\r\nContent-Length: 1\r\n\r\n"},
     };

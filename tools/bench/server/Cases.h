@@ -175,3 +175,9 @@ Json benchmarkSlowReaders(const std::string& program);
 /// whether a real battle after them is replayed as it was fought; then how long the program takes to start again on
 /// what it stored.
 Json benchmarkRaidReplays(const std::string& program);
+
+/// Another network's heartbeats while 4 accounts of 4 /24s each send one request at a time: a campaign result of hero
+/// drops as large as a body could be before each method had a bound, a form of 170,000 empty fields, the largest
+/// campaign result, raid result and other form that each method takes, and the form of the most fields; and the
+/// longest results parsed in this process, as the game's worker parses them.
+Json benchmarkLargeRequests(const std::string& program);

@@ -351,6 +351,7 @@ namespace {
 /// sent. Meanwhile a friend of another network whispers to another every 250 ms and the player logs in to the chat
 /// every 500 ms; and the server's memory then and 10 s after the crowd has closed.
 Json deafPostersFigures(const std::string& program, int accounts, int networks) {
+    constexpr char kReaderAddress[] = "127.0.0.5", kPostWords[] = "a post ";
     constexpr int kAddressesOfANetwork = 200, kThreads = 16, kReceiveBuffer = 2048;
     constexpr std::size_t kPostBytes = 300;
     constexpr auto kLoad = std::chrono::seconds(30), kAfterClosing = std::chrono::seconds(10);
@@ -385,12 +386,26 @@ Json deafPostersFigures(const std::string& program, int accounts, int networks) 
     });
     const double setUpIn = millisecondsSince(settingUp) / 1000;
     scene.hearer->skipArrived();
+    // A player of another network who reads all that comes, as the game does: how long the crowd's posts take to
+    // reach him tells how long the chat's thread takes to send them all.
+    Chatter reader(scene.server.address(), scene.chat, kReaderAddress);
 
     MemoryWatch memory(scene.server, false);
     Measures measures;
-    std::atomic<int> posted = 0;
+    std::atomic<int> posted = 0, postsRead = 0;
+    std::atomic<double> lastPostMs = 0;
     {
-        const auto end = Clock::now() + kLoad;
+        const auto loading = Clock::now();
+        const auto end = loading + kLoad;
+        const std::jthread reading([&](const std::stop_token& stop) {
+            while (!stop.stop_requested()) {
+                if (!reader.next() || reader.frameId() != kMessage ||
+                    reader.lastFrame().find(kPostWords) == std::string::npos)
+                    continue;
+                ++postsRead;
+                lastPostMs = millisecondsSince(loading);
+            }
+        });
         const std::jthread watcher([&](const std::stop_token& stop) {
             while (!stop.stop_requested()) {
                 memory.look();
@@ -405,7 +420,7 @@ Json deafPostersFigures(const std::string& program, int accounts, int networks) 
                 std::this_thread::sleep_for(kBetweenLogins);
             }
         });
-        std::string words = "a post ";
+        std::string words = kPostWords;
         words.resize(kPostBytes, 'x');
         const std::string post = world(words);
         forEach([&](int number) {
@@ -426,6 +441,8 @@ Json deafPostersFigures(const std::string& program, int accounts, int networks) 
               {"closed_by_server", closedByServer}};
     measures.addTo(line);
     line["friend_whispers_sent"] = measures.whispers.count() + measures.lostWhispers;
+    line["posts_reached_reader"] = postsRead.load();
+    line["last_post_reached_reader_ms"] = rounded(lastPostMs);
     crowd.clear();
     std::this_thread::sleep_for(kAfterClosing);
     memory.addFigures(line);

@@ -53,6 +53,7 @@ constexpr Benchmark kBenchmarks[] = {
     {"proofs", benchmarkProofs},
     {"unyielding_holders", benchmarkUnyieldingHolders},
     {"post_booking", benchmarkPostBooking},
+    {"large_requests", benchmarkLargeRequests},
     {"invitations", benchmarkInvitations},
     {"slow_readers", benchmarkSlowReaders},
     {"raid_replays", benchmarkRaidReplays},
