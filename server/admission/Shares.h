@@ -33,7 +33,8 @@ namespace server {
 /// Only what has a piece that may give way is a giver: a holder whose every piece may not (a request the game is
 /// running, a hash under way) is passed over. The book keeps, for each holder, the pieces that the resource has
 /// offered, in the order in which they go, and it ranks only the networks and addresses that have one, so that finding
-/// the giver and its piece is a lookup, however many hold pieces that may not give way.
+/// the giver and its piece is a lookup, however many hold pieces that may not give way. A holder that changes moves in
+/// the rankings when they are next read, once however often it changed meanwhile.
 ///
 /// How a resource uses it:
 ///  - take() and giveBack() count what a holder holds, whatever it is;
@@ -44,7 +45,9 @@ namespace server {
 ///    nothing, so a resource may withdraw a piece whenever it ends;
 ///  - makeRoom() has the givers give up a piece each, through the resource's own `giveOne`, until the amount fits. The
 ///    book withdraws the piece before it calls `giveOne`, which gives back what the piece held (and may offer it again,
-///    as when room could not be made after all and what gave way is put back).
+///    as when room could not be made after all and what gave way is put back);
+///  - enter() gives a resource that books for one holder often, as for a connection while it is open, the holder's
+///    entry, which the same calls take in place of its names, until leave().
 /// Which pieces may give way, and in which order (the newest waiting hash, the oldest connection that has not sent a
 /// whole request, then bodies, then answers), is the resource's to say.
 ///
@@ -95,8 +98,9 @@ public:
 
     /// Who gives way so that the client finds room for `amount` more, and the first piece of its line: after each
     /// piece the resource gives back, it asks again, until the amount fits. Nothing when it fits already or when the
-    /// client is to be refused; tell the two apart with fits().
-    std::optional<Giver> giverFor(const Holder& client, std::size_t amount) const;
+    /// client is to be refused; tell the two apart with fits(). Not const only because it brings the rankings up to
+    /// date: it changes nothing that the book counts.
+    std::optional<Giver> giverFor(const Holder& client, std::size_t amount);
     /// Has the givers that giverFor names give up a piece each through `giveOne`, which gives its amount back, until
     /// the amount fits or nobody gives way; whether it fits.
     bool makeRoom(const Holder& client, std::size_t amount, const std::function<void(const Giver&)>& giveOne);

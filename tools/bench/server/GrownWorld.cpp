@@ -105,20 +105,31 @@ Json worldFigures(const std::string& program, const Size& size) {
         askers.push_back(logIn(routes.back(), askerName(asker), "tester123"));
     }
 
-    Json line{{"clans", size.clans}, {"players", size.players}, {"install_s", rounded(installSeconds)}};
+    // What the program holds once it has loaded the world and logged them in, before anything reads across it.
+    Json line{{"clans", size.clans},
+              {"players", size.players},
+              {"install_s", rounded(installSeconds)},
+              {"memory_mb", rounded(server.memory("VmRSS").value_or(0))}};
     const Method* costliest = &kMethods[0];
     double mostMilliseconds = 0;
     for (const Method& method : kMethods) {
         Latencies alone;
         const auto start = Clock::now();
+        int unanswered = 0;
         while (alone.count() < kMostAsks && (alone.count() < kFewestAsks || Clock::now() - start < kAskingTime)) {
+            // Unanswered within the patience, as the slowest are on the largest world before.
             const auto milliseconds = ask(routes[0], askers[0], method);
-            if (!milliseconds) throw std::runtime_error(fmt::format("{} is refused", method.method));
+            if (!milliseconds) {
+                ++unanswered;
+                break;
+            }
             alone.add(*milliseconds);
         }
         line[method.name] = {{"p50_ms", rounded(alone.percentile(50))}, {"p90_ms", rounded(alone.percentile(90))}};
-        if (alone.percentile(50) > mostMilliseconds) {
-            mostMilliseconds = alone.percentile(50);
+        if (unanswered > 0) line[method.name]["unanswered"] = unanswered;
+        const double cost = unanswered > 0 ? kPatience.count() * 1000.0 : alone.percentile(50);
+        if (cost > mostMilliseconds) {
+            mostMilliseconds = cost;
             costliest = &method;
         }
     }
@@ -141,6 +152,8 @@ Json worldFigures(const std::string& program, const Size& size) {
                      {"heartbeat_p90_ms", rounded(sample.heartbeats.percentile(90))},
                      {"heartbeats", sample.heartbeats.count()},
                      {"heartbeat_errors", sample.errors}};
+    // A line as each world ends, since the largest take minutes before.
+    fmt::print(stderr, "grown_world: {}\n", line.dump());
     return line;
 }
 
