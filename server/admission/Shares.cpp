@@ -285,10 +285,8 @@ std::optional<Shares::Found> Shares::findLastGiver(const Own& client) {
     return Found{{network, address}, address->second.line.begin()->second};
 }
 
-std::optional<Shares::Giver> Shares::giverFor(const Holder& client, std::size_t amount) const {
-    // It only looks: the book finds its givers as the resource's own calls do.
-    Shares& book = const_cast<Shares&>(*this);
-    const std::optional<Found> found = book.findGiver(book.ownOf(client), amount);
+std::optional<Shares::Giver> Shares::giverFor(const Holder& client, std::size_t amount) {
+    const std::optional<Found> found = findGiver(ownOf(client), amount);
     if (!found) return std::nullopt;
     return Giver{{found->place.first->first, found->place.second->first}, found->piece};
 }

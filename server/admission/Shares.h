@@ -98,8 +98,9 @@ public:
 
     /// Who gives way so that the client finds room for `amount` more, and the first piece of its line: after each
     /// piece the resource gives back, it asks again, until the amount fits. Nothing when it fits already or when the
-    /// client is to be refused; tell the two apart with fits().
-    std::optional<Giver> giverFor(const Holder& client, std::size_t amount) const;
+    /// client is to be refused; tell the two apart with fits(). Not const only because it brings the rankings up to
+    /// date: it changes nothing that the book counts.
+    std::optional<Giver> giverFor(const Holder& client, std::size_t amount);
     /// Has the givers that giverFor names give up a piece each through `giveOne`, which gives its amount back, until
     /// the amount fits or nobody gives way; whether it fits.
     bool makeRoom(const Holder& client, std::size_t amount, const std::function<void(const Giver&)>& giveOne);
