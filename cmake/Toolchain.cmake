@@ -33,8 +33,11 @@ endif()
 
 if(VANTREL_SANITIZE)
     set(CMAKE_CXX_FLAGS_RELEASE "-O1 -g1")
+    # The standard library's own checks too, so that an empty optional or an index past the end that happens to read
+    # valid memory still fails.
     add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
                         -Wno-maybe-uninitialized)
+    add_compile_definitions(_GLIBCXX_ASSERTIONS)
     add_link_options(-fsanitize=address,undefined)
 endif()
 

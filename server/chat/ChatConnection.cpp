@@ -55,21 +55,21 @@ bool hasUnread(int descriptor) {
     return poll(&unread, 1, 0) != 0;
 }
 
-MemoryBudget::Lose ChatConnection::loser(std::shared_ptr<std::weak_ptr<ChatConnection>> told,
+MemoryBudget::Lose ChatConnection::loser(std::shared_ptr<std::weak_ptr<ChatConnection>> made,
                                          asio::any_io_executor executor) {
-    return [told = std::move(told), executor = std::move(executor)](MemoryBudget::Loss loss) {
+    return [made = std::move(made), executor = std::move(executor)](MemoryBudget::Loss loss) {
         if (loss != MemoryBudget::Loss::kConnection) return;
-        asio::post(executor, [told] {
-            if (const auto self = told->lock()) self->close();
+        asio::post(executor, [made] {
+            if (const auto self = made->lock()) self->close();
         });
     };
 }
 
-OpenFiles::GiveWay ChatConnection::placeLoser(std::shared_ptr<std::weak_ptr<ChatConnection>> told,
+OpenFiles::GiveWay ChatConnection::placeLoser(std::shared_ptr<std::weak_ptr<ChatConnection>> made,
                                               asio::any_io_executor executor) {
-    return [told = std::move(told), executor = std::move(executor)](State from) {
-        asio::post(executor, [told, from] {
-            if (const auto self = told->lock()) self->onPlaceGone(from);
+    return [made = std::move(made), executor = std::move(executor)](State from) {
+        asio::post(executor, [made, from] {
+            if (const auto self = made->lock()) self->onPlaceGone(from);
         });
     };
 }

@@ -44,11 +44,11 @@ public:
     using State = ConnectionState;
 
     /// Tells the connection on the chat's thread what it has given up for another's room; its frames that gave way are
-    /// gone already. The connection is made once the budget has taken it, and put in `told` then, on that thread.
-    static MemoryBudget::Lose loser(std::shared_ptr<std::weak_ptr<ChatConnection>> told,
+    /// gone already. The connection is made once the budget has taken it, and put in `made` then, on that thread.
+    static MemoryBudget::Lose loser(std::shared_ptr<std::weak_ptr<ChatConnection>> made,
                                     boost::asio::any_io_executor executor);
     /// The same for its place among the open files.
-    static OpenFiles::GiveWay placeLoser(std::shared_ptr<std::weak_ptr<ChatConnection>> told,
+    static OpenFiles::GiveWay placeLoser(std::shared_ptr<std::weak_ptr<ChatConnection>> made,
                                          boost::asio::any_io_executor executor);
 
     /// Its place gives way to a newcomer when the chat's open files are full, and it is closed: first those yet to log

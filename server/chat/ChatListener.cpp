@@ -110,19 +110,19 @@ void ChatListener::take(tcp::socket socket) {
     if (!client) return;  // gone before it was taken
     // Its memory is looked at once room is found among the open files, and before anyone gives way there, so
     // that nobody gives way for a newcomer whose network holds as much memory as any other.
-    const auto told = std::make_shared<std::weak_ptr<ChatConnection>>();
+    const auto made = std::make_shared<std::weak_ptr<ChatConnection>>();
     std::optional<MemoryBudget::Connection> held;
     const auto place =
-        openFiles_.admit(OpenFiles::Port::kChat, *client, ChatConnection::placeLoser(told, io_.get_executor()),
+        openFiles_.admit(OpenFiles::Port::kChat, *client, ChatConnection::placeLoser(made, io_.get_executor()),
                          {.unfinished = kMostWaitingFromOneAddress}, [&] {
-                             held = budget_.openChat(*client, ChatConnection::loser(told, io_.get_executor()));
+                             held = budget_.openChat(*client, ChatConnection::loser(made, io_.get_executor()));
                              return held.has_value();
                          });
     if (!place) return;
     const auto connection =
         std::make_shared<ChatConnection>(std::move(socket), std::move(*client), place, budget_, *held, room_, turns_,
                                          frames_, connections_, events_, answerDeadline_);
-    *told = connection;
+    *made = connection;
     connection->start(loginDeadline_);
 }
 

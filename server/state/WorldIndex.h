@@ -18,11 +18,12 @@
 namespace server {
 
 /// What the requests that look across the whole world read, kept in step with the records: each clan's members and
-/// their trophies, the players and the clans in the order of the rankings, the clans' names, the players that may be
-/// attacked by kind and base level, and the attacks under way. A request then costs what its answer holds, not what
-/// the world holds. A record may change at any moment of a transaction through the pointer that Table::edit() gave,
-/// so each read first looks again at every record that the running transaction has touched; a transaction touches
-/// few.
+/// their trophies, the players and the clans in the order of the rankings, the clans' names and the numbers they end
+/// in, the players by trophies, those that may be attacked by kind and base level, and the attacks under way. A
+/// request then costs what its answer holds, not what the world holds. A record may change at any moment of a
+/// transaction through the pointer that Table::edit() gave, so each read first looks again at every record that the
+/// running transaction has touched; a transaction touches few. Those that may be attacked are sorted out as time
+/// passes, at the first read after each player's time has come; the first after a start sorts them all.
 class WorldIndex {
 public:
     struct Tally {
