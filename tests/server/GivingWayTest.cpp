@@ -7,6 +7,8 @@
 #include <new>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "connections/MemoryBudget.h"
 #include "connections/OpenFiles.h"
@@ -57,16 +59,23 @@ const Resource kResources[] = {
      }},
 };
 
+/// The work that endsSoon() left waiting: the test waits for it before it ends, so that none of it outlives the
+/// program's own objects.
+std::vector<std::shared_future<void>> stillWaiting;
+
 /// Runs the work on a thread of its own: whether it ends within a few seconds. One that does not is left waiting,
-/// keeping what it uses alive, rather than holding up the tests that follow.
+/// keeping what it uses alive, rather than holding up the test; it lets go of that before it says it has ended.
 bool endsSoon(End work, std::chrono::milliseconds within = 5s) {
     auto ended = std::make_shared<std::promise<void>>();
-    auto future = ended->get_future();
-    std::thread([work = std::move(work), ended] {
+    std::shared_future<void> future = ended->get_future().share();
+    std::thread([work = std::move(work), ended]() mutable {
         work();
+        work = nullptr;
         ended->set_value();
     }).detach();
-    return future.wait_for(within) == std::future_status::ready;
+    if (future.wait_for(within) == std::future_status::ready) return true;
+    stillWaiting.push_back(future);
+    return false;
 }
 
 }  // namespace
@@ -114,4 +123,6 @@ TEST(GivingWay, AConnectionsEndWaitsForItsOwnTellsAlone) {
                 if (end) end();
         })) << resource.name;
     }
+    for (const std::shared_future<void>& waiting : std::exchange(stillWaiting, {}))
+        EXPECT_EQ(waiting.wait_for(5s), std::future_status::ready);
 }
