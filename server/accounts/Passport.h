@@ -13,9 +13,9 @@
 #include "accounts/NewAccounts.h"
 #include "accounts/ProvenAddresses.h"
 #include "accounts/Throttle.h"
+#include "common/Parameters.h"
+#include "common/Refusal.h"
 #include "core/Context.h"
-#include "core/Parameters.h"
-#include "core/Refusal.h"
 
 namespace server {
 

@@ -12,9 +12,9 @@
 
 #include "admission/ClientKey.h"
 #include "admission/Shares.h"
+#include "common/FailureLog.h"
 #include "connections/ConnectionState.h"
 #include "connections/GivingWay.h"
-#include "core/FailureLog.h"
 
 namespace server {
 

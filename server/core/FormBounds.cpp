@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "common/Parameters.h"
 #include "core/Methods.h"
-#include "core/Parameters.h"
 
 namespace server {
 namespace {

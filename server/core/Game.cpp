@@ -3,8 +3,8 @@
 #include <ctime>
 #include <random>
 
-#include "core/FailureLog.h"
-#include "core/Refusal.h"
+#include "common/FailureLog.h"
+#include "common/Refusal.h"
 #include "core/Request.h"
 #include "play/Progress.h"
 #include "play/Residents.h"

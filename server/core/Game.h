@@ -8,9 +8,9 @@
 #include "accounts/ProvenAddresses.h"
 #include "admission/ClientKey.h"
 #include "admission/HashPool.h"
+#include "common/Parameters.h"
 #include "core/Context.h"
 #include "core/FormBounds.h"
-#include "core/Parameters.h"
 
 namespace server {
 

@@ -4,10 +4,10 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "common/Parameters.h"
+#include "common/Refusal.h"
 #include "core/Context.h"
 #include "core/Methods.h"
-#include "core/Parameters.h"
-#include "core/Refusal.h"
 
 namespace server {
 
