@@ -6,7 +6,7 @@
 #include <optional>
 #include <utility>
 
-#include "admission/ClientKey.h"
+#include "common/ClientKey.h"
 #include "common/FailureLog.h"
 #include "common/FineClock.h"
 #include "common/Listening.h"

@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "admission/ClientKey.h"
-#include "admission/Shares.h"
+#include "common/ClientKey.h"
+#include "common/Shares.h"
 #include "connections/ConnectionState.h"
 #include "connections/GivingWay.h"
 

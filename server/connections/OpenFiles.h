@@ -10,9 +10,9 @@
 #include <unordered_map>
 #include <utility>
 
-#include "admission/ClientKey.h"
-#include "admission/Shares.h"
+#include "common/ClientKey.h"
 #include "common/FailureLog.h"
+#include "common/Shares.h"
 #include "connections/ConnectionState.h"
 #include "connections/GivingWay.h"
 

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "Server.h"
-#include "admission/ClientKey.h"
+#include "common/ClientKey.h"
 #include "connections/ConnectionState.h"
 #include "connections/MemoryBudget.h"
 #include "connections/OpenFiles.h"
