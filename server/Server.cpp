@@ -13,7 +13,7 @@
 #include "config/DefaultFolder.h"
 #include "connections/MemoryBudget.h"
 #include "connections/OpenFiles.h"
-#include "core/Game.h"
+#include "game/Game.h"
 #include "http/HttpFront.h"
 #include "play/SavedState.h"
 #include "play/Schedule.h"

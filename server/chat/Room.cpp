@@ -6,7 +6,7 @@
 
 #include "chat/Frames.h"
 #include "common/Parameters.h"
-#include "core/Game.h"
+#include "game/Game.h"
 
 namespace server::chat {
 namespace {

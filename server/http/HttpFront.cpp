@@ -6,7 +6,7 @@
 #include "admission/GameTurns.h"
 #include "common/FailureLog.h"
 #include "common/Listening.h"
-#include "core/Game.h"
+#include "game/Game.h"
 #include "http/HttpListener.h"
 
 namespace server {

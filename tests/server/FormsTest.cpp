@@ -9,7 +9,7 @@
 #include "common/Parameters.h"
 #include "config/Config.h"
 #include "config/DefaultFolder.h"
-#include "core/FormBounds.h"
+#include "game/FormBounds.h"
 #include "play/BattleReport.h"
 #include "support/Wire.h"
 

@@ -14,7 +14,7 @@
 #include "ServerTest.h"
 #include "admission/HashPool.h"
 #include "common/Refusal.h"
-#include "core/Game.h"
+#include "game/Game.h"
 
 using server::Passport;
 

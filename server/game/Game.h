@@ -10,7 +10,7 @@
 #include "common/ClientKey.h"
 #include "common/Parameters.h"
 #include "core/Context.h"
-#include "core/FormBounds.h"
+#include "game/FormBounds.h"
 
 namespace server {
 

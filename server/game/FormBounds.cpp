@@ -1,4 +1,4 @@
-#include "core/FormBounds.h"
+#include "game/FormBounds.h"
 
 #include <algorithm>
 
