@@ -15,7 +15,7 @@
 #include "accounts/Throttle.h"
 #include "common/Parameters.h"
 #include "common/Refusal.h"
-#include "core/Context.h"
+#include "play/Context.h"
 
 namespace server {
 

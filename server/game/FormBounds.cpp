@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "common/Parameters.h"
-#include "core/Methods.h"
+#include "play/Methods.h"
 
 namespace server {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "common/FailureLog.h"
 #include "common/Refusal.h"
-#include "core/Request.h"
 #include "play/Progress.h"
+#include "play/Request.h"
 #include "play/Residents.h"
 #include "play/Schedule.h"
 #include "play/Town.h"

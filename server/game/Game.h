@@ -9,8 +9,8 @@
 #include "admission/HashPool.h"
 #include "common/ClientKey.h"
 #include "common/Parameters.h"
-#include "core/Context.h"
 #include "game/FormBounds.h"
+#include "play/Context.h"
 
 namespace server {
 

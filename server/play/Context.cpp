@@ -1,4 +1,4 @@
-#include "core/Context.h"
+#include "play/Context.h"
 
 #include "common/Refusal.h"
 #include "play/Schedule.h"

@@ -6,8 +6,8 @@
 
 #include "common/Parameters.h"
 #include "common/Refusal.h"
-#include "core/Context.h"
-#include "core/Methods.h"
+#include "play/Context.h"
+#include "play/Methods.h"
 
 namespace server {
 
