@@ -14,8 +14,8 @@
 #include "connections/MemoryBudget.h"
 #include "connections/OpenFiles.h"
 #include "game/Game.h"
+#include "game/SavedState.h"
 #include "http/HttpFront.h"
-#include "play/SavedState.h"
 #include "play/Schedule.h"
 
 namespace server {
