@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "Server.h"
 #include "accounts/NewAccounts.h"
 #include "accounts/ProvenAddresses.h"
 #include "accounts/Throttle.h"
+#include "common/Options.h"
 #include "common/Parameters.h"
 #include "common/Refusal.h"
 #include "play/Context.h"

@@ -3,11 +3,11 @@
 #include <functional>
 #include <mutex>
 
-#include "Server.h"
 #include "accounts/Passport.h"
 #include "accounts/ProvenAddresses.h"
 #include "admission/HashPool.h"
 #include "common/ClientKey.h"
+#include "common/Options.h"
 #include "common/Parameters.h"
 #include "game/FormBounds.h"
 #include "play/Context.h"
