@@ -18,7 +18,7 @@ struct Request : Context {
     int returnCode = 0;
     /// Where the game that sent it runs; empty for what the server does by itself.
     std::string peerAddress;
-    /// The site it comes from, as the shares count it (see core/ClientKey.h); empty as peerAddress is.
+    /// The site it comes from, as the shares count it (see common/ClientKey.h); empty as peerAddress is.
     std::string network;
 
     /// The player's object whose corner tile is "x", "y"; refuses if there is none.
