@@ -3,10 +3,10 @@
 #include <filesystem>
 
 #include "FailingNew.h"
-#include "core/Game.h"
-#include "core/Refusal.h"
-#include "play/Town.h"
+#include "common/Refusal.h"
+#include "game/Game.h"
 #include "server/WorldScans.h"
+#include "state/Building.h"
 #include "store/Records.h"
 
 using namespace server;
