@@ -61,8 +61,10 @@ public:
     /// Whether a player other than `except` attacks him at `now` from a game that is online; never a resident.
     bool isUnderAttack(const Player& defender, Seconds now, const std::string& except) const;
 
+    /// Writes what the running transaction changed; if that fails, it must be rolled back.
     void commit();
-    void rollBack();
+    /// Undoes it, whatever failed.
+    void rollBack() noexcept;
 
 private:
     template <class Action>
