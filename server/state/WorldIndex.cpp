@@ -169,7 +169,7 @@ bool WorldIndex::isUnderAttack(const std::string& id, Seconds now, const std::st
     const auto held = players_.find(id);
     const auto attackers = attackers_.find(id);
     if (held == players_.end() || held->second.resident || attackers == attackers_.end()) return false;
-    // The one left out may be the last to go, but not the two last.
+    // Only one of them can be the one left out, so the two whose games go last tell.
     int looked = 0;
     for (auto each = attackers->second.rbegin(); each != attackers->second.rend() && looked < 2; ++each, ++looked) {
         if (each->first <= now) return false;
