@@ -162,7 +162,7 @@ std::size_t largestForm() { return server::FormBounds(config()).largestBody(); }
 std::string gameFormOfSize(std::size_t bytes) {
     std::string form = "method=attack.attack_after_result&uid=nobody&result=";
     const std::size_t fill = std::string_view("&fill=a").size();
-    static const std::size_t longest = server::BattleReport::longest(config(), true).size();
+    static const std::size_t longest = server::BattleReport::raidBound(config());
     for (std::size_t escaped = 0; escaped < longest && form.size() + 3 + fill <= bytes; ++escaped) form += "%61";
     form += "&fill=";
     form.resize(std::max(bytes, form.size() + 1), 'a');
