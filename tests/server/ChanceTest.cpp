@@ -2,7 +2,7 @@
 
 #include <numeric>
 
-#include "core/Chance.h"
+#include "common/Chance.h"
 
 using server::Chance;
 

@@ -1,4 +1,4 @@
-#include "core/Chance.h"
+#include "common/Chance.h"
 
 #include <algorithm>
 
