@@ -48,6 +48,8 @@ public:
     /// The clans by their members' trophies all told, in the same order.
     std::vector<const Clan*> bestClans(std::size_t count) const;
     bool isClanNameTaken(const std::string& name) const;
+    /// Of the clans, in the order of their ids, the one at that place below their number.
+    const Clan& clanAt(std::size_t place) const;
     /// The first number from `low` on that no clan's name takes after that stem with that many digits.
     std::int64_t firstFreeNumber(const std::string& stem, int digits, std::int64_t low) const;
     /// The registered players nearest in trophies to `cups`, people before residents and those alike by id, less

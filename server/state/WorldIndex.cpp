@@ -218,12 +218,14 @@ void WorldIndex::updateClan(const std::string& id, const Clan* clan) {
         if (!isClanNameTaken(held->second)) numbered_.remove(held->second);
         clanRanking_.erase({tallyOf(id).cups, id});
         clanNames_.erase(held);
+        clanIds_.erase(id);
     }
     if (!clan) return;
     if (!isClanNameTaken(clan->name)) numbered_.add(clan->name);
     names_.emplace(clan->name, id);
     clanRanking_.emplace(tallyOf(id).cups, id);
     clanNames_.emplace(id, clan->name);
+    clanIds_.insert(id);
 }
 
 void WorldIndex::fileRanked(const std::string& id, const Listing& listing, bool in) {

@@ -57,6 +57,8 @@ public:
     /// The clans by their members' trophies all told, in the same order.
     std::vector<std::string> bestClans(std::size_t count) const;
     bool isClanNameTaken(const std::string& name) const;
+    /// Of the clans that stand, in the order of their ids, the one at that place.
+    std::string clanAt(std::size_t place) const { return *clanIds_.find_by_order(place); }
     /// The first number from `low` on that no clan's name takes after that stem with that many digits.
     std::int64_t firstFreeNumber(const std::string& stem, int digits, std::int64_t low) const {
         return numbered_.firstFree(stem, digits, low);
@@ -143,6 +145,7 @@ private:
     std::unordered_map<std::string, Members> members_;
     /// By id, the clans that stand.
     std::unordered_map<std::string, std::string> clanNames_;
+    Ids clanIds_;
     std::set<Ranked, RankOrder> playerRanking_, clanRanking_;
     /// The registered players, people and then residents.
     std::set<Ranked, CupsOrder> byCups_[2];

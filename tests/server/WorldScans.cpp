@@ -18,6 +18,8 @@ void expectAsTheScan(const World& world, const std::string& step) {
         EXPECT_EQ(world.tallyOf(clan).members, std::ssize(members)) << step << ": clan " << id;
         EXPECT_EQ(world.tallyOf(clan).cups, clanCups[id]) << step << ": clan " << id;
     }
+    std::size_t place = 0;
+    for (const auto& [id, clan] : world.clans.all()) EXPECT_EQ(&world.clanAt(place++), &clan) << step << ": " << id;
 
     std::vector<const Player*> players;
     for (const auto& [id, player] : world.players.all()) {

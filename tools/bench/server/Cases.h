@@ -140,6 +140,10 @@ Json benchmarkChatComings(const std::string& program);
 Json benchmarkDeafPosters(const std::string& program);
 /// The same with 8,000 accounts of two /24s.
 Json benchmarkDeafPostersOfTwoNetworks(const std::string& program);
+/// A member's posts to a clan of three, one every 250 ms for 15 s, each timed from its sending to its arrival at
+/// another member, while none, 2,000 and then 9,000 accounts of three /24s, none of them in a clan, are present in the
+/// chat and silent.
+Json benchmarkClanPosts(const std::string& program);
 /// Another player's heartbeats while 1 and then 20 addresses ask for the config again and again on 64 connections each,
 /// and the slowest answer when 200 addresses ask for it once on each of 64 connections, all at once.
 Json benchmarkConfigCrowd(const std::string& program);

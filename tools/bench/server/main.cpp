@@ -49,6 +49,7 @@ constexpr Benchmark kBenchmarks[] = {
     {"chat_comings", benchmarkChatComings},
     {"deaf_posters", benchmarkDeafPosters},
     {"deaf_posters_8000", benchmarkDeafPostersOfTwoNetworks},
+    {"clan_posts", benchmarkClanPosts},
     {"config_crowd", benchmarkConfigCrowd},
     {"network_crowd", benchmarkNetworkCrowd},
     {"strangers", benchmarkStrangers},
