@@ -131,7 +131,7 @@ bool reachedTheBase(const BattleReport& report) {
 /// the results of its raids faster than one in each second of the server's clock, but where the network has held some
 /// back; faster than that, a raid that would reach another player is refused until its second has come.
 void keepThePace(const Context& context, Player& attacker) {
-    const Seconds due = std::max(attacker.raidPace, context.now);
+    const Seconds due = std::max(attacker.raidPace.value_or(0), context.now);
     require(due - context.now < kRaidsAtOnce * kRaidInterval, "进攻太频繁，请稍后再试");
     attacker.raidPace = due + kRaidInterval;
 }

@@ -121,8 +121,9 @@ struct Player {
 
     std::optional<OpenAttack> attack;
     /// Where his raids on other players stand against the pace of a game: the moment by which they would all have
-    /// come at one a second (play/Battle.cpp).
-    Seconds raidPace = 0;
+    /// come at one a second (play/Battle.cpp). None until he has raided one, so that the others' records stay as
+    /// they were.
+    std::optional<Seconds> raidPace;
     /// The newest first.
     std::vector<Raid> raids;
     int unseenRaids = 0;
