@@ -55,8 +55,8 @@ public:
         return changes;
     }
 
-    void keepChanges() { changes_.clear(); }
-    void undoChanges() { changes_.clear(); }
+    void keepChanges() noexcept { changes_.clear(); }
+    void undoChanges() noexcept { changes_.clear(); }
 
 private:
     /// Reads what the file holds under the id, unless the running transaction has changed it already.

@@ -400,7 +400,7 @@ TEST(Replays, AreReadFromTheFileAndUndoneWithTheirRequest) {
     std::filesystem::remove_all(folder);
     const server::World::TownFlaw sound = [](const server::Town&) { return std::optional<std::string>(); };
     {
-        server::World world(folder, sound);
+        server::World world(folder, 0, sound);
         world.replays.put("1/1", {.scene = R"({"a":1})"});
         world.rollBack();
         EXPECT_FALSE(world.replays.find("1/1"));
@@ -412,7 +412,7 @@ TEST(Replays, AreReadFromTheFileAndUndoneWithTheirRequest) {
         world.rollBack();
         EXPECT_EQ(world.replays.find("1/1")->scene, R"({"a":1})");
     }
-    server::World again(folder, sound);
+    server::World again(folder, 0, sound);
     EXPECT_EQ(again.replays.find("1/1")->scene, R"({"a":1})");
     std::filesystem::remove_all(folder);
 }

@@ -40,11 +40,19 @@ Json benchmarkOwnerLogins(const std::string& program);
 /// The opponent search in the clan world with 1,000 and with 10,000 more players, and a heartbeat sent during one.
 Json benchmarkSearch(const std::string& program);
 
+/// The opponent search in the clan world with 20,000 more players that may be attacked and 10,000 online, while 0,
+/// 2,000 and then 10,000 of those are attacked by these: how the search grows with the battles under way.
+Json benchmarkSearchBesideBattles(const std::string& program);
+
 /// Each request that reads across the world (the rankings, the clan search, recommended clans, founding a clan under a
 /// name whose numbered forms are taken, the opponent search, recommended friends), one at a time, in the clan world
 /// grown by one /24 to 100, 2,000 and 10,000 clans and as many players, and to 10,000 clans among 100,000 players; then
 /// another network's heartbeats while 4 accounts of 4 other /24s each ask the costliest of them, one request at a time.
 Json benchmarkGrownWorld(const std::string& program);
+
+/// Two starts of the program on the clan world grown to 10,000 clans among 100,000 players, as the grown world's case
+/// grows it: how long each takes to listen, the program's memory then, and its first two opponent searches.
+Json benchmarkRestart(const std::string& program);
 
 /// Six bursts of 500 connections at once, then 40 clients sending 100 requests each on fresh connections.
 Json benchmarkListener(const std::string& program);
