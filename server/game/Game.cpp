@@ -5,6 +5,7 @@
 
 #include "common/FailureLog.h"
 #include "common/Refusal.h"
+#include "play/ConfigRules.h"
 #include "play/Progress.h"
 #include "play/Request.h"
 #include "play/Residents.h"
@@ -48,7 +49,7 @@ Json carryOut(const Method& method, Request& request) {
 
 Game::Game(const Options& options)
     : clock_(options.clock ? options.clock : [] { return Seconds{std::time(nullptr)}; }),
-      config_(options.configFolder),
+      config_(options.configFolder, checkRules),
       formBounds_(config_),
       world_(options.dataFolder, [this](const Town& town) { return flawOfSavedTown(config_, town); }),
       chance_(options.seed.value_or(std::random_device()())),
