@@ -62,7 +62,7 @@ Game::Game(const Options& options)
 
 void Game::transact(const std::function<void(Context&)>& work) {
     const std::lock_guard lock(turn_);
-    Context context{config_, world_, chance_, clock_()};
+    Context context{config_, world_, chance_, allMethods(), clock_()};
     try {
         work(context);
         world_.commit();
