@@ -5,6 +5,7 @@
 
 #include "common/FailureLog.h"
 #include "common/Refusal.h"
+#include "game/MethodTable.h"
 #include "play/ConfigRules.h"
 #include "play/Progress.h"
 #include "play/Request.h"
