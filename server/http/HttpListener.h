@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "common/FailureLog.h"
 #include "connections/OpenFiles.h"
-#include "core/FailureLog.h"
 #include "http/HttpConnection.h"
 
 namespace server {

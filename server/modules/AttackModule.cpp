@@ -1,9 +1,9 @@
 // Attacks on other players: the search, revenge, results, the battle log and its replays.
 #include <unordered_set>
 
-#include "core/Request.h"
 #include "play/Battle.h"
 #include "play/Progress.h"
+#include "play/Request.h"
 #include "play/Town.h"
 #include "play/Views.h"
 #include "play/Wallet.h"

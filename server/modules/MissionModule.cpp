@@ -1,6 +1,6 @@
 // The campaign.
-#include "core/Request.h"
 #include "play/Campaign.h"
+#include "play/Request.h"
 
 namespace server {
 namespace {

@@ -6,7 +6,7 @@
 #include <map>
 #include <optional>
 
-#include "core/Refusal.h"
+#include "common/Refusal.h"
 #include "play/Army.h"
 #include "play/Town.h"
 

@@ -4,9 +4,9 @@
 #include <tuple>
 
 #include "ServerTest.h"
+#include "common/Refusal.h"
 #include "config/Config.h"
 #include "config/DefaultFolder.h"
-#include "core/Refusal.h"
 #include "play/BattleReport.h"
 #include "state/Player.h"
 

@@ -24,7 +24,7 @@
 #include "ServerTest.h"
 #include "config/Config.h"
 #include "config/DefaultFolder.h"
-#include "core/FormBounds.h"
+#include "game/FormBounds.h"
 #include "http/HttpConnection.h"
 #include "http/HttpListener.h"
 #include "play/BattleReport.h"

@@ -6,10 +6,10 @@
 #include <mutex>
 
 #include "Cases.h"
+#include "common/Parameters.h"
 #include "config/Config.h"
 #include "config/DefaultFolder.h"
-#include "core/FormBounds.h"
-#include "core/Parameters.h"
+#include "game/FormBounds.h"
 #include "play/BattleReport.h"
 
 namespace {

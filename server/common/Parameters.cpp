@@ -1,10 +1,10 @@
-#include "core/Parameters.h"
+#include "common/Parameters.h"
 
 #include <algorithm>
 #include <bit>
 #include <charconv>
 
-#include "core/Refusal.h"
+#include "common/Refusal.h"
 
 namespace server {
 namespace {

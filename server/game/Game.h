@@ -3,14 +3,14 @@
 #include <functional>
 #include <mutex>
 
-#include "Server.h"
 #include "accounts/Passport.h"
 #include "accounts/ProvenAddresses.h"
-#include "admission/ClientKey.h"
 #include "admission/HashPool.h"
-#include "core/Context.h"
-#include "core/FormBounds.h"
-#include "core/Parameters.h"
+#include "common/ClientKey.h"
+#include "common/Options.h"
+#include "common/Parameters.h"
+#include "game/FormBounds.h"
+#include "play/Context.h"
 
 namespace server {
 

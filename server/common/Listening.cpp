@@ -1,8 +1,8 @@
-#include "core/Listening.h"
+#include "common/Listening.h"
 
 #include <boost/asio/ip/v6_only.hpp>
 
-#include "core/FailureLog.h"
+#include "common/FailureLog.h"
 
 namespace server {
 

@@ -4,10 +4,10 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
-#include "core/Context.h"
-#include "core/Methods.h"
-#include "core/Parameters.h"
-#include "core/Refusal.h"
+#include "common/Parameters.h"
+#include "common/Refusal.h"
+#include "play/Context.h"
+#include "play/Methods.h"
 
 namespace server {
 
@@ -18,7 +18,7 @@ struct Request : Context {
     int returnCode = 0;
     /// Where the game that sent it runs; empty for what the server does by itself.
     std::string peerAddress;
-    /// The site it comes from, as the shares count it (see core/ClientKey.h); empty as peerAddress is.
+    /// The site it comes from, as the shares count it (see common/ClientKey.h); empty as peerAddress is.
     std::string network;
 
     /// The player's object whose corner tile is "x", "y"; refuses if there is none.

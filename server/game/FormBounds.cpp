@@ -1,9 +1,9 @@
-#include "core/FormBounds.h"
+#include "game/FormBounds.h"
 
 #include <algorithm>
 
-#include "core/Methods.h"
-#include "core/Parameters.h"
+#include "common/Parameters.h"
+#include "play/Methods.h"
 
 namespace server {
 namespace {

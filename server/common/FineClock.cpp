@@ -1,4 +1,4 @@
-#include "core/FineClock.h"
+#include "common/FineClock.h"
 
 namespace server {
 

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "admission/ClientKey.h"
+#include "common/ClientKey.h"
 
 namespace server {
 

@@ -1,4 +1,4 @@
-#include "core/Request.h"
+#include "play/Request.h"
 
 #include "play/Town.h"
 

@@ -1,6 +1,6 @@
-#include "core/Context.h"
+#include "play/Context.h"
 
-#include "core/Refusal.h"
+#include "common/Refusal.h"
 #include "play/Schedule.h"
 
 namespace server {

@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "core/Json.h"
+#include "common/Json.h"
 
 namespace server {
 

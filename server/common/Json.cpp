@@ -1,4 +1,4 @@
-#include "core/Json.h"
+#include "common/Json.h"
 
 #include <fstream>
 #include <nlohmann/json.hpp>

@@ -1,4 +1,4 @@
-#include "core/FailureLog.h"
+#include "common/FailureLog.h"
 
 #include <fmt/core.h>
 

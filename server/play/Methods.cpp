@@ -1,4 +1,4 @@
-#include "core/Methods.h"
+#include "play/Methods.h"
 
 namespace server {
 

@@ -1,4 +1,4 @@
-#include "play/SavedState.h"
+#include "game/SavedState.h"
 
 #include "play/Army.h"
 #include "play/Battle.h"

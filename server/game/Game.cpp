@@ -1,12 +1,12 @@
-#include "core/Game.h"
+#include "game/Game.h"
 
 #include <ctime>
 #include <random>
 
-#include "core/FailureLog.h"
-#include "core/Refusal.h"
-#include "core/Request.h"
+#include "common/FailureLog.h"
+#include "common/Refusal.h"
 #include "play/Progress.h"
+#include "play/Request.h"
 #include "play/Residents.h"
 #include "play/Schedule.h"
 #include "play/Town.h"

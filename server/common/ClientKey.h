@@ -6,7 +6,7 @@
 
 namespace server {
 
-/// An address and its network, as every share of the server counts what they hold (admission/Shares.h).
+/// An address and its network, as every share of the server counts what they hold (common/Shares.h).
 struct Holder {
     /// One site: the IPv4 /24, or the IPv6 /48.
     std::string network;

@@ -1,4 +1,4 @@
-#include "admission/ClientKey.h"
+#include "common/ClientKey.h"
 
 #include <algorithm>
 

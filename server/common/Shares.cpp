@@ -1,4 +1,4 @@
-#include "admission/Shares.h"
+#include "common/Shares.h"
 
 #include <algorithm>
 
