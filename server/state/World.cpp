@@ -130,12 +130,12 @@ std::vector<const Clan*> World::bestClans(std::size_t count) const {
 
 // The players that a founding has touched have no bearing on the names.
 bool World::isClanNameTaken(const std::string& name) const {
-    index_.catchUp(clans);
+    index_.catchUpClans(players, clans);
     return index_.isClanNameTaken(name);
 }
 
 std::int64_t World::firstFreeNumber(const std::string& stem, int digits, std::int64_t low) const {
-    index_.catchUp(clans);
+    index_.catchUpClans(players, clans);
     return index_.firstFreeNumber(stem, digits, low);
 }
 
@@ -174,10 +174,15 @@ void World::commit() {
     forEachTable([](const char*, auto& table) { table.keepChanges(); });
 }
 
-void World::rollBack() {
-    const std::vector<std::string> playerIds = players.touchedIds(), clanIds = clans.touchedIds();
-    forEachTable([](const char*, auto& table) { table.undoChanges(); });
-    index_.update(players, clans, playerIds, clanIds);
+// Nothing here may fail before the records are back, or the next commit would write what the refused request changed.
+void World::rollBack() noexcept {
+    forEachTable([](const char*, auto& table) { table.putBack(); });
+    try {
+        index_.catchUp(players, clans);
+    } catch (...) {
+        // It is stale, and builds itself afresh at its next read.
+    }
+    forEachTable([](const char*, auto& table) { table.keepChanges(); });
 }
 
 }  // namespace server

@@ -61,8 +61,10 @@ public:
     /// Whom the players other than one attack now, from games that are online.
     std::unordered_set<std::string> defendersInBattle(Seconds now, const std::string& except) const;
 
+    /// Writes what the running transaction changed; if that fails, it must be rolled back.
     void commit();
-    void rollBack();
+    /// Undoes it, whatever failed.
+    void rollBack() noexcept;
 
 private:
     template <class Action>

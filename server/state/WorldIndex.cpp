@@ -42,25 +42,32 @@ const WorldIndex::Part WorldIndex::kParts[] = {
      &WorldIndex::fileAttack},
 };
 
+template <class Change>
+void WorldIndex::changing(Change change) {
+    stale_ = true;
+    change();
+    stale_ = false;
+}
+
 void WorldIndex::build(const Table<Player>& players, const Table<Clan>& clans) {
     *this = {};
-    for (const auto& [id, player] : players.all()) updatePlayer(id, &player);
-    for (const auto& [id, clan] : clans.all()) updateClan(id, &clan);
+    changing([&] {
+        for (const auto& [id, player] : players.all()) updatePlayer(id, &player);
+        for (const auto& [id, clan] : clans.all()) updateClan(id, &clan);
+    });
 }
 
 void WorldIndex::catchUp(const Table<Player>& players, const Table<Clan>& clans) {
-    players.forEachTouched([this](const std::string& id, const Player* player) { updatePlayer(id, player); });
-    catchUp(clans);
+    if (stale_) return build(players, clans);
+    changing([&] {
+        players.forEachTouched([this](const std::string& id, const Player* player) { updatePlayer(id, player); });
+        clans.forEachTouched([this](const std::string& id, const Clan* clan) { updateClan(id, clan); });
+    });
 }
 
-void WorldIndex::catchUp(const Table<Clan>& clans) {
-    clans.forEachTouched([this](const std::string& id, const Clan* clan) { updateClan(id, clan); });
-}
-
-void WorldIndex::update(const Table<Player>& players, const Table<Clan>& clans,
-                        const std::vector<std::string>& playerIds, const std::vector<std::string>& clanIds) {
-    for (const std::string& id : playerIds) updatePlayer(id, players.find(id));
-    for (const std::string& id : clanIds) updateClan(id, clans.find(id));
+void WorldIndex::catchUpClans(const Table<Player>& players, const Table<Clan>& clans) {
+    if (stale_) return build(players, clans);
+    changing([&] { clans.forEachTouched([this](const std::string& id, const Clan* clan) { updateClan(id, clan); }); });
 }
 
 const std::set<std::string>& WorldIndex::membersOf(const std::string& clanId) const {
@@ -292,7 +299,7 @@ void WorldIndex::sweep(Seconds now) {
 
 std::pair<std::vector<const WorldIndex::Ids*>, std::vector<std::string>> WorldIndex::poolsOf(const Choice& choice,
                                                                                              Seconds now) {
-    sweep(now);
+    changing([&] { sweep(now); });
     std::vector<const Ids*> pools;
     std::vector<int> levels = choice.baseLevels;
     std::ranges::sort(levels);

@@ -23,7 +23,8 @@ namespace server {
 /// request then costs what its answer holds, not what the world holds. A record may change at any moment of a
 /// transaction through the pointer that Table::edit() gave, so each read first looks again at every record that the
 /// running transaction has touched; a transaction touches few. Those that may be attacked are sorted out as time
-/// passes, at the first read after each player's time has come; the first after a start sorts them all.
+/// passes, at the first read after each player's time has come; the first after a start sorts them all. A change of its
+/// lists that fails part of the way, as when memory runs out, leaves it stale: the next catch-up builds it afresh.
 class WorldIndex {
 public:
     struct Tally {
@@ -38,13 +39,11 @@ public:
 
     /// Forgets what it held and reads every record.
     void build(const Table<Player>& players, const Table<Clan>& clans);
-    /// Brings in the records that the running transaction has touched, as they stand now.
+    /// Brings in the records that the running transaction has touched, as they stand now; once it is undone, as they
+    /// stood before it.
     void catchUp(const Table<Player>& players, const Table<Clan>& clans);
-    /// The same for the clans alone, which is all that their names need.
-    void catchUp(const Table<Clan>& clans);
-    /// Brings in these records as they stand now: once a transaction is undone, those that it had touched.
-    void update(const Table<Player>& players, const Table<Clan>& clans, const std::vector<std::string>& playerIds,
-                const std::vector<std::string>& clanIds);
+    /// The same for the clans alone, which is all that their names need; the players only if it is stale.
+    void catchUpClans(const Table<Player>& players, const Table<Clan>& clans);
 
     /// By id: the players whose membership names that clan, whether or not it stands.
     const std::set<std::string>& membersOf(const std::string& clanId) const;
@@ -113,6 +112,9 @@ private:
                                  __gnu_pbds::tree_order_statistics_node_update>;
     using Pool = std::pair<bool, int>;
 
+    /// Runs a change of the lists, which leaves the index stale if it fails.
+    template <class Change>
+    void changing(Change change);
     static Listing listingOf(const Player& player);
     void updatePlayer(const std::string& id, const Player* player);
     void updateClan(const std::string& id, const Clan* clan);
@@ -148,6 +150,8 @@ private:
     Seconds sweptTo_ = std::numeric_limits<Seconds>::min();
     /// Those attacking, by when their game goes.
     std::set<std::pair<Seconds, std::string>> attackers_;
+    /// Its lists and listings may be apart.
+    bool stale_ = false;
 };
 
 }  // namespace server
