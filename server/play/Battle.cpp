@@ -205,9 +205,11 @@ Json openRaid(Context& context, Player& attacker, const Player& defender, bool i
                                {"get_skill_points", attack.skillBooks},
                                {"attack_award", attack.triplesLoot}});
     attack.clanTroops = attacker.clanTroops;
-    attack.defenderClanTroops = target.clanTroops;
-    // Nobody reads a resident's battle log.
-    if (!target.residentSeed) attack.scene = scene.dump();
+    // Nobody reads a resident's battle log, and a resident's town is not touched.
+    if (!target.residentSeed) {
+        attack.scene = scene.dump();
+        attack.defenderClanTroops = target.clanTroops;
+    }
     attacker.attack = std::move(attack);
     return scene;
 }
