@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 
 #include "state/Battles.h"
@@ -119,6 +120,10 @@ struct Player {
     bool heroesChanged = false;
 
     std::optional<OpenAttack> attack;
+    /// Where his raids on other players stand against the pace of a game: the moment by which they would all have
+    /// come at one a second (play/Battle.cpp). None until he has raided one, so that the others' records stay as
+    /// they were.
+    std::optional<Seconds> raidPace;
     /// The newest first.
     std::vector<Raid> raids;
     int unseenRaids = 0;
@@ -137,8 +142,12 @@ struct Player {
     std::vector<Notice> notices;
     bool usedInviteCode = false;
 
-    bool isOnline(Seconds now) const { return now - lastSeen < kOnlineSpan; }
-    bool isShielded(Seconds now) const { return shieldEnd > now; }
+    /// When his game stops counting as online, unless it is heard from again.
+    Seconds onlineUntil() const { return lastSeen + kOnlineSpan; }
+    bool isOnline(Seconds now) const { return now < onlineUntil(); }
+    bool isShielded(Seconds now) const { return now < shieldEnd; }
+    /// From when he is neither online nor shielded, as things stand.
+    Seconds unguardedFrom() const { return std::max(onlineUntil(), shieldEnd); }
 
     // clang-format off
     SAVED_FIELDS(Player,
@@ -146,7 +155,7 @@ struct Player {
         oil, iron, gems, skillBooks, level, exp, cups, shieldEnd,
         town, tombs, theme, lastGrowth,
         troops, spells, research, clanTroops, heroes, heroesChanged,
-        attack, raids, unseenRaids, missions, progress, signIn, items,
+        attack, raidPace, raids, unseenRaids, missions, progress, signIn, items,
         clan, clanRequestTime, friends, inbox, notices, usedInviteCode);
     // clang-format on
 };

@@ -45,13 +45,16 @@ void World::forEachTable(Action action) {
     action("account", accounts);
     action("player", players);
     action("clan", clans);
-    action("replay", replays);
 }
 
-World::World(const std::string& dataFolder, const TownFlaw& townFlaw) : database_(dataFolder) {
+World::World(const std::string& dataFolder, Seconds now, const TownFlaw& townFlaw)
+    : database_(dataFolder), replays(database_, "replay", [this](const std::string& id, const std::string& body) {
+          Replay replay;
+          return read("replay", id, body, replay, {}) ? std::optional(std::move(replay)) : std::nullopt;
+      }) {
     forEachTable([this, &townFlaw](const char* kind, auto& table) { load(kind, table, townFlaw); });
     reportMissingPlayers();
-    index_.build(players, clans);
+    index_.build(players, clans, now);
 }
 
 // One bad record must not end the world for everyone, nor may the server mend it by guesswork: it stays in the file
@@ -60,14 +63,21 @@ template <class Record>
 void World::load(const char* kind, Table<Record>& table, const TownFlaw& townFlaw) {
     for (const auto& [id, body] : database_.read(kind)) {
         Record record;
-        if (const auto flaw = flawOf(id, body, record, townFlaw)) {
-            report(kind, id, *flaw + "; it is set aside as it stands, and requests that name it are refused");
-            table.setAside(id);
-        } else {
+        if (read(kind, id, body, record, townFlaw)) {
             table.put(id, std::move(record));
+        } else {
+            table.setAside(id);
         }
     }
     table.keepChanges();
+}
+
+template <class Record>
+bool World::read(const char* kind, const std::string& id, const std::string& body, Record& record,
+                 const TownFlaw& townFlaw) const {
+    const auto flaw = flawOf(id, body, record, townFlaw);
+    if (flaw) report(kind, id, *flaw + "; it is set aside as it stands, and requests that name it are refused");
+    return !flaw;
 }
 
 /// These stay in play: the replies leave out what is missing.
@@ -103,28 +113,28 @@ const Clan* World::clanOf(const Player& player) const {
     return player.clan ? clans.find(player.clan->clanId) : nullptr;
 }
 
-WorldIndex& World::index() const {
+WorldIndex& World::catchUpIndex() const {
     index_.catchUp(players, clans);
     return index_;
 }
 
 std::vector<const Player*> World::membersOf(const Clan& clan) const {
     std::vector<const Player*> members;
-    for (const std::string& id : index().membersOf(clan.id)) members.push_back(players.find(id));
+    for (const std::string& id : catchUpIndex().membersOf(clan.id)) members.push_back(players.find(id));
     return members;
 }
 
-WorldIndex::Tally World::tallyOf(const Clan& clan) const { return index().tallyOf(clan.id); }
+WorldIndex::Tally World::tallyOf(const Clan& clan) const { return catchUpIndex().tallyOf(clan.id); }
 
 std::vector<const Player*> World::bestPlayers(std::size_t count) const {
     std::vector<const Player*> best;
-    for (const std::string& id : index().bestPlayers(count)) best.push_back(players.find(id));
+    for (const std::string& id : catchUpIndex().bestPlayers(count)) best.push_back(players.find(id));
     return best;
 }
 
 std::vector<const Clan*> World::bestClans(std::size_t count) const {
     std::vector<const Clan*> best;
-    for (const std::string& id : index().bestClans(count)) best.push_back(clans.find(id));
+    for (const std::string& id : catchUpIndex().bestClans(count)) best.push_back(clans.find(id));
     return best;
 }
 
@@ -134,6 +144,8 @@ bool World::isClanNameTaken(const std::string& name) const {
     return index_.isClanNameTaken(name);
 }
 
+const Clan& World::clanAt(std::size_t place) const { return *clans.find(index().clanAt(place)); }
+
 std::int64_t World::firstFreeNumber(const std::string& stem, int digits, std::int64_t low) const {
     index_.catchUpClans(players, clans);
     return index_.firstFreeNumber(stem, digits, low);
@@ -142,20 +154,21 @@ std::int64_t World::firstFreeNumber(const std::string& stem, int digits, std::in
 std::vector<const Player*> World::nearestInCups(int cups, std::size_t count,
                                                 const std::unordered_set<std::string>& passedOver) const {
     std::vector<const Player*> nearest;
-    for (const std::string& id : index().nearestInCups(cups, count, passedOver)) nearest.push_back(players.find(id));
+    for (const std::string& id : catchUpIndex().nearestInCups(cups, count, passedOver))
+        nearest.push_back(players.find(id));
     return nearest;
 }
 
 std::size_t World::countOpen(const WorldIndex::Choice& choice, Seconds now) const {
-    return index().countOpen(choice, now);
+    return catchUpIndex().countOpen(choice, now);
 }
 
 const Player& World::nthOpen(const WorldIndex::Choice& choice, Seconds now, std::size_t place) const {
-    return *players.find(index().nthOpen(choice, now, place));
+    return *players.find(catchUpIndex().nthOpen(choice, now, place));
 }
 
-std::unordered_set<std::string> World::defendersInBattle(Seconds now, const std::string& except) const {
-    return index().defendersInBattle(now, except);
+bool World::isUnderAttack(const Player& defender, Seconds now, const std::string& except) const {
+    return catchUpIndex().isUnderAttack(defender.id, now, except);
 }
 
 void World::commit() {
@@ -169,14 +182,17 @@ void World::commit() {
             changes.push_back({kind, id, record ? std::optional(writeValue(*record).dump()) : std::nullopt});
         }
     });
+    std::ranges::move(replays.changes(), std::back_inserter(changes));
     index_.catchUp(players, clans);
     database_.write(changes);
     forEachTable([](const char*, auto& table) { table.keepChanges(); });
+    replays.keepChanges();
 }
 
 // Nothing here may fail before the records are back, or the next commit would write what the refused request changed.
 void World::rollBack() noexcept {
     forEachTable([](const char*, auto& table) { table.putBack(); });
+    replays.undoChanges();
     try {
         index_.catchUp(players, clans);
     } catch (...) {

@@ -49,9 +49,9 @@ protected:
         return mkdtemp(path.data());
     }
 
-    void open() {
+    void open(Seconds now = 0) {
         world_.reset();
-        world_.emplace(folder_, [](const Town&) { return std::optional<std::string>(); });
+        world_.emplace(folder_, now, [](const Town&) { return std::optional<std::string>(); });
     }
 
     std::string folder_;
@@ -122,8 +122,8 @@ TEST_F(WorldIndex, AnswersAsTheScanAsTheWorldChanges) {
     }
 }
 
-/// People and residents at three base levels, some online, some shielded, some attacking others; and the clock, which
-/// opens each pool as time passes, set back too.
+/// People and residents at three base levels, some online, some shielded, some attacking others, as battles start and
+/// end; and the clock, which opens each pool as time passes, set back too.
 TEST_F(WorldIndex, FindsThoseOpenToAttackAsTheScan) {
     constexpr Seconds kStart = 1'000'000;
     for (int number = 10; number < 40; ++number) {
@@ -137,7 +137,23 @@ TEST_F(WorldIndex, FindsThoseOpenToAttackAsTheScan) {
     }
     world_->commit();
 
-    enum Ending { kCommitted, kRefused };
+    // As the requests change an attacker's record: a search shows him a base, a heartbeat or a login says he is online,
+    // and a result or a login ends the battle.
+    const auto shows = [](World& world, const std::string& attacker, const std::string& defender, Seconds now) {
+        Player& attacking = *world.players.edit(attacker);
+        attacking.attack = OpenAttack{.defenderId = defender};
+        attacking.lastSeen = now;
+    };
+    const auto heartbeat = [](World& world, const std::string& attacker, Seconds now) {
+        world.players.edit(attacker)->lastSeen = now;
+    };
+    const auto result = [](World& world, const std::string& attacker) { world.players.edit(attacker)->attack.reset(); };
+    const auto logIn = [&](World& world, const std::string& attacker, Seconds now) {
+        heartbeat(world, attacker, now);
+        result(world, attacker);
+    };
+
+    enum Ending { kCommitted, kRefused, kReloaded };
     const struct {
         const char* what;
         Seconds now;
@@ -169,6 +185,58 @@ TEST_F(WorldIndex, FindsThoseOpenToAttackAsTheScan) {
          },
          kRefused},
         {"later", kStart + 500, [](World&, Seconds) {}, kCommitted},
+        {"a battle starts, and another on a resident", kStart + 510,
+         [&](World& world, Seconds now) {
+             shows(world, "10011", "10013", now);
+             shows(world, "10017", "10012", now);
+         },
+         kCommitted},
+        {"a second attacker of the same player", kStart + 560,
+         [&](World& world, Seconds now) { shows(world, "10019", "10013", now); }, kCommitted},
+        {"a heartbeat keeps the first battle on", kStart + 620,
+         [&](World& world, Seconds now) { heartbeat(world, "10011", now); }, kCommitted},
+        {"the second attacker's game has gone silent", kStart + 700, [](World&, Seconds) {}, kCommitted},
+        {"the first attacker's too", kStart + 745, [](World&, Seconds) {}, kCommitted},
+        {"a heartbeat from a silent attacker, and another battle", kStart + 750,
+         [&](World& world, Seconds now) {
+             heartbeat(world, "10019", now);
+             shows(world, "10023", "10025", now);
+         },
+         kCommitted},
+        {"a result ends one battle and a login another", kStart + 760,
+         [&](World& world, Seconds now) {
+             result(world, "10019");
+             logIn(world, "10023", now);
+         },
+         kCommitted},
+        {"an attacker is shown another base", kStart + 770,
+         [&](World& world, Seconds now) {
+             shows(world, "10031", "10033", now);
+             expectOpenAsTheScan(world, now, "as the first is shown");
+             shows(world, "10031", "10034", now + 10);
+         },
+         kCommitted},
+        {"a refused transaction starts a battle and ends another", kStart + 790,
+         [&](World& world, Seconds now) {
+             shows(world, "10037", "10038", now);
+             result(world, "10031");
+             expectOpenAsTheScan(world, now, "before the refusal");
+         },
+         kRefused},
+        {"a defender leaves the world, and another battle", kStart + 800,
+         [&](World& world, Seconds now) {
+             world.players.remove("10034");
+             shows(world, "10037", "10038", now);
+         },
+         kCommitted},
+        {"an attacker leaves the world, and the defender comes back", kStart + 810,
+         [&](World& world, Seconds) {
+             world.players.remove("10037");
+             world.players.put("10034", player("10034", 34));
+         },
+         kCommitted},
+        {"as loaded while battles are on", kStart + 820,
+         [&](World& world, Seconds now) { shows(world, "10011", "10013", now); }, kReloaded},
         {"with the clock set back", kStart + 100, [](World&, Seconds) {}, kCommitted},
     };
     for (const auto& [what, now, change, ending] : steps) {
@@ -178,6 +246,7 @@ TEST_F(WorldIndex, FindsThoseOpenToAttackAsTheScan) {
         } else {
             world_->commit();
         }
+        if (ending == kReloaded) open(now);
         expectOpenAsTheScan(*world_, now, what);
     }
 }

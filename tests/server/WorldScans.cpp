@@ -18,6 +18,8 @@ void expectAsTheScan(const World& world, const std::string& step) {
         EXPECT_EQ(world.tallyOf(clan).members, std::ssize(members)) << step << ": clan " << id;
         EXPECT_EQ(world.tallyOf(clan).cups, clanCups[id]) << step << ": clan " << id;
     }
+    std::size_t place = 0;
+    for (const auto& [id, clan] : world.clans.all()) EXPECT_EQ(&world.clanAt(place++), &clan) << step << ": " << id;
 
     std::vector<const Player*> players;
     for (const auto& [id, player] : world.players.all()) {
@@ -58,6 +60,20 @@ void expectAsTheScan(const World& world, const std::string& step) {
     }
 }
 
+namespace {
+
+/// Whether a player other than one attacks him from a game that is online, but for residents, whom any number may.
+bool isUnderAttack(const World& world, const Player& defender, Seconds now, const std::string& except) {
+    if (defender.residentSeed) return false;
+    return std::ranges::any_of(world.players.all(), [&](const auto& entry) {
+        const Player& attacker = entry.second;
+        return attacker.id != except && attacker.attack && !attacker.attack->mission &&
+               attacker.attack->defenderId == defender.id && attacker.isOnline(now);
+    });
+}
+
+}  // namespace
+
 void expectOpenAsTheScan(const World& world, Seconds now, const std::string& step) {
     const std::vector<std::string> passedOver{"10001", "10012", "10013", "10020", "99999"};
     const WorldIndex::Choice choices[] = {
@@ -74,6 +90,7 @@ void expectOpenAsTheScan(const World& world, Seconds now, const std::string& ste
             if (!player.registered || player.residentSeed.has_value() != choice.residents) continue;
             if (!std::ranges::count(choice.baseLevels, player.town.at(0).level)) continue;
             if (player.isOnline(now) || player.isShielded(now) || std::ranges::count(choice.passedOver, id)) continue;
+            if (isUnderAttack(world, player, now, "")) continue;
             open.push_back(&player);
         }
         const std::string what = step + (choice.residents ? ": residents" : ": people") + " at " +
@@ -84,11 +101,10 @@ void expectOpenAsTheScan(const World& world, Seconds now, const std::string& ste
             EXPECT_EQ(&world.nthOpen(choice, now, place), open[place]) << what << ", place " << place;
     }
 
-    for (const std::string except : {"10001", "10030"}) {
-        std::unordered_set<std::string> defenders;
+    for (const std::string except : {"", "10011", "10031"}) {
         for (const auto& [id, player] : world.players.all()) {
-            if (id != except && player.attack && player.isOnline(now)) defenders.insert(player.attack->defenderId);
+            EXPECT_EQ(world.isUnderAttack(player, now, except), isUnderAttack(world, player, now, except))
+                << step << ": " << id << ", but for " << except;
         }
-        EXPECT_EQ(world.defendersInBattle(now, except), defenders) << step << ", but for " << except;
     }
 }

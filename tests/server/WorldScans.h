@@ -9,5 +9,5 @@
 
 /// The clans' members and tallies, the rankings, the nearest in trophies and the clans' names.
 void expectAsTheScan(const server::World& world, const std::string& step);
-/// The players that an attacker may be shown at a moment, and the attacks under way then.
+/// The players that an attacker may be shown at a moment, and whom another attacks then.
 void expectOpenAsTheScan(const server::World& world, server::Seconds now, const std::string& step);

@@ -23,7 +23,9 @@ constexpr Benchmark kBenchmarks[] = {
     {"remembered_guesses", benchmarkRememberedGuesses},
     {"owner_logins", benchmarkOwnerLogins},
     {"search", benchmarkSearch},
+    {"search_beside_battles", benchmarkSearchBesideBattles},
     {"grown_world", benchmarkGrownWorld},
+    {"restart", benchmarkRestart},
     {"listener", benchmarkListener},
     {"idle", benchmarkIdle},
     {"drip", benchmarkDrip},
@@ -47,6 +49,7 @@ constexpr Benchmark kBenchmarks[] = {
     {"chat_comings", benchmarkChatComings},
     {"deaf_posters", benchmarkDeafPosters},
     {"deaf_posters_8000", benchmarkDeafPostersOfTwoNetworks},
+    {"clan_posts", benchmarkClanPosts},
     {"config_crowd", benchmarkConfigCrowd},
     {"network_crowd", benchmarkNetworkCrowd},
     {"strangers", benchmarkStrangers},
@@ -57,6 +60,7 @@ constexpr Benchmark kBenchmarks[] = {
     {"invitations", benchmarkInvitations},
     {"slow_readers", benchmarkSlowReaders},
     {"raid_replays", benchmarkRaidReplays},
+    {"raiders", benchmarkRaiders},
 };
 
 bool run(const Benchmark& benchmark, const std::string& program) {
