@@ -9,13 +9,13 @@
 
 #include "admission/GameTurns.h"
 #include "chat/ChatFront.h"
+#include "common/Listening.h"
 #include "config/DefaultFolder.h"
 #include "connections/MemoryBudget.h"
 #include "connections/OpenFiles.h"
-#include "core/Game.h"
-#include "core/Listening.h"
+#include "game/Game.h"
+#include "game/SavedState.h"
 #include "http/HttpFront.h"
-#include "play/SavedState.h"
 #include "play/Schedule.h"
 
 namespace server {

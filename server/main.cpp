@@ -25,6 +25,11 @@ void raiseOpenFileLimit() {
 /// themselves. A host that embeds the server keeps its own setting.
 void keepLargeBlocksApart() { mallopt(M_MMAP_THRESHOLD, 128 << 10); }
 
+/// A write past the limit on the size of a file also sends a signal that ends the program by default, with the request
+/// under way unanswered. Ignored, the write merely fails, as on a full disk, which refuses that request and leaves the
+/// others served. A host that embeds the server chooses for its own process.
+void surviveTheFileSizeLimit() { std::signal(SIGXFSZ, SIG_IGN); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -67,6 +72,7 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGINT);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
+    surviveTheFileSizeLimit();
     raiseOpenFileLimit();
     keepLargeBlocksApart();
     server::Server server(options);

@@ -120,6 +120,9 @@ int runDesktop(int argc, char** argv, const Program& program) {
     CLI11_PARSE(app, argc, argv);
     if (settings.verbose) setLogLevel(LogLevel::Debug);
     std::signal(SIGPIPE, SIG_IGN);
+    // The town's server runs in this process: a write past the limit on the size of a file then fails as on a full
+    // disk, which the server survives, instead of ending the game.
+    std::signal(SIGXFSZ, SIG_IGN);
 
     if (!openDisplay()) return fail("there is no display to open a window on (vantrel-play needs none)");
     const int status = play(settings, program);

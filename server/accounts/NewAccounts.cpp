@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/Refusal.h"
+#include "common/Refusal.h"
 
 namespace server {
 namespace {

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <string>
 
-#include "admission/ClientKey.h"
+#include "common/ClientKey.h"
 #include "state/Saved.h"
 
 namespace server {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "core/Refusal.h"
+#include "common/Refusal.h"
 #include "play/NewPlayer.h"
 
 namespace server {

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "Server.h"
 #include "accounts/NewAccounts.h"
 #include "accounts/ProvenAddresses.h"
 #include "accounts/Throttle.h"
-#include "core/Context.h"
-#include "core/Parameters.h"
-#include "core/Refusal.h"
+#include "common/Options.h"
+#include "common/Parameters.h"
+#include "common/Refusal.h"
+#include "play/Context.h"
 
 namespace server {
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "core/Refusal.h"
+#include "common/Refusal.h"
 
 namespace server {
 namespace {

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <string>
 
-#include "core/FineClock.h"
+#include "common/FineClock.h"
 
 namespace server {
 

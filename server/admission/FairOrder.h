@@ -9,7 +9,7 @@
 #include <string>
 #include <tuple>
 
-#include "admission/ClientKey.h"
+#include "common/ClientKey.h"
 
 namespace server {
 

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "admission/ClientKey.h"
 #include "admission/FairOrder.h"
+#include "common/ClientKey.h"
 
 namespace server {
 

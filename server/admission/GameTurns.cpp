@@ -2,7 +2,7 @@
 
 #include <time.h>
 
-#include "core/FailureLog.h"
+#include "common/FailureLog.h"
 
 namespace server {
 namespace {

@@ -6,8 +6,8 @@
 #include <mutex>
 #include <thread>
 
-#include "admission/ClientKey.h"
 #include "admission/FairQueue.h"
+#include "common/ClientKey.h"
 
 namespace server {
 

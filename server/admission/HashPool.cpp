@@ -4,7 +4,7 @@
 #include <optional>
 #include <utility>
 
-#include "core/FailureLog.h"
+#include "common/FailureLog.h"
 
 namespace server {
 namespace {

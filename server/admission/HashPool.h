@@ -8,9 +8,9 @@
 #include <thread>
 #include <vector>
 
-#include "admission/ClientKey.h"
 #include "admission/FairQueue.h"
-#include "admission/Shares.h"
+#include "common/ClientKey.h"
+#include "common/Shares.h"
 
 namespace server {
 

@@ -14,7 +14,7 @@
 #include "chat/FairFrames.h"
 #include "chat/Frames.h"
 #include "chat/Handback.h"
-#include "core/FailureLog.h"
+#include "common/FailureLog.h"
 
 namespace server::chat {
 namespace {

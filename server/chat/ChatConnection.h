@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "admission/ClientKey.h"
 #include "chat/Room.h"
+#include "common/ClientKey.h"
 #include "connections/MemoryBudget.h"
 #include "connections/OpenFiles.h"
 

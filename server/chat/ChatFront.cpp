@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "chat/ChatListener.h"
-#include "core/Listening.h"
+#include "common/Listening.h"
 
 namespace server {
 

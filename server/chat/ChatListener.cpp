@@ -7,12 +7,12 @@
 #include <optional>
 #include <utility>
 
-#include "admission/ClientKey.h"
+#include "common/ClientKey.h"
+#include "common/FailureLog.h"
+#include "common/FineClock.h"
+#include "common/Listening.h"
 #include "connections/MemoryBudget.h"
 #include "connections/OpenFiles.h"
-#include "core/FailureLog.h"
-#include "core/FineClock.h"
-#include "core/Listening.h"
 
 namespace server::chat {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "chat/ChatConnection.h"
 #include "chat/Room.h"
-#include "core/FailureLog.h"
+#include "common/FailureLog.h"
 
 namespace server::chat {
 namespace {

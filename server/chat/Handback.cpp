@@ -5,7 +5,7 @@
 
 #include "chat/ChatConnection.h"
 #include "chat/FairFrames.h"
-#include "core/FailureLog.h"
+#include "common/FailureLog.h"
 
 namespace server::chat {
 

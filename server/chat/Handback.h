@@ -5,7 +5,7 @@
 #include <memory>
 #include <mutex>
 
-#include "admission/ClientKey.h"
+#include "common/ClientKey.h"
 #include "connections/HandlerMemory.h"
 
 namespace server {

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "chat/Frames.h"
-#include "core/Game.h"
-#include "core/Parameters.h"
+#include "common/Parameters.h"
+#include "game/Game.h"
 
 namespace server::chat {
 namespace {

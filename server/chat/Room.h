@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/FineClock.h"
+#include "common/FineClock.h"
 #include "state/Saved.h"
 
 namespace server {

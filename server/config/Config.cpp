@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/Refusal.h"
 #include "config/ConfigRules.h"
 #include "config/Expansion.h"
-#include "core/Refusal.h"
 
 namespace server {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Json.h"
+#include "common/Json.h"
 
 namespace server {
 

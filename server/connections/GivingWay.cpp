@@ -1,6 +1,6 @@
 #include "connections/GivingWay.h"
 
-#include "core/FailureLog.h"
+#include "common/FailureLog.h"
 
 namespace server {
 

@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "admission/ClientKey.h"
-#include "admission/Shares.h"
+#include "common/ClientKey.h"
+#include "common/Shares.h"
 #include "connections/ConnectionState.h"
 #include "connections/GivingWay.h"
 
@@ -27,7 +27,7 @@ namespace server {
 /// answers and never reads them, or reads its chat slowly while others post to it, would otherwise hold as much as it
 /// likes until the deadlines.
 ///
-/// All of it is one book of shares (admission/Shares.h), counted for the connection's client: while there is room,
+/// All of it is one book of shares (common/Shares.h), counted for the connection's client: while there is room,
 /// anyone takes it; when it is full, the network that holds the most gives way to a newcomer whose network holds less,
 /// and within a network the address that holds the most. The giver gives up, one at a time, by its connections' states
 /// (the table in MemoryBudget.cpp):

@@ -10,11 +10,11 @@
 #include <unordered_map>
 #include <utility>
 
-#include "admission/ClientKey.h"
-#include "admission/Shares.h"
+#include "common/ClientKey.h"
+#include "common/FailureLog.h"
+#include "common/Shares.h"
 #include "connections/ConnectionState.h"
 #include "connections/GivingWay.h"
-#include "core/FailureLog.h"
 
 namespace server {
 
@@ -36,7 +36,7 @@ struct OpenFilesOfAnAddress {
 /// the other. Each port has half of the limit, less what is kept free: a cap, so that a crowd on one port leaves the
 /// other its files, and a reservation, so that what one port leaves unused the other cannot take.
 ///
-/// Within a half, the connections share by the rule of shares (admission/Shares.h): while there is room anyone takes
+/// Within a half, the connections share by the rule of shares (common/Shares.h): while there is room anyone takes
 /// it. When the half is full, a newcomer takes the place of a connection of the address that the rule names; that
 /// connection is closed, and its place counts as free at once. Every connection may give way but one whose work runs
 /// this moment: the address gives up first what costs least, by its connections' states in the order of the table in

@@ -14,8 +14,8 @@
 #include <optional>
 #include <string>
 
-#include "Server.h"
-#include "admission/ClientKey.h"
+#include "common/ClientKey.h"
+#include "common/Options.h"
 #include "connections/ConnectionState.h"
 #include "connections/MemoryBudget.h"
 #include "connections/OpenFiles.h"

@@ -4,9 +4,9 @@
 #include <nlohmann/json.hpp>
 
 #include "admission/GameTurns.h"
-#include "core/FailureLog.h"
-#include "core/Game.h"
-#include "core/Listening.h"
+#include "common/FailureLog.h"
+#include "common/Listening.h"
+#include "game/Game.h"
 #include "http/HttpListener.h"
 
 namespace server {

@@ -4,7 +4,7 @@
 #include <mutex>
 #include <string>
 
-#include "Server.h"
+#include "common/Options.h"
 #include "http/HttpConnection.h"
 
 namespace server {

@@ -9,7 +9,7 @@
 #include <boost/asio/strand.hpp>
 #include <cerrno>
 
-#include "core/Listening.h"
+#include "common/Listening.h"
 
 namespace server {
 namespace {

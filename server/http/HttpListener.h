@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
+#include "common/FailureLog.h"
 #include "connections/HandlerMemory.h"
 #include "connections/OpenFiles.h"
-#include "core/FailureLog.h"
 #include "http/HttpConnection.h"
 
 namespace server {

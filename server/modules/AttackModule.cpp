@@ -1,9 +1,9 @@
 // Attacks on other players: the search, revenge, results, the battle log and its replays.
 #include <unordered_set>
 
-#include "core/Request.h"
 #include "play/Battle.h"
 #include "play/Progress.h"
+#include "play/Request.h"
 #include "play/Town.h"
 #include "play/Views.h"
 #include "play/Wallet.h"
@@ -150,8 +150,6 @@ Json replay(Request& request) {
     return Json::parse(saved->scene);
 }
 
-std::size_t longestResult(const Config& config) { return BattleReport::longest(config, true).size(); }
-
 }  // namespace
 
 Methods attackMethods() {
@@ -159,7 +157,7 @@ Methods attackMethods() {
         {"attack.get_attack_before_info", {open}},
         {"attack.revenge", {mayAvenge}},
         {"attack.start_attack", {requireOpenAttack}},
-        {"attack.attack_after_result", {takeResult, kComesWithoutPassword, {"result", longestResult}}},
+        {"attack.attack_after_result", {takeResult, kComesWithoutPassword, {"result", BattleReport::raidBound}}},
         {"attack.record", {battleLog}},
         {"attack.view_video", {replay}},
     };

@@ -1,8 +1,8 @@
 // Building, upgrading, moving, collecting and clearing.
 #include "Economy.h"
-#include "core/Request.h"
 #include "play/Construction.h"
 #include "play/Progress.h"
+#include "play/Request.h"
 #include "play/Schedule.h"
 #include "play/Town.h"
 #include "play/Wallet.h"

@@ -1,9 +1,9 @@
 // The clan board: its news, and the troops that members ask for and give.
-#include "core/Request.h"
 #include "play/Army.h"
 #include "play/Clans.h"
 #include "play/Notices.h"
 #include "play/Progress.h"
+#include "play/Request.h"
 #include "play/Town.h"
 #include "play/Views.h"
 

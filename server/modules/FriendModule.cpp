@@ -1,9 +1,9 @@
 // Friends, and visits to any player's base.
 #include <unordered_set>
 
-#include "core/Request.h"
 #include "play/Invitations.h"
 #include "play/Notices.h"
+#include "play/Request.h"
 #include "play/Residents.h"
 #include "play/Views.h"
 

@@ -2,8 +2,8 @@
 #include <fmt/format.h>
 
 #include "HeroRules.h"
-#include "core/Request.h"
 #include "play/Notices.h"
+#include "play/Request.h"
 #include "play/Town.h"
 #include "play/Wallet.h"
 

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "core/Request.h"
 #include "play/Army.h"
 #include "play/Notices.h"
+#include "play/Request.h"
 #include "play/Views.h"
 #include "play/Wallet.h"
 

@@ -1,6 +1,6 @@
 // The campaign.
-#include "core/Request.h"
 #include "play/Campaign.h"
+#include "play/Request.h"
 
 namespace server {
 namespace {
@@ -23,15 +23,13 @@ Json takeResult(Request& request) {
     return {};
 }
 
-std::size_t longestResult(const Config& config) { return BattleReport::longest(config, false).size(); }
-
 }  // namespace
 
 Methods missionMethods() {
     return {
         {"mission.get_mission_stars", {stars, kReportsProgress}},
         {"mission.get_attack_before_info", {start}},
-        {"mission.attack_after_result", {takeResult, kComesWithoutPassword, {"result", longestResult}}},
+        {"mission.attack_after_result", {takeResult, kComesWithoutPassword, {"result", BattleReport::missionBound}}},
     };
 }
 

@@ -1,8 +1,8 @@
 // The inventory.
 #include "Economy.h"
-#include "core/Request.h"
 #include "play/Construction.h"
 #include "play/Inventory.h"
+#include "play/Request.h"
 #include "play/Wallet.h"
 
 namespace server {

@@ -1,7 +1,7 @@
 // Training troops, making spells, and research. A queue is started by settle(), which follows every request.
 #include "Economy.h"
-#include "core/Request.h"
 #include "play/Army.h"
+#include "play/Request.h"
 #include "play/Schedule.h"
 #include "play/Wallet.h"
 

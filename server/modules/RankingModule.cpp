@@ -1,5 +1,5 @@
 // The rankings of players and of clans, by trophies.
-#include "core/Request.h"
+#include "play/Request.h"
 #include "play/Views.h"
 
 namespace server {

@@ -1,7 +1,7 @@
 // What gems buy outright, and the ground theme.
 #include "Economy.h"
 #include "GemPrices.h"
-#include "core/Request.h"
+#include "play/Request.h"
 #include "play/Wallet.h"
 
 namespace server {

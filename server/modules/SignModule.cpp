@@ -3,9 +3,9 @@
 
 #include <chrono>
 
-#include "core/Request.h"
 #include "play/Inventory.h"
 #include "play/Progress.h"
+#include "play/Request.h"
 #include "play/Wallet.h"
 
 namespace server {

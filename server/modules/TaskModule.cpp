@@ -1,6 +1,6 @@
 // Claiming the rewards of main tasks, daily tasks and achievements. The game has credited what it showed already.
-#include "core/Request.h"
 #include "play/Progress.h"
+#include "play/Request.h"
 #include "play/Wallet.h"
 
 namespace server {

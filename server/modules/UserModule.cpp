@@ -1,5 +1,5 @@
 // Logging in, and what the game loads afterwards.
-#include "core/Request.h"
+#include "play/Request.h"
 #include "play/Residents.h"
 #include "play/Town.h"
 #include "play/TownGenerator.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "core/Refusal.h"
+#include "common/Refusal.h"
 #include "play/Town.h"
 
 namespace server {

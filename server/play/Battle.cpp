@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Economy.h"
-#include "core/Refusal.h"
+#include "common/Refusal.h"
 #include "play/Army.h"
 #include "play/Progress.h"
 #include "play/Residents.h"
@@ -119,15 +119,15 @@ void recordRaidDeeds(Player& attacker, const OpenAttack& attack, const BattleRep
 }
 
 /// Refuses drops beyond the army that the attacker took into the battle: the game drops each troop and spell of his
-/// stock once, each hero of his that it offers once and no more than three of them, and his clan's troops only if he
-/// has some. A replay holds the drops, so it holds no more than the army either.
+/// stock once, and each hero of his that it offers once and no more than three of them. A replay holds the drops, so
+/// it holds no more than the army either. The clan's troops are not judged: the game offers them by the list of the
+/// last map that it loaded, which may be minutes old, and a release of those that are gone takes nothing.
 void checkArmy(const Config& config, const Player& attacker, const BattleReport& report) {
     for (const auto& [id, drops] : report.heroes) {
         require(attacker.heroes.contains(id), "您没有这位英雄");
         require(drops <= 1, config.kind(id).text("name_cn") + "数量不足");
     }
     require(std::ssize(report.heroes) <= rules::kHeroesPerBattle, "无法派出更多英雄!");
-    require(!report.usedClanTroops || !attacker.clanTroops.empty(), "援兵数量不足");
 }
 
 }  // namespace
@@ -192,6 +192,7 @@ Json openRaid(Context& context, Player& attacker, const Player& defender, bool i
 
 void closeRaid(Context& context, Player& attacker, const BattleReport& report) {
     const Config& config = context.config;
+    const bool withClanTroops = report.usedClanTroops && !attacker.clanTroops.empty();
     const OpenAttack attack = endAttack(config, attacker, report);
     const Loot loot{std::min(report.loot.oil, attack.stored.oil + attack.uncollected.oil),
                     std::min(report.loot.iron, attack.stored.iron + attack.uncollected.iron)};
@@ -209,8 +210,7 @@ void closeRaid(Context& context, Player& attacker, const BattleReport& report) {
     defender.cups = std::max(0, defender.cups - cups);
     if (report.stars == 0) recordDeed(defender, Deed::DefendBase);
 
-    Raid raid{attacker.id,           context.now,      loot, report.stars, -cups, report.used, {},
-              report.usedClanTroops, !attack.isRevenge};
+    Raid raid{attacker.id, context.now, loot, report.stars, -cups, report.used, {}, withClanTroops, !attack.isRevenge};
     for (const auto& [name, count] : report.used) raid.levels[name] = unitLevel(attacker, name);
     logRaid(context.world, defender, raid, replayOf(config, attacker, attack, report));
 }

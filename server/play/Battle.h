@@ -1,8 +1,8 @@
 // The server's side of a battle: showing a base, and taking the one result for it.
 #pragma once
 
-#include "core/Context.h"
 #include "play/BattleReport.h"
+#include "play/Context.h"
 
 namespace server {
 

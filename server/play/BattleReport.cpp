@@ -6,7 +6,7 @@
 #include <map>
 #include <optional>
 
-#include "core/Refusal.h"
+#include "common/Refusal.h"
 #include "play/Army.h"
 #include "play/Town.h"
 
@@ -391,7 +391,11 @@ BattleReport::BattleReport(const Config& config, const std::string& text) try {
     throw Refusal(kMalformed);
 }
 
-std::string BattleReport::longest(const Config& config, bool isRaid) {
+std::size_t BattleReport::raidBound(const Config& config) { return longestText(config, true).size(); }
+
+std::size_t BattleReport::missionBound(const Config& config) { return longestText(config, false).size(); }
+
+std::string BattleReport::longestText(const Config& config, bool isRaid) {
     // The game writes its numbers as 32-bit integers.
     const Json widest = std::numeric_limits<std::int32_t>::min();
     const auto drops = [&](int count) { return Json(std::vector<Json>(count * kNumbersPerDrop, widest)); };

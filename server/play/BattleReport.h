@@ -18,9 +18,15 @@ struct BattleReport {
     /// Refuses a malformed report.
     BattleReport(const Config& config, const std::string& text);
 
-    /// The longest report that the game can write: of a campaign mission the largest army's every drop, of a raid also
-    /// every tile of the map damaged and a tomb on each, every number as wide as the game writes one.
-    static std::string longest(const Config& config, bool isRaid);
+    /// How long the result of a raid, and of a campaign mission, may be: the length of the longest that the game can
+    /// write, past which the field that carries it is refused unread.
+    static std::size_t raidBound(const Config& config);
+    static std::size_t missionBound(const Config& config);
+
+    /// The longest report that the game can write, which the bounds measure: of a campaign mission the largest army's
+    /// every drop, of a raid also every tile of the map damaged and a tomb on each, every number as wide as the game
+    /// writes one.
+    static std::string longestText(const Config& config, bool isRaid);
 
     Loot loot;
     int stars = 0, percent = 0;

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/Refusal.h"
+#include "common/Refusal.h"
 #include "play/Battle.h"
 #include "play/Town.h"
 #include "play/TownGenerator.h"

@@ -1,8 +1,8 @@
 // The 51 levels of data/missions.json. Each has its loot once: a later attempt finds what the earlier ones left.
 #pragma once
 
-#include "core/Context.h"
 #include "play/BattleReport.h"
+#include "play/Context.h"
 
 namespace server {
 

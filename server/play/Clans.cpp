@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/Refusal.h"
+#include "common/Refusal.h"
 
 namespace server {
 namespace {

@@ -1,7 +1,7 @@
 // Coming into a clan and leaving it, and what its board says about that.
 #pragma once
 
-#include "core/Context.h"
+#include "play/Context.h"
 
 namespace server {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/Refusal.h"
+#include "common/Refusal.h"
 #include "play/Schedule.h"
 #include "play/Town.h"
 

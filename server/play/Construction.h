@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Context.h"
+#include "play/Context.h"
 
 namespace server {
 

@@ -1,7 +1,7 @@
 // The buildings, decorations, shields and gift boxes that a player keeps for later.
 #pragma once
 
-#include "core/Context.h"
+#include "play/Context.h"
 
 namespace server {
 

@@ -1,7 +1,7 @@
 // Friend requests and clan invitations, which wait in the inbox until they are answered.
 #pragma once
 
-#include "core/Request.h"
+#include "play/Request.h"
 
 namespace server {
 

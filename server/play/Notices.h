@@ -1,5 +1,5 @@
 // What other players leave in a player's record while he is away: the lines that his next heartbeat floats over the
-// map, the rewards in his inbox. Anyone may add to them, so each keeps only its newest, as many as the game shows.
+// map, the rewards in his inbox. Anyone may add to them, so each is bounded by what the game shows.
 #pragma once
 
 #include <algorithm>
@@ -19,9 +19,9 @@ void keepNewest(std::vector<Entry>& list, std::size_t most, Picks picks) {
 /// the oldest are off the top of its screen, so only the newest six are kept.
 void notify(Player& player, const std::string& kind, const std::string& text);
 
-/// Leaves a reward of gems in the inbox. A player collects them one by one, and a hundred are more than he reads, so
-/// past that the oldest goes: a stranger with accounts by the hundred would otherwise make every change of his record
-/// cost as much as all of them.
+/// Leaves a reward of gems in the inbox. A player collects them one by one, and a hundred are more than he reads: a
+/// stranger with accounts by the hundred would otherwise make every change of his record cost as much as all of them.
+/// Past that the oldest gather in one reward that pays them all, for the player earned each.
 void leaveReward(Player& player, Message reward);
 
 }  // namespace server

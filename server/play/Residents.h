@@ -2,7 +2,7 @@
 // finds an opponent. Of their towns only the main base is stored; the rest is generated when someone looks.
 #pragma once
 
-#include "core/Context.h"
+#include "play/Context.h"
 
 namespace server {
 

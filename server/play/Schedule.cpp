@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
-#include "core/Refusal.h"
+#include "common/Refusal.h"
 #include "play/Army.h"
 #include "play/Progress.h"
 #include "play/Town.h"

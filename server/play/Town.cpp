@@ -41,14 +41,6 @@ Building* objectAt(Town& town, int m, int n) {
 
 void removeObject(Town& town, const Building& object) { town.erase(town.begin() + (&object - town.data())); }
 
-int highestLevel(const Town& town, const std::string& name) {
-    int highest = 0;
-    for (const Building& object : town) {
-        if (object.name == name) highest = std::max(highest, object.level);
-    }
-    return highest;
-}
-
 int countFinished(const Town& town, const std::string& name) {
     return std::ranges::count_if(town, [&name](const Building& each) { return each.name == name && each.level > 0; });
 }

@@ -31,9 +31,6 @@ private:
 Building* objectAt(Town& town, int m, int n);
 void removeObject(Town& town, const Building& object);
 
-/// The highest level of that building in the town; 0 if there is none.
-int highestLevel(const Town& town, const std::string& name);
-inline int baseLevel(const Town& town) { return highestLevel(town, "base"); }
 int countFinished(const Town& town, const std::string& name);
 /// One configured value, summed over the finished buildings of a kind.
 int sumOver(const Config& config, const Town& town, const std::string& name, const std::string& key);

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "common/Chance.h"
 #include "config/Config.h"
-#include "core/Chance.h"
 #include "state/Building.h"
 
 namespace server {

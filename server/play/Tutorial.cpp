@@ -1,8 +1,8 @@
 #include "play/Tutorial.h"
 
-#include "core/Request.h"
 #include "play/Campaign.h"
 #include "play/NewPlayer.h"
+#include "play/Request.h"
 #include "play/Schedule.h"
 #include "play/Town.h"
 

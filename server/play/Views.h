@@ -1,7 +1,7 @@
 // Players and their towns in the forms that the game reads, for the replies that share them.
 #pragma once
 
-#include "core/Context.h"
+#include "play/Context.h"
 
 namespace server {
 

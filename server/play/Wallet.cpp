@@ -4,7 +4,7 @@
 
 #include "Economy.h"
 #include "GemPrices.h"
-#include "core/Refusal.h"
+#include "common/Refusal.h"
 #include "play/Progress.h"
 #include "play/Town.h"
 

@@ -41,4 +41,8 @@ struct Building {
 
 using Town = std::vector<Building>;
 
+/// The highest level of that building in the town; 0 if there is none.
+int highestLevel(const Town& town, const std::string& name);
+inline int baseLevel(const Town& town) { return highestLevel(town, "base"); }
+
 }  // namespace server

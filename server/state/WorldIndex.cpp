@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "play/Town.h"
+#include "state/Building.h"
 
 namespace server {
 namespace {

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "core/Json.h"
+#include "common/Json.h"
 
 namespace server {
 namespace records {

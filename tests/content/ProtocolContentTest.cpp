@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "core/Methods.h"
+#include "play/Methods.h"
 #include "protocol/RequestTable.h"
 
 namespace {

@@ -4,10 +4,11 @@
 #include <tuple>
 
 #include "ServerTest.h"
+#include "common/Refusal.h"
 #include "config/Config.h"
 #include "config/DefaultFolder.h"
-#include "core/Refusal.h"
 #include "play/BattleReport.h"
+#include "state/Player.h"
 
 namespace {
 
@@ -298,7 +299,7 @@ TEST_F(Battles, DropsBeyondTheArmyTakenInAreRefused) {
         {"a hero a hundred times", {{"hero", {{"101", drops(100)}}}}, true, "铁锤队长数量不足"},
         {"a hero not owned", {{"hero", {{"104", drops(1)}}}}, true, "您没有这位英雄"},
         {"four heroes", {{"hero", {{"103", drops(1)}}}}, true, "无法派出更多英雄!"},
-        {"the clan's troops without any", {}, false, "援兵数量不足"},
+        {"the clan's troops without any", {}, false, ""},
         {"the clan's troops twice", {{"clan", {{"self", {{"", drops(2)}}}, {"other", 0}}}}, true, "战斗结果格式错误"},
         {"exactly the army", {}, true, ""},
     };
@@ -329,8 +330,66 @@ TEST_F(Battles, DropsBeyondTheArmyTakenInAreRefused) {
                   refusal);
         EXPECT_TRUE(me() == before);
         result["army_data"] = army;
-        EXPECT_EQ(post("attack.attack_after_result", "oid=30000&index=-1", result), withClanTroops);
+        EXPECT_TRUE(post("attack.attack_after_result", "oid=30000&index=-1", result));
     }
+}
+
+/// A result of the starter's army that releases the clan's troops.
+Json withClanRelease(Json result) {
+    result["army_data"]["clan"]["self"] = {{"", drops(1)}};
+    return result;
+}
+
+// The game offers the clan's troops by the list of the last map that it loaded, which may be minutes old: a player's
+// game counts as away two minutes after its last request, and an attacker may meet and kill his clan's troops then, but
+// it loads his town again only after three minutes away. Its release of troops that are gone takes nothing; the result
+// was refused whole, with the loot, trophies and stars of the battle. So was a new account's release of none at all.
+TEST_F(Battles, AReleaseOfClanTroopsThatAreGoneTakesNothingAndRefusesNothing) {
+    const auto away = given("starter", R"({"player": {"id": "30000", "account": "away", "oil": 0,
+        "clanTroops": {"swordman": {"1": 4}}}})");
+    ASSERT_FALSE(call("map.get_map", "fid=")["storage"]["other"].empty());
+    call("attack.refresh");
+    wait(server::Player::kOnlineSpan + 1);
+
+    given("starter");
+    ASSERT_EQ(call("attack.get_attack_before_info", "oid=")["user_data"]["other_uid"], "30000");
+    Json metThem = report(0, 20, 0, 1);
+    metThem["army_data"]["clan"]["other"] = 4;
+    ASSERT_TRUE(post("attack.attack_after_result", "oid=30000&index=-1", metThem));
+
+    wait(60);
+    const auto third = given("starter", R"({"player": {"id": "30001", "account": "third"}})");
+    account_ = away;
+    const Json scene = call("attack.get_attack_before_info", "oid=");
+    ASSERT_EQ(scene["user_data"]["other_uid"], "30001");
+    EXPECT_TRUE(scene["self_storage"]["other"].empty());
+    const int oil = me().oil;
+    const Json reply =
+        sendResult("attack.attack_after_result", "oid=30001&index=-1", withClanRelease(report(3, 100, 300, 10)));
+    ASSERT_EQ(reply["return_code"], 0) << reply;
+    EXPECT_TRUE(me().troops.contains("rifleman") && !me().troops.contains("swordman"));
+    EXPECT_EQ(me().oil, oil + (scene["user_data"]["attack_award"] ? 3 : 1) * 300);
+    const Json raidedAway = call("attack.record")["record"][0];
+    const int cups = call("user.login")["cup"];
+
+    account_ = third;
+    const Json raid = call("attack.record")["record"][0];
+    EXPECT_EQ(raid["attacker_id"], "30000");
+    EXPECT_EQ(raid["stars"], 3);
+    EXPECT_EQ(raid["oil"], 300);
+    EXPECT_EQ(raid["clan_soldier"], false);
+    EXPECT_LT(raid["cup"], 0);
+    EXPECT_EQ(call("user.login")["cup"], 40 + raid["cup"].get<int>());
+    EXPECT_EQ(cups, 40 + raidedAway["cup"].get<int>() - raid["cup"].get<int>());
+
+    // A new account that never had any, in the campaign and in a raid.
+    given("new");
+    call("mission.get_attack_before_info", "mid=0");
+    EXPECT_TRUE(post("mission.attack_after_result", "mid=0", withClanRelease(report(1, 60, 0, 0))));
+    EXPECT_EQ(call("mission.get_mission_stars")["mission"][0], 1);
+    const std::string opponent = call("attack.get_attack_before_info", "oid=")["user_data"]["other_uid"];
+    EXPECT_TRUE(
+        post("attack.attack_after_result", "oid=" + opponent + "&index=-1", withClanRelease(report(1, 60, 0, 0))));
 }
 
 TEST_F(Battles, EveryoneInTheRankingCanBeVisited) {

@@ -1,4 +1,4 @@
-// The server checks single values as it starts (config/ConfigRules.cpp). These are the rules between the tables.
+// The server checks single values as it starts (play/ConfigRules.cpp). These are the rules between the tables.
 #include "Economy.h"
 #include "GemPrices.h"
 #include "ServerTest.h"

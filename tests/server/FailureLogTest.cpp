@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "ServerTest.h"
-#include "core/FailureLog.h"
+#include "common/FailureLog.h"
 
 using namespace std::chrono_literals;
 using server::FailureLog;

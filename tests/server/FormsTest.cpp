@@ -6,10 +6,10 @@
 
 #include "HeldTurns.h"
 #include "ServerTest.h"
+#include "common/Parameters.h"
 #include "config/Config.h"
 #include "config/DefaultFolder.h"
-#include "core/FormBounds.h"
-#include "core/Parameters.h"
+#include "game/FormBounds.h"
 #include "play/BattleReport.h"
 #include "support/Wire.h"
 
@@ -89,9 +89,9 @@ TEST_F(Forms, TakesTheLargestFormOfEachMethodAndRefusesALargerOneUnread) {
     call("mission.get_attack_before_info", "mid=1");
     const server::PlayerSummary before = me();
     const std::string campaign =
-        "uid=" + account_.uid() + "&mid=1&result=" + escaped(server::BattleReport::longest(config_, false));
-    const std::string raid =
-        "uid=" + account_.uid() + "&oid=30000&index=-1&result=" + escaped(server::BattleReport::longest(config_, true));
+        "uid=" + account_.uid() + "&mid=1&result=" + escaped(server::BattleReport::longestText(config_, false));
+    const std::string raid = "uid=" + account_.uid() +
+                             "&oid=30000&index=-1&result=" + escaped(server::BattleReport::longestText(config_, true));
     const std::size_t other = Parameters::kLongestForm;
     const struct {
         const char* what;
@@ -144,7 +144,7 @@ TEST_F(Forms, RefusesAFieldPastItsBoundInTheGamesWordsWithoutTheGame) {
     given("starter");
     call("mission.get_attack_before_info", "mid=1");
     const server::PlayerSummary before = me();
-    const std::size_t longest = server::BattleReport::longest(config_, false).size();
+    const std::size_t longest = server::BattleReport::missionBound(config_);
     const std::string form = "method=" + std::string(kCampaign) + "&uid=" + account_.uid() +
                              "&mid=1&result=" + std::string(longest + 1, 'a');
     ASSERT_LE(form.size(), bounds_.largestBody(kCampaign));

@@ -24,7 +24,7 @@
 #include "ServerTest.h"
 #include "config/Config.h"
 #include "config/DefaultFolder.h"
-#include "core/FormBounds.h"
+#include "game/FormBounds.h"
 #include "http/HttpConnection.h"
 #include "http/HttpListener.h"
 #include "play/BattleReport.h"
@@ -162,7 +162,7 @@ std::size_t largestForm() { return server::FormBounds(config()).largestBody(); }
 std::string gameFormOfSize(std::size_t bytes) {
     std::string form = "method=attack.attack_after_result&uid=nobody&result=";
     const std::size_t fill = std::string_view("&fill=a").size();
-    static const std::size_t longest = server::BattleReport::longest(config(), true).size();
+    static const std::size_t longest = server::BattleReport::raidBound(config());
     for (std::size_t escaped = 0; escaped < longest && form.size() + 3 + fill <= bytes; ++escaped) form += "%61";
     form += "&fill=";
     form.resize(std::max(bytes, form.size() + 1), 'a');
@@ -505,11 +505,21 @@ public:
         std::string text;
         char buffer[4096];
         for (std::size_t count; (count = fread(buffer, 1, sizeof buffer, output_)) > 0;) text.append(buffer, count);
-        pclose(output_);
+        status = pclose(output_);
         return text;
     }
 
+    /// Raises the running program's soft limit on the size of a file to its hard one.
+    bool liftFileSizeLimit() const {
+        rlimit limit{};
+        if (prlimit(id_, RLIMIT_FSIZE, nullptr, &limit) != 0) return false;
+        limit.rlim_cur = limit.rlim_max;
+        return prlimit(id_, RLIMIT_FSIZE, &limit, nullptr) == 0;
+    }
+
     std::string address;
+    /// As wait() gives it, once the program has ended.
+    int status = -1;
 
 private:
     FILE* output_;
@@ -805,7 +815,7 @@ TEST_F(Front, LeavesTheOpenFileLimitOfAHostAsItIs) {
 // With the disk full every request that writes fails, and one line for each would bury the rest of the log.
 TEST_F(Front, LogsAFailureThatRepeatsOnceASecond) {
     // The limit on the size of a file stands in for a full disk once the database has grown past it.
-    LimitedProgram program("ulimit -f 160 && trap '' XFSZ", folder_ + "/full", "--accounts-per-hour 0");
+    LimitedProgram program("ulimit -f 160", folder_ + "/full", "--accounts-per-hour 0");
     const auto start = Clock::now();
     int failed = 0;
     for (int count = 0; count < 40; ++count) {
@@ -824,6 +834,36 @@ TEST_F(Front, LogsAFailureThatRepeatsOnceASecond) {
     if (lines > 1) {
         EXPECT_NE(output.find("not logged"), std::string::npos) << output;
     }
+}
+
+// A limit on the size of a file fails a write as a full disk does. The signal that the system sends with that failure
+// ends a program unless it is ignored, and it ended the whole server, with the request under way unanswered.
+TEST_F(Front, AWritePastTheFileSizeLimitIsRefusedAndTheServerGoesOn) {
+    LimitedProgram program("ulimit -Sf 160", folder_ + "/limited", "--accounts-per-hour 0");
+    const auto newAccount = [&] { return fetch(program.address, "/passport_publish/fastLogon?game=vtl"); };
+    const HttpReply first = newAccount();
+    ASSERT_EQ(first.body.value("hret", -1), 0) << first.body;
+    const std::string logIn = "/passport_publish/login.sa?user=" + first.body["passport"].get<std::string>() +
+                              "&password=" + first.body["password"].get<std::string>();
+
+    int refused = 0;
+    for (int count = 0; count < 40 && refused < 3; ++count) {
+        const HttpReply reply = newAccount();
+        ASSERT_EQ(reply.status, 200) << "write " << count + 2 << " had no answer";
+        if (reply.body.value("hret", -1) == 0) continue;
+        ++refused;
+        EXPECT_EQ(reply.body["detail"], "服务器繁忙，请稍后再试");
+        const HttpReply read = fetch(program.address, logIn);
+        EXPECT_EQ(read.body.value("hret", -1), 0) << read.body;
+    }
+    EXPECT_EQ(refused, 3);
+
+    // With room again, writes are taken again.
+    ASSERT_TRUE(program.liftFileSizeLimit());
+    EXPECT_EQ(newAccount().body.value("hret", -1), 0);
+    const std::string output = program.end();
+    EXPECT_TRUE(WIFEXITED(program.status) && WEXITSTATUS(program.status) == 0) << program.status << ": " << output;
+    EXPECT_NE(output.find("a request failed"), std::string::npos) << output;
 }
 
 namespace {

@@ -13,8 +13,8 @@
 #include "HeldHashes.h"
 #include "ServerTest.h"
 #include "admission/HashPool.h"
-#include "core/Game.h"
-#include "core/Refusal.h"
+#include "common/Refusal.h"
+#include "game/Game.h"
 
 using server::Passport;
 

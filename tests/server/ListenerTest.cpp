@@ -15,7 +15,7 @@
 #include "chat/ChatFront.h"
 #include "connections/MemoryBudget.h"
 #include "connections/OpenFiles.h"
-#include "core/Game.h"
+#include "game/Game.h"
 #include "http/HttpListener.h"
 #include "server/FailingAllocations.h"
 #include "support/Wire.h"

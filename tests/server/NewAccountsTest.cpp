@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "accounts/NewAccounts.h"
-#include "core/Refusal.h"
+#include "common/Refusal.h"
 
 using server::NewAccounts;
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "admission/ClientKey.h"
-#include "admission/Shares.h"
+#include "common/ClientKey.h"
+#include "common/Shares.h"
 
 namespace {
 

@@ -265,7 +265,8 @@ TEST_F(Social, WhatOthersLeaveForAPlayerKeepsOnlyItsNewest) {
          },
          [&] { return texts(call("invite.get_invite"), "message"); },
          100,
-         "奖励2",
+         // The two oldest, gathered in one that pays both.
+         "更多玩家使用了您的邀请码",
          "玩家40003使用了您的邀请码"},
         {"clan board",
          {},
@@ -304,6 +305,39 @@ TEST_F(Social, WhatOthersLeaveForAPlayerKeepsOnlyItsNewest) {
         EXPECT_EQ(left.front(), oldestLeft);
         EXPECT_EQ(left.back(), newest);
     }
+}
+
+/// Every use of a player's invite code earned him its gems. The inbox keeps as many rewards as the game shows, and
+/// dropped the oldest, unpaid, to make room for a new one; they now gather in one that pays them all.
+TEST_F(Social, InviteRewardsPastTheInboxBoundAreAllPaid) {
+    const auto owner = given(
+        "starter", Json{{"player",
+                         {{"id", "40002"},
+                          {"account", "owner"},
+                          {"inbox", numbered(100,
+                                             [](const std::string& n) {
+                                                 return Json{{"type", "reward"}, {"id", n}, {"text", n}, {"gems", 20}};
+                                             })}}}}
+                       .dump());
+    for (const char* user : {"40003", "40004", "40005"}) {
+        become(user);
+        call("spread_code.award", "code=40002");
+    }
+    account_ = owner;
+    const int before = me().gems;
+    const Json inbox = call("invite.get_invite");
+    EXPECT_EQ(inbox.size(), 100u);
+    int shown = 0;
+    for (const Json& row : inbox) {
+        // The game collects a row by its sender and kind, and adds the gems that the row showed.
+        const Json paid = call("spread_code.award_inbox",
+                               "fid=" + row["uid"].get<std::string>() + "&type=" + row["type"].get<std::string>());
+        EXPECT_EQ(paid["gem"], row["gem"]) << row;
+        shown += row["gem"].get<int>();
+    }
+    EXPECT_EQ(shown, 103 * 20);
+    EXPECT_EQ(me().gems - before, 103 * 20);
+    EXPECT_THAT(call("invite.get_invite"), IsEmpty());
 }
 
 /// A stranger has accounts by the hundred on one network: his requests take a few of the player's places, and the

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Cases.h"
-#include "admission/ClientKey.h"
+#include "common/ClientKey.h"
 #include "connections/OpenFiles.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <mutex>
 
 #include "Cases.h"
+#include "common/Parameters.h"
 #include "config/Config.h"
 #include "config/DefaultFolder.h"
-#include "core/FormBounds.h"
-#include "core/Parameters.h"
+#include "game/FormBounds.h"
 #include "play/BattleReport.h"
 
 namespace {
@@ -94,8 +94,8 @@ double parseMilliseconds(const server::Config& config, const std::string& text) 
 Json benchmarkLargeRequests(const std::string& program) {
     const server::Config config(server::defaultConfigFolder());
     const server::FormBounds bounds(config);
-    const std::string longestCampaign = server::BattleReport::longest(config, false);
-    const std::string longestRaid = server::BattleReport::longest(config, true);
+    const std::string longestCampaign = server::BattleReport::longestText(config, false);
+    const std::string longestRaid = server::BattleReport::longestText(config, true);
     Json figures{{"parse_campaign_ms", rounded(parseMilliseconds(config, longestCampaign))},
                  {"parse_raid_ms", rounded(parseMilliseconds(config, longestRaid))}};
 

@@ -1,0 +1,180 @@
+#include "game/Game.h"
+
+#include <ctime>
+#include <random>
+
+#include "common/FailureLog.h"
+#include "common/Refusal.h"
+#include "play/Progress.h"
+#include "play/Request.h"
+#include "play/Residents.h"
+#include "play/Schedule.h"
+#include "play/Town.h"
+
+namespace server {
+namespace {
+
+/// Hashes waiting or under way, about two seconds' work for the pool; a crowd beyond it is asked to come back later
+/// rather than kept waiting longer.
+constexpr std::size_t kMostWaitingHashes = 64;
+/// Of those, what one address (with IPv6, one /64) may hold. A player needs one at a time, a household a few; a
+/// client that sends more turns away only his own.
+constexpr std::size_t kMostHashesOfOneAddress = 8;
+constexpr char kBusy[] = "服务器繁忙，请稍后再试";
+
+/// What the game's refusals look like: a text in the data, or the data a text, as the method's reply takes it.
+std::string gameRefusal(int traits, const std::string& text) {
+    const Json data = traits & kRefusesWithText ? Json(text) : Json{{"msg", text}};
+    return Json{{"return_code", kRefused}, {"data", data}}.dump();
+}
+
+std::string serviceRefusal(const std::string& text) { return Json{{"hret", 1}, {"detail", text}}.dump(); }
+
+int traitsOf(const Parameters& parameters) {
+    const auto method = allMethods().find(parameters.raw("method"));
+    return method != allMethods().end() ? method->second.traits : 0;
+}
+
+Json carryOut(const Method& method, Request& request) {
+    Json data = method.handler(request);
+    if (data.is_null()) data = Json::object();
+    // The request may have made room for a waiting troop.
+    settle(request.config, request.player, request.now);
+    if (method.traits & kReportsProgress) data.update(progressReport(request.config, request.player));
+    return {{"return_code", request.returnCode}, {"server_now", request.now}, {"data", std::move(data)}};
+}
+
+}  // namespace
+
+Game::Game(const Options& options)
+    : clock_(options.clock ? options.clock : [] { return Seconds{std::time(nullptr)}; }),
+      config_(options.configFolder),
+      formBounds_(config_),
+      world_(options.dataFolder, [this](const Town& town) { return flawOfSavedTown(config_, town); }),
+      chance_(options.seed.value_or(std::random_device()())),
+      passport_(options, provenAddresses_),
+      hashes_(HashPool::defaultThreads(), kMostWaitingHashes, kMostHashesOfOneAddress) {
+    transact([](Context& context) {
+        if (context.world.players.all().empty()) settleResidents(context);
+    });
+}
+
+void Game::transact(const std::function<void(Context&)>& work) {
+    const std::lock_guard lock(turn_);
+    Context context{config_, world_, chance_, clock_()};
+    try {
+        work(context);
+        world_.commit();
+    } catch (...) {
+        world_.rollBack();
+        throw;
+    }
+}
+
+std::optional<std::string> Game::playTurn(const Parameters& parameters, const ClientKey& client,
+                                          std::optional<Passport::Unsure>& unsure) {
+    const auto method = allMethods().find(parameters.raw("method"));
+    const bool isKnown = method != allMethods().end();
+    const bool checksPassword = !isKnown || !(method->second.traits & kComesWithoutPassword);
+    std::optional<std::string> body;
+    transact([&](Context& context) {
+        const Passport::Check check =
+            checksPassword ? passport_.check(context.world, parameters, client, context.now)
+                           : Passport::Check{context.world.accounts.find(Passport::fullName(parameters.raw("uid")))};
+        unsure = check.unsure;
+        const Account* account = check.account;
+        if (!account) return;
+        if (checksPassword) provenAddresses_.record(account->playerId, client, context.now);
+        require(isKnown, "未知的请求");
+        Request request{context, context.editPlayer(account->playerId), parameters};
+        request.peerAddress = client.peer;
+        request.network = client.network;
+        body = carryOut(method->second, request).dump();
+    });
+    return body;
+}
+
+void Game::answer(const Parameters& parameters, const ClientKey& client, GameReply reply) {
+    const GameReply done = [this, reply = std::move(reply)](std::optional<std::string> body) {
+        hashes_.giveBackPlace();
+        reply(std::move(body));
+    };
+    const auto refuse = [done, traits = traitsOf(parameters)](const Refusal& refusal) {
+        done(gameRefusal(traits, refusal.what()));
+    };
+    try {
+        std::optional<Passport::Unsure> unsure;
+        std::optional<std::string> body = playTurn(parameters, client, unsure);
+        if (!unsure) return done(std::move(body));
+        // Between two turns, so that others go on meanwhile. The second finds the password remembered, unless the
+        // account has been replaced since. A wrong one is a guess as at a login, since the md5 does not prove that
+        // its sender ever had the password.
+        passport_.tryPassword(stepsFor(client, refuse), unsure->tries, unsure->slowHash, parameters.raw("password"),
+                              [this, parameters, client, done](bool isRight) {
+                                  std::optional<Passport::Unsure> replaced;
+                                  done(isRight ? playTurn(parameters, client, replaced) : std::nullopt);
+                              });
+    } catch (const Refusal& refusal) {
+        refuse(refusal);
+    }
+}
+
+void Game::answer(Passport::Service service, const Parameters& parameters, const ClientKey& client,
+                  ServiceReply reply) {
+    const ServiceReply done = [this, reply = std::move(reply)](std::string body) {
+        hashes_.giveBackPlace();
+        reply(std::move(body));
+    };
+    const auto refuse = [done](const Refusal& refusal) { done(serviceRefusal(refusal.what())); };
+    const auto finish = [done, isQuick = service == &Passport::quickAccount](const Credentials& account) {
+        Json reply = {{"hret", 0}, {"passport", account.uid()}, {"md5", account.md5}};
+        if (isQuick) reply["password"] = account.password;
+        done(reply.dump());
+    };
+    try {
+        (passport_.*service)(stepsFor(client, refuse), parameters, client, finish);
+    } catch (const Refusal& refusal) {
+        refuse(refusal);
+    }
+}
+
+std::string Game::busyReply(const Parameters& parameters) { return refusalReply(parameters, kBusy); }
+
+std::string Game::refusalReply(const Parameters& parameters, const std::string& text) {
+    return gameRefusal(traitsOf(parameters), text);
+}
+
+std::string Game::busyReply(Passport::Service, const Parameters&) { return serviceRefusal(kBusy); }
+
+Passport::Steps Game::stepsFor(const ClientKey& client, const std::function<void(const Refusal&)>& refuse) {
+    return {
+        .transact = [this](const std::function<void(Context&)>& work) { transact(work); },
+        .later = [this, client, refuse](
+                     std::function<void(const Refusal&)> dropped,
+                     std::function<void()> work) { later(std::move(work), std::move(dropped), client, refuse); },
+        .here = [refuse](const std::function<void()>& work) { answering(work, refuse); },
+    };
+}
+
+void Game::answering(const std::function<void()>& work, const std::function<void(const Refusal&)>& refuse) {
+    try {
+        work();
+    } catch (const Refusal& refusal) {
+        refuse(refusal);
+    } catch (...) {
+        failedRequests().writeCaught("a request failed");
+        refuse(Refusal(kBusy));
+    }
+}
+
+void Game::later(std::function<void()> work, std::function<void(const Refusal&)> dropped, const ClientKey& client,
+                 const std::function<void(const Refusal&)>& refuse) {
+    const auto carryOn = [work = std::move(work), refuse] { answering(work, refuse); };
+    const auto turnedAway = [dropped = std::move(dropped), refuse] {
+        const Refusal busy(kBusy);
+        dropped ? dropped(busy) : refuse(busy);
+    };
+    if (!hashes_.submit(client, carryOn, turnedAway)) throw Refusal(kBusy);
+}
+
+}  // namespace server

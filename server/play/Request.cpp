@@ -1,0 +1,22 @@
+#include "play/Request.h"
+
+#include "play/Town.h"
+
+namespace server {
+
+Building& Request::addressedObject() {
+    Building* object = objectAt(player.town, parameters.number("x"), parameters.number("y"));
+    require(object, "这个位置没有建筑");
+    return *object;
+}
+
+void Request::showAttackToSender() { player.attack.value().shownTo = peerAddress; }
+
+const OpenAttack& Request::attackShownToSender() const {
+    // An attack saved before the address was kept may be closed from anywhere.
+    require(player.attack && (player.attack->shownTo.empty() || player.attack->shownTo == peerAddress),
+            "没有正在进行的战斗");
+    return *player.attack;
+}
+
+}  // namespace server
