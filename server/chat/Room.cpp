@@ -91,7 +91,7 @@ struct Room::Heard {
     /// The game's refusal, if it refuses it.
     std::optional<std::string_view> refusal;
     std::string frame;
-    /// Of a clan post, those present in the sender's clan.
+    /// Of a clan post, the members of the sender's clan, present or not.
     std::vector<std::string> clanmates;
 };
 
@@ -109,7 +109,6 @@ void Room::leave(const Peer& peer) {
     const auto seat = present_.find(peer.playerId);
     if (seat == present_.end() || seat->second != &peer) return;
     present_.erase(seat);
-    presentIds_ = nullptr;
 }
 
 void Room::logIn(Peer& peer, FrameReader& fields) {
@@ -144,7 +143,6 @@ void Room::enter(Peer& peer, const std::string& id, const std::optional<std::str
                Rest::kAfterLater);
     peer.playerId = id;
     present_[id] = &peer;
-    presentIds_ = nullptr;
 }
 
 void Room::post(Peer& peer, FrameReader& fields) {
@@ -153,10 +151,9 @@ void Room::post(Peer& peer, FrameReader& fields) {
     if (const std::optional<std::string> refusal = refusalOf(peer, post)) return peer.send(resultFrame(*refusal));
 
     const auto heard = std::make_shared<Heard>();
-    const std::shared_ptr<const std::vector<std::string>> present = post.channel == kClan ? presentIds() : nullptr;
     const auto shared = std::make_shared<const Post>(std::move(post));
     peer.takeTurn(
-        [&game = game_, senderId = peer.playerId, post = shared, present, heard] {
+        [&game = game_, senderId = peer.playerId, post = shared, heard] {
             game.transact([&](Context& context) {
                 const World& world = context.world;
                 const Player* sender = world.players.find(senderId);
@@ -167,11 +164,10 @@ void Room::post(Peer& peer, FrameReader& fields) {
                     heard->refusal = "您还没有加入军团";
                 } else {
                     heard->frame = messageFrame(*sender, clan, post->channel, post->text);
-                    if (!present) return;
-                    for (const std::string& id : *present) {
-                        const Player* hearer = world.players.find(id);
-                        if (hearer && world.clanOf(*hearer) == clan) heard->clanmates.push_back(id);
-                    }
+                    // The clan's members as the records stand now, whoever of them is present: a clan holds a few,
+                    // where the room may hold thousands. In the order of their ids, as the room keeps those present.
+                    if (post->channel != kClan) return;
+                    for (const Player* member : world.membersOf(*clan)) heard->clanmates.push_back(member->id);
                 }
             });
         },
@@ -188,7 +184,7 @@ void Room::deliver(Peer& peer, const Post& post, const Heard& heard) {
     if (const auto sender = present_.find(peer.playerId); sender != present_.end()) sender->second->send(heard.frame);
     peer.send(resultFrame(std::nullopt));
     Spread rest{.frame = heard.frame, .except = peer.playerId, .isToEveryone = post.channel == kWorld};
-    // Clan posts are heard by those present whom the game found in the sender's clan.
+    // Clan posts are heard by those of the sender's clan whom the game found, as far as they are present.
     if (post.channel == kWhisper) rest.ids = {post.target};
     if (post.channel == kClan) rest.ids = heard.clanmates;
     spread(peer, std::move(rest), Rest::kBeforeLater);
@@ -241,16 +237,6 @@ std::optional<std::string> Room::refusalOf(const Peer& peer, const Post& post) {
     if (post.channel == kWorld)
         return keepWorldWait(peer.playerId, std::chrono::floor<std::chrono::seconds>(clock_()).count());
     return std::nullopt;
-}
-
-std::shared_ptr<const std::vector<std::string>> Room::presentIds() {
-    if (!presentIds_) {
-        auto ids = std::make_shared<std::vector<std::string>>();
-        ids->reserve(present_.size());
-        for (const auto& [id, peer] : present_) ids->push_back(id);
-        presentIds_ = std::move(ids);
-    }
-    return presentIds_;
 }
 
 // Those whose wait is over are forgotten at most once a second, so that a crowd's refused posts cost little each.

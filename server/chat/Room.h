@@ -105,8 +105,6 @@ private:
     bool spreadSome(Spread& spread);
     /// Sends the frame a slice at a time in the peer's turns, the first at once.
     void spread(Peer& peer, Spread spread, Rest rest);
-    /// The ids of those present, for the game to find a clan's among them; kept until someone comes or goes.
-    std::shared_ptr<const std::vector<std::string>> presentIds();
     /// Why the sender may not post to the world yet, if he may not; else his post counts from now.
     std::optional<std::string> keepWorldWait(const std::string& id, Seconds now);
     /// Why the sender may not whisper or post to his clan yet, if he may not.
@@ -114,7 +112,6 @@ private:
 
     Game& game_;
     std::map<std::string, Peer*> present_;
-    std::shared_ptr<const std::vector<std::string>> presentIds_;
     /// When each player last posted to the world, while it matters. It outlives their connections.
     std::map<std::string, Seconds> worldPosts_;
     std::function<FineTime()> clock_;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace server {
 
@@ -28,14 +29,34 @@ public:
         for (std::size_t left = list.size(); left > 1; --left) std::swap(list[left - 1], list[indexBelow(left)]);
     }
 
+    /// What shuffle() makes of a list of some size, read a few places at a time, without the list.
+    class Shuffle {
+    public:
+        /// Of the places from `from` to `to` of the shuffled list, in that order, where each one's item stood before.
+        /// It costs a draw for each of the list's items, as shuffle() does, however few it gives.
+        std::vector<std::size_t> sources(std::size_t from, std::size_t to) const;
+
+    private:
+        friend class Chance;
+        Shuffle(std::uint64_t state, std::size_t size) : state_(state), size_(size) {}
+
+        /// The state before shuffle()'s first draw.
+        std::uint64_t state_;
+        std::size_t size_;
+    };
+    /// The same as shuffle() of a list of that size, and draws what it draws, so that the draws after it are the same.
+    Shuffle shuffled(std::size_t size);
+
 private:
-    // SplitMix64.
-    std::uint64_t next() {
-        std::uint64_t bits = state_ += 0x9e3779b97f4a7c15;
+    static constexpr std::uint64_t kStep = 0x9e3779b97f4a7c15;
+
+    // SplitMix64, whose draws each come from the state after so many steps: the shuffle finds any of them at once.
+    static std::uint64_t mix(std::uint64_t bits) {
         bits = (bits ^ (bits >> 30)) * 0xbf58476d1ce4e5b9;
         bits = (bits ^ (bits >> 27)) * 0x94d049bb133111eb;
         return bits ^ (bits >> 31);
     }
+    std::uint64_t next() { return mix(state_ += kStep); }
 
     std::uint64_t state_;
 };

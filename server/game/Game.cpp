@@ -50,7 +50,7 @@ Game::Game(const Options& options)
     : clock_(options.clock ? options.clock : [] { return Seconds{std::time(nullptr)}; }),
       config_(options.configFolder),
       formBounds_(config_),
-      world_(options.dataFolder, [this](const Town& town) { return flawOfSavedTown(config_, town); }),
+      world_(options.dataFolder, clock_(), [this](const Town& town) { return flawOfSavedTown(config_, town); }),
       chance_(options.seed.value_or(std::random_device()())),
       passport_(options, provenAddresses_),
       hashes_(HashPool::defaultThreads(), kMostWaitingHashes, kMostHashesOfOneAddress) {

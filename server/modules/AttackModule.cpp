@@ -1,6 +1,4 @@
 // Attacks on other players: the search, revenge, results, the battle log and its replays.
-#include <unordered_set>
-
 #include "play/Battle.h"
 #include "play/Progress.h"
 #include "play/Request.h"
@@ -11,18 +9,7 @@
 namespace server {
 namespace {
 
-/// The players that someone other than the sender is attacking now. A second attacker would be promised the same loot.
-/// One whose game has gone silent no longer counts.
-std::unordered_set<std::string> defendersInBattle(const Request& request) {
-    return request.world.defendersInBattle(request.now, request.player.id);
-}
-
-/// Residents may be attacked by any number at once.
-bool isUnderAttack(const Player& player, const std::unordered_set<std::string>& defendersInBattle) {
-    return !player.residentSeed && defendersInBattle.contains(player.id);
-}
-
-/// One of the choice, each as likely; null if there is none.
+/// One of the choice, each as likely; null if there is none. A player in a battle is not among them (see WorldIndex).
 const Player* pickOpen(Request& request, const WorldIndex::Choice& choice) {
     const std::size_t count = request.world.countOpen(choice, request.now);
     return count == 0 ? nullptr : &request.world.nthOpen(choice, request.now, request.chance.indexBelow(count));
@@ -36,8 +23,7 @@ const Player& findOpponent(Request& request) {
     std::vector<std::string> passedOver{attacker.id};
     if (attacker.attack) passedOver.push_back(attacker.attack->defenderId);
 
-    WorldIndex::Choice people{.baseLevels = {ownLevel - 1, ownLevel, ownLevel + 1}, .passedOver = passedOver};
-    for (const std::string& id : defendersInBattle(request)) people.passedOver.push_back(id);
+    const WorldIndex::Choice people{.baseLevels = {ownLevel - 1, ownLevel, ownLevel + 1}, .passedOver = passedOver};
     if (const Player* found = pickOpen(request, people)) return *found;
 
     const int farthest = std::max(wantedLevel, request.config.kind("base").maxLevel);
@@ -69,7 +55,7 @@ const Player& revengeTarget(const Request& request, const std::string& id) {
     const Player& target = request.findPlayer(id);
     require(!target.isOnline(request.now), "对方正在线上，不能攻击");
     require(!target.isShielded(request.now), "对方有保护盾，不能攻击");
-    require(!isUnderAttack(target, defendersInBattle(request)), "对方正在被攻击，请稍后再试");
+    require(!request.world.isUnderAttack(target, request.now, request.player.id), "对方正在被攻击，请稍后再试");
     return target;
 }
 

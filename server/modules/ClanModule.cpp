@@ -96,15 +96,20 @@ Json info(Request& request) {
     return view;
 }
 
+/// The first clans with room of all of them shuffled, as many as are shown; only those places of the shuffle are read,
+/// a few more than are shown at first, and more while the clans read are full.
 Json recommend(Request& request) {
-    std::vector<const Clan*> clans;
-    for (const auto& [id, clan] : request.world.clans.all()) clans.push_back(&clan);
-    request.chance.shuffle(clans);
+    const World& world = request.world;
+    const std::size_t clans = world.clans.all().size();
+    const Chance::Shuffle shuffle = request.chance.shuffled(clans);
     Json rows = Json::array();
-    for (const Clan* clan : clans) {
-        if (rows.size() == kMostRecommended) break;
-        if (Json row = clanRow(request.world, *clan); row["members"] < Clan::kMaxMembers)
-            rows.push_back(std::move(row));
+    for (std::size_t from = 0, count = 2 * kMostRecommended; rows.size() < kMostRecommended && from < clans;
+         from += count, count *= 2) {
+        for (const std::size_t place : shuffle.sources(from, from + count)) {
+            if (rows.size() == kMostRecommended) break;
+            if (Json row = clanRow(world, world.clanAt(place)); row["members"] < Clan::kMaxMembers)
+                rows.push_back(std::move(row));
+        }
     }
     return {{"clans", rows}};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 
 #include "state/Battles.h"
@@ -138,8 +139,12 @@ struct Player {
     std::vector<Notice> notices;
     bool usedInviteCode = false;
 
-    bool isOnline(Seconds now) const { return now - lastSeen < kOnlineSpan; }
-    bool isShielded(Seconds now) const { return shieldEnd > now; }
+    /// When his game stops counting as online, unless it is heard from again.
+    Seconds onlineUntil() const { return lastSeen + kOnlineSpan; }
+    bool isOnline(Seconds now) const { return now < onlineUntil(); }
+    bool isShielded(Seconds now) const { return now < shieldEnd; }
+    /// From when he is neither online nor shielded, as things stand.
+    Seconds unguardedFrom() const { return std::max(onlineUntil(), shieldEnd); }
 
     // clang-format off
     SAVED_FIELDS(Player,

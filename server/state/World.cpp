@@ -47,10 +47,10 @@ void World::forEachTable(Action action) {
     action("replay", replays);
 }
 
-World::World(const std::string& dataFolder, const TownFlaw& townFlaw) : database_(dataFolder) {
+World::World(const std::string& dataFolder, Seconds now, const TownFlaw& townFlaw) : database_(dataFolder) {
     forEachTable([this, &townFlaw](const char* kind, auto& table) { load(kind, table, townFlaw); });
     reportMissingPlayers();
-    index_.build(players, clans);
+    index_.build(players, clans, now);
 }
 
 // One bad record must not end the world for everyone, nor may the server mend it by guesswork: it stays in the file
@@ -102,59 +102,62 @@ const Clan* World::clanOf(const Player& player) const {
     return player.clan ? clans.find(player.clan->clanId) : nullptr;
 }
 
-WorldIndex& World::index() const {
+WorldIndex& World::catchUpIndex() const {
     index_.catchUp(players, clans);
     return index_;
 }
 
 std::vector<const Player*> World::membersOf(const Clan& clan) const {
     std::vector<const Player*> members;
-    for (const std::string& id : index().membersOf(clan.id)) members.push_back(players.find(id));
+    for (const std::string& id : catchUpIndex().membersOf(clan.id)) members.push_back(players.find(id));
     return members;
 }
 
-WorldIndex::Tally World::tallyOf(const Clan& clan) const { return index().tallyOf(clan.id); }
+WorldIndex::Tally World::tallyOf(const Clan& clan) const { return catchUpIndex().tallyOf(clan.id); }
 
 std::vector<const Player*> World::bestPlayers(std::size_t count) const {
     std::vector<const Player*> best;
-    for (const std::string& id : index().bestPlayers(count)) best.push_back(players.find(id));
+    for (const std::string& id : catchUpIndex().bestPlayers(count)) best.push_back(players.find(id));
     return best;
 }
 
 std::vector<const Clan*> World::bestClans(std::size_t count) const {
     std::vector<const Clan*> best;
-    for (const std::string& id : index().bestClans(count)) best.push_back(clans.find(id));
+    for (const std::string& id : catchUpIndex().bestClans(count)) best.push_back(clans.find(id));
     return best;
 }
 
 // The players that a founding has touched have no bearing on the names.
 bool World::isClanNameTaken(const std::string& name) const {
-    index_.catchUp(clans);
+    index_.catchUpClans(players, clans);
     return index_.isClanNameTaken(name);
 }
 
+const Clan& World::clanAt(std::size_t place) const { return *clans.find(index().clanAt(place)); }
+
 std::int64_t World::firstFreeNumber(const std::string& stem, int digits, std::int64_t low) const {
-    index_.catchUp(clans);
+    index_.catchUpClans(players, clans);
     return index_.firstFreeNumber(stem, digits, low);
 }
 
 std::vector<const Player*> World::nearestInCups(int cups, std::size_t count,
                                                 const std::unordered_set<std::string>& passedOver) const {
     std::vector<const Player*> nearest;
-    for (const std::string& id : index().nearestInCups(cups, count, passedOver)) nearest.push_back(players.find(id));
+    for (const std::string& id : catchUpIndex().nearestInCups(cups, count, passedOver))
+        nearest.push_back(players.find(id));
     return nearest;
 }
 
 std::size_t World::countOpen(const WorldIndex::Choice& choice, Seconds now) const {
-    return index().countOpen(choice, now);
+    return catchUpIndex().countOpen(choice, now);
 }
 
 const Player& World::nthOpen(const WorldIndex::Choice& choice, Seconds now, std::size_t place) const {
-    return *players.find(index().nthOpen(choice, now, place));
+    return *players.find(catchUpIndex().nthOpen(choice, now, place));
 }
 
-std::unordered_set<std::string> World::defendersInBattle(Seconds now, const std::string& except) const {
-    return index().defendersInBattle(now, except);
+bool World::isUnderAttack(const Player& defender, Seconds now, const std::string& except) const {
+    return catchUpIndex().isUnderAttack(defender.id, now, except);
 }
 
 void World::commit() {
@@ -173,10 +176,15 @@ void World::commit() {
     forEachTable([](const char*, auto& table) { table.keepChanges(); });
 }
 
-void World::rollBack() {
-    const std::vector<std::string> playerIds = players.touchedIds(), clanIds = clans.touchedIds();
-    forEachTable([](const char*, auto& table) { table.undoChanges(); });
-    index_.update(players, clans, playerIds, clanIds);
+// Nothing here may fail before the records are back, or the next commit would write what the refused request changed.
+void World::rollBack() noexcept {
+    forEachTable([](const char*, auto& table) { table.putBack(); });
+    try {
+        index_.catchUp(players, clans);
+    } catch (...) {
+        // It is stale, and builds itself afresh at its next read.
+    }
+    forEachTable([](const char*, auto& table) { table.keepChanges(); });
 }
 
 }  // namespace server

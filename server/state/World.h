@@ -25,8 +25,8 @@ public:
 
     /// Throws a one-line error, having written nothing, if the database is damaged or in use. A record that cannot be
     /// read, or that names itself wrongly, is set aside and named on stderr, as is a player whose town is flawed, and
-    /// one that names a missing player.
-    World(const std::string& dataFolder, const TownFlaw& townFlaw);
+    /// one that names a missing player. Those that may be attacked are sorted out as of `now`.
+    World(const std::string& dataFolder, Seconds now, const TownFlaw& townFlaw);
 
     /// By full account name.
     Table<Account> accounts;
@@ -48,21 +48,25 @@ public:
     /// The clans by their members' trophies all told, in the same order.
     std::vector<const Clan*> bestClans(std::size_t count) const;
     bool isClanNameTaken(const std::string& name) const;
+    /// Of the clans, in the order of their ids, the one at that place below their number.
+    const Clan& clanAt(std::size_t place) const;
     /// The first number from `low` on that no clan's name takes after that stem with that many digits.
     std::int64_t firstFreeNumber(const std::string& stem, int digits, std::int64_t low) const;
     /// The registered players nearest in trophies to `cups`, people before residents and those alike by id, less
     /// some; up to `count` of them.
     std::vector<const Player*> nearestInCups(int cups, std::size_t count,
                                              const std::unordered_set<std::string>& passedOver) const;
-    /// How many of the choice may be attacked at `now`, being neither online nor shielded, and the one at that place
-    /// among them in the order of their ids.
+    /// How many of the choice may be attacked at `now` (see WorldIndex), and the one at that place among them in the
+    /// order of their ids.
     std::size_t countOpen(const WorldIndex::Choice& choice, Seconds now) const;
     const Player& nthOpen(const WorldIndex::Choice& choice, Seconds now, std::size_t place) const;
-    /// Whom the players other than one attack now, from games that are online.
-    std::unordered_set<std::string> defendersInBattle(Seconds now, const std::string& except) const;
+    /// Whether a player other than `except` attacks him at `now` from a game that is online; never a resident.
+    bool isUnderAttack(const Player& defender, Seconds now, const std::string& except) const;
 
+    /// Writes what the running transaction changed; if that fails, it must be rolled back.
     void commit();
-    void rollBack();
+    /// Undoes it, whatever failed.
+    void rollBack() noexcept;
 
 private:
     template <class Action>
@@ -72,11 +76,12 @@ private:
     void reportMissingPlayers();
     /// A line for the operator, who may mend the record by hand.
     void report(const char* kind, const std::string& id, const std::string& what) const;
-    /// Caught up with the running transaction.
-    WorldIndex& index() const;
+    /// Brings the index in step with what the running transaction has touched, and gives it. A request that only reads
+    /// may have changed records through Table::edit() before, so the reads that are const catch it up too.
+    WorldIndex& catchUpIndex() const;
 
     Database database_;
-    /// Reading it catches it up, which a const request may do too.
+    /// Kept in step by catchUpIndex(), commit() and rollBack(); catching up changes nothing that the world holds.
     mutable WorldIndex index_;
 };
 

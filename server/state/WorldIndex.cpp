@@ -32,8 +32,8 @@ const WorldIndex::Part WorldIndex::kParts[] = {
      &WorldIndex::fileMember},
     {[](const Listing& one, const Listing& other) {
          return one.registered == other.registered &&
-                (!one.registered || std::tie(one.resident, one.baseLevel, one.openFrom) ==
-                                        std::tie(other.resident, other.baseLevel, other.openFrom));
+                (!one.registered || std::tie(one.resident, one.baseLevel, one.unguardedFrom) ==
+                                        std::tie(other.resident, other.baseLevel, other.unguardedFrom));
      },
      &WorldIndex::fileOpen},
     {[](const Listing& one, const Listing& other) {
@@ -42,25 +42,34 @@ const WorldIndex::Part WorldIndex::kParts[] = {
      &WorldIndex::fileAttack},
 };
 
-void WorldIndex::build(const Table<Player>& players, const Table<Clan>& clans) {
+template <class Change>
+void WorldIndex::changing(Change change) {
+    stale_ = true;
+    change();
+    stale_ = false;
+}
+
+void WorldIndex::build(const Table<Player>& players, const Table<Clan>& clans, Seconds now) {
     *this = {};
-    for (const auto& [id, player] : players.all()) updatePlayer(id, &player);
-    for (const auto& [id, clan] : clans.all()) updateClan(id, &clan);
+    // Those open go straight to their pools, so that the first search after a start sorts nobody.
+    sweptTo_ = now;
+    changing([&] {
+        for (const auto& [id, player] : players.all()) updatePlayer(id, &player);
+        for (const auto& [id, clan] : clans.all()) updateClan(id, &clan);
+    });
 }
 
 void WorldIndex::catchUp(const Table<Player>& players, const Table<Clan>& clans) {
-    players.forEachTouched([this](const std::string& id, const Player* player) { updatePlayer(id, player); });
-    catchUp(clans);
+    if (stale_) return build(players, clans, sweptTo_);
+    changing([&] {
+        players.forEachTouched([this](const std::string& id, const Player* player) { updatePlayer(id, player); });
+        clans.forEachTouched([this](const std::string& id, const Clan* clan) { updateClan(id, clan); });
+    });
 }
 
-void WorldIndex::catchUp(const Table<Clan>& clans) {
-    clans.forEachTouched([this](const std::string& id, const Clan* clan) { updateClan(id, clan); });
-}
-
-void WorldIndex::update(const Table<Player>& players, const Table<Clan>& clans,
-                        const std::vector<std::string>& playerIds, const std::vector<std::string>& clanIds) {
-    for (const std::string& id : playerIds) updatePlayer(id, players.find(id));
-    for (const std::string& id : clanIds) updateClan(id, clans.find(id));
+void WorldIndex::catchUpClans(const Table<Player>& players, const Table<Clan>& clans) {
+    if (stale_) return build(players, clans, sweptTo_);
+    changing([&] { clans.forEachTouched([this](const std::string& id, const Clan* clan) { updateClan(id, clan); }); });
 }
 
 const std::set<std::string>& WorldIndex::membersOf(const std::string& clanId) const {
@@ -156,23 +165,30 @@ std::string WorldIndex::nthOpen(const Choice& choice, Seconds now, std::size_t p
     }
 }
 
-std::unordered_set<std::string> WorldIndex::defendersInBattle(Seconds now, const std::string& except) const {
-    std::unordered_set<std::string> defenders;
-    for (auto each = attackers_.upper_bound({now, std::string()}); each != attackers_.end(); ++each) {
-        if (each->first > now && each->second != except) defenders.insert(*players_.at(each->second).attacking);
+bool WorldIndex::isUnderAttack(const std::string& id, Seconds now, const std::string& except) const {
+    const auto held = players_.find(id);
+    const auto attackers = attackers_.find(id);
+    if (held == players_.end() || held->second.resident || attackers == attackers_.end()) return false;
+    // Only one of them can be the one left out, so the two whose games go last tell.
+    int looked = 0;
+    for (auto each = attackers->second.rbegin(); each != attackers->second.rend() && looked < 2; ++each, ++looked) {
+        if (each->first <= now) return false;
+        if (each->second != except) return true;
     }
-    return defenders;
+    return false;
 }
 
 WorldIndex::Listing WorldIndex::listingOf(const Player& player) {
+    // A campaign level is no player's, and nobody attacks himself.
+    const bool attacksPlayer = player.attack && !player.attack->mission && player.attack->defenderId != player.id;
     return {.registered = player.registered,
             .resident = player.residentSeed.has_value(),
             .cups = player.cups,
             .baseLevel = baseLevel(player.town),
             .clanId = player.clan ? player.clan->clanId : "",
-            .openFrom = std::max(player.lastSeen + Player::kOnlineSpan, player.shieldEnd),
-            .attacking = player.attack ? std::optional(player.attack->defenderId) : std::nullopt,
-            .onlineUntil = player.lastSeen + Player::kOnlineSpan};
+            .unguardedFrom = player.unguardedFrom(),
+            .attacking = attacksPlayer ? std::optional(player.attack->defenderId) : std::nullopt,
+            .onlineUntil = player.onlineUntil()};
 }
 
 void WorldIndex::updatePlayer(const std::string& id, const Player* player) {
@@ -202,12 +218,14 @@ void WorldIndex::updateClan(const std::string& id, const Clan* clan) {
         if (!isClanNameTaken(held->second)) numbered_.remove(held->second);
         clanRanking_.erase({tallyOf(id).cups, id});
         clanNames_.erase(held);
+        clanIds_.erase(id);
     }
     if (!clan) return;
     if (!isClanNameTaken(clan->name)) numbered_.add(clan->name);
     names_.emplace(clan->name, id);
     clanRanking_.emplace(tallyOf(id).cups, id);
     clanNames_.emplace(id, clan->name);
+    clanIds_.insert(id);
 }
 
 void WorldIndex::fileRanked(const std::string& id, const Listing& listing, bool in) {
@@ -244,26 +262,43 @@ void WorldIndex::fileMember(const std::string& id, const Listing& listing, bool 
     if (members.ids.empty()) members_.erase(listing.clanId);
 }
 
+// A player is filed under the time from which he is open as it stands when he is filed. Whatever moves that time takes
+// him out first and files him again after, so that he is always found where he was filed.
 void WorldIndex::fileOpen(const std::string& id, const Listing& listing, bool in) {
     if (!listing.registered) return;
     const Pool pool{listing.resident, listing.baseLevel};
+    const Seconds from = openFrom(id, listing);
     if (!in) {
-        closed_.erase({listing.openFrom, id});
+        closed_.erase({from, id});
         if (const auto open = open_.find(pool); open != open_.end()) open->second.erase(id);
-    } else if (listing.openFrom <= sweptTo_) {
+    } else if (from <= sweptTo_) {
         open_[pool].insert(id);
     } else {
-        closed_.emplace(listing.openFrom, id);
+        closed_.emplace(from, id);
     }
 }
 
 void WorldIndex::fileAttack(const std::string& id, const Listing& listing, bool in) {
     if (!listing.attacking) return;
+    const std::string& defenderId = *listing.attacking;
+    // The defender's listing is his own as it stands, since his record is not the one being filed.
+    const auto defender = players_.find(defenderId);
+    if (defender != players_.end()) fileOpen(defenderId, defender->second, false);
+    auto& attackers = attackers_[defenderId];
     if (in) {
-        attackers_.emplace(listing.onlineUntil, id);
+        attackers.emplace(listing.onlineUntil, id);
     } else {
-        attackers_.erase({listing.onlineUntil, id});
+        attackers.erase({listing.onlineUntil, id});
+        if (attackers.empty()) attackers_.erase(defenderId);
     }
+    if (defender != players_.end()) fileOpen(defenderId, defender->second, true);
+}
+
+Seconds WorldIndex::openFrom(const std::string& id, const Listing& listing) const {
+    if (listing.resident) return listing.unguardedFrom;
+    const auto attackers = attackers_.find(id);
+    if (attackers == attackers_.end()) return listing.unguardedFrom;
+    return std::max(listing.unguardedFrom, attackers->second.rbegin()->first);
 }
 
 void WorldIndex::rerank(const std::string& clanId, int before, int after) {
@@ -292,7 +327,7 @@ void WorldIndex::sweep(Seconds now) {
 
 std::pair<std::vector<const WorldIndex::Ids*>, std::vector<std::string>> WorldIndex::poolsOf(const Choice& choice,
                                                                                              Seconds now) {
-    sweep(now);
+    changing([&] { sweep(now); });
     std::vector<const Ids*> pools;
     std::vector<int> levels = choice.baseLevels;
     std::ranges::sort(levels);

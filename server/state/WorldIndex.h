@@ -19,11 +19,16 @@ namespace server {
 
 /// What the requests that look across the whole world read, kept in step with the records: each clan's members and
 /// their trophies, the players and the clans in the order of the rankings, the clans' names and the numbers they end
-/// in, the players by trophies, those that may be attacked by kind and base level, and the attacks under way. A
-/// request then costs what its answer holds, not what the world holds. A record may change at any moment of a
-/// transaction through the pointer that Table::edit() gave, so each read first looks again at every record that the
-/// running transaction has touched; a transaction touches few. Those that may be attacked are sorted out as time
-/// passes, at the first read after each player's time has come; the first after a start sorts them all.
+/// in, the players by trophies, those that may be attacked by kind and base level, and the attacks under way on each
+/// player. A request then costs what its answer holds, not what the world holds. A record may change at any moment of
+/// a transaction through the pointer that Table::edit() gave, so each read first looks again at every record that the
+/// running transaction has touched; a transaction touches few. Those that may be attacked are sorted out as the
+/// records are read in, and again as time passes, at the first read after each player's time has come. A change of its
+/// lists that fails part of the way, as when memory runs out, leaves it stale: the next catch-up builds it afresh.
+///
+/// A player may not be attacked while his game is online, while his shield holds, or while another attacks him from a
+/// game that is online: a second attacker would be promised the same loot. An attacker whose game has gone silent
+/// holds him no longer, and a heartbeat holds him again. Residents may be attacked by any number at once.
 class WorldIndex {
 public:
     struct Tally {
@@ -36,15 +41,13 @@ public:
         std::vector<std::string> passedOver;
     };
 
-    /// Forgets what it held and reads every record.
-    void build(const Table<Player>& players, const Table<Clan>& clans);
-    /// Brings in the records that the running transaction has touched, as they stand now.
+    /// Forgets what it held and reads every record, sorting out those that may be attacked at `now`.
+    void build(const Table<Player>& players, const Table<Clan>& clans, Seconds now);
+    /// Brings in the records that the running transaction has touched, as they stand now; once it is undone, as they
+    /// stood before it.
     void catchUp(const Table<Player>& players, const Table<Clan>& clans);
-    /// The same for the clans alone, which is all that their names need.
-    void catchUp(const Table<Clan>& clans);
-    /// Brings in these records as they stand now: once a transaction is undone, those that it had touched.
-    void update(const Table<Player>& players, const Table<Clan>& clans, const std::vector<std::string>& playerIds,
-                const std::vector<std::string>& clanIds);
+    /// The same for the clans alone, which is all that their names need; the players only if it is stale.
+    void catchUpClans(const Table<Player>& players, const Table<Clan>& clans);
 
     /// By id: the players whose membership names that clan, whether or not it stands.
     const std::set<std::string>& membersOf(const std::string& clanId) const;
@@ -54,6 +57,8 @@ public:
     /// The clans by their members' trophies all told, in the same order.
     std::vector<std::string> bestClans(std::size_t count) const;
     bool isClanNameTaken(const std::string& name) const;
+    /// Of the clans that stand, in the order of their ids, the one at that place.
+    std::string clanAt(std::size_t place) const { return *clanIds_.find_by_order(place); }
     /// The first number from `low` on that no clan's name takes after that stem with that many digits.
     std::int64_t firstFreeNumber(const std::string& stem, int digits, std::int64_t low) const {
         return numbered_.firstFree(stem, digits, low);
@@ -63,12 +68,12 @@ public:
     std::vector<std::string> nearestInCups(int cups, std::size_t count,
                                            const std::unordered_set<std::string>& passedOver) const;
 
-    /// How many of the choice may be attacked at `now`, being neither online nor shielded.
+    /// How many of the choice may be attacked at `now`: neither online, nor shielded, nor attacked by another.
     std::size_t countOpen(const Choice& choice, Seconds now);
     /// The one at that place among them, in the order of their ids.
     std::string nthOpen(const Choice& choice, Seconds now, std::size_t place);
-    /// Whom the players other than one attack now, from games that are online.
-    std::unordered_set<std::string> defendersInBattle(Seconds now, const std::string& except) const;
+    /// Whether a player other than `except` attacks him at `now` from a game that is online; never a resident.
+    bool isUnderAttack(const std::string& id, Seconds now, const std::string& except) const;
 
 private:
     /// What the index holds of a player: all that its lists are ordered or grouped by.
@@ -76,9 +81,8 @@ private:
         bool registered = false, resident = false;
         int cups = 0, baseLevel = 0;
         std::string clanId;
-        /// When his game has gone and his shield too.
-        Seconds openFrom = 0;
-        /// Whom he attacks; and until when his game counts as online.
+        Seconds unguardedFrom = 0;
+        /// The player he attacks; and until when his game counts as online.
         std::optional<std::string> attacking;
         Seconds onlineUntil = 0;
     };
@@ -113,6 +117,9 @@ private:
                                  __gnu_pbds::tree_order_statistics_node_update>;
     using Pool = std::pair<bool, int>;
 
+    /// Runs a change of the lists, which leaves the index stale if it fails.
+    template <class Change>
+    void changing(Change change);
     static Listing listingOf(const Player& player);
     void updatePlayer(const std::string& id, const Player* player);
     void updateClan(const std::string& id, const Clan* clan);
@@ -122,6 +129,9 @@ private:
     void fileMember(const std::string& id, const Listing& listing, bool in);
     void fileOpen(const std::string& id, const Listing& listing, bool in);
     void fileAttack(const std::string& id, const Listing& listing, bool in);
+    /// From when he may be attacked as things stand: once his game has gone, his shield too, and but for a resident
+    /// every game that attacks him.
+    Seconds openFrom(const std::string& id, const Listing& listing) const;
     /// Moves a clan that stands to its place for its new total.
     void rerank(const std::string& clanId, int before, int after);
 
@@ -135,6 +145,7 @@ private:
     std::unordered_map<std::string, Members> members_;
     /// By id, the clans that stand.
     std::unordered_map<std::string, std::string> clanNames_;
+    Ids clanIds_;
     std::set<Ranked, RankOrder> playerRanking_, clanRanking_;
     /// The registered players, people and then residents.
     std::set<Ranked, CupsOrder> byCups_[2];
@@ -146,8 +157,10 @@ private:
     std::map<Pool, Ids> open_;
     std::set<std::pair<Seconds, std::string>> closed_;
     Seconds sweptTo_ = std::numeric_limits<Seconds>::min();
-    /// Those attacking, by when their game goes.
-    std::set<std::pair<Seconds, std::string>> attackers_;
+    /// By the player they attack, those attacking him, by when their games go.
+    std::unordered_map<std::string, std::set<std::pair<Seconds, std::string>>> attackers_;
+    /// Its lists and listings may be apart.
+    bool stale_ = false;
 };
 
 }  // namespace server

@@ -4,14 +4,16 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace server {
 
 /// Records by id. It remembers how each one stood before the running transaction touched it, so that only what
-/// changed is written and a refused request can be undone. An id that is set aside is that of a damaged record, which
-/// stays in the file as it is, or of a missing one that another record still names: the table holds nothing under it,
-/// and it is never given to another record.
+/// changed is written and a refused request can be undone; the undo allocates nothing, so that a request that failed
+/// for want of memory is undone as well. An id that is set aside is that of a damaged record, which stays in the file
+/// as it is, or of a missing one that another record still names: the table holds nothing under it, and it is never
+/// given to another record.
 template <class Record>
 class Table {
 public:
@@ -41,51 +43,67 @@ public:
 
     void remove(const std::string& id) {
         remember(id);
-        records_.erase(id);
+        // Its node stays for the undo, which then puts it back without allocating.
+        if (auto node = records_.extract(id)) before_.find(id)->second.removed = std::move(node);
     }
 
     std::vector<std::string> changedIds() const {
         std::vector<std::string> ids;
         for (const auto& [id, before] : before_) {
             const Record* now = find(id);
-            if (now ? before != *now : before.has_value()) ids.push_back(id);
+            if (now ? before.record != *now : before.record.has_value()) ids.push_back(id);
         }
         return ids;
     }
 
-    /// Those that the running transaction has put, edited or removed, whether or not they differ now.
-    std::vector<std::string> touchedIds() const {
-        std::vector<std::string> ids;
-        ids.reserve(before_.size());
-        for (const auto& [id, before] : before_) ids.push_back(id);
-        return ids;
-    }
-
-    /// The same, each with the record as it stands now: null once it is removed.
+    /// Those that the running transaction has put, edited or removed, whether or not they differ now, each with the
+    /// record as it stands now: null once it is removed.
     template <class Visit>
     void forEachTouched(Visit visit) const {
         for (const auto& [id, before] : before_) visit(id, find(id));
     }
 
-    void keepChanges() { before_.clear(); }
+    void keepChanges() noexcept { before_.clear(); }
 
-    void undoChanges() {
+    void undoChanges() noexcept {
+        putBack();
+        keepChanges();
+    }
+
+    /// Puts every record back as it stood before the running transaction. They still count as touched, for
+    /// forEachTouched(), until keepChanges(), which is all that may follow.
+    void putBack() noexcept {
+        static_assert(std::is_nothrow_move_assignable_v<Record>);
         for (auto& [id, before] : before_) {
-            records_.erase(id);
-            if (before) records_.emplace(id, std::move(*before));
+            const auto now = records_.find(id);
+            if (!before.record) {
+                if (now != records_.end()) records_.erase(now);
+            } else if (now != records_.end()) {
+                now->second = std::move(*before.record);
+            } else {
+                before.removed.mapped() = std::move(*before.record);
+                records_.insert(std::move(before.removed));
+            }
         }
-        before_.clear();
     }
 
 private:
+    using Records = std::map<std::string, Record>;
+    struct Before {
+        /// Nothing if there was none.
+        std::optional<Record> record;
+        /// The node of the record, once the transaction has removed it.
+        typename Records::node_type removed;
+    };
+
     void remember(const std::string& id) {
         if (before_.contains(id)) return;
         const Record* record = find(id);
-        before_[id] = record ? std::optional(*record) : std::nullopt;
+        before_.emplace(id, Before{record ? std::optional(*record) : std::nullopt});
     }
 
-    std::map<std::string, Record> records_;
-    std::map<std::string, std::optional<Record>> before_;
+    Records records_;
+    std::map<std::string, Before> before_;
     std::set<std::string> setAside_;
 };
 

@@ -136,6 +136,44 @@ TEST_F(Battles, ATownHasOneAttackerAtATime) {
     EXPECT_TRUE((opponent() == "30000") != (opponent() == "30000"));
 }
 
+// A battle holds its town for as long as the attacker's game is heard from, however long that is, and ends with its
+// result, with the attacker's next login, or as his game goes silent.
+TEST_F(Battles, ABattleHoldsItsTownUntilItEnds) {
+    const auto opponent = [this] { return call("attack.get_attack_before_info", "oid=")["user_data"]["other_uid"]; };
+    const struct {
+        const char* what;
+        std::function<void()> end;
+        bool endsIt;
+    } cases[] = {
+        {"a heartbeat", [this] { call("attack.refresh"); }, false},
+        {"the result",
+         [this] { EXPECT_TRUE(post("attack.attack_after_result", "index=-1&oid=30000", report(0, 5, 0, 1))); }, true},
+        {"a login", [this] { call("user.login"); }, true},
+        {"silence", [this] { wait(120); }, true},
+    };
+    for (const auto& [what, end, endsIt] : cases) {
+        SCOPED_TRACE(what);
+        // Each anew, as none of them has attacked; the one who searches last online, so that only the victim is shown.
+        const server::Credentials other = given("starter", Json{{"player", {{"lastSeen", now_.load()}}}}.dump());
+        given("starter", R"({"player": {"id": "30000", "account": "victim"}})");
+        const server::Credentials attacker = given("starter", R"({"player": {"id": "30001", "account": "first"}})");
+        EXPECT_EQ(opponent(), "30000");
+        for (int beat = 0; beat < 5; ++beat) {
+            wait(100);
+            account_ = attacker;
+            call("attack.refresh");
+            account_ = other;
+            EXPECT_NE(opponent(), "30000") << beat;
+        }
+        account_ = attacker;
+        end();
+        account_ = other;
+        // The silent attacker may be shown too, but nobody twice running.
+        const Json first = opponent(), second = opponent();
+        EXPECT_EQ(first == "30000" || second == "30000", endsIt) << first << ", " << second;
+    }
+}
+
 // A town is kept from other attackers only while its attacker's game runs; residents take any number at once, and the
 // player's own open attack does not stand in the way of revenge.
 TEST_F(Battles, OnlySomeoneElsesRunningAttackKeepsATownFromBeingAttacked) {

@@ -82,7 +82,7 @@ protected:
         given("starter", R"({"clans": [{"id": "1", "name": "铁军"}], "others": [
             {"id": "31", "nickname": "ann", "account": "ann", "clan": {"clanId": "1", "role": 0}},
             {"id": "32", "nickname": "bo", "account": "bo", "clan": {"clanId": "1", "role": 2}},
-            {"id": "33", "nickname": "cy", "account": "cy"},
+            {"id": "33", "nickname": "cy", "account": "cy", "iron": 100000},
             {"id": "34", "nickname": "dee", "account": "dee", "clan": {"clanId": "2"}},
             {"id": "41", "nickname": "s1", "account": "s1"}, {"id": "42", "nickname": "s2", "account": "s2"},
             {"id": "43", "nickname": "s3", "account": "s3"}, {"id": "44", "nickname": "s4", "account": "s4"},
@@ -94,12 +94,14 @@ protected:
         return Wire::to(fetch(server_.address(), "/login_status/", "").body["chat"]["host_port"], from);
     }
 
+    server::Credentials accountOf(const std::string& name) {
+        const std::string logIn = "/passport_publish/login.sa?user=" + name + "&password=" + kPassword;
+        return {name, server::kAccountSuffix, kPassword, fetch(server_.address(), logIn).body["md5"]};
+    }
+
     /// What the game does between logging in and opening the chat: a game request with the account's password.
     void play(const std::string& name, const char* from = kHere) {
-        const std::string logIn = "/passport_publish/login.sa?user=" + name + "&password=" + kPassword;
-        const server::Credentials account{name, server::kAccountSuffix, kPassword,
-                                          fetch(server_.address(), logIn).body["md5"]};
-        EXPECT_EQ(fetch(server_.address(), gameQuery(account, "attack.refresh"), {}, from).status, 200);
+        EXPECT_EQ(fetch(server_.address(), gameQuery(accountOf(name), "attack.refresh"), {}, from).status, 200);
     }
 
     /// The refusal shows that the login has been dealt with.
@@ -199,6 +201,93 @@ TEST_F(Chat, ASenderWhoseClanIsGoneNamesNone) {
     dee.write(say(kClan, "anyone?") + say(kWorld, "hello"));
     EXPECT_TRUE(isRefusal(nextFrame(dee)));
     EXPECT_EQ(nextFrame(dee), frame(-102, text("34") + text("dee") + "\1" + text("hello") + text("") + text("")));
+}
+
+// The records say who is in which clan at the moment of each post, by every way into a clan and out of it; the room
+// says who of them is present.
+TEST_F(Chat, AClanPostReachesThoseOfTheClanWhoArePresentAsTheyComeGoAndChangeClans) {
+    std::map<std::string, Wire> present;
+    for (const char* name : {"ann", "bo", "cy"}) present.emplace(name, enter(name));
+    std::string founded;
+    const auto as = [this](const std::string& name, const std::string& method, const std::string& parameters = "") {
+        account_ = accountOf(name);
+        return send(method, parameters);
+    };
+    const auto takes = [&](const std::string& name, const std::string& method, const std::string& parameters = "") {
+        const Json reply = as(name, method, parameters);
+        EXPECT_EQ(reply["return_code"], 0) << name << " " << method << ": " << reply["data"];
+        return reply["data"];
+    };
+    const auto refuses = [&](const std::string& name, const std::string& method, const std::string& parameters) {
+        EXPECT_NE(as(name, method, parameters)["return_code"], 0) << name << " " << method;
+    };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        /// Who posts, and who of the others present hears it; no one if the post is refused.
+        const char* poster;
+        std::set<std::string> hearers;
+        bool isRefused = false;
+    } steps[] = {
+        {"as loaded", [] {}, "ann", {"bo"}},
+        {"a clanless player joins", [&] { takes("cy", "clan.join", "clan=1&invite_id="); }, "ann", {"bo", "cy"}},
+        {"a member leaves", [&] { takes("bo", "clan.leave"); }, "ann", {"cy"}},
+        {"refused requests change nobody's clan",
+         [&] {
+             refuses("bo", "clan.remove_member", "member=33");
+             refuses("cy", "clan.remove_member", "member=31");
+             refuses("bo", "clan.create", "name=&desc=&flag=0");
+             refuses("bo", "clan.join", "clan=2&invite_id=");
+             refuses("cy", "clan.join", "clan=1&invite_id=");
+         },
+         "cy",
+         {"ann"}},
+        {"a clanmate goes", [&] { present.erase("ann"); }, "cy", {}},
+        {"and comes again", [&] { present.emplace("ann", enter("ann")); }, "cy", {"ann"}},
+        {"a member is expelled", [&] { takes("ann", "clan.remove_member", "member=33"); }, "ann", {}},
+        {"a clanless player founds a clan",
+         [&] { founded = takes("cy", "clan.create", "name=新军&desc=&flag=0")["clan_id"]; },
+         "cy",
+         {}},
+        {"another joins it", [&] { takes("bo", "clan.join", "clan=" + founded + "&invite_id="); }, "bo", {"cy"}},
+        {"its commander leaves it to the other", [&] { takes("cy", "clan.leave"); }, "bo", {}},
+        {"a former member of the old clan joins it again",
+         [&] { takes("cy", "clan.join", "clan=1&invite_id="); },
+         "ann",
+         {"cy"}},
+        {"the last member's leaving ends the clan", [&] { takes("bo", "clan.leave"); }, "bo", {}, true},
+        {"a clanmate comes on a new connection, before the old one has gone",
+         [&] {
+             Wire again = enter("cy");
+             present.erase("cy");
+             present.emplace("cy", std::move(again));
+         },
+         "ann",
+         {"cy"}},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        for (auto& [name, wire] : present) catchUp(wire);
+        wait(1);  // clan posts are paced
+        Wire& poster = present.at(step.poster);
+        const std::string words = std::string("after: ") + step.what;
+        poster.write(say(kClan, words));
+        const std::string echo = nextFrame(poster);
+        if (step.isRefused) {
+            EXPECT_TRUE(isRefusal(echo)) << step.what;
+        } else {
+            EXPECT_EQ(nextFrame(poster), kSent) << step.what;
+        }
+        std::set<std::string> hearers;
+        for (auto& [name, wire] : present) {
+            if (name == step.poster) continue;
+            wire.write(say(kWorld, ""));
+            for (std::string next = nextFrame(wire); !next.empty() && !isRefusal(next); next = nextFrame(wire)) {
+                if (next == echo) hearers.insert(name);
+            }
+        }
+        EXPECT_EQ(hearers, step.hearers) << step.what;
+    }
 }
 
 // A host on a virtual clock relies on this to let no frame of time pass while a message is on its way.

@@ -4,100 +4,12 @@
 #include <filesystem>
 #include <functional>
 
+#include "WorldScans.h"
 #include "state/World.h"
 
 using namespace server;
 
 namespace {
-
-/// Every answer of the index beside the one that walking all the records gives, as the requests found them before.
-void expectAsTheScan(const World& world, const std::string& step) {
-    std::map<std::string, int> clanCups;
-    for (const auto& [id, clan] : world.clans.all()) {
-        std::vector<const Player*> members;
-        for (const auto& [playerId, player] : world.players.all()) {
-            if (player.clan && player.clan->clanId == id) members.push_back(&player);
-        }
-        for (const Player* member : members) clanCups[id] += member->cups;
-        EXPECT_EQ(world.membersOf(clan), members) << step << ": clan " << id;
-        EXPECT_EQ(world.tallyOf(clan).members, std::ssize(members)) << step << ": clan " << id;
-        EXPECT_EQ(world.tallyOf(clan).cups, clanCups[id]) << step << ": clan " << id;
-    }
-
-    std::vector<const Player*> players;
-    for (const auto& [id, player] : world.players.all()) {
-        if (player.registered) players.push_back(&player);
-    }
-    std::ranges::stable_sort(players, std::greater(), [](const Player* player) { return player->cups; });
-    std::vector<const Clan*> clans;
-    for (const auto& [id, clan] : world.clans.all()) clans.push_back(&clan);
-    std::ranges::stable_sort(clans, std::greater(), [&](const Clan* clan) { return clanCups[clan->id]; });
-    for (const std::size_t count : {1, 3, 100}) {
-        const auto first = [count](auto all) {
-            all.resize(std::min(all.size(), count));
-            return all;
-        };
-        EXPECT_EQ(world.bestPlayers(count), first(players)) << step << ": " << count << " best players";
-        EXPECT_EQ(world.bestClans(count), first(clans)) << step << ": " << count << " best clans";
-    }
-
-    for (const int cups : {0, 50, 75, 100, 1000}) {
-        const std::unordered_set<std::string> passedOver{"10002", "10005"};
-        std::vector<const Player*> nearest;
-        for (const auto& [id, player] : world.players.all()) {
-            if (player.registered && !passedOver.contains(id)) nearest.push_back(&player);
-        }
-        std::ranges::stable_sort(nearest, {}, [cups](const Player* player) {
-            return std::pair(player->residentSeed.has_value(), std::abs(player->cups - cups));
-        });
-        for (const std::size_t count : {2, 5, 100}) {
-            const std::vector first(nearest.begin(), nearest.begin() + std::min(nearest.size(), count));
-            EXPECT_EQ(world.nearestInCups(cups, count, passedOver), first) << step << ": nearest to " << cups;
-        }
-    }
-
-    for (const std::string name : {"军团", "军团2", "军团3", "铁军", "新军", "军", ""}) {
-        const bool taken =
-            std::ranges::any_of(world.clans.all(), [&](const auto& entry) { return entry.second.name == name; });
-        EXPECT_EQ(world.isClanNameTaken(name), taken) << step << ": " << name;
-    }
-}
-
-/// The same for the players that an attacker may be shown at a moment, and for the attacks under way then.
-void expectOpenAsTheScan(const World& world, Seconds now, const std::string& step) {
-    const std::vector<std::string> passedOver{"10001", "10012", "10013", "10020", "99999"};
-    const WorldIndex::Choice choices[] = {
-        {.residents = false, .baseLevels = {1, 2, 3}},
-        {.residents = false, .baseLevels = {2, 3, 4}, .passedOver = passedOver},
-        {.residents = true, .baseLevels = {2}},
-        {.residents = true, .baseLevels = {1, 3}, .passedOver = passedOver},
-        {.residents = false, .baseLevels = {0, 1, 2}, .passedOver = passedOver},
-        {.residents = true, .baseLevels = {5, 7}},
-    };
-    for (const WorldIndex::Choice& choice : choices) {
-        std::vector<const Player*> open;
-        for (const auto& [id, player] : world.players.all()) {
-            if (!player.registered || player.residentSeed.has_value() != choice.residents) continue;
-            if (!std::ranges::count(choice.baseLevels, player.town.at(0).level)) continue;
-            if (player.isOnline(now) || player.isShielded(now) || std::ranges::count(choice.passedOver, id)) continue;
-            open.push_back(&player);
-        }
-        const std::string what = step + (choice.residents ? ": residents" : ": people") + " at " +
-                                 std::to_string(choice.baseLevels.front()) + " passing over " +
-                                 std::to_string(choice.passedOver.size());
-        ASSERT_EQ(world.countOpen(choice, now), open.size()) << what;
-        for (std::size_t place = 0; place < open.size(); ++place)
-            EXPECT_EQ(&world.nthOpen(choice, now, place), open[place]) << what << ", place " << place;
-    }
-
-    for (const std::string except : {"10001", "10030"}) {
-        std::unordered_set<std::string> defenders;
-        for (const auto& [id, player] : world.players.all()) {
-            if (id != except && player.attack && player.isOnline(now)) defenders.insert(player.attack->defenderId);
-        }
-        EXPECT_EQ(world.defendersInBattle(now, except), defenders) << step << ", but for " << except;
-    }
-}
 
 Player player(const std::string& id, int cups, const std::string& clanId = "", bool registered = true) {
     Player player{.id = id, .registered = registered, .cups = cups, .town = {{.name = "base"}}};
@@ -137,9 +49,9 @@ protected:
         return mkdtemp(path.data());
     }
 
-    void open() {
+    void open(Seconds now = 0) {
         world_.reset();
-        world_.emplace(folder_, [](const Town&) { return std::optional<std::string>(); });
+        world_.emplace(folder_, now, [](const Town&) { return std::optional<std::string>(); });
     }
 
     std::string folder_;
@@ -210,8 +122,8 @@ TEST_F(WorldIndex, AnswersAsTheScanAsTheWorldChanges) {
     }
 }
 
-/// People and residents at three base levels, some online, some shielded, some attacking others; and the clock, which
-/// opens each pool as time passes, set back too.
+/// People and residents at three base levels, some online, some shielded, some attacking others, as battles start and
+/// end; and the clock, which opens each pool as time passes, set back too.
 TEST_F(WorldIndex, FindsThoseOpenToAttackAsTheScan) {
     constexpr Seconds kStart = 1'000'000;
     for (int number = 10; number < 40; ++number) {
@@ -225,7 +137,23 @@ TEST_F(WorldIndex, FindsThoseOpenToAttackAsTheScan) {
     }
     world_->commit();
 
-    enum Ending { kCommitted, kRefused };
+    // As the requests change an attacker's record: a search shows him a base, a heartbeat or a login says he is online,
+    // and a result or a login ends the battle.
+    const auto shows = [](World& world, const std::string& attacker, const std::string& defender, Seconds now) {
+        Player& attacking = *world.players.edit(attacker);
+        attacking.attack = OpenAttack{.defenderId = defender};
+        attacking.lastSeen = now;
+    };
+    const auto heartbeat = [](World& world, const std::string& attacker, Seconds now) {
+        world.players.edit(attacker)->lastSeen = now;
+    };
+    const auto result = [](World& world, const std::string& attacker) { world.players.edit(attacker)->attack.reset(); };
+    const auto logIn = [&](World& world, const std::string& attacker, Seconds now) {
+        heartbeat(world, attacker, now);
+        result(world, attacker);
+    };
+
+    enum Ending { kCommitted, kRefused, kReloaded };
     const struct {
         const char* what;
         Seconds now;
@@ -257,6 +185,58 @@ TEST_F(WorldIndex, FindsThoseOpenToAttackAsTheScan) {
          },
          kRefused},
         {"later", kStart + 500, [](World&, Seconds) {}, kCommitted},
+        {"a battle starts, and another on a resident", kStart + 510,
+         [&](World& world, Seconds now) {
+             shows(world, "10011", "10013", now);
+             shows(world, "10017", "10012", now);
+         },
+         kCommitted},
+        {"a second attacker of the same player", kStart + 560,
+         [&](World& world, Seconds now) { shows(world, "10019", "10013", now); }, kCommitted},
+        {"a heartbeat keeps the first battle on", kStart + 620,
+         [&](World& world, Seconds now) { heartbeat(world, "10011", now); }, kCommitted},
+        {"the second attacker's game has gone silent", kStart + 700, [](World&, Seconds) {}, kCommitted},
+        {"the first attacker's too", kStart + 745, [](World&, Seconds) {}, kCommitted},
+        {"a heartbeat from a silent attacker, and another battle", kStart + 750,
+         [&](World& world, Seconds now) {
+             heartbeat(world, "10019", now);
+             shows(world, "10023", "10025", now);
+         },
+         kCommitted},
+        {"a result ends one battle and a login another", kStart + 760,
+         [&](World& world, Seconds now) {
+             result(world, "10019");
+             logIn(world, "10023", now);
+         },
+         kCommitted},
+        {"an attacker is shown another base", kStart + 770,
+         [&](World& world, Seconds now) {
+             shows(world, "10031", "10033", now);
+             expectOpenAsTheScan(world, now, "as the first is shown");
+             shows(world, "10031", "10034", now + 10);
+         },
+         kCommitted},
+        {"a refused transaction starts a battle and ends another", kStart + 790,
+         [&](World& world, Seconds now) {
+             shows(world, "10037", "10038", now);
+             result(world, "10031");
+             expectOpenAsTheScan(world, now, "before the refusal");
+         },
+         kRefused},
+        {"a defender leaves the world, and another battle", kStart + 800,
+         [&](World& world, Seconds now) {
+             world.players.remove("10034");
+             shows(world, "10037", "10038", now);
+         },
+         kCommitted},
+        {"an attacker leaves the world, and the defender comes back", kStart + 810,
+         [&](World& world, Seconds) {
+             world.players.remove("10037");
+             world.players.put("10034", player("10034", 34));
+         },
+         kCommitted},
+        {"as loaded while battles are on", kStart + 820,
+         [&](World& world, Seconds now) { shows(world, "10011", "10013", now); }, kReloaded},
         {"with the clock set back", kStart + 100, [](World&, Seconds) {}, kCommitted},
     };
     for (const auto& [what, now, change, ending] : steps) {
@@ -266,6 +246,7 @@ TEST_F(WorldIndex, FindsThoseOpenToAttackAsTheScan) {
         } else {
             world_->commit();
         }
+        if (ending == kReloaded) open(now);
         expectOpenAsTheScan(*world_, now, what);
     }
 }

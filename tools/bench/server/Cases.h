@@ -40,11 +40,19 @@ Json benchmarkOwnerLogins(const std::string& program);
 /// The opponent search in the clan world with 1,000 and with 10,000 more players, and a heartbeat sent during one.
 Json benchmarkSearch(const std::string& program);
 
+/// The opponent search in the clan world with 20,000 more players that may be attacked and 10,000 online, while 0,
+/// 2,000 and then 10,000 of those are attacked by these: how the search grows with the battles under way.
+Json benchmarkSearchBesideBattles(const std::string& program);
+
 /// Each request that reads across the world (the rankings, the clan search, recommended clans, founding a clan under a
 /// name whose numbered forms are taken, the opponent search, recommended friends), one at a time, in the clan world
 /// grown by one /24 to 100, 2,000 and 10,000 clans and as many players, and to 10,000 clans among 100,000 players; then
 /// another network's heartbeats while 4 accounts of 4 other /24s each ask the costliest of them, one request at a time.
 Json benchmarkGrownWorld(const std::string& program);
+
+/// Two starts of the program on the clan world grown to 10,000 clans among 100,000 players, as the grown world's case
+/// grows it: how long each takes to listen, the program's memory then, and its first two opponent searches.
+Json benchmarkRestart(const std::string& program);
 
 /// Six bursts of 500 connections at once, then 40 clients sending 100 requests each on fresh connections.
 Json benchmarkListener(const std::string& program);
@@ -132,6 +140,10 @@ Json benchmarkChatComings(const std::string& program);
 Json benchmarkDeafPosters(const std::string& program);
 /// The same with 8,000 accounts of two /24s.
 Json benchmarkDeafPostersOfTwoNetworks(const std::string& program);
+/// A member's posts to a clan of three, one every 250 ms for 15 s, each timed from its sending to its arrival at
+/// another member, while none, 2,000 and then 9,000 accounts of three /24s, none of them in a clan, are present in the
+/// chat and silent.
+Json benchmarkClanPosts(const std::string& program);
 /// Another player's heartbeats while 1 and then 20 addresses ask for the config again and again on 64 connections each,
 /// and the slowest answer when 200 addresses ask for it once on each of 64 connections, all at once.
 Json benchmarkConfigCrowd(const std::string& program);

@@ -1,3 +1,5 @@
+#include <fmt/core.h>
+
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -25,17 +27,20 @@ std::string world(const std::string& words) { return frame(kSay, kWorld + text(w
 std::string accountName(int number) { return "crowd" + std::to_string(number); }
 std::string playerIdOf(int number) { return std::to_string(kFirstInstalledId + number); }
 
-/// So many players with accounts, installed by the server library itself with hashes that are quick to check; the
-/// program then finds them on disk.
-void installAccounts(const std::string& dataFolder, int count) {
-    Json others = Json::array();
+/// So many players with accounts, installed by the server library itself with hashes that are quick to check, and
+/// some more players and clans if they are given; the program then finds them on disk.
+void installAccounts(const std::string& dataFolder, int count, const Json& morePlayers = Json::array(),
+                     const Json& clans = Json::array()) {
+    Json others = morePlayers;
     for (int number = 0; number < count; ++number)
         others.push_back(
             {{"id", playerIdOf(number)}, {"nickname", "c" + std::to_string(number)}, {"account", accountName(number)}});
     const std::string states = dataFolder + "/states";
     std::filesystem::create_directories(states);
     std::filesystem::copy(STATES_FOLDER "/starter.json", states + "/starter.json");
-    std::ofstream(states + "/crowd.json") << Json{{"extends", "starter"}, {"others", others}};
+    Json state{{"extends", "starter"}, {"others", others}};
+    if (!clans.empty()) state["clans"] = clans;
+    std::ofstream(states + "/crowd.json") << state;
     server::Server server({.dataFolder = dataFolder, .cheapPasswords = true});
     if (!server.start() || !server.installState(states + "/crowd.json")) throw std::runtime_error(server.error());
 }
@@ -455,3 +460,75 @@ Json deafPostersFigures(const std::string& program, int accounts, int networks) 
 Json benchmarkDeafPosters(const std::string& program) { return deafPostersFigures(program, 2'000, 1); }
 
 Json benchmarkDeafPostersOfTwoNetworks(const std::string& program) { return deafPostersFigures(program, 8'000, 2); }
+
+namespace {
+
+/// Of the crowd present beside the clan's posts: three /24s, 200 addresses of each.
+std::string presentAddress(int number) {
+    constexpr int kAddressesOfANetwork = 200;
+    const int address = number % (kAddressesOfANetwork * 3);
+    return crowdAddress(address / kAddressesOfANetwork * 256 + address % kAddressesOfANetwork);
+}
+
+}  // namespace
+
+Json benchmarkClanPosts(const std::string& program) {
+    constexpr int kPresent[] = {0, 2'000, 9'000}, kThreads = 16;
+    constexpr auto kSettling = std::chrono::seconds(3);
+    constexpr char kClanId[] = "900";
+    // Each of the crowd's connections is a file here and one in the server.
+    raiseOpenFileLimit();
+    const Folder folder;
+    // A clan of three: the poster and the hearer, who share the friends' network, and one who stays away.
+    const auto member = [&](const std::string& id, const std::string& account) {
+        Json player{{"id", id}, {"nickname", "m" + id}, {"clan", {{"clanId", kClanId}, {"role", 2}}}};
+        if (!account.empty()) player["account"] = account;
+        return player;
+    };
+    installAccounts(folder.path() + "/data", kPresent[std::size(kPresent) - 1],
+                    {member("300001", "poster"), member("300002", "hearer"), member("300003", "")},
+                    {{{"id", kClanId}, {"name", "小队"}}});
+    const ServerProcess server(program, folder.path() + "/data");
+    const int chat = chatPort(Route(server.address()));
+    const Route friends(server.address(), kFriendsAddress);
+    for (const char* name : {"poster", "hearer"}) {
+        if (!timedCall(friends, logIn(friends, name, kStatePassword), "attack.refresh"))
+            throw std::runtime_error(std::string("the game of the ") + name + " is refused");
+    }
+    Chatter poster(chat, kFriendsAddress, "300001"), hearer(chat, kFriendsAddress, "300002");
+    proveAddresses(server.address(), kPresent[std::size(kPresent) - 1], presentAddress);
+
+    std::vector<std::unique_ptr<Chatter>> crowd;
+    Json line;
+    for (const int present : kPresent) {
+        const auto start = crowd.size();
+        crowd.resize(present);
+        std::atomic<std::size_t> next = start;
+        std::atomic<int> failed = 0;
+        {
+            std::vector<std::jthread> threads;
+            for (int thread = 0; thread < kThreads; ++thread) {
+                threads.emplace_back([&] {
+                    for (std::size_t number; (number = next++) < crowd.size();) {
+                        try {
+                            crowd[number] = std::make_unique<Chatter>(chat, presentAddress(static_cast<int>(number)),
+                                                                      playerIdOf(static_cast<int>(number)));
+                        } catch (const std::exception&) {
+                            ++failed;
+                        }
+                    }
+                });
+            }
+        }
+        // The notices of their comings go out before anything is timed.
+        std::this_thread::sleep_for(kSettling);
+        hearer.skipArrived();
+        poster.skipArrived();
+        std::size_t lost = 0;
+        const Latencies posts = messagesBetween(poster, hearer, Clock::now() + kMeasuring, lost, clanPost(kPing));
+        Json figures{{"logged_in", present - failed.load()}};
+        addFigures(figures, "clan_post", posts, lost);
+        line[fmt::format("present_{}", present)] = figures;
+    }
+    return line;
+}

@@ -19,7 +19,7 @@ inline constexpr auto kBetweenMessages = std::chrono::milliseconds(50);
 inline constexpr auto kBetweenWhispers = std::chrono::milliseconds(250);
 inline constexpr auto kPatienceForFrames = std::chrono::seconds(5);
 inline constexpr int kLogIn = 100, kSay = 101, kAnswer = -101, kMessage = -102;
-inline constexpr char kWhisper = 3;
+inline constexpr char kClan = 2, kWhisper = 3;
 /// A request or whisper that took longer is counted as one that waited.
 inline constexpr double kSlowMilliseconds = 1000;
 
@@ -31,6 +31,7 @@ inline std::string frame(int id, const std::string& fields) {
 inline std::string whisper(const std::string& words, const std::string& target) {
     return frame(kSay, kWhisper + text(words) + text(target));
 }
+inline std::string clanPost(const std::string& words) { return frame(kSay, kClan + text(words) + text("")); }
 
 /// A blocking socket from that address to the server's port on 127.0.0.1, without delay, whose every wait ends after 5
 /// s; -1 if it is not taken.
@@ -174,12 +175,14 @@ private:
 
 inline constexpr char kPing[] = "ping";
 
-/// Whispers from one to the other, one at a time, each timed from sending to its arrival.
-inline Latencies whispersBetween(Chatter& from, Chatter& to, Clock::time_point end, std::size_t& lost) {
+/// Messages from one that the other hears, one at a time, each timed from sending to its arrival; the message's text
+/// is the ping.
+inline Latencies messagesBetween(Chatter& from, Chatter& to, Clock::time_point end, std::size_t& lost,
+                                 const std::string& message) {
     Latencies arrivals;
     while (Clock::now() < end) {
         const auto start = Clock::now();
-        from.send(whisper(kPing, to.id));
+        from.send(message);
         bool arrived = false;
         // Not a notice of someone's login, which comes on the same frame.
         while (!arrived && to.next())
@@ -190,6 +193,11 @@ inline Latencies whispersBetween(Chatter& from, Chatter& to, Clock::time_point e
         std::this_thread::sleep_for(kBetweenWhispers);
     }
     return arrivals;
+}
+
+/// Whispers from one to the other, one at a time, each timed from sending to its arrival.
+inline Latencies whispersBetween(Chatter& from, Chatter& to, Clock::time_point end, std::size_t& lost) {
+    return messagesBetween(from, to, end, lost, whisper(kPing, to.id));
 }
 
 /// One chat login of a player whose game has proved its address, timed from connecting to its answer.

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <mutex>
 
+#include "GrownWorld.h"
+
 #include "Cases.h"
 #include "States.h"
 
@@ -67,8 +69,10 @@ Json grownClan(int number) {
 
 std::string askerName(int asker) { return fmt::format("asker{}", asker); }
 
-/// The clan world grown to that size, with askers rich enough to found clans for as long as the case runs.
-void installWorld(const std::string& folder, const Size& size) {
+}  // namespace
+
+void installGrownWorld(const std::string& folder, int clanCount, int playerCount) {
+    const Size size{clanCount, playerCount};
     Json others = Json::parse(std::ifstream(STATES_FOLDER "/clan.json")).at("others");
     for (int asker = 0; asker < kAskers; ++asker) {
         others.push_back({{"id", std::to_string(90'000 + asker)},
@@ -82,6 +86,8 @@ void installWorld(const std::string& folder, const Size& size) {
     installState(folder, {{"extends", "clan"}, {"others", others}, {"clans", clans}});
 }
 
+namespace {
+
 /// One request as the asker sends it; a founding is followed by his leaving, untimed.
 std::optional<double> ask(const Route& route, const Account& account, const Method& method) {
     const auto milliseconds = timedCall(route, account, method.method, method.parameters);
@@ -92,7 +98,7 @@ std::optional<double> ask(const Route& route, const Account& account, const Meth
 Json worldFigures(const std::string& program, const Size& size) {
     const Folder folder;
     const auto installing = Clock::now();
-    installWorld(folder.path(), size);
+    installGrownWorld(folder.path(), size.clans, size.players);
     const double installSeconds = millisecondsSince(installing) / 1000;
 
     const ServerProcess server(program, folder.path() + "/data");
