@@ -133,7 +133,7 @@ bool World::isClanNameTaken(const std::string& name) const {
     return index_.isClanNameTaken(name);
 }
 
-const Clan& World::clanAt(std::size_t place) const { return *clans.find(index().clanAt(place)); }
+const Clan& World::clanAt(std::size_t place) const { return *clans.find(catchUpIndex().clanAt(place)); }
 
 std::int64_t World::firstFreeNumber(const std::string& stem, int digits, std::int64_t low) const {
     index_.catchUpClans(players, clans);
