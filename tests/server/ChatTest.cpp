@@ -3,7 +3,7 @@
 #include "chat/FairFrames.h"
 #include "chat/Room.h"
 #include "connections/OpenFiles.h"
-#include "server/FailingAllocations.h"
+#include "server-allocations/FailingNew.h"
 #include "server/HeldTurns.h"
 #include "server/ServerTest.h"
 #include "support/Wire.h"
@@ -360,7 +360,7 @@ protected:
                        if (*failing == kLearning) {
                            *chat = std::this_thread::get_id();
                        } else if (*failing > 0 && std::this_thread::get_id() != chat->load()) {
-                           failAllocationOnThisThread(failing->exchange(0));
+                           failAllocation(failing->exchange(0) - 1);
                        }
                        return clock();
                    };
@@ -394,7 +394,7 @@ TEST_F(ChatWithFailingTurns, AConnectionWhoseTurnCannotComeBackEnds) {
         std::string next = nextFrame(ann);
         const bool isPosted = next == fromAnn(kClan, "hi");
         while (!next.empty() && !isRefusal(next)) next = nextFrame(ann);
-        callOffAllocationFailure();
+        stopFailing();
         if (!isPosted) ++lost;
         if (next.empty()) {
             EXPECT_TRUE(ann.ends()) << "the connection waits for good after failure " << nth;

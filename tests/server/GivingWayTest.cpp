@@ -12,7 +12,7 @@
 
 #include "connections/MemoryBudget.h"
 #include "connections/OpenFiles.h"
-#include "server/FailingAllocations.h"
+#include "server-allocations/FailingNew.h"
 
 namespace {
 
@@ -190,13 +190,13 @@ TEST(GivingWay, AConnectionThatGaveWayIsToldWhateverFailsAfter) {
                 "203.0.113.1", [&told] { told = true; }, true);
             ASSERT_TRUE(kept && giver && giver->isHeld()) << resource.name;
             std::optional<Holding> newcomer;
-            failAllocationOnThisThread(nth);
+            failAllocation(nth - 1);
             try {
                 newcomer = admit(
                     "192.0.2.1", [] {}, true);
             } catch (const std::bad_alloc&) {
             }
-            const bool isToCome = callOffAllocationFailure();
+            const bool isToCome = !stopFailing();
             EXPECT_EQ(told, !giver->isHeld()) << resource.name << " after failure " << nth;
             for (const std::optional<Holding>& held : {kept, giver, newcomer})
                 if (held) held->end();

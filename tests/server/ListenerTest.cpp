@@ -17,7 +17,7 @@
 #include "connections/OpenFiles.h"
 #include "game/Game.h"
 #include "http/HttpListener.h"
-#include "server/FailingAllocations.h"
+#include "server-allocations/FailingNew.h"
 #include "support/Wire.h"
 
 namespace {
@@ -330,7 +330,7 @@ TEST(Accepting, AChatConnectionThatFailsAsItIsTakenHoldsNothing) {
         const auto failing = std::make_shared<std::atomic<int>>(0);
         const auto crowd = [&] {
             return budget.openChat(server::ClientKey::of("203.0.113.1"), [failing](server::MemoryBudget::Loss) {
-                if (const int nth = failing->exchange(0)) failAllocationOnThisThread(nth);
+                if (const int nth = failing->exchange(0)) failAllocation(nth - 1);
             });
         };
         const auto settles = [&](auto done) {
@@ -353,7 +353,7 @@ TEST(Accepting, AChatConnectionThatFailsAsItIsTakenHoldsNothing) {
                 << "after failure " << nth << " the memory holds " << budget.used();
             budget.close(*first);
             budget.close(*second);
-            if (callOffAllocationFailure()) break;
+            if (!stopFailing()) break;
         }
     }
     std::filesystem::remove_all(folder);
