@@ -131,8 +131,8 @@ Json replay(Request& request) {
     const auto& log = request.player.raids;
     const Raid& raid = log[request.parameters.number("index", 0, static_cast<int>(log.size()) - 1)];
     // Missing if its record is damaged and set aside.
-    const Replay* saved = request.world.replays.find(raid.replayId);
-    require(saved, "没有找到这名玩家");
+    const std::optional<Replay> saved = request.world.replays.find(raid.replayId);
+    require(saved.has_value(), "没有找到这名玩家");
     return Json::parse(saved->scene);
 }
 

@@ -17,6 +17,8 @@ namespace {
 constexpr int kStoredShare = 20, kUncollectedShare = 50, kTripleLootLikelihood = 8;
 constexpr int kEvenStake = 24, kCupsPerStakePoint = 25, kLowestStake = 6;
 constexpr std::size_t kLogLength = 20;
+/// The raids of one account on other players: one a second, and up to three at once.
+constexpr Seconds kRaidInterval = 1, kRaidsAtOnce = 3;
 
 int& partOf(Loot& loot, const Building& producer) { return producer.name == "oil_field" ? loot.oil : loot.iron; }
 
@@ -109,13 +111,29 @@ void logRaid(World& world, Player& defender, Raid raid, Replay replay) {
     defender.unseenRaids = std::min<int>(defender.unseenRaids + 1, kLogLength);
 }
 
-void recordRaidDeeds(Player& attacker, const OpenAttack& attack, const BattleReport& report, Loot loot) {
+void recordRaidDeeds(Player& attacker, const OpenAttack& attack, int stars, bool baseDestroyed, Loot loot) {
     recordDeed(attacker, Deed::LootOil, loot.oil);
     recordDeed(attacker, Deed::LootIron, loot.iron);
     if (!attack.isRevenge) recordDeed(attacker, Deed::AttackFound);
-    if (report.stars > 0) recordDeed(attacker, Deed::WinAttack);
-    if (report.stars == 3) recordDeed(attacker, Deed::WinFully);
-    if (report.baseDestroyed) recordDeed(attacker, Deed::DestroyBase);
+    if (stars > 0) recordDeed(attacker, Deed::WinAttack);
+    if (stars == 3) recordDeed(attacker, Deed::WinFully);
+    if (baseDestroyed) recordDeed(attacker, Deed::DestroyBase);
+}
+
+/// A battle in which the attacker dropped nothing, as the game sends one when it is ended before anything was dropped,
+/// never reached the base: it took nothing, destroyed nothing and leaves nothing to replay.
+bool reachedTheBase(const BattleReport& report) {
+    return !report.used.empty() || !report.heroes.empty() || report.usedClanTroops;
+}
+
+/// A game needs its search, the scene and at least the battle that it shows before it sends a result, and after the
+/// result it shows the field for a second and a half more before it can go home and search again. So no game sends
+/// the results of its raids faster than one in each second of the server's clock, but where the network has held some
+/// back; faster than that, a raid that would reach another player is refused until its second has come.
+void keepThePace(const Context& context, Player& attacker) {
+    const Seconds due = std::max(attacker.raidPace.value_or(0), context.now);
+    require(due - context.now < kRaidsAtOnce * kRaidInterval, "进攻太频繁，请稍后再试");
+    attacker.raidPace = due + kRaidInterval;
 }
 
 /// Refuses drops beyond the army that the attacker took into the battle: the game drops each troop and spell of his
@@ -194,17 +212,25 @@ void closeRaid(Context& context, Player& attacker, const BattleReport& report) {
     const Config& config = context.config;
     const bool withClanTroops = report.usedClanTroops && !attacker.clanTroops.empty();
     const OpenAttack attack = endAttack(config, attacker, report);
-    const Loot loot{std::min(report.loot.oil, attack.stored.oil + attack.uncollected.oil),
-                    std::min(report.loot.iron, attack.stored.iron + attack.uncollected.iron)};
+    // The game counts a battle that never reached the base as lost, and so it is, with nothing taken.
+    const bool reached = reachedTheBase(report);
+    const bool reachesPlayer = reached && !context.findPlayer(attack.defenderId).residentSeed;
+    if (reachesPlayer) keepThePace(context, attacker);
+    const int stars = reached ? report.stars : 0;
+    const Loot loot = reached ? Loot{std::min(report.loot.oil, attack.stored.oil + attack.uncollected.oil),
+                                     std::min(report.loot.iron, attack.stored.iron + attack.uncollected.iron)}
+                              : Loot{};
     const int factor = attack.triplesLoot ? 3 : 1;
-    const int cups = rules::trophiesWon(report.stars, attack.cupsForVictory, attack.cupsForDefeat);
+    const int cups = rules::trophiesWon(stars, attack.cupsForVictory, attack.cupsForDefeat);
     credit(config, attacker, "oil", loot.oil * factor);
     credit(config, attacker, "iron", loot.iron * factor);
-    if (report.stars == 3) credit(config, attacker, "skill_points", attack.skillBooks);
+    if (stars == 3) credit(config, attacker, "skill_points", attack.skillBooks);
     attacker.cups = std::max(0, attacker.cups + cups);
-    recordRaidDeeds(attacker, attack, report, loot);
+    recordRaidDeeds(attacker, attack, stars, reached && report.baseDestroyed, loot);
 
-    if (context.findPlayer(attack.defenderId).residentSeed) return;
+    // Nobody reads a resident's log, and one that the battle never reached has nothing to tell of it: the 20 raids
+    // that it keeps are those that were fought.
+    if (!reachesPlayer) return;
     Player& defender = context.editPlayer(attack.defenderId);
     ravage(context, defender, attack, report, loot);
     defender.cups = std::max(0, defender.cups - cups);

@@ -121,6 +121,10 @@ struct Player {
     bool heroesChanged = false;
 
     std::optional<OpenAttack> attack;
+    /// Where his raids on other players stand against the pace of a game: the moment by which they would all have
+    /// come at one a second (play/Battle.cpp). None until he has raided one, so that the others' records stay as
+    /// they were.
+    std::optional<Seconds> raidPace;
     /// The newest first.
     std::vector<Raid> raids;
     int unseenRaids = 0;
@@ -152,7 +156,7 @@ struct Player {
         oil, iron, gems, skillBooks, level, exp, cups, shieldEnd,
         town, tombs, theme, lastGrowth,
         troops, spells, research, clanTroops, heroes, heroesChanged,
-        attack, raids, unseenRaids, missions, progress, signIn, items,
+        attack, raidPace, raids, unseenRaids, missions, progress, signIn, items,
         clan, clanRequestTime, friends, inbox, notices, usedInviteCode);
     // clang-format on
 };

@@ -44,10 +44,13 @@ void World::forEachTable(Action action) {
     action("account", accounts);
     action("player", players);
     action("clan", clans);
-    action("replay", replays);
 }
 
-World::World(const std::string& dataFolder, Seconds now, const TownFlaw& townFlaw) : database_(dataFolder) {
+World::World(const std::string& dataFolder, Seconds now, const TownFlaw& townFlaw)
+    : database_(dataFolder), replays(database_, "replay", [this](const std::string& id, const std::string& body) {
+          Replay replay;
+          return read("replay", id, body, replay, {}) ? std::optional(std::move(replay)) : std::nullopt;
+      }) {
     forEachTable([this, &townFlaw](const char* kind, auto& table) { load(kind, table, townFlaw); });
     reportMissingPlayers();
     index_.build(players, clans, now);
@@ -59,14 +62,21 @@ template <class Record>
 void World::load(const char* kind, Table<Record>& table, const TownFlaw& townFlaw) {
     for (const auto& [id, body] : database_.read(kind)) {
         Record record;
-        if (const auto flaw = flawOf(id, body, record, townFlaw)) {
-            report(kind, id, *flaw + "; it is set aside as it stands, and requests that name it are refused");
-            table.setAside(id);
-        } else {
+        if (read(kind, id, body, record, townFlaw)) {
             table.put(id, std::move(record));
+        } else {
+            table.setAside(id);
         }
     }
     table.keepChanges();
+}
+
+template <class Record>
+bool World::read(const char* kind, const std::string& id, const std::string& body, Record& record,
+                 const TownFlaw& townFlaw) const {
+    const auto flaw = flawOf(id, body, record, townFlaw);
+    if (flaw) report(kind, id, *flaw + "; it is set aside as it stands, and requests that name it are refused");
+    return !flaw;
 }
 
 /// These stay in play: the replies leave out what is missing.
@@ -171,14 +181,17 @@ void World::commit() {
             changes.push_back({kind, id, record ? std::optional(writeValue(*record).dump()) : std::nullopt});
         }
     });
+    std::ranges::move(replays.changes(), std::back_inserter(changes));
     index_.catchUp(players, clans);
     database_.write(changes);
     forEachTable([](const char*, auto& table) { table.keepChanges(); });
+    replays.keepChanges();
 }
 
 // Nothing here may fail before the records are back, or the next commit would write what the refused request changed.
 void World::rollBack() noexcept {
     forEachTable([](const char*, auto& table) { table.putBack(); });
+    replays.undoChanges();
     try {
         index_.catchUp(players, clans);
     } catch (...) {

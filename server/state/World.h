@@ -6,6 +6,7 @@
 #include "state/Player.h"
 #include "state/WorldIndex.h"
 #include "store/Database.h"
+#include "store/DiskTable.h"
 #include "store/Table.h"
 
 namespace server {
@@ -17,22 +18,27 @@ struct Account {
     SAVED_FIELDS(Account, passwordHash, playerId);
 };
 
-/// All lasting state. It is held in memory and written through to the database at the end of each transaction.
+/// All lasting state. It is written through to the database at the end of each transaction, and held in memory but for
+/// the replays, which are read as they are viewed: every player keeps 20 of them.
 class World {
+    /// Made before the replays, which read from it.
+    Database database_;
+
 public:
     /// Why a player's town cannot be played on, if it cannot; it knows what the configuration allows.
     using TownFlaw = std::function<std::optional<std::string>(const Town&)>;
 
     /// Throws a one-line error, having written nothing, if the database is damaged or in use. A record that cannot be
     /// read, or that names itself wrongly, is set aside and named on stderr, as is a player whose town is flawed, and
-    /// one that names a missing player. Those that may be attacked are sorted out as of `now`.
+    /// one that names a missing player; a replay is read only when it is asked for, and named there if it cannot be.
+    /// Those that may be attacked are sorted out as of `now`.
     World(const std::string& dataFolder, Seconds now, const TownFlaw& townFlaw);
 
     /// By full account name.
     Table<Account> accounts;
     Table<Player> players;
     Table<Clan> clans;
-    Table<Replay> replays;
+    DiskTable<Replay> replays;
 
     /// Neither in use nor set aside.
     std::string nextPlayerId() const;
@@ -73,6 +79,10 @@ private:
     void forEachTable(Action action);
     template <class Record>
     void load(const char* kind, Table<Record>& table, const TownFlaw& townFlaw);
+    /// Reads the body into the record, or says why it cannot stand and gives false.
+    template <class Record>
+    bool read(const char* kind, const std::string& id, const std::string& body, Record& record,
+              const TownFlaw& townFlaw) const;
     void reportMissingPlayers();
     /// A line for the operator, who may mend the record by hand.
     void report(const char* kind, const std::string& id, const std::string& what) const;
@@ -80,7 +90,6 @@ private:
     /// may have changed records through Table::edit() before, so the reads that are const catch it up too.
     WorldIndex& catchUpIndex() const;
 
-    Database database_;
     /// Kept in step by catchUpIndex(), commit() and rollBack(); catching up changes nothing that the world holds.
     mutable WorldIndex index_;
 };

@@ -39,6 +39,12 @@ std::map<std::string, std::string> Database::read(const std::string& kind) {
     return bodies;
 }
 
+std::optional<std::string> Database::read(const std::string& kind, const std::string& id) {
+    auto rows = run("SELECT body FROM documents WHERE kind = ? AND id = ?", {kind, id});
+    if (rows.empty()) return std::nullopt;
+    return std::move(rows.front().front());
+}
+
 void Database::write(const std::vector<Change>& changes) {
     if (changes.empty()) return;
     run("BEGIN");

@@ -11,7 +11,7 @@ struct sqlite3;
 namespace server {
 
 /// The SQLite file, as a set of JSON documents by kind and id. It stays locked while open, since the server answers
-/// from its copy in memory. Failures throw a one-line error.
+/// from its copy in memory, and from the file for the kinds that it reads one by one. Failures throw a one-line error.
 class Database {
 public:
     struct Change {
@@ -25,6 +25,8 @@ public:
     const std::string& path() const { return path_; }
     /// The bodies by id.
     std::map<std::string, std::string> read(const std::string& kind);
+    /// The body of one, if there is one.
+    std::optional<std::string> read(const std::string& kind, const std::string& id);
     /// All of them or none, and on disk when it returns.
     void write(const std::vector<Change>& changes);
 

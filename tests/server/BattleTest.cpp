@@ -314,6 +314,89 @@ Json drops(int count) {
     return numbers;
 }
 
+// A game that shows a base and sends its result before anything is dropped, as its end button lets it, has fought no
+// battle: it loses the attacker his trophies, as the game shows, and leaves the defender as he was, with the real
+// raids in his log and their replays.
+TEST_F(Battles, ARaidThatDroppedNothingLeavesTheDefenderAsHeWas) {
+    const auto defender = given("starter", R"({"player": {"id": "30000", "account": "victim"},
+        "raids": [{"by": "10002", "ago": 600, "report": {"base_data": 0, "army_data": {"hero": {}, "soldiers":
+            {"swordman": [0, 3, 4]}, "spells": {}, "clan": {"self": 0, "other": 0}, "end": 500},
+            "user_data": {"oil": 0, "iron": 0, "per": 10, "stars": 0}}}]})");
+    const Json before = call("user.login");
+    const Json replay = call("attack.view_video", "index=0&end=");
+    // Away from his game, so that he may be found.
+    wait(600);
+
+    given("starter", R"({"player": {"oil": 0, "iron": 0}})");
+    Json nothing = report(3, 100, 999, 0);
+    nothing["map_data"] = Json::parse(R"({"21": {"27": {"hp": 0, "resources": 100}}})");
+    for (int raid = 0; raid < 25; ++raid) {
+        const Json opponent = call("attack.get_attack_before_info", "oid=")["user_data"];
+        ASSERT_EQ(opponent["other_uid"], "30000") << raid;
+        ASSERT_TRUE(post("attack.attack_after_result", "oid=30000&index=-1", nothing));
+    }
+    const Json attacker = call("user.login");
+    EXPECT_EQ(attacker["cup"], 0);
+    EXPECT_EQ(attacker["oil"], 0);
+
+    account_ = defender;
+    const Json after = call("user.login");
+    for (const char* figure : {"cup", "oil", "iron", "protect_time"})
+        EXPECT_EQ(after[figure], before[figure]) << figure;
+    const Json log = call("attack.record");
+    ASSERT_EQ(log["record"].size(), 1u);
+    EXPECT_EQ(log["record"][0]["attacker_id"], "10002");
+    EXPECT_EQ(call("attack.view_video", "index=0&end="), replay);
+}
+
+// A game searches, shows the base and fights at least the battle that it sends, and after each result it shows the
+// field for a second and a half before it may go home and search again: its raids come a second or more apart on the
+// server's clock, a few at once where the network held some back. Raids on other players that come faster are
+// refused until their second comes, and the attack stays open meanwhile; those that reach nobody are not counted.
+TEST_F(Battles, RaidsOnOtherPlayersComeNoFasterThanAGameSendsThem) {
+    Json withAHero = report(0, 10, 0, 0);
+    withAHero["army_data"]["hero"]["100"] = drops(1);
+    const Json withNothing = report(0, 0, 0, 0);
+    std::vector<int> quickest;
+    for (int raid = 0; raid < 20; ++raid) quickest.push_back(1 + raid % 2);
+    const struct {
+        const char* who;
+        std::vector<int> waits;
+        Json result;
+        bool victimShielded;
+        std::vector<int> taken;
+    } cases[] = {
+        {"a game at its quickest", quickest, withAHero, false, std::vector<int>(20, 1)},
+        {"a game whose results the network held back", {0, 0, 0, 2, 1, 2}, withAHero, false, {1, 1, 1, 1, 1, 1}},
+        {"a raider", {0, 0, 0, 0, 0, 0, 1, 0, 1, 0}, withAHero, false, {1, 1, 1, 0, 0, 0, 1, 0, 1, 0}},
+        {"a raider who drops nothing", std::vector<int>(10, 0), withNothing, false, std::vector<int>(10, 1)},
+        {"a raider of the computer's players", std::vector<int>(10, 0), withAHero, true, std::vector<int>(10, 1)},
+    };
+    for (const auto& [who, waits, result, victimShielded, taken] : cases) {
+        SCOPED_TRACE(who);
+        given("starter",
+              Json{{"player", {{"id", "30000"}, {"account", "victim"}, {"shieldEnd", victimShielded ? 3600 : 0}}}}
+                  .dump());
+        given("starter", R"({"player": {"heroes": {"100": {}}}})");
+        std::vector<int> answers;
+        std::string open;
+        for (const int seconds : waits) {
+            wait(seconds);
+            // A refused result leaves its attack open for the same result a moment later.
+            if (open.empty()) open = call("attack.get_attack_before_info", "oid=")["user_data"]["other_uid"];
+            EXPECT_EQ(open == "30000", !victimShielded);
+            const Json reply = sendResult("attack.attack_after_result", "index=-1&oid=" + open, result);
+            answers.push_back(reply["return_code"] == 0);
+            if (answers.back()) {
+                open.clear();
+            } else {
+                EXPECT_EQ(reply["data"].value("msg", ""), "进攻太频繁，请稍后再试") << reply;
+            }
+        }
+        EXPECT_EQ(answers, taken);
+    }
+}
+
 // The game drops each troop and spell in stock once, each hero that it offers once and at most three of them, and the
 // clan's troops once if there are any; a result that drops more is refused and changes nothing, and the attack stays
 // open for the real one. Heroes and the clan's release were taken as they came, so that a result could carry a megabyte

@@ -1,11 +1,13 @@
 #include <gmock/gmock.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "ServerTest.h"
 #include "state/Player.h"
+#include "state/World.h"
 #include "store/Records.h"
 #include "store/Table.h"
 
@@ -308,18 +310,58 @@ TEST_F(Storage, TheMembersOfAClanThatIsSetAsideAreInNoClan) {
     EXPECT_EQ(query(path(), "SELECT body FROM documents WHERE " + clan), std::vector<std::string>{"garbled"});
 }
 
-// The replays stand apart from the raids that name them.
-TEST_F(Storage, TheReplayOfARaidIsRefusedWhenItsRecordIsDamaged) {
+// A replay is read from the file only when it is viewed, so a damaged one is named on stderr as it is first met, once,
+// and refused as the replay of a raid whose attacker's record is set aside; the file keeps it as it stands, also once
+// its raid has left the log, while the replays of the raids that leave after it go with them.
+TEST_F(Storage, AReplayIsReadAsItIsViewedAndADamagedOneIsKeptAsItStands) {
     server_.stop();
     const std::vector<std::string> replays = query(path(), "SELECT id FROM documents WHERE kind = 'replay'");
     ASSERT_EQ(replays.size(), 1);
     query(path(), "UPDATE documents SET body = 'garbled' WHERE kind = 'replay'");
-    EXPECT_THAT(start(), HasSubstr("replay " + replays[0] + " is not JSON"));
+    // The own player, no longer shielded by that raid, is the only one whom the healthy one can find, and the healthy
+    // one has the troops for many raids.
+    query(path(), damageVictim("json_set(body, '$.shieldEnd', 4000000000)"));
+    query(path(), "UPDATE documents SET body = json_set(body, '$.shieldEnd', 0) WHERE id = '20000'");
+    query(path(), "UPDATE documents SET body = json_set(body, '$.troops.swordman', 40) WHERE id = '30002'");
+    EXPECT_EQ(start(), "");
     account_ = own_;
     EXPECT_EQ(call("attack.record")["record"].size(), 1);
-    EXPECT_EQ(refused("attack.view_video", "index=0"), kNotFound);
+    for (int view = 0; view < 2; ++view) {
+        internal::CaptureStderr();
+        EXPECT_EQ(refused("attack.view_video", "index=0"), kNotFound);
+        EXPECT_EQ(occurrences(internal::GetCapturedStderr(), "replay " + replays[0] + " is not JSON"), 1 - view);
+    }
+
+    wait(600);
+    account_ = healthy_;
+    const Json oneSwordman = Json::parse(R"({"base_data": 0, "army_data": {"hero": {}, "soldiers":
+        {"swordman": [0, 3, 4]}, "spells": {}, "clan": {"self": 0, "other": 0}, "end": 50},
+        "user_data": {"oil": 0, "iron": 0, "per": 10, "stars": 0}})");
+    for (int raid = 0; raid < 21; ++raid) {
+        wait(2);
+        ASSERT_EQ(call("attack.get_attack_before_info", "oid=")["user_data"]["other_uid"], "20000");
+        ASSERT_TRUE(post("attack.attack_after_result", "oid=20000&index=-1", oneSwordman));
+    }
+    account_ = own_;
+    const Json log = call("attack.record")["record"];
+    ASSERT_EQ(log.size(), 20);
+    EXPECT_EQ(log[19]["attacker_id"], "30002");
+    EXPECT_EQ(call("attack.view_video", "index=19")["video"]["soldiers"], oneSwordman["army_data"]["soldiers"]);
     server_.stop();
-    EXPECT_EQ(query(path(), "SELECT body FROM documents WHERE kind = 'replay'"), std::vector<std::string>{"garbled"});
+    EXPECT_EQ(query(path(), "SELECT body FROM documents WHERE kind = 'replay' AND id = '" + replays[0] + "'"),
+              std::vector<std::string>{"garbled"});
+    EXPECT_EQ(query(path(), "SELECT count(*) FROM documents WHERE kind = 'replay'"), std::vector<std::string>{"21"});
+}
+
+// The game reads a replay as the server answered it before it was kept on disk only.
+TEST_F(Storage, AReplayIsAnsweredAfterARestartAsBefore) {
+    account_ = own_;
+    const HttpReply before = fetch(server_.address(), gameQuery(account_, "attack.view_video", "index=0&end="));
+    ASSERT_EQ(before.body["return_code"], 0);
+    server_.stop();
+    EXPECT_EQ(start(), "");
+    const HttpReply after = fetch(server_.address(), gameQuery(account_, "attack.view_video", "index=0&end="));
+    EXPECT_EQ(after.body.dump(), before.body.dump());
 }
 
 // A replay saved before a result was held to its army may hold far more drops than one can now, and loads as saved.
@@ -349,6 +391,30 @@ TEST_F(Storage, AnEmptiedFileIsToldOfAsANewWorld) {
     EXPECT_THAT(newPlayerId(), Not(IsEmpty()));
     server_.stop();
     EXPECT_EQ(start(), "");
+}
+
+// A replay that a request put or removed and that the request did not keep is as it was; one that it kept is read back
+// from the file, in the same run and the next.
+TEST(Replays, AreReadFromTheFileAndUndoneWithTheirRequest) {
+    const std::string folder = testing::TempDir() + "replays-" + std::to_string(getpid());
+    std::filesystem::remove_all(folder);
+    const server::World::TownFlaw sound = [](const server::Town&) { return std::optional<std::string>(); };
+    {
+        server::World world(folder, 0, sound);
+        world.replays.put("1/1", {.scene = R"({"a":1})"});
+        world.rollBack();
+        EXPECT_FALSE(world.replays.find("1/1"));
+        world.replays.put("1/1", {.scene = R"({"a":1})"});
+        world.commit();
+        EXPECT_EQ(world.replays.find("1/1")->scene, R"({"a":1})");
+        world.replays.remove("1/1");
+        EXPECT_FALSE(world.replays.find("1/1"));
+        world.rollBack();
+        EXPECT_EQ(world.replays.find("1/1")->scene, R"({"a":1})");
+    }
+    server::World again(folder, 0, sound);
+    EXPECT_EQ(again.replays.find("1/1")->scene, R"({"a":1})");
+    std::filesystem::remove_all(folder);
 }
 
 /// What a request touched is kept for its undo; the inbox, which strangers fill, is shared with that copy until the

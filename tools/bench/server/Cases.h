@@ -188,6 +188,11 @@ Json benchmarkSlowReaders(const std::string& program);
 /// what it stored.
 Json benchmarkRaidReplays(const std::string& program);
 
+/// 4 accounts of one /24 each search and send a result as fast as the answers come, for 40 s, in a world of 1,000
+/// players away from their games: first results of nothing dropped, then of a hero dropped. How they are answered, and
+/// how much the server's memory and its files grow.
+Json benchmarkRaiders(const std::string& program);
+
 /// Another network's heartbeats while 4 accounts of 4 /24s each send one request at a time: a campaign result of hero
 /// drops as large as a body could be before each method had a bound, a form of 170,000 empty fields, the largest
 /// campaign result, raid result and other form that each method takes, and the form of the most fields; and the

@@ -1,5 +1,8 @@
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <set>
 #include <thread>
 
 #include "Cases.h"
@@ -55,6 +58,8 @@ Json armyOf(const std::string& group, const std::string& name, int drops) {
     army[group][name] = numbers;
     return army;
 }
+
+double megabytesOf(const std::string& file) { return static_cast<double>(std::filesystem::file_size(file)) / 1e6; }
 
 double megabytesIn(const std::string& folder) {
     std::uintmax_t bytes = 0;
@@ -169,4 +174,90 @@ Json benchmarkRaidReplays(const std::string& program) {
     line["restart_ms"] = rounded(millisecondsSince(restart));
     line["files_mb"] = rounded(megabytesIn(data));
     return line;
+}
+
+namespace {
+
+/// Players away from their games, numbered from 30000, for 4 raiders of one /24, each with the hero 100.
+constexpr int kIdlePlayers = 1000, kRaiders = 4;
+constexpr auto kRaiding = std::chrono::seconds(40);
+
+void installRaiders(const std::string& folder) {
+    const std::string states = folder + "/states";
+    std::filesystem::copy(STATES_FOLDER, states);
+    Json others = Json::array();
+    for (int number = 0; number < kIdlePlayers; ++number)
+        others.push_back(
+            {{"id", std::to_string(kFirstDefender + number)}, {"nickname", "守方" + std::to_string(number)}});
+    const Json hero = {{"100", Json::object()}};
+    for (int number = 1; number < kRaiders; ++number) {
+        others.push_back(
+            {{"id", std::to_string(20000 + number)}, {"account", "raider" + std::to_string(number)}, {"heroes", hero}});
+    }
+    std::ofstream(states + "/raiders.json")
+        << Json{{"extends", "starter"}, {"player", {{"account", "raider0"}, {"heroes", hero}}}, {"others", others}};
+    server::Server server({.dataFolder = folder + "/data"});
+    if (!server.start() || !server.installState(states + "/raiders.json")) throw std::runtime_error(server.error());
+}
+
+/// Each raider searches and sends the same result as soon as the last answer has come, for the whole time: how the
+/// results were answered, how many players they were taken on, and how much the server's memory and its files grew.
+Json raidFlatOut(ServerProcess& server, const std::string& data, const std::vector<Route>& routes,
+                 const std::vector<Account>& raiders, const Json& result) {
+    std::this_thread::sleep_for(kSettling);
+    const double residentBefore = server.memory("VmRSS").value_or(0), filesBefore = megabytesIn(data);
+    const double databaseBefore = megabytesOf(data + "/server.db");
+    std::mutex lock;
+    Json answers = Json::object();
+    std::set<std::string> raided;
+    Latencies raids;
+    const auto end = Clock::now() + kRaiding;
+    std::vector<std::thread> threads;
+    for (int number = 0; number < kRaiders; ++number) {
+        threads.emplace_back([&, number] {
+            while (Clock::now() < end) {
+                std::string refusal;
+                const auto start = Clock::now();
+                const std::optional<std::string> defender = raid(routes[number], raiders[number], result, refusal);
+                const double milliseconds = millisecondsSince(start);
+                const std::string answer = !defender ? "no opponent shown" : refusal.empty() ? "taken" : refusal;
+                const std::lock_guard guard(lock);
+                raids.add(milliseconds);
+                answers[answer] = answers.value(answer, 0) + 1;
+                if (defender && refusal.empty()) raided.insert(*defender);
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    std::this_thread::sleep_for(kSettling);
+    return {{"answers", answers},
+            {"players_raided", raided.size()},
+            {"raid_p50_ms", rounded(raids.percentile(50))},
+            {"resident_growth_mb", rounded(server.memory("VmRSS").value_or(0) - residentBefore)},
+            {"files_growth_mb", rounded(megabytesIn(data) - filesBefore)},
+            {"of_which_the_database_mb", rounded(megabytesOf(data + "/server.db") - databaseBefore)}};
+}
+
+}  // namespace
+
+Json benchmarkRaiders(const std::string& program) {
+    const Folder folder;
+    installRaiders(folder.path());
+    const std::string data = folder.path() + "/data";
+    ServerProcess server(program, data);
+    std::vector<Route> routes;
+    std::vector<Account> raiders;
+    for (int number = 0; number < kRaiders; ++number) {
+        routes.emplace_back(server.address(), loopbackAddress(11 * 256 + 1 + number));
+        raiders.push_back(logIn(routes.back(), "raider" + std::to_string(number), kPassword));
+    }
+    Json nothing = resultWith(armyOf("hero", "100", 0));
+    nothing["user_data"].update({{"per", 0}, {"stars", 0}});
+    Json withAHero = resultWith(armyOf("hero", "100", 1));
+    withAHero["user_data"].update({{"per", 10}, {"stars", 0}});
+    return {{"idle_players", kIdlePlayers},
+            {"raiders", kRaiders},
+            {"seconds", kRaiding.count()},
+            {"nothing_dropped", raidFlatOut(server, data, routes, raiders, nothing)},
+            {"a_hero_dropped", raidFlatOut(server, data, routes, raiders, withAHero)}};
 }

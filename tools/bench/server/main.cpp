@@ -60,6 +60,7 @@ constexpr Benchmark kBenchmarks[] = {
     {"invitations", benchmarkInvitations},
     {"slow_readers", benchmarkSlowReaders},
     {"raid_replays", benchmarkRaidReplays},
+    {"raiders", benchmarkRaiders},
 };
 
 bool run(const Benchmark& benchmark, const std::string& program) {

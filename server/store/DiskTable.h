@@ -1,0 +1,75 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "store/Database.h"
+#include "store/Records.h"
+
+namespace server {
+
+/// Records that stay in the database and are read one at a time as they are asked for, for a kind that comes by the
+/// million and is seldom read, so that memory does not grow with it. It holds only what the running transaction has
+/// put or removed, until the transaction is kept or undone, and the ids of the records that it has found damaged: such
+/// a record stays in the file as it stands, nothing removes or replaces it, and asking for it finds nothing.
+template <class Record>
+class DiskTable {
+public:
+    /// The record that a body holds; nothing if it is damaged, which the reader tells the operator.
+    using Reader = std::function<std::optional<Record>(const std::string& id, const std::string& body)>;
+
+    DiskTable(Database& database, std::string kind, Reader reader)
+        : database_(database), kind_(std::move(kind)), reader_(std::move(reader)) {}
+
+    /// As the running transaction leaves it.
+    std::optional<Record> find(const std::string& id) {
+        if (const auto changed = changes_.find(id); changed != changes_.end()) return changed->second;
+        if (setAside_.contains(id)) return std::nullopt;
+        const std::optional<std::string> body = database_.read(kind_, id);
+        if (!body) return std::nullopt;
+        std::optional<Record> record = reader_(id, *body);
+        if (!record) setAside_.insert(id);
+        return record;
+    }
+
+    void put(const std::string& id, Record record) {
+        if (isSetAside(id)) throw std::logic_error(kind_ + " " + id + " is set aside in " + database_.path());
+        changes_[id] = std::move(record);
+    }
+
+    /// One that is damaged stays.
+    void remove(const std::string& id) {
+        if (!isSetAside(id)) changes_[id] = std::nullopt;
+    }
+
+    /// What the running transaction has changed, to be written with the rest of it.
+    std::vector<Database::Change> changes() const {
+        std::vector<Database::Change> changes;
+        for (const auto& [id, record] : changes_)
+            changes.push_back({kind_, id, record ? std::optional(writeValue(*record).dump()) : std::nullopt});
+        return changes;
+    }
+
+    void keepChanges() noexcept { changes_.clear(); }
+    void undoChanges() noexcept { changes_.clear(); }
+
+private:
+    /// Reads what the file holds under the id, unless the running transaction has changed it already.
+    bool isSetAside(const std::string& id) {
+        if (!changes_.contains(id)) find(id);
+        return setAside_.contains(id);
+    }
+
+    Database& database_;
+    const std::string kind_;
+    const Reader reader_;
+    std::map<std::string, std::optional<Record>> changes_;
+    std::set<std::string> setAside_;
+};
+
+}  // namespace server
