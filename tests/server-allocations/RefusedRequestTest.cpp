@@ -13,10 +13,13 @@ using namespace server;
 
 namespace {
 
-/// Each record as it is saved, by kind and id.
+/// The id of the replay that the request saves.
+constexpr char kReplay[] = "20001-1";
+
+/// Each record as it is saved, by kind and id; of the replays, which stay on disk, the request's.
 using Records = std::map<std::string, std::string>;
 
-Records recordsOf(const World& world) {
+Records recordsOf(World& world) {
     Records records;
     const auto add = [&records](const std::string& kind, const auto& table) {
         for (const auto& [id, record] : table.all()) records[kind + " " + id] = writeValue(record).dump();
@@ -24,7 +27,7 @@ Records recordsOf(const World& world) {
     add("account", world.accounts);
     add("player", world.players);
     add("clan", world.clans);
-    add("replay", world.replays);
+    if (const auto replay = world.replays.find(kReplay)) records["replay " + std::string(kReplay)] = replay->scene;
     return records;
 }
 
@@ -100,6 +103,7 @@ protected:
         world.clans.put("900", {.id = "900", .name = "新军"});
         world.players.put("20004", {.id = "20004", .cups = 500, .town = person.town, .clan = Membership{"900"}});
         world.accounts.put("newcomer", {.passwordHash = "-", .playerId = "20004"});
+        world.replays.put(kReplay, {.scene = "{}"});
         world.isClanNameTaken("新军");
         world.nearestInCups(100, 5, {});
         throw Refusal("refused");
