@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 #include <csignal>
 
+#include "common/FailureLog.h"
 #include "server/Server.h"
 
 namespace {
@@ -60,7 +61,8 @@ int main(int argc, char** argv) {
     // After the last port there is none for the chat, and the number past it would name a free port of the system's
     // choosing, not the one the operator let through.
     if (options.chatPort == 0 && options.port == 65535) {
-        fmt::print(stderr, "vantrel-server: there is no port after 65535 for the chat; give it one with --chat-port\n");
+        server::writeIfItCan(
+            stderr, "vantrel-server: there is no port after 65535 for the chat; give it one with --chat-port\n");
         return 1;
     }
     if (options.chatPort == 0 && options.port != 0) options.chatPort = options.port + 1;
@@ -77,11 +79,10 @@ int main(int argc, char** argv) {
     keepLargeBlocksApart();
     server::Server server(options);
     if (!server.start()) {
-        fmt::print(stderr, "vantrel-server: {}\n", server.error());
+        server::writeIfItCan(stderr, fmt::format("vantrel-server: {}\n", server.error()));
         return 1;
     }
-    fmt::print("listening on {}\n", server.address());
-    std::fflush(stdout);
+    server::writeIfItCan(stdout, fmt::format("listening on {}\n", server.address()));
 
     int received = 0;
     sigwait(&stopSignals, &received);

@@ -28,6 +28,7 @@ roomOf() {
     esac
 }
 
+include='^[[:space:]]*#[[:space:]]*include[[:space:]]*((["<])([^">]+)[">])'
 faults=0
 while IFS= read -r -d '' file; do
     path=${file#server/}
@@ -40,20 +41,26 @@ while IFS= read -r -d '' file; do
     folder=${file%/*} line=0
     while IFS= read -r text; do
         line=$((line + 1))
-        [[ $text =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([^\"]+)\" ]] || continue
-        included=${BASH_REMATCH[1]}
-        # The compiler looks beside the file first, then in server/.
-        if [ -f "$folder/$included" ]; then
-            included=$(realpath -m --relative-to=server "$folder/$included")
-        elif [ ! -f "server/$included" ]; then
+        [[ $text =~ $include ]] || continue
+        spelled=${BASH_REMATCH[1]} written=${BASH_REMATCH[3]}
+        # Where the compiler finds it: beside the file (not for <...>), in server/, or from the top of the tree.
+        if [ "${BASH_REMATCH[2]}" = '"' ] && [ -f "$folder/$written" ]; then
+            found=$folder/$written
+        elif [ -f "server/$written" ]; then
+            found=server/$written
+        elif [ -f "$written" ]; then
+            found=$written
+        else
             continue
         fi
+        case $found in *..*) found=$(realpath -m --relative-to=. "$found") ;; esac
+        case $found in server/*) included=${found#server/} ;; *) continue ;; esac
         other=$(roomOf "$included")
         [ "$other" != "$room" ] || continue
         if [ -z "${level[$other]:-}" ] || [ "${level[$other]}" -ge "${level[$room]}" ]; then
             where=below
             [ "${level[$other]:-0}" -ne "${level[$room]}" ] || where=beside
-            echo "$file:$line: includes \"${BASH_REMATCH[1]}\", but $room stands $where $other (tools/rooms.sh)" >&2
+            echo "$file:$line: includes $spelled, but $room stands $where $other (tools/rooms.sh)" >&2
             faults=$((faults + 1))
         fi
     done <"$file"

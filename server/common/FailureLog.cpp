@@ -116,11 +116,13 @@ void FailureLog::printLeftOut(std::string_view line, long left) {
     put(fmt::format("vantrel-server: {} more since the last such line were not logged: {}\n", left, line));
 }
 
-// A line that cannot be written, as when the disk is full, is lost: the log must not make its writer fail, which may be
-// a loop's accepting or its timer, nor end the program as a log with counts still held ends.
-void FailureLog::put(const std::string& text) noexcept {
-    std::fwrite(text.data(), 1, text.size(), out_);
-    std::fflush(out_);
+// The log must not make its writer fail, which may be a loop's accepting or its timer, nor end the program as a log
+// with counts still held ends.
+void FailureLog::put(const std::string& text) noexcept { writeIfItCan(out_, text); }
+
+void writeIfItCan(std::FILE* out, std::string_view text) noexcept {
+    std::fwrite(text.data(), 1, text.size(), out);
+    std::fflush(out);
 }
 
 FailureLog& failedRequests() {

@@ -61,4 +61,8 @@ private:
 /// Requests that failed unexpectedly, wherever they ran: while the disk is full they all fail alike.
 FailureLog& failedRequests();
 
+/// Writes the text to the file as it is, if it can: a line that the file cannot take, as on a full disk or past a
+/// limit on the size of a file, is lost, and its writer goes on, which may be the server as it starts.
+void writeIfItCan(std::FILE* out, std::string_view text) noexcept;
+
 }  // namespace server

@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include "common/Refusal.h"
-#include "config/ConfigRules.h"
 #include "config/Expansion.h"
 
 namespace server {
@@ -35,12 +34,12 @@ int Kind::number(int level, const std::string& key) const { return value(level, 
 
 std::string Kind::text(const std::string& key) const { return value(key); }
 
-Config::Config(const std::string& folder) try {
+Config::Config(const std::string& folder, Check check) try {
     forGame_ = std::make_unique<Json>(readFiles(folder, {"buildings", "scenery", "army", "heroes", "shop", "general"}));
     forServer_ = std::make_unique<Json>(readFiles(folder, {"draw", "goals", "signin", "towns", "missions"}));
     expandTables(*forGame_);
     indexKinds();
-    checkRules(*this);
+    if (check) check(*this);
 } catch (const std::exception& fault) {
     throw std::runtime_error("faulty configuration in " + folder + ": " + fault.what());
 }

@@ -35,8 +35,12 @@ struct Kind {
 /// The balance tables of server/data, expanded into the tree that the game reads, and the server's own tables.
 class Config {
 public:
-    /// Throws a one-line error if a file is faulty or breaks a rule of ConfigRules.cpp.
-    explicit Config(const std::string& folder);
+    /// Run once the tables are read; throws at what they may not hold. The game passes the rules between the tables
+    /// (play/ConfigRules.h), which read them as the game's rules do.
+    using Check = void (*)(const Config& config);
+
+    /// Throws a one-line error if a file is faulty or the tables fail the check.
+    explicit Config(const std::string& folder, Check check = nullptr);
     ~Config();
 
     /// What "config.get_config" answers.

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "common/Parameters.h"
-#include "play/Methods.h"
+#include "game/MethodTable.h"
 
 namespace server {
 namespace {

@@ -5,6 +5,8 @@
 
 #include "common/FailureLog.h"
 #include "common/Refusal.h"
+#include "game/MethodTable.h"
+#include "play/ConfigRules.h"
 #include "play/Progress.h"
 #include "play/Request.h"
 #include "play/Residents.h"
@@ -48,7 +50,7 @@ Json carryOut(const Method& method, Request& request) {
 
 Game::Game(const Options& options)
     : clock_(options.clock ? options.clock : [] { return Seconds{std::time(nullptr)}; }),
-      config_(options.configFolder),
+      config_(options.configFolder, checkRules),
       formBounds_(config_),
       world_(options.dataFolder, clock_(), [this](const Town& town) { return flawOfSavedTown(config_, town); }),
       chance_(options.seed.value_or(std::random_device()())),
@@ -61,7 +63,7 @@ Game::Game(const Options& options)
 
 void Game::transact(const std::function<void(Context&)>& work) {
     const std::lock_guard lock(turn_);
-    Context context{config_, world_, chance_, clock_()};
+    Context context{config_, world_, chance_, allMethods(), clock_()};
     try {
         work(context);
         world_.commit();

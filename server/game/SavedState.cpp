@@ -63,7 +63,7 @@ Credentials installPlayer(Context& context, Passport& passport, Json description
 }
 
 void installRaid(const Context& present, const std::string& defenderId, const Json& raid) {
-    Context past{present.config, present.world, present.chance, present.now - raid.value("ago", 0)};
+    Context past{present.config, present.world, present.chance, present.methods, present.now - raid.value("ago", 0)};
     const BattleReport report(past.config, raid.at("report").dump());
     Player& attacker = past.editPlayer(raid.at("by"));
     for (const auto& [name, count] : report.used) addUnits(attacker, past.config.kind(name), count);

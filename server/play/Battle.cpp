@@ -20,6 +20,26 @@ constexpr std::size_t kLogLength = 20;
 /// The raids of one account on other players: one a second, and up to three at once.
 constexpr Seconds kRaidInterval = 1, kRaidsAtOnce = 3;
 
+/// Takes the clan's troops that the battle showed out of those held, leaving any that came after; an attack saved
+/// before they were kept takes all. Returns whether it took any.
+bool takeShown(ClanTroops& held, const std::optional<ClanTroops>& shown) {
+    if (!shown) return !std::exchange(held, {}).empty();
+    bool took = false;
+    for (const auto& [troop, levels] : *shown) {
+        const auto kind = held.find(troop);
+        if (kind == held.end()) continue;
+        for (const auto& [level, count] : levels) {
+            const auto there = kind->second.find(level);
+            if (there == kind->second.end()) continue;
+            const int taken = std::min(count, there->second);
+            took = took || taken > 0;
+            if ((there->second -= taken) <= 0) kind->second.erase(there);
+        }
+        if (kind->second.empty()) held.erase(kind);
+    }
+    return took;
+}
+
 int& partOf(Loot& loot, const Building& producer) { return producer.name == "oil_field" ? loot.oil : loot.iron; }
 
 int lootIn(const Context& context, const Building& producer) {
@@ -79,7 +99,7 @@ void ravage(const Context& context, Player& defender, const OpenAttack& attack, 
         ground.take(m, n, 1);
         defender.tombs.push_back({m, n});
     }
-    if (report.metDefenders) defender.clanTroops.clear();
+    if (report.metDefenders) takeShown(defender.clanTroops, attack.defenderClanTroops);
     if (const Seconds shield = shieldFor(report))
         defender.shieldEnd = std::max(defender.shieldEnd, context.now + shield);
 }
@@ -174,17 +194,17 @@ Json battleScene(const Context& context, const Player& attacker, const Player& d
     return scene;
 }
 
-OpenAttack endAttack(const Config& config, Player& attacker, const BattleReport& report) {
+EndedAttack endAttack(const Config& config, Player& attacker, const BattleReport& report) {
     checkArmy(config, attacker, report);
     for (const auto& [name, count] : report.used) {
         addUnits(attacker, config.kind(name), -count);
         if (config.kind(name).isSpell()) recordDeed(attacker, Deed::CastSpell, count);
         if (name == "bomber") recordDeed(attacker, Deed::DropBomber, count);
     }
-    if (report.usedClanTroops) attacker.clanTroops.clear();
-    OpenAttack attack = std::move(attacker.attack.value());
+    EndedAttack ended{std::move(attacker.attack.value())};
     attacker.attack.reset();
-    return attack;
+    ended.tookClanTroops = report.usedClanTroops && takeShown(attacker.clanTroops, ended.attack.clanTroops);
+    return ended;
 }
 
 Json openRaid(Context& context, Player& attacker, const Player& defender, bool isRevenge) {
@@ -202,16 +222,19 @@ Json openRaid(Context& context, Player& attacker, const Player& defender, bool i
                                {"self_iron", attacker.iron},
                                {"get_skill_points", attack.skillBooks},
                                {"attack_award", attack.triplesLoot}});
-    // Nobody reads a resident's battle log.
-    if (!target.residentSeed) attack.scene = scene.dump();
+    attack.clanTroops = attacker.clanTroops;
+    // Nobody reads a resident's battle log, and a resident's town is not touched.
+    if (!target.residentSeed) {
+        attack.scene = scene.dump();
+        attack.defenderClanTroops = target.clanTroops;
+    }
     attacker.attack = std::move(attack);
     return scene;
 }
 
 void closeRaid(Context& context, Player& attacker, const BattleReport& report) {
     const Config& config = context.config;
-    const bool withClanTroops = report.usedClanTroops && !attacker.clanTroops.empty();
-    const OpenAttack attack = endAttack(config, attacker, report);
+    const auto [attack, withClanTroops] = endAttack(config, attacker, report);
     // The game counts a battle that never reached the base as lost, and so it is, with nothing taken.
     const bool reached = reachedTheBase(report);
     const bool reachesPlayer = reached && !context.findPlayer(attack.defenderId).residentSeed;

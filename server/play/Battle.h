@@ -9,8 +9,14 @@ namespace server {
 /// What every reply that opens a battle holds: the defender's base and the attacker's army.
 Json battleScene(const Context& context, const Player& attacker, const Player& defender);
 
+/// An attack that has ended, and whether a release of the clan's troops took any.
+struct EndedAttack {
+    OpenAttack attack;
+    bool tookClanTroops = false;
+};
+
 /// Closes the open attack and takes the deployed army from the stock.
-OpenAttack endAttack(const Config& config, Player& attacker, const BattleReport& report);
+EndedAttack endAttack(const Config& config, Player& attacker, const BattleReport& report);
 
 /// Opens an attack on another player and returns the reply that shows it.
 Json openRaid(Context& context, Player& attacker, const Player& defender, bool isRevenge);

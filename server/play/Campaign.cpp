@@ -33,7 +33,8 @@ Json openMission(Context& context, Player& player, int index) {
     const int loot = mission.at("loot");
     player.attack = {.mission = index,
                      .stored = {std::max(0, loot - record.taken.oil), std::max(0, loot - record.taken.iron)},
-                     .skillBooks = record.stars == 3 ? 0 : 1 + index / kLevelsPerBook};
+                     .skillBooks = record.stars == 3 ? 0 : 1 + index / kLevelsPerBook,
+                     .clanTroops = player.clanTroops};
 
     Json scene = battleScene(context, player, garrisonOf(context, mission, index));
     scene["user_data"].update({{"nickname", mission.at("name")},
@@ -45,7 +46,7 @@ Json openMission(Context& context, Player& player, int index) {
 }
 
 void closeMission(const Config& config, Player& player, const BattleReport& report) {
-    const OpenAttack attack = endAttack(config, player, report);
+    const OpenAttack attack = endAttack(config, player, report).attack;
     const Loot loot{std::min(report.loot.oil, attack.stored.oil), std::min(report.loot.iron, attack.stored.iron)};
     credit(config, player, "oil", loot.oil);
     credit(config, player, "iron", loot.iron);

@@ -1,4 +1,4 @@
-#include "config/ConfigRules.h"
+#include "play/ConfigRules.h"
 
 #include <fmt/core.h>
 

@@ -2,6 +2,7 @@
 
 #include "common/Chance.h"
 #include "config/Config.h"
+#include "play/Methods.h"
 #include "state/World.h"
 
 namespace server {
@@ -11,6 +12,8 @@ struct Context {
     const Config& config;
     World& world;
     Chance& chance;
+    /// The methods of all modules, handed down by the game for what plays requests of its own, as the tutorial does.
+    const Methods& methods;
     const Seconds now;
 
     /// A player to change, with all that was due finished; refuses an unknown id.

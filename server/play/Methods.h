@@ -33,9 +33,7 @@ struct Method {
     LongField longField = {};
 };
 
+/// By names such as "build.place"; the game puts those of all modules together (game/MethodTable.h).
 using Methods = std::map<std::string, Method>;
-
-/// The methods of all modules, by names such as "build.place".
-const Methods& allMethods();
 
 }  // namespace server

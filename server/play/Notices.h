@@ -21,7 +21,8 @@ void notify(Player& player, const std::string& kind, const std::string& text);
 
 /// Leaves a reward of gems in the inbox. A player collects them one by one, and a hundred are more than he reads: a
 /// stranger with accounts by the hundred would otherwise make every change of his record cost as much as all of them.
-/// Past that the oldest gather in one reward that pays them all, for the player earned each.
+/// Past that the new ones gather in one more reward that pays them all, for the player earned each, and the game may
+/// still collect any row that it has shown.
 void leaveReward(Player& player, Message reward);
 
 }  // namespace server

@@ -29,7 +29,7 @@ void playStep(Context& context, Player& player, const Json& step) {
     if (producer) producer->gainTime -= kDay;
 
     Request request{context, player, parameters};
-    allMethods().at(method).handler(request);
+    context.methods.at(method).handler(request);
     settle(context.config, player, context.now);
 }
 

@@ -10,6 +10,8 @@ namespace server {
 
 /// A number for each kind of troop or spell: how many, or of which level.
 using Counts = std::map<std::string, int>;
+/// A player's troops from his clan: by troop, then by level as text.
+using ClanTroops = std::map<std::string, Counts>;
 
 struct Loot {
     int oil = 0, iron = 0;
@@ -31,9 +33,12 @@ struct OpenAttack {
     std::string scene;
     /// The address of the game that was shown the base. Its result comes without a password, so only from there.
     std::string shownTo;
+    /// The clan's troops of the attacker and of the defender as the base showed them: a clanmate may donate more
+    /// during the battle, which it leaves for the next. None in an attack saved before they were kept.
+    std::optional<ClanTroops> clanTroops, defenderClanTroops;
 
     SAVED_FIELDS(OpenAttack, defenderId, mission, isRevenge, stored, uncollected, cupsForVictory, cupsForDefeat,
-                 skillBooks, triplesLoot, scene, shownTo);
+                 skillBooks, triplesLoot, scene, shownTo, clanTroops, defenderClanTroops);
 };
 
 /// An attack as the defender's battle log tells it.

@@ -114,8 +114,7 @@ struct Player {
     Counts troops, spells;
     /// A kind that is left out has level 1.
     Counts research;
-    /// By troop, then by level as text.
-    std::map<std::string, Counts> clanTroops;
+    ClanTroops clanTroops;
     std::map<std::string, Hero> heroes;
     /// Makes the next heartbeat carry the roster.
     bool heroesChanged = false;

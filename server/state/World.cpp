@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "common/FailureLog.h"
 #include "store/Records.h"
 
 namespace server {
@@ -99,7 +100,7 @@ void World::reportMissingPlayers() {
 }
 
 void World::report(const char* kind, const std::string& id, const std::string& what) const {
-    fmt::print(stderr, "vantrel-server: {}: {} {} {}\n", database_.path(), kind, id, what);
+    writeIfItCan(stderr, fmt::format("vantrel-server: {}: {} {} {}\n", database_.path(), kind, id, what));
 }
 
 std::string World::nextPlayerId() const {

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+#include "common/FailureLog.h"
+
 namespace server {
 
 Database::Database(const std::string& folder) : path_(folder + "/server.db"), connection_(nullptr, sqlite3_close) {
@@ -29,7 +31,8 @@ Database::Database(const std::string& folder) : path_(folder + "/server.db"), co
     run("CREATE TABLE IF NOT EXISTS documents (kind TEXT, id TEXT, body TEXT NOT NULL, PRIMARY KEY (kind, id))");
     run("COMMIT");
     if (wasEmpty && run("SELECT count(*) FROM documents").at(0).at(0) == "0") {
-        fmt::print(stderr, "vantrel-server: {} is an empty file (0 bytes): a new world begins in it\n", path_);
+        writeIfItCan(stderr,
+                     fmt::format("vantrel-server: {} is an empty file (0 bytes): a new world begins in it\n", path_));
     }
 }
 

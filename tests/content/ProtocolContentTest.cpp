@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "play/Methods.h"
+#include "game/MethodTable.h"
 #include "protocol/RequestTable.h"
 
 namespace {

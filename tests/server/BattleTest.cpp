@@ -513,6 +513,56 @@ TEST_F(Battles, AReleaseOfClanTroopsThatAreGoneTakesNothingAndRefusesNothing) {
         post("attack.attack_after_result", "oid=" + opponent + "&index=-1", withClanRelease(report(1, 60, 0, 0))));
 }
 
+// A clanmate may donate while a base is on show: the attacker's game releases, and the defender's town defends with,
+// the clan's troops that the scene showed, so those that came after stay for the next battle. Both sides lost them.
+TEST_F(Battles, ClanTroopsDonatedDuringABattleOutliveIt) {
+    const auto donor = given("starter", R"({"player": {"id": "30000", "account": "donor", "shieldEnd": 100000,
+        "clan": {"clanId": "1"}}, "clans": [{"id": "1", "name": "铁军", "board": [{"playerId": "30001",
+        "text": "请求援兵！", "time": 0, "request": {"capacity": 40, "filled": 4}}]}]})");
+    const auto member = given("starter", R"({"player": {"id": "30001", "account": "member",
+        "clan": {"clanId": "1"}, "clanTroops": {"swordman": {"1": 4}}}})");
+    const auto clanTroops = [&] { return call("map.get_map", "fid=")["storage"]["other"]; };
+    const Json donated = [&] {
+        account_ = donor;
+        call("clan.send_soldier", "member=30001&soldier=rifleman");
+        account_ = member;
+        Json list = clanTroops();
+        list.erase("swordman");
+        return list;
+    }();
+    ASSERT_EQ(donated.size(), 1u);
+    wait(server::Player::kOnlineSpan + 1);
+
+    // Met in the defence of his town; a donation comes while the attacker is at it.
+    given("starter");
+    const Json scene = call("attack.get_attack_before_info", "oid=");
+    ASSERT_EQ(scene["user_data"]["other_uid"], "30001");
+    ASSERT_EQ(scene["other_clan_soldiers"].size(), 2u);
+    const auto attacker = account_;
+    account_ = donor;
+    call("clan.send_soldier", "member=30001&soldier=rifleman");
+    account_ = attacker;
+    Json metThem = report(0, 20, 0, 1);
+    metThem["army_data"]["clan"]["other"] = 4;
+    ASSERT_TRUE(post("attack.attack_after_result", "oid=30001&index=-1", metThem));
+    account_ = member;
+    EXPECT_EQ(clanTroops(), donated);
+
+    // Released in his own raid; another comes meanwhile.
+    const std::string opponent = call("attack.get_attack_before_info", "oid=")["user_data"]["other_uid"];
+    account_ = donor;
+    call("clan.send_soldier", "member=30001&soldier=rifleman");
+    account_ = member;
+    ASSERT_TRUE(
+        post("attack.attack_after_result", "oid=" + opponent + "&index=-1", withClanRelease(report(1, 60, 0, 0))));
+    EXPECT_EQ(clanTroops(), donated);
+
+    // An attack saved before the scene's were kept still ends, and its release takes them all as it did.
+    given("starter", R"({"player": {"clanTroops": {"swordman": {"1": 4}}, "attack": {"mission": 0}}})");
+    ASSERT_TRUE(post("mission.attack_after_result", "mid=0", withClanRelease(report(1, 60, 0, 0))));
+    EXPECT_TRUE(clanTroops().empty());
+}
+
 TEST_F(Battles, EveryoneInTheRankingCanBeVisited) {
     given("developed");
     const Json ranking = call("attack.rank")["top_players"];

@@ -11,6 +11,7 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/strand.hpp>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <future>
 #include <memory>
@@ -489,11 +490,13 @@ namespace {
 /// The real program under the limits that a shell command sets, with its error output.
 class LimitedProgram {
 public:
-    LimitedProgram(const std::string& limits, const std::string& folder, const std::string& options = "")
-        : output_(popen(
-              (limits + " && echo $$ && exec " SERVER_PROGRAM " --port 0 --data " + folder + " " + options + " 2>&1")
-                  .c_str(),
-              "r")) {
+    /// Its errors go with its output unless `errors` says where else, as a shell's redirection of them does.
+    LimitedProgram(const std::string& limits, const std::string& folder, const std::string& options = "",
+                   const std::string& errors = "&1")
+        : output_(popen((limits + " && echo $$ && exec " SERVER_PROGRAM " --port 0 --data " + folder + " " + options +
+                         " 2>" + errors)
+                            .c_str(),
+                        "r")) {
         char address[64] = "";
         EXPECT_EQ(fscanf(output_, "%d listening on %63s", &id_, address), 2);
         this->address = address;
@@ -864,6 +867,22 @@ TEST_F(Front, AWritePastTheFileSizeLimitIsRefusedAndTheServerGoesOn) {
     const std::string output = program.end();
     EXPECT_TRUE(WIFEXITED(program.status) && WEXITSTATUS(program.status) == 0) << program.status << ": " << output;
     EXPECT_NE(output.find("a request failed"), std::string::npos) << output;
+}
+
+// A line that the log cannot take, past that limit as on a full disk, is lost and the server goes on: it ended as it
+// started, for want of room for the line that says a new world begins.
+TEST_F(Front, ALogPastTheFileSizeLimitLosesItsLinesAndTheServerGoesOn) {
+    const std::string data = folder_ + "/limited", log = folder_ + "/errors";
+    std::filesystem::create_directories(data);
+    std::ofstream(data + "/server.db").flush();
+    std::ofstream(log) << std::string(200 << 10, '-');
+    LimitedProgram program("ulimit -Sf 160", data, "--accounts-per-hour 0", ">" + log);
+    const HttpReply reply = fetch(program.address, "/passport_publish/fastLogon?game=vtl");
+    ASSERT_EQ(reply.status, 200) << "no answer";
+    EXPECT_EQ(reply.body.value("hret", -1), 0) << reply.body;
+    program.end();
+    EXPECT_TRUE(WIFEXITED(program.status) && WEXITSTATUS(program.status) == 0) << program.status;
+    EXPECT_EQ(std::filesystem::file_size(log), 200u << 10);
 }
 
 namespace {

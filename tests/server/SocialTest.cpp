@@ -264,10 +264,10 @@ TEST_F(Social, WhatOthersLeaveForAPlayerKeepsOnlyItsNewest) {
              call("spread_code.award", "code=40002");
          },
          [&] { return texts(call("invite.get_invite"), "message"); },
-         100,
-         // The two oldest, gathered in one that pays both.
-         "更多玩家使用了您的邀请码",
-         "玩家40003使用了您的邀请码"},
+         101,
+         // A hundred, and one more that gathers those past them.
+         "奖励1",
+         "更多玩家使用了您的邀请码"},
         {"clan board",
          {},
          [&] {
@@ -308,7 +308,8 @@ TEST_F(Social, WhatOthersLeaveForAPlayerKeepsOnlyItsNewest) {
 }
 
 /// Every use of a player's invite code earned him its gems. The inbox keeps as many rewards as the game shows, and
-/// dropped the oldest, unpaid, to make room for a new one; they now gather in one that pays them all.
+/// dropped the oldest, unpaid, to make room for a new one; those past it now gather in one that pays them all. The
+/// game collects a row of the inbox as it last fetched it, which may be minutes old, and each row pays what it showed.
 TEST_F(Social, InviteRewardsPastTheInboxBoundAreAllPaid) {
     const auto owner = given(
         "starter", Json{{"player",
@@ -319,23 +320,27 @@ TEST_F(Social, InviteRewardsPastTheInboxBoundAreAllPaid) {
                                                  return Json{{"type", "reward"}, {"id", n}, {"text", n}, {"gems", 20}};
                                              })}}}}
                        .dump());
+    const Json shown = call("invite.get_invite");
     for (const char* user : {"40003", "40004", "40005"}) {
         become(user);
         call("spread_code.award", "code=40002");
     }
     account_ = owner;
     const int before = me().gems;
-    const Json inbox = call("invite.get_invite");
-    EXPECT_EQ(inbox.size(), 100u);
-    int shown = 0;
-    for (const Json& row : inbox) {
-        // The game collects a row by its sender and kind, and adds the gems that the row showed.
-        const Json paid = call("spread_code.award_inbox",
-                               "fid=" + row["uid"].get<std::string>() + "&type=" + row["type"].get<std::string>());
-        EXPECT_EQ(paid["gem"], row["gem"]) << row;
-        shown += row["gem"].get<int>();
-    }
-    EXPECT_EQ(shown, 103 * 20);
+    const auto collect = [&](const Json& inbox) {
+        int paid = 0;
+        for (const Json& row : inbox) {
+            // The game collects a row by its sender and kind, and adds the gems that the row showed.
+            const Json reply = send("spread_code.award_inbox",
+                                    "fid=" + row["uid"].get<std::string>() + "&type=" + row["type"].get<std::string>());
+            EXPECT_EQ(reply["return_code"], 0) << row << reply;
+            EXPECT_EQ(reply["data"]["gem"], row["gem"]) << row;
+            paid += row["gem"].get<int>();
+        }
+        return paid;
+    };
+    EXPECT_EQ(shown.size(), 100u);
+    EXPECT_EQ(collect(shown) + collect(call("invite.get_invite")), 103 * 20);
     EXPECT_EQ(me().gems - before, 103 * 20);
     EXPECT_THAT(call("invite.get_invite"), IsEmpty());
 }

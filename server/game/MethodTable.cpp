@@ -1,4 +1,4 @@
-#include "play/Methods.h"
+#include "game/MethodTable.h"
 
 namespace server {
 
