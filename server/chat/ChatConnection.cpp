@@ -160,28 +160,46 @@ void ChatConnection::close() {
     become(State::kClosing);
     error_code ignored;
     socket_.close(ignored);
+    // A turn under way no longer keeps it: what comes back finds it gone.
+    turn_.cancel();
     // What it held is free at once; a write under way keeps its bytes until it has been told.
     if (held_) budget_.close(*std::exchange(held_, std::nullopt));
 }
 
 // The frame's turn comes among the HTTP front's requests, by network and address, so that a network's flood of
-// frames costs its own share of the game. Meanwhile what else the peer sends stays with the kernel.
+// frames costs its own share of the game. Meanwhile what else the peer sends stays with the kernel. What the turn
+// needs is made before it begins, so that a failure here loses the frame alone; past here, a turn that cannot be
+// handed back ends the connection, which would otherwise wait for it for good.
 void ChatConnection::takeTurn(std::function<void()> work, std::function<void()> then) {
-    isInTurn_ = true;
-    turn_.expires_at(std::chrono::steady_clock::time_point::max());
-    turn_.async_wait([self = shared_from_this()](error_code) {});
-    turns_.game.post(client, [work = std::move(work), then = std::move(then), connection = weak_from_this(),
-                              handback = turns_.handback, client = client]() mutable {
+    const auto lost = std::make_shared<Notice>([connection = weak_from_this()] {
+        if (const auto self = connection.lock()) self->close();
+    });
+    std::function<void()> turn = [work = std::move(work), then = std::move(then), connection = weak_from_this(),
+                                  handback = turns_.handback, client = client, lost]() mutable {
         try {
             work();
         } catch (...) {
             failedFrames().writeCaught("a chat frame failed");
             then = nullptr;
         }
-        handback->post(client, [connection, then = std::move(then)] {
-            if (const auto self = connection.lock()) self->onTurnDone(then);
-        });
-    });
+        try {
+            handback->post(client, [connection, then = std::move(then)] {
+                if (const auto self = connection.lock()) self->onTurnDone(then);
+            });
+        } catch (...) {
+            failedFrames().writeCaught("a chat frame's turn could not come back");
+            handback->tell(lost);
+        }
+    };
+    turn_.expires_at(std::chrono::steady_clock::time_point::max());
+    turn_.async_wait([self = shared_from_this()](error_code) {});
+    try {
+        turns_.game.post(client, std::move(turn));
+    } catch (...) {
+        turn_.cancel();
+        throw;
+    }
+    isInTurn_ = true;
 }
 
 void ChatConnection::spread(std::function<bool()> slice, Rest rest) {

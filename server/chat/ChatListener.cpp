@@ -1,6 +1,7 @@
 #include "chat/ChatListener.h"
 
 #include <algorithm>
+#include <boost/asio/bind_allocator.hpp>
 #include <boost/asio/post.hpp>
 #include <future>
 #include <optional>
@@ -82,17 +83,22 @@ void ChatListener::settle() {
 // What else waits is taken at once, rather than one connection for each pass over the others' reads: a crowd
 // that reads its refusals as fast as it sends would otherwise keep a player's connection in the queue.
 void ChatListener::accept() {
-    acceptor_.async_accept([this](error_code error, tcp::socket socket) {
-        ++events_;
-        if (error) return acceptLater();
-        takeAlone(std::move(socket));
-        for (int count = 1; count < kMostAcceptedAtOnce; ++count) {
-            tcp::socket next(io_);
-            if (acceptor_.accept(next, error); error) break;
-            takeAlone(std::move(next));
-        }
-        accept();
-    });
+    try {
+        acceptor_.async_accept([this](error_code error, tcp::socket socket) {
+            ++events_;
+            if (error) return acceptLater();
+            takeAlone(std::move(socket));
+            for (int count = 1; count < kMostAcceptedAtOnce; ++count) {
+                tcp::socket next(io_);
+                if (acceptor_.accept(next, error); error) break;
+                takeAlone(std::move(next));
+            }
+            accept();
+        });
+    } catch (...) {
+        failedFrames().writeCaught("the chat could not wait for connections");
+        acceptLater();
+    }
 }
 
 void ChatListener::takeAlone(tcp::socket socket) {
@@ -112,16 +118,26 @@ void ChatListener::take(tcp::socket socket) {
     // that nobody gives way for a newcomer whose network holds as much memory as any other.
     const auto made = std::make_shared<std::weak_ptr<ChatConnection>>();
     std::optional<MemoryBudget::Connection> held;
-    const auto place =
-        openFiles_.admit(OpenFiles::Port::kChat, *client, ChatConnection::placeLoser(made, io_.get_executor()),
-                         {.unfinished = kMostWaitingFromOneAddress}, [&] {
-                             held = budget_.openChat(*client, ChatConnection::loser(made, io_.get_executor()));
-                             return held.has_value();
-                         });
-    if (!place) return;
-    const auto connection =
-        std::make_shared<ChatConnection>(std::move(socket), std::move(*client), place, budget_, *held, room_, turns_,
-                                         frames_, connections_, events_, answerDeadline_);
+    std::shared_ptr<ChatConnection> connection;
+    // The memory booked goes with a connection that fails to be made; once made, the connection gives it back.
+    try {
+        std::shared_ptr<OpenFiles::Place> place;
+        {
+            MemoryBudget::Losers told = budget_.tellLater();
+            place = openFiles_.admit(
+                OpenFiles::Port::kChat, *client, ChatConnection::placeLoser(made, io_.get_executor()),
+                {.unfinished = kMostWaitingFromOneAddress}, [&] {
+                    held = budget_.openChat(*client, ChatConnection::loser(made, io_.get_executor()), told);
+                    return held.has_value();
+                });
+        }
+        if (!place) return;
+        connection = std::make_shared<ChatConnection>(std::move(socket), std::move(*client), place, budget_, *held,
+                                                      room_, turns_, frames_, connections_, events_, answerDeadline_);
+    } catch (...) {
+        if (held) budget_.close(*held);
+        throw;
+    }
     *made = connection;
     connection->start(loginDeadline_);
 }
@@ -136,7 +152,7 @@ bool ChatListener::isQuiet() {
 
 void ChatListener::acceptLater() {
     pause_.expires_after(kPauseAfterFailure);
-    pause_.async_wait([this](error_code) { accept(); });
+    pause_.async_wait(asio::bind_allocator(pauseMemory_.allocator(), [this](error_code) { accept(); }));
 }
 
 }  // namespace server::chat

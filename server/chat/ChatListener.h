@@ -13,6 +13,7 @@
 #include "chat/FairFrames.h"
 #include "chat/Handback.h"
 #include "chat/Room.h"
+#include "connections/HandlerMemory.h"
 
 namespace server {
 
@@ -45,7 +46,8 @@ private:
     void take(boost::asio::ip::tcp::socket socket);
     /// On the listener's thread.
     bool isQuiet();
-    /// With no descriptor to be had, trying again at once would spin.
+    /// With no descriptor to be had, trying again at once would spin; and when waiting for connections fails for want
+    /// of memory, the port would accept no more. It waits in memory of its own, so that it cannot fail likewise.
     void acceptLater();
 
     const std::chrono::milliseconds loginDeadline_, answerDeadline_;
@@ -63,6 +65,7 @@ private:
     FairFrames frames_{io_, events_};
     boost::asio::ip::tcp::acceptor acceptor_;
     boost::asio::steady_timer pause_{io_};
+    HandlerMemory pauseMemory_;
     std::thread thread_;
 };
 

@@ -8,6 +8,8 @@ Shares::Shares(std::size_t capacity) : capacity_(capacity) {
     spares_.line.reserve(kSpares);
     spares_.offered.reserve(kSpares);
     spares_.kinds.reserve(kSpares);
+    // Never more than this wait to be ranked, so that noting one allocates nothing and cannot fail halfway.
+    changed_.reserve(kMostChanged);
 }
 
 Shares::Place Shares::placeOf(const Holder& holder) {
@@ -51,8 +53,8 @@ void Shares::change(Place place, const Change& apply) {
     if (address.isIdle()) return forget(place);
     if (address.unranked) return;
     if (address.ranked || (address.held > 0 && !address.line.empty())) {
-        address.unranked = changed_.size();
         changed_.push_back(place);
+        address.unranked = changed_.size() - 1;
         // A few at a time, so that a crowd that comes all at once is not ranked all at once by the next to ask.
         if (changed_.size() >= kMostChanged) rankChanged();
     } else if (network.ranked) {
@@ -86,16 +88,19 @@ std::optional<Shares::Rank> Shares::rankOf(const Network& network) {
     return network.givers.empty() ? std::nullopt : std::optional(Rank{network.held, network.entry});
 }
 
+// Each stays among those yet to be ranked until it and its network have been, so that where ranking fails for want of
+// memory, what is left is ranked at the next look, and what goes meanwhile leaves nothing behind.
 void Shares::rankChanged() {
-    for (const auto& [network, address] : changed_) {
+    while (!changed_.empty()) {
+        const auto [network, address] = changed_.back();
         Address& itsAddress = address->second;
-        itsAddress.unranked.reset();
         const bool gives = itsAddress.held > 0 && !itsAddress.line.empty();
         rank(network->second.givers, address,
              gives ? std::optional(Rank{itsAddress.held, itsAddress.entry}) : std::nullopt);
+        rank(givers_, network, rankOf(network->second));
+        itsAddress.unranked.reset();
+        changed_.pop_back();
     }
-    for (const auto& [network, address] : changed_) rank(givers_, network, rankOf(network->second));
-    changed_.clear();
 }
 
 std::size_t Shares::heldBy(const Holder& holder) const {

@@ -3,6 +3,8 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace server {
@@ -19,12 +21,43 @@ namespace server {
 ///  - it is told nothing once its end (MemoryBudget::close(), the end of an OpenFiles::Place) has returned: that end
 ///    waits for the tells of its own connection that are on their way, and for no other connection's.
 ///
-/// One call into a resource: declared before the resource's lock is taken, it tells those that gave way during the
-/// call as the call ends, after the lock has been let go, whether the call returns or throws.
+/// One call into a resource, or several made together: declared before the resource's lock is taken, it tells those
+/// that gave way during the calls as it ends, after the lock has been let go, whether the calls return or throw. A
+/// caller that makes the calls within another resource's lock declares it before that lock too, so that they are told
+/// outside every lock.
 template <class Loss>
 class Telling {
 public:
     using Tell = std::function<void(Loss)>;
+
+    /// What a resource keeps of each connection to tell it: what tells it, handed in with its admission and not
+    /// changed after, and what of it is on its way. Where the list of those to be told cannot grow for want of memory,
+    /// the connection is named in a list of its own, which allocates nothing.
+    class Hearer {
+    public:
+        explicit Hearer(Tell tell = {}) : tell(std::move(tell)) {}
+        Hearer(const Hearer&) = delete;
+        Hearer& operator=(const Hearer&) = delete;
+
+        /// Under the resource's lock, taken by `locked`: waits until the connection has been told all it was to be
+        /// told.
+        void awaitTold(std::unique_lock<std::mutex>& locked, std::condition_variable& told) const {
+            told.wait(locked, [this] { return beingTold_ == 0 && !listedBy_; });
+        }
+
+        Tell tell;
+
+    private:
+        friend class Telling;
+        // Under the resource's lock, but for what the telling that names it reads as it tells.
+        int beingTold_ = 0;
+        /// The telling whose list of its own names it, with what it is to be told, the last of what it gave up.
+        const Telling* listedBy_ = nullptr;
+        Hearer* next_ = nullptr;
+        Loss loss_{};
+        /// What another call found it to give up while that telling was on its way.
+        std::optional<Loss> later_;
+    };
 
     /// The resource's lock, and what its connections' ends wait on.
     Telling(std::mutex& lock, std::condition_variable& told) : lock_(lock), told_(told) {}
@@ -32,47 +65,81 @@ public:
     Telling(const Telling&) = delete;
     Telling& operator=(const Telling&) = delete;
 
-    /// Under the resource's lock: the connection that gave way is to be told, by `tell`, which must not change until it
-    /// has been. Its count of tells on their way, for which its end waits with awaitTold(), stays raised until then.
-    void add(const Tell& tell, Loss loss, int& beingTold) {
-        if (!tell) return;
-        losers_.push_back({&tell, loss, &beingTold});
-        ++beingTold;
-    }
-
-    /// Under the resource's lock, taken by `locked`: waits until the connection has been told all it was to be told.
-    static void awaitTold(std::unique_lock<std::mutex>& locked, std::condition_variable& told, const int& beingTold) {
-        told.wait(locked, [&beingTold] { return beingTold == 0; });
+    /// Under the resource's lock: the connection that gave way is to be told, in the order in which they gave way.
+    /// Its end waits until it has been.
+    void add(Hearer& hearer, Loss loss) noexcept {
+        if (!hearer.tell) return;
+        try {
+            named_.push_back({&hearer, loss});
+            ++hearer.beingTold_;
+        } catch (...) {
+            nameAlone(hearer, loss);
+        }
     }
 
 private:
-    struct Loser {
-        const Tell* tell;
+    struct Named {
+        Hearer* hearer;
         Loss loss;
-        int* beingTold;
     };
+
+    void nameAlone(Hearer& hearer, Loss loss) noexcept {
+        if (hearer.listedBy_ == this) {
+            hearer.loss_ = loss;
+        } else if (hearer.listedBy_) {
+            hearer.later_ = loss;
+        } else {
+            hearer.listedBy_ = this;
+            hearer.loss_ = loss;
+            hearer.next_ = std::exchange(alone_, &hearer);
+        }
+    }
+    static void tell(Hearer& hearer, Loss loss) noexcept;
 
     std::mutex& lock_;
     std::condition_variable& told_;
-    std::vector<Loser> losers_;
+    std::vector<Named> named_;
+    /// Those named in lists of their own.
+    Hearer* alone_ = nullptr;
 };
 
 /// Within a catch block: says on stderr, at most once a second, that a connection could not be told that it gave way.
 void failedToTell() noexcept;
 
 template <class Loss>
-Telling<Loss>::~Telling() {
-    if (losers_.empty()) return;
-    for (const Loser& loser : losers_) {
-        try {
-            (*loser.tell)(loser.loss);
-        } catch (...) {
-            failedToTell();
-        }
+void Telling<Loss>::tell(Hearer& hearer, Loss loss) noexcept {
+    try {
+        hearer.tell(loss);
+    } catch (...) {
+        failedToTell();
     }
-    const std::lock_guard locked(lock_);
-    for (const Loser& loser : losers_) --*loser.beingTold;
-    told_.notify_all();
+}
+
+template <class Loss>
+Telling<Loss>::~Telling() {
+    if (named_.empty() && !alone_) return;
+    for (const Named& named : named_) tell(*named.hearer, named.loss);
+    Hearer* alone = alone_;
+    for (;;) {
+        for (Hearer* hearer = alone; hearer; hearer = hearer->next_) tell(*hearer, hearer->loss_);
+        const std::lock_guard locked(lock_);
+        for (const Named& named : std::exchange(named_, {})) --named.hearer->beingTold_;
+        // Those that gave up more meanwhile are told again; the others are done with.
+        Hearer* again = nullptr;
+        for (Hearer* hearer = alone; hearer;) {
+            Hearer* const next = std::exchange(hearer->next_, nullptr);
+            if (hearer->later_) {
+                hearer->loss_ = *std::exchange(hearer->later_, std::nullopt);
+                hearer->next_ = std::exchange(again, hearer);
+            } else {
+                hearer->listedBy_ = nullptr;
+            }
+            hearer = next;
+        }
+        told_.notify_all();
+        if (!again) return;
+        alone = again;
+    }
 }
 
 }  // namespace server

@@ -46,16 +46,25 @@ constexpr int kChatGrain = 12;
 }  // namespace
 
 std::optional<MemoryBudget::Connection> MemoryBudget::open(const ClientKey& client, Lose lose) {
-    return open(client, std::move(lose), kConnectionCost, State::kReadingHeader);
+    Losers losers(lock_, losersTold_);
+    return open(client, std::move(lose), losers);
 }
 
 std::optional<MemoryBudget::Connection> MemoryBudget::openChat(const ClientKey& client, Lose lose) {
-    return open(client, std::move(lose), kChatConnectionCost, State::kYetToLogIn);
+    Losers losers(lock_, losersTold_);
+    return openChat(client, std::move(lose), losers);
+}
+
+std::optional<MemoryBudget::Connection> MemoryBudget::open(const ClientKey& client, Lose lose, Losers& told) {
+    return open(client, std::move(lose), kConnectionCost, State::kReadingHeader, told);
+}
+
+std::optional<MemoryBudget::Connection> MemoryBudget::openChat(const ClientKey& client, Lose lose, Losers& told) {
+    return open(client, std::move(lose), kChatConnectionCost, State::kYetToLogIn, told);
 }
 
 std::optional<MemoryBudget::Connection> MemoryBudget::open(const ClientKey& client, Lose lose, std::size_t cost,
-                                                           State state) {
-    Losers losers(lock_, losersTold_);
+                                                           State state, Losers& losers) {
     const std::lock_guard lock(lock_);
     const Shares::Entry holder = book_.enter(client);
     if (!makeRoom(holder, cost, true, losers)) {
@@ -66,7 +75,7 @@ std::optional<MemoryBudget::Connection> MemoryBudget::open(const ClientKey& clie
     Record& record = records_[opened];
     record.id = opened;
     record.holder = holder;
-    record.lose = std::move(lose);
+    record.told.tell = std::move(lose);
     record.cost = cost;
     book_.take(holder, cost);
     setState(record, state);
@@ -86,7 +95,7 @@ void MemoryBudget::close(Connection connection) {
     book_.leave(record.holder);
     record.frames.clear();
     // A tell of its loss may still be on its way, on another thread, to a connection whose loop ends after this.
-    Losers::awaitTold(lock, losersTold_, record.beingTold);
+    record.told.awaitTold(lock, losersTold_);
     records_.erase(found);
 }
 
@@ -219,6 +228,11 @@ std::string MemoryBudget::takeFrames(Connection connection, std::size_t most) {
     return writing;
 }
 
+std::size_t MemoryBudget::used() {
+    const std::lock_guard lock(lock_);
+    return book_.used();
+}
+
 std::size_t MemoryBudget::takeGivenBack() {
     const std::lock_guard lock(lock_);
     return std::exchange(givenBack_, 0);
@@ -246,7 +260,7 @@ bool MemoryBudget::makeRoom(const Shares::Entry& holder, std::size_t amount, boo
         // A chat connection's frames go with it now, rather than once it has been told.
         if (record.gone) record.frames.clear();
         // Counted under the lock that named them, so that none of them can close meanwhile unseen.
-        losers.add(record.lose, each.loss, record.beingTold);
+        losers.add(record.told, each.loss);
     }
     return fits;
 }

@@ -63,6 +63,8 @@ public:
     enum class Loss { kConnection, kRequest, kAnswer, kFrame };
     /// Tells the connection, on any thread; it only posts to the connection's own executor.
     using Lose = Telling<Loss>::Tell;
+    /// The connections that gave way in calls, told as it ends.
+    using Losers = Telling<Loss>;
     using Connection = std::uint64_t;
 
     /// What an open connection holds besides its buffers and its request: its socket, parser, timers, strand and its
@@ -81,6 +83,12 @@ public:
     std::optional<Connection> open(const ClientKey& client, Lose lose);
     /// The same for a chat connection, yet to log in.
     std::optional<Connection> openChat(const ClientKey& client, Lose lose);
+    /// What tells those that give way in the calls made with it, once it ends, outside every lock taken after it: for
+    /// the room of a connection that is one check of another resource's admission, made under that one's lock.
+    Losers tellLater() { return Losers(lock_, losersTold_); }
+    /// open() and openChat() with those that give way told by `told`.
+    std::optional<Connection> open(const ClientKey& client, Lose lose, Losers& told);
+    std::optional<Connection> openChat(const ClientKey& client, Lose lose, Losers& told);
     /// Gives back all that it holds. Once it has returned, the connection is told nothing more: it waits for what is
     /// on its way to it, on other threads.
     void close(Connection connection);
@@ -120,6 +128,9 @@ public:
     /// `most` bytes, or one frame that is longer. They count until the next call; empty when none waits.
     std::string takeFrames(Connection connection, std::size_t most);
 
+    /// What the connections hold now, in all.
+    std::size_t used();
+
     /// How much was given back since the last call, so that the allocator is asked to return memory to the system
     /// only when there is some.
     std::size_t takeGivenBack();
@@ -142,13 +153,12 @@ private:
         Connection id = 0;
         /// Its client's entry in the book, kept while it is open.
         Shares::Entry holder;
-        Lose lose;
+        /// What tells it, and whether it is being told.
+        Telling<Loss>::Hearer told;
         /// A chat connection's frames that wait, oldest first.
         std::deque<std::string> frames;
         /// Where the book has it in its holder's line, if it may give way.
         std::optional<Shares::Order> offered;
-        /// Tells of its losses on their way to it outside the lock, for which close() waits.
-        int beingTold = 0;
     };
     /// A piece that gave way, as it was, so that it can be put back if the room could not be made; a frame with it.
     struct Given {
@@ -157,10 +167,8 @@ private:
         Holding before;
         std::string frame;
     };
-    /// The connections that gave way in one call, told as it ends.
-    using Losers = Telling<Loss>;
-
-    std::optional<Connection> open(const ClientKey& client, Lose lose, std::size_t cost, ConnectionState state);
+    std::optional<Connection> open(const ClientKey& client, Lose lose, std::size_t cost, ConnectionState state,
+                                   Losers& losers);
     Record* find(Connection connection);
     /// Gives way by the rule until `amount` more fits for the holder; if it may be refused, puts back what gave way
     /// when it still would not fit, and else goes on past the rule (Shares::forceRoom). Whether it fits.

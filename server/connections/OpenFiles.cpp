@@ -66,9 +66,11 @@ std::size_t OpenFiles::used(Port port) const {
 }
 
 // Whether room can be made is known before anyone gives way: each that gives way frees one place, the one asked for.
+// The place is made before the lock, so that a place that fails to be made, or to be counted, ends outside it.
 std::shared_ptr<OpenFiles::Place> OpenFiles::admit(Port port, const ClientKey& client, GiveWay onGivingWay,
                                                    const AddressCap& cap, const AlsoAdmits& alsoAdmits) {
     Telling<ConnectionState> losers(lock_, placesTold_);
+    auto place = std::make_shared<Place>(*this, port, client, std::move(onGivingWay));
     {
         const std::lock_guard locked(lock_);
         Half& half = this->half(port);
@@ -76,10 +78,11 @@ std::shared_ptr<OpenFiles::Place> OpenFiles::admit(Port port, const ClientKey& c
             return nullptr;
         if (half.book.fits(1) || half.book.giverFor(client, 1)) {
             if (alsoAdmits && !alsoAdmits()) return nullptr;
+            place->number_ = ++placesGiven_;
+            half.places.emplace(place->number_, place.get());
             half.book.makeRoom(client, 1, [&](const Shares::Giver& giver) { giveWay(half, giver, losers); });
             half.book.take(client, 1);
-            auto place = std::make_shared<Place>(*this, port, client, ++placesGiven_, std::move(onGivingWay));
-            half.places.emplace(place->number_, place.get());
+            place->isCounted_ = true;
             place->setLocked(port == Port::kHttp ? State::kReadingHeader : State::kYetToLogIn);
             return place;
         }
@@ -93,7 +96,7 @@ void OpenFiles::giveWay(Half& half, const Shares::Giver& giver, Telling<Connecti
     Place* first = half.places.at(giver.piece);
     first->given_ = true;
     half.book.giveBack(giver.holder, 1);
-    losers.add(first->giveWay_, first->state_, first->beingTold_);
+    losers.add(first->told_, first->state_);
 }
 
 void OpenFiles::warn(Port port) {
@@ -103,11 +106,11 @@ void OpenFiles::warn(Port port) {
 
 OpenFiles::Place::~Place() {
     std::unique_lock locked(files_.lock_);
-    Telling<ConnectionState>::awaitTold(locked, files_.placesTold_, beingTold_);
+    told_.awaitTold(locked, files_.placesTold_);
     Half& half = files_.half(port_);
     half.book.withdraw(holder_, number_);
     half.places.erase(number_);
-    if (!given_) half.book.giveBack(holder_, 1);
+    if (isCounted_ && !given_) half.book.giveBack(holder_, 1);
 }
 
 bool OpenFiles::Place::setState(ConnectionState state) {

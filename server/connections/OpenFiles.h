@@ -70,7 +70,9 @@ public:
     /// connection must be closed at once. A place that has been given is the connection's until it ends, and
     /// `onGivingWay` tells it if it goes to a newcomer before that. It starts yet to send a request, or on the chat
     /// port yet to log in. `alsoAdmits`, if given, is asked under the count's lock once room is found, so that nobody
-    /// gives way for a newcomer whom another check then refuses; it must not call back into the count.
+    /// gives way for a newcomer whom another check then refuses; it must not call back into the count, and those that
+    /// give way to it elsewhere are told only once this has returned, by what the caller declared before it (as
+    /// MemoryBudget::tellLater() gives), so that they too are told outside the count's lock.
     std::shared_ptr<Place> admit(Port port, const ClientKey& client, GiveWay onGivingWay = {},
                                  const AddressCap& cap = {}, const AlsoAdmits& alsoAdmits = {});
     /// Says on stderr, at most once a minute, that new connections on the port are closed for want of open files.
@@ -104,8 +106,8 @@ private:
 /// What one open connection holds of the count: one file, given back when the last holder lets go.
 class OpenFiles::Place {
 public:
-    Place(OpenFiles& files, Port port, Shares::Holder holder, std::uint64_t number, GiveWay giveWay)
-        : files_(files), port_(port), holder_(std::move(holder)), number_(number), giveWay_(std::move(giveWay)) {}
+    Place(OpenFiles& files, Port port, Shares::Holder holder, GiveWay giveWay)
+        : files_(files), port_(port), holder_(std::move(holder)), told_(std::move(giveWay)) {}
     /// Once any tell of its giving way on another thread has reached the connection.
     ~Place();
     Place(const Place&) = delete;
@@ -128,15 +130,14 @@ private:
     OpenFiles& files_;
     const Port port_;
     const Shares::Holder holder_;
-    /// Its piece in the book.
-    const std::uint64_t number_;
-    const GiveWay giveWay_;
+    /// Its piece in the book, once it is admitted.
+    std::uint64_t number_ = 0;
+    /// What tells it that it gave way, and whether it is being told, outside the lock.
+    Telling<ConnectionState>::Hearer told_;
     // Under the count's lock.
     ConnectionState state_ = ConnectionState::kClosing;
-    /// Tells of its giving way on their way to it, outside the lock.
-    int beingTold_ = 0;
-    /// Once it has given way, its file no longer counts.
-    bool given_ = false;
+    /// Its file counts from its admission until it gives way.
+    bool isCounted_ = false, given_ = false;
 };
 
 }  // namespace server

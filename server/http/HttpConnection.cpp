@@ -126,8 +126,10 @@ bool HttpConnection::admit(OpenFiles& files, std::size_t mostOfAnAddress) {
             if (const auto self = connection.lock()) self->onPlaceGone(from);
         });
     };
-    place_ = files.admit(OpenFiles::Port::kHttp, client_, placeGone, {.open = mostOfAnAddress}, [this] {
-        held_ = budget_.open(client_, loser());
+    MemoryBudget::Losers told = budget_.tellLater();
+    place_ = files.admit(OpenFiles::Port::kHttp, client_, placeGone, {.open = mostOfAnAddress}, [&] {
+        held_ = budget_.open(client_, loser(), told);
+        if (held_) heldAs_ = *held_;
         return held_.has_value();
     });
     return place_ != nullptr;
@@ -355,10 +357,7 @@ void HttpConnection::dispatch() {
         busy.keep_alive(false);
         busy_ = std::move(busy);
         become(State::kAwaitingGame);
-        return [place = place_, &budget = budget_, held = *held_] {
-            return place->moveState(State::kAwaitingGame, State::kWithGame) &&
-                   budget.moveState(held, State::kAwaitingGame, State::kWithGame);
-        };
+        return [this] { return become(State::kWithGame, State::kAwaitingGame); };
     };
     // The request keeps its room until its answer comes: the game holds what it needs of it until it has run it.
     handler_(
@@ -412,7 +411,14 @@ void HttpConnection::onWritten(error_code error, bool keepAlive) {
     keepAlive && !placeGone_ ? beginRequest(true) : finish();
 }
 
-bool HttpConnection::become(State state) {
+bool HttpConnection::become(State state, std::optional<State> from) {
+    if (from) {
+        // On the game's worker, while the strand may be closing the connection: what it reads here is not changed
+        // after the admission.
+        if (!place_->moveState(*from, state) || !budget_.moveState(heldAs_, *from, state)) return false;
+        state_ = state;
+        return true;
+    }
     state_ = state;
     // A place that has given way is told nothing more: the connection is closing, or ends after its answer.
     if (place_) place_->setState(state);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
@@ -125,8 +126,10 @@ private:
 
     /// The one place where the connection's state changes: its place among the open files and its memory are told.
     /// False once its memory has given way, or its request's, to be with the game; its place's giving way comes through
-    /// onPlaceGone().
-    bool become(ConnectionState state);
+    /// onPlaceGone(). On its strand; but with `from`, on the game's worker as it takes the request that waits: the
+    /// change is made only if the connection is in that state still, in its place and in its memory alike, and false
+    /// else, with nothing changed, and then the request must not run.
+    bool become(ConnectionState state, std::optional<ConnectionState> from = std::nullopt);
 
     void beginRequest(bool afterAnswer);
     void readSome();
@@ -193,12 +196,14 @@ private:
     bool reading_ = false;
     /// A refusal that waits for the interim answer to be written.
     std::optional<HttpResponse> afterContinue_;
-    /// The connection as the budget knows it, while it is open.
+    /// The connection as the budget knows it, while it is open; and as the game's worker looks it up, kept after.
     std::optional<MemoryBudget::Connection> held_;
+    MemoryBudget::Connection heldAs_ = 0;
     /// What the parsed header of the request under way and the room for its body hold.
     std::size_t headerRoom_ = 0, bodyRoom_ = 0;
 
-    ConnectionState state_ = ConnectionState::kReadingHeader;
+    /// Changed on its strand, and once by the game's worker as it takes the request.
+    std::atomic<ConnectionState> state_ = ConnectionState::kReadingHeader;
     /// Its start has run; its memory gave way before that, and it ends as it starts.
     bool started_ = false, gaveWayEarly_ = false;
     boost::asio::steady_timer timer_;

@@ -4,6 +4,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <boost/asio/bind_allocator.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/strand.hpp>
 #include <cerrno>
@@ -79,8 +80,20 @@ void HttpListener::listen(const std::string& address, int port) {
 }
 
 void HttpListener::accept() {
-    acceptor_.async_accept(asio::make_strand(loop_),
-                           [this](error_code error, tcp::socket socket) { onAccept(error, std::move(socket)); });
+    try {
+        acceptor_.async_accept(asio::make_strand(loop_),
+                               [this](error_code error, tcp::socket socket) { onAccept(error, std::move(socket)); });
+    } catch (...) {
+        failedConnections_.writeCaught("the server could not wait for connections");
+        acceptLater();
+    }
+}
+
+void HttpListener::acceptLater() {
+    pause_.expires_after(kPauseAfterFailure);
+    pause_.async_wait(asio::bind_allocator(pauseMemory_.allocator(), [this](error_code cancelled) {
+        if (!cancelled) accept();
+    }));
 }
 
 void HttpListener::onAccept(error_code error, tcp::socket socket) {
@@ -88,11 +101,7 @@ void HttpListener::onAccept(error_code error, tcp::socket socket) {
     if (error && error != asio::error::connection_aborted) {
         if (error == asio::error::no_descriptors || error.value() == ENFILE) openFiles_.warn(OpenFiles::Port::kHttp);
         // Whatever failed stays so for a moment; trying again at once would only spin.
-        pause_.expires_after(kPauseAfterFailure);
-        pause_.async_wait([this](error_code cancelled) {
-            if (!cancelled) accept();
-        });
-        return;
+        return acceptLater();
     }
     // A failure while one connection is taken ends that connection alone: the port goes on accepting.
     try {

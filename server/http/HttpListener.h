@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/FailureLog.h"
+#include "connections/HandlerMemory.h"
 #include "connections/OpenFiles.h"
 #include "http/HttpConnection.h"
 
@@ -40,6 +41,10 @@ public:
 private:
     void listen(const std::string& address, int port);
     void accept();
+    /// Whatever failed stays so for a moment, and trying again at once would only spin; and when waiting for
+    /// connections fails for want of memory, the port would accept no more. It waits in memory of its own, so that it
+    /// cannot fail likewise.
+    void acceptLater();
     void onAccept(boost::system::error_code error, boost::asio::ip::tcp::socket socket);
     /// Gives the connection its place and starts it, or closes it.
     void take(boost::asio::ip::tcp::socket socket);
@@ -66,6 +71,7 @@ private:
     boost::asio::io_context accepting_;
     boost::asio::ip::tcp::acceptor acceptor_;
     boost::asio::steady_timer pause_;
+    HandlerMemory pauseMemory_;
     int port_ = 0;
     std::vector<std::thread> threads_;
     std::thread acceptThread_;

@@ -1,16 +1,29 @@
 #include "FailingNew.h"
 
+#include <atomic>
+#include <cstddef>
 #include <cstdlib>
 #include <new>
+#include <thread>
 
 namespace {
 
-/// The allocations that go on before the one that fails; none fails while it is negative.
-thread_local std::ptrdiff_t allocationsLeft = -1;
-thread_local bool hasFailed = false;
+/// The thread whose allocation fails, and the allocations that go on before the one that fails; none fails while it is
+/// negative.
+std::atomic<std::thread::id> failingThread;
+std::atomic<std::ptrdiff_t> allocationsLeft = -1;
+std::atomic<bool> hasFailed = false;
+
+bool failsNow() {
+    std::ptrdiff_t left = allocationsLeft.load(std::memory_order_relaxed);
+    if (left < 0 || failingThread.load(std::memory_order_relaxed) != std::this_thread::get_id()) return false;
+    while (left >= 0 && !allocationsLeft.compare_exchange_weak(left, left - 1)) {
+    }
+    return left == 0;
+}
 
 void* allocate(std::size_t size) {
-    if (allocationsLeft >= 0 && allocationsLeft-- == 0) {
+    if (failsNow()) {
         hasFailed = true;
         throw std::bad_alloc();
     }
@@ -21,8 +34,10 @@ void* allocate(std::size_t size) {
 }  // namespace
 
 void failAllocation(std::size_t nth) {
-    allocationsLeft = static_cast<std::ptrdiff_t>(nth);
+    allocationsLeft = -1;
     hasFailed = false;
+    failingThread = std::this_thread::get_id();
+    allocationsLeft = static_cast<std::ptrdiff_t>(nth);
 }
 
 bool stopFailing() {

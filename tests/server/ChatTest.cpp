@@ -3,6 +3,7 @@
 #include "chat/FairFrames.h"
 #include "chat/Room.h"
 #include "connections/OpenFiles.h"
+#include "server-allocations/FailingNew.h"
 #include "server/HeldTurns.h"
 #include "server/ServerTest.h"
 #include "support/Wire.h"
@@ -342,6 +343,69 @@ TEST_F(Chat, DropsAFrameWhoseHandlingFailedAndGoesOn) {
     ann.write(login("31") + say(kWorld, "still here"));
     EXPECT_EQ(nextFrame(ann), fromAnn(kWorld, "still here"));
     EXPECT_EQ(nextFrame(ann), kSent);
+}
+
+/// A chat whose game's next turn can be made to fail one allocation, the n-th after it reads the clock, as memory that
+/// runs out would.
+class ChatWithFailingTurns : public Chat {
+protected:
+    ChatWithFailingTurns()
+        : ChatWithFailingTurns(std::make_shared<std::atomic<int>>(), std::make_shared<std::atomic<std::thread::id>>()) {
+    }
+    ChatWithFailingTurns(std::shared_ptr<std::atomic<int>> failing, std::shared_ptr<std::atomic<std::thread::id>> chat)
+        : Chat(std::chrono::seconds(10), kHere, std::chrono::seconds(30),
+               [failing, chat](server::Options& options) {
+                   options.clock = [failing, chat, clock = options.clock] {
+                       // A post's pace is kept on the chat's thread, before its turn.
+                       if (*failing == kLearning) {
+                           *chat = std::this_thread::get_id();
+                       } else if (*failing > 0 && std::this_thread::get_id() != chat->load()) {
+                           failAllocation(failing->exchange(0) - 1);
+                       }
+                       return clock();
+                   };
+               }),
+          failing_(std::move(failing)) {}
+
+    /// The chat's thread is told apart by a whisper, which reads the clock there and has no turn of the game.
+    void tellTheChatsThreadApart(Wire& someone) {
+        *failing_ = kLearning;
+        someone.write(say(kWhisper, "hi", "nobody"));
+        ASSERT_EQ(nextFrame(someone), kAbsent);
+        *failing_ = 0;
+    }
+
+    static constexpr int kLearning = -1;
+    std::shared_ptr<std::atomic<int>> failing_;
+};
+
+// Wherever one allocation of a post's turn fails, the post alone is lost and the connection goes on; where it is
+// the one that hands the turn back to the chat, the connection ends, rather than wait for good for a turn that will
+// not come back.
+TEST_F(ChatWithFailingTurns, AConnectionWhoseTurnCannotComeBackEnds) {
+    Wire ann = enter("ann");
+    tellTheChatsThreadApart(ann);
+    int lost = 0;
+    for (int nth = 1;; ++nth) {
+        ASSERT_LT(nth, 5000) << "no failure ended the connection";
+        wait(60);
+        *failing_ = nth;
+        ann.write(say(kClan, "hi") + say(kWorld, ""));
+        std::string next = nextFrame(ann);
+        const bool isPosted = next == fromAnn(kClan, "hi");
+        while (!next.empty() && !isRefusal(next)) next = nextFrame(ann);
+        stopFailing();
+        if (!isPosted) ++lost;
+        if (next.empty()) {
+            EXPECT_TRUE(ann.ends()) << "the connection waits for good after failure " << nth;
+            break;
+        }
+    }
+    EXPECT_GT(lost, 0) << "some failures lost the post alone";
+    Wire again = enter("ann");
+    again.write(say(kClan, "hi"));
+    EXPECT_EQ(nextFrame(again), fromAnn(kClan, "hi"));
+    EXPECT_EQ(nextFrame(again), kSent);
 }
 
 TEST_F(Chat, DropsConnectionsThatAreUnknownGarbledOrReplaced) {

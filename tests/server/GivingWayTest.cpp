@@ -12,6 +12,7 @@
 
 #include "connections/MemoryBudget.h"
 #include "connections/OpenFiles.h"
+#include "server-allocations/FailingNew.h"
 
 namespace {
 
@@ -125,4 +126,81 @@ TEST(GivingWay, AConnectionsEndWaitsForItsOwnTellsAlone) {
     }
     for (const std::shared_future<void>& waiting : std::exchange(stillWaiting, {}))
         EXPECT_EQ(waiting.wait_for(5s), std::future_status::ready);
+}
+
+namespace {
+
+/// A connection held of a resource: whether it still holds what it was given, and its end.
+struct Holding {
+    std::function<bool()> isHeld;
+    End end;
+};
+
+/// One of the connections' resources, with room for two connections of a network and one place that may give way.
+struct SmallResource {
+    const char* name;
+    /// Makes the resource, and gives what admits a connection to it from the address, told by `tell`; one that may not
+    /// give way is told by nothing. It gives nothing if the connection is refused.
+    std::function<std::function<std::optional<Holding>(const std::string&, std::function<void()>, bool)>()> make;
+};
+
+const SmallResource kSmallResources[] = {
+    {"memory",
+     [] {
+         const auto budget = std::make_shared<MemoryBudget>(2 * MemoryBudget::kConnectionCost);
+         return [budget](const std::string& address, std::function<void()> tell,
+                         bool mayGiveWay) -> std::optional<Holding> {
+             const auto held = budget->open(ClientKey::of(address), [tell](MemoryBudget::Loss) { tell(); });
+             if (!held) return std::nullopt;
+             if (!mayGiveWay) budget->setState(*held, server::ConnectionState::kWithGame);
+             const auto state =
+                 mayGiveWay ? server::ConnectionState::kReadingHeader : server::ConnectionState::kWithGame;
+             return Holding{[budget, held, state] { return budget->setState(*held, state); },
+                            [budget, held] { budget->close(*held); }};
+         };
+     }},
+    {"open files",
+     [] {
+         const auto files = std::make_shared<OpenFiles>(4, 0);
+         return [files](const std::string& address, std::function<void()> tell,
+                        bool mayGiveWay) -> std::optional<Holding> {
+             const auto place = std::make_shared<std::shared_ptr<OpenFiles::Place>>(files->admit(
+                 OpenFiles::Port::kHttp, ClientKey::of(address), [tell](server::ConnectionState) { tell(); }));
+             if (!*place) return std::nullopt;
+             const auto state =
+                 mayGiveWay ? server::ConnectionState::kReadingHeader : server::ConnectionState::kWithGame;
+             (*place)->setState(state);
+             return Holding{[place, state] { return (*place)->setState(state); }, [place] { place->reset(); }};
+         };
+     }},
+};
+
+}  // namespace
+
+// Wherever an allocation fails as a newcomer is admitted, a connection that has given way to him is told so at once,
+// as the admission ends, and not only at its next call.
+TEST(GivingWay, AConnectionThatGaveWayIsToldWhateverFailsAfter) {
+    for (const SmallResource& resource : kSmallResources) {
+        for (int nth = 1;; ++nth) {
+            ASSERT_LT(nth, 1000) << resource.name;
+            const auto admit = resource.make();
+            const auto kept = admit("203.0.113.2", {}, false);
+            bool told = false;
+            const auto giver = admit(
+                "203.0.113.1", [&told] { told = true; }, true);
+            ASSERT_TRUE(kept && giver && giver->isHeld()) << resource.name;
+            std::optional<Holding> newcomer;
+            failAllocation(nth - 1);
+            try {
+                newcomer = admit(
+                    "192.0.2.1", [] {}, true);
+            } catch (const std::bad_alloc&) {
+            }
+            const bool isToCome = !stopFailing();
+            EXPECT_EQ(told, !giver->isHeld()) << resource.name << " after failure " << nth;
+            for (const std::optional<Holding>& held : {kept, giver, newcomer})
+                if (held) held->end();
+            if (isToCome) break;
+        }
+    }
 }

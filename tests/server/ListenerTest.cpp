@@ -17,6 +17,7 @@
 #include "connections/OpenFiles.h"
 #include "game/Game.h"
 #include "http/HttpListener.h"
+#include "server-allocations/FailingNew.h"
 #include "support/Wire.h"
 
 namespace {
@@ -306,6 +307,53 @@ TEST(Accepting, NobodyGivesWayForANewcomerWhomTheMemoryRefuses) {
             EXPECT_TRUE(newcomer.ends()) << name;
             for (const Held& held : crowd) EXPECT_FALSE(held.closed->has_value()) << name;
             EXPECT_EQ(files.used(port), 2u) << name;
+        }
+    }
+    std::filesystem::remove_all(folder);
+}
+
+// Wherever an allocation fails as a chat connection is taken, what was booked for it goes with it, and the port goes
+// on accepting: once the newcomer has hung up, the memory holds what the connections that stay hold, and no more. The
+// failure comes on the chat's thread, from the moment that a connection of the crowd gives way to the newcomer.
+TEST(Accepting, AChatConnectionThatFailsAsItIsTakenHoldsNothing) {
+    std::string path = testing::TempDir() + "vantrel-accepting-XXXXXX";
+    const std::string folder = mkdtemp(path.data());
+    {
+        server::Game game(server::Options{
+            .dataFolder = folder, .configFolder = SOURCE_FOLDER "/server/data", .cheapPasswords = true});
+        server::GameTurns turns;
+        OpenFiles files(server::kOpenFilesKeptFree + 2 * 2);
+        constexpr std::size_t kEach = server::MemoryBudget::kChatConnectionCost;
+        server::MemoryBudget budget(2 * kEach);
+        server::ChatFront chat(game, turns, "127.0.0.1", 0, std::chrono::seconds(10), std::chrono::seconds(30), nullptr,
+                               files, budget);
+        const auto failing = std::make_shared<std::atomic<int>>(0);
+        const auto crowd = [&] {
+            return budget.openChat(server::ClientKey::of("203.0.113.1"), [failing](server::MemoryBudget::Loss) {
+                if (const int nth = failing->exchange(0)) failAllocation(nth - 1);
+            });
+        };
+        const auto settles = [&](auto done) {
+            for (int waited = 0; waited < 250 && !done(); ++waited)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            return done();
+        };
+        for (int nth = 1;; ++nth) {
+            ASSERT_LT(nth, 1000);
+            // One of them gives way to the newcomer.
+            const auto first = crowd(), second = crowd();
+            ASSERT_TRUE(first && second);
+            *failing = nth;
+            {
+                Wire newcomer = Wire::to(chat.port());
+                ASSERT_TRUE(settles([&] { return *failing == 0; })) << "the newcomer is taken after failure " << nth;
+                settles([&] { return files.used(Port::kChat) == 1 || newcomer.hasEnded(); });
+            }
+            EXPECT_TRUE(settles([&] { return files.used(Port::kChat) == 0 && budget.used() == kEach; }))
+                << "after failure " << nth << " the memory holds " << budget.used();
+            budget.close(*first);
+            budget.close(*second);
+            if (!stopFailing()) break;
         }
     }
     std::filesystem::remove_all(folder);
