@@ -15,6 +15,7 @@
 #include "chat/Frames.h"
 #include "chat/Handback.h"
 #include "common/FailureLog.h"
+#include "connections/ToldOnItsExecutor.h"
 
 namespace server::chat {
 namespace {
@@ -57,21 +58,16 @@ bool hasUnread(int descriptor) {
 
 MemoryBudget::Lose ChatConnection::loser(std::shared_ptr<std::weak_ptr<ChatConnection>> made,
                                          asio::any_io_executor executor) {
-    return [made = std::move(made), executor = std::move(executor)](MemoryBudget::Loss loss) {
-        if (loss != MemoryBudget::Loss::kConnection) return;
-        asio::post(executor, [made] {
-            if (const auto self = made->lock()) self->close();
-        });
+    // Only the loss of the connection asks anything of it: its frames that gave way are gone already.
+    return [close = toldOnItsExecutor(std::move(made), std::move(executor), &ChatConnection::close)](
+               MemoryBudget::Loss loss) {
+        if (loss == MemoryBudget::Loss::kConnection) close();
     };
 }
 
 OpenFiles::GiveWay ChatConnection::placeLoser(std::shared_ptr<std::weak_ptr<ChatConnection>> made,
                                               asio::any_io_executor executor) {
-    return [made = std::move(made), executor = std::move(executor)](State from) {
-        asio::post(executor, [made, from] {
-            if (const auto self = made->lock()) self->onPlaceGone(from);
-        });
-    };
+    return toldOnItsExecutor(std::move(made), std::move(executor), &ChatConnection::onPlaceGone);
 }
 
 ChatConnection::ChatConnection(tcp::socket socket, ClientKey from, std::shared_ptr<OpenFiles::Place> place,

@@ -6,6 +6,8 @@
 #include <boost/beast/http/write.hpp>
 #include <utility>
 
+#include "connections/ToldOnItsExecutor.h"
+
 namespace server {
 namespace {
 
@@ -121,11 +123,7 @@ HttpConnection::~HttpConnection() {
 // Memory is the last check: what gives way for it gives way only once the open files have room, and nothing gives way
 // for open files unless the memory has.
 bool HttpConnection::admit(OpenFiles& files, std::size_t mostOfAnAddress) {
-    const auto placeGone = [connection = weak_from_this(), strand = socket_.get_executor()](State from) {
-        asio::post(strand, [connection, from] {
-            if (const auto self = connection.lock()) self->onPlaceGone(from);
-        });
-    };
+    const auto placeGone = toldOnItsExecutor(weak_from_this(), socket_.get_executor(), &HttpConnection::onPlaceGone);
     MemoryBudget::Losers told = budget_.tellLater();
     place_ = files.admit(OpenFiles::Port::kHttp, client_, placeGone, {.open = mostOfAnAddress}, [&] {
         held_ = budget_.open(client_, loser(), told);
@@ -295,11 +293,7 @@ bool HttpConnection::makeRoomForBody() {
 }
 
 MemoryBudget::Lose HttpConnection::loser() {
-    return [connection = weak_from_this(), strand = socket_.get_executor()](MemoryBudget::Loss loss) {
-        asio::post(strand, [connection, loss] {
-            if (const auto self = connection.lock()) self->lose(loss);
-        });
-    };
+    return toldOnItsExecutor(weak_from_this(), socket_.get_executor(), &HttpConnection::lose);
 }
 
 // Its request is not run: a body that has yet to come whole is refused, and a request that waits for the game is told
