@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "admission/GameTurns.h"
+#include "chat/ChatInbox.h"
 #include "chat/FairFrames.h"
 #include "chat/Frames.h"
-#include "chat/Handback.h"
 #include "common/FailureLog.h"
 #include "connections/ToldOnItsExecutor.h"
 
@@ -171,7 +171,7 @@ void ChatConnection::takeTurn(std::function<void()> work, std::function<void()> 
         if (const auto self = connection.lock()) self->close();
     });
     std::function<void()> turn = [work = std::move(work), then = std::move(then), connection = weak_from_this(),
-                                  handback = turns_.handback, client = client, lost]() mutable {
+                                  inbox = turns_.inbox, client = client, lost]() mutable {
         try {
             work();
         } catch (...) {
@@ -179,12 +179,12 @@ void ChatConnection::takeTurn(std::function<void()> work, std::function<void()> 
             then = nullptr;
         }
         try {
-            handback->post(client, [connection, then = std::move(then)] {
+            inbox->post(client, [connection, then = std::move(then)] {
                 if (const auto self = connection.lock()) self->onTurnDone(then);
             });
         } catch (...) {
             failedFrames().writeCaught("a chat frame's turn could not come back");
-            handback->tell(lost);
+            inbox->tell(lost);
         }
     };
     turn_.expires_at(std::chrono::steady_clock::time_point::max());

@@ -67,15 +67,15 @@ void ArrivingBody::reader::grow(std::size_t needed) {
 
 /// Keeps a connection for the answer that it waits for, wherever that comes from. The connection is let go on its own
 /// strand, and the answer is counted as owed until then, so that the loop outlives the connection.
-class HttpConnection::Owed {
+class HttpConnection::AwaitedAnswer {
 public:
-    Owed(std::shared_ptr<HttpConnection> connection, Token owed)
+    AwaitedAnswer(std::shared_ptr<HttpConnection> connection, PendingAnswer owed)
         : owed_(std::move(owed)), strand_(connection->socket_.get_executor()), connection_(std::move(connection)) {}
-    ~Owed() {
+    ~AwaitedAnswer() {
         asio::post(strand_, [connection = std::move(connection_)] {});
     }
-    Owed(const Owed&) = delete;
-    Owed& operator=(const Owed&) = delete;
+    AwaitedAnswer(const AwaitedAnswer&) = delete;
+    AwaitedAnswer& operator=(const AwaitedAnswer&) = delete;
 
     void answer(HttpResponse response) {
         asio::post(strand_, [connection = connection_, response = std::move(response)]() mutable {
@@ -85,15 +85,15 @@ public:
 
 private:
     // In this order, so that the count goes last.
-    Token owed_;
+    PendingAnswer owed_;
     asio::any_io_executor strand_;
     std::shared_ptr<HttpConnection> connection_;
 };
 
-Token PendingAnswers::begin() {
+PendingAnswer PendingAnswers::begin() {
     const std::lock_guard lock(lock_);
     ++count_;
-    return std::make_shared<Release>([this] {
+    return std::make_shared<AtLastRelease>([this] {
         const std::lock_guard lock(lock_);
         if (--count_ == 0) none_.notify_all();
     });
@@ -344,7 +344,7 @@ void HttpConnection::dispatch() {
     keepAlive_ = request.version() == 11 && request.keep_alive();
     // The handler may take as long as the game needs; meanwhile nothing is read.
     arm(Clock::time_point::max());
-    const auto owed = std::make_shared<Owed>(shared_from_this(), pending_.begin());
+    const auto owed = std::make_shared<AwaitedAnswer>(shared_from_this(), pending_.begin());
     // Until the game takes it, a request that waits for its turn may give way, and is then answered at once. The game's
     // worker takes it only while both its place and its memory still have it waiting, on the worker's thread.
     const AwaitGame awaitGame = [this](HttpResponse busy) -> std::function<bool()> {

@@ -76,23 +76,23 @@ using HttpHandler =
 using BodyLimit = std::function<std::size_t(const HttpRequest& header)>;
 
 /// Runs its action when the last one holding it lets go, on whichever thread that is.
-class Release {
+class AtLastRelease {
 public:
-    explicit Release(std::function<void()> action) : action_(std::move(action)) {}
-    ~Release() { action_(); }
-    Release(const Release&) = delete;
-    Release& operator=(const Release&) = delete;
+    explicit AtLastRelease(std::function<void()> action) : action_(std::move(action)) {}
+    ~AtLastRelease() { action_(); }
+    AtLastRelease(const AtLastRelease&) = delete;
+    AtLastRelease& operator=(const AtLastRelease&) = delete;
 
 private:
     std::function<void()> action_;
 };
-using Token = std::shared_ptr<Release>;
+using PendingAnswer = std::shared_ptr<AtLastRelease>;
 
 /// Counts the answers still owed to connections, so that the front outlives the work that will answer them.
 class PendingAnswers {
 public:
     /// Held for as long as the answer may still come.
-    Token begin();
+    PendingAnswer begin();
     void awaitNone();
 
 private:
@@ -121,7 +121,7 @@ public:
     void start();
 
 private:
-    class Owed;
+    class AwaitedAnswer;
     using Clock = std::chrono::steady_clock;
 
     /// The one place where the connection's state changes: its place among the open files and its memory are told.
