@@ -407,8 +407,11 @@ TEST_F(HeldAccountsOfOneAddress, FirstLoginsAtOnceOfAChannelUserTakeOnePlaceAmon
 
 TEST_F(HeldAccounts, ClientsMakingAccountsHoldUpNoOtherPlayersHeartbeat) {
     given("starter");
-    // Slower than a real hash, but holding no processor: what is measured is who waits for whom.
-    held.slowDown(std::chrono::milliseconds(300));
+    // Slower than a real hash, but holding no processor: what is measured is who waits for whom. A heartbeat that
+    // waited for the hashes under way would wait for what is left of one, most of them for more than a third of it,
+    // while a loaded machine may take a good part of that to answer one that waits for nothing.
+    constexpr std::chrono::milliseconds kHash{1000};
+    held.slowDown(kHash);
     std::atomic<bool> isOver = false;
     std::vector<std::thread> crowd;
     for (int client = 0; client < 8; ++client) {
@@ -426,7 +429,7 @@ TEST_F(HeldAccounts, ClientsMakingAccountsHoldUpNoOtherPlayersHeartbeat) {
     isOver = true;
     for (std::thread& client : crowd) client.join();
     std::ranges::sort(heartbeats);
-    EXPECT_LT(heartbeats[heartbeats.size() * 9 / 10], std::chrono::milliseconds(100));
+    EXPECT_LT(heartbeats[heartbeats.size() * 9 / 10], kHash / 3);
 }
 
 TEST_F(Accounts, ForeignCredentialsAreForbidden) {

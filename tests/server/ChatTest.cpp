@@ -781,6 +781,11 @@ protected:
           heldChat_(std::move(heldChat)),
           chatThread_(std::move(chatThread)),
           costly_(std::move(costly)) {}
+    /// A test that ends early lets the game and the chat go on, so that the server can stop.
+    ~ChatWithHeldTurns() override {
+        held_->letGo();
+        heldChat_->letGo();
+    }
 
     /// From now on held_ holds the game's turns and heldChat_ the chat's thread. A whisper reads the clock on the
     /// chat's thread as its pace is kept, and the game has nothing to do meanwhile.

@@ -898,7 +898,8 @@ protected:
               options.memoryBudget = kBudget;
               // Far past what a loaded machine takes to bring a crowd in, one connection after another: none of these
               // tests is about the deadlines.
-              options.httpDeadlines.header = options.httpDeadlines.body = std::chrono::minutes(2);
+              options.httpDeadlines.header = options.httpDeadlines.body = options.httpDeadlines.answer =
+                  std::chrono::minutes(2);
               options.clock = [held, clock = options.clock] {
                   held->pass();
                   return clock();
@@ -1046,9 +1047,10 @@ public:
         return static_cast<std::size_t>(
             std::ranges::count_if(peers, [](const auto& peer) { return !peer->isClosed(); }));
     }
-    /// Waits until no more than that many are open, or half a minute has passed.
+    /// Waits until no more than that many are open, or two minutes have passed: the server's threads write several
+    /// megabytes of answers before the budget is full, which a loaded machine may take far longer than any pause for.
     std::size_t awaitOpen(std::size_t most) const {
-        for (const auto end = Clock::now() + 30s; stillOpen() > most && Clock::now() < end;)
+        for (const auto end = Clock::now() + 2min; stillOpen() > most && Clock::now() < end;)
             std::this_thread::sleep_for(50ms);
         return stillOpen();
     }

@@ -837,7 +837,10 @@ TEST(HashPool, AFullPoolTurnsAwayTheNewestWaitingHashOfTheLargestHolder) {
 // runs or is answered once, and a player who asks for one hash at a time always has his.
 TEST(HashPool, UnderACrowdOfNetworksEachHashRunsOrGivesWayOnceAndAPlayerIsAlwaysServed) {
     constexpr int kNetworks = 16, kEach = 300, kPlayers = 50;
-    std::atomic<int> accepted = 0, ran = 0, dropped = 0, twice = 0;
+    std::atomic<int> accepted = 0, ran = 0, dropped = 0, twice = 0, sentAll = 0;
+    // The crowd's hashes under way go on once one of its hashes has given way, or once it has sent all, so that the
+    // places fill however slowly a loaded machine lets the crowd send.
+    std::atomic<bool> goOn = false;
     std::vector<std::atomic<int>> done(kNetworks * kEach + 1);
     {
         server::HashPool pool(2, 64, 8);
@@ -847,12 +850,13 @@ TEST(HashPool, UnderACrowdOfNetworksEachHashRunsOrGivesWayOnceAndAPlayerIsAlways
                 [&, job] {
                     if (done[job]++ > 0) ++twice;
                     ++ran;
-                    // Slower than the crowd sends, so that the places fill.
+                    while (!goOn) std::this_thread::sleep_for(std::chrono::microseconds(100));
                     std::this_thread::sleep_for(std::chrono::microseconds(200));
                 },
                 [&, job] {
                     if (done[job]++ > 0) ++twice;
                     ++dropped;
+                    goOn = true;
                 });
             accepted += isTaken;
             return isTaken;
@@ -865,6 +869,7 @@ TEST(HashPool, UnderACrowdOfNetworksEachHashRunsOrGivesWayOnceAndAPlayerIsAlways
                     const int host = network + 1 == kNetworks ? 1 + n % 254 : 1;
                     submit(key(fmt::format("127.0.{}.{}", network + 1, host).c_str()), network * kEach + n);
                 }
+                if (++sentAll == kNetworks) goOn = true;
             });
         }
         int served = 0;

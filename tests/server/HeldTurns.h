@@ -5,7 +5,10 @@
 #include <mutex>
 #include <thread>
 
-/// Holds up the game's turns: every turn reads the server's clock, and while held, the one that does so waits there.
+/// Holds up the game's turns: every turn reads the server's clock, and while held, the one that does so waits there
+/// until the test lets it go. The waits are bounded only so that a test that fails while it holds them still ends: a
+/// loaded machine may take many seconds to bring in what a test sends meanwhile, and a turn that went on by itself
+/// would let the requests behind it run.
 class HeldTurns {
 public:
     void hold() {
@@ -17,10 +20,10 @@ public:
         isHeld_ = false;
         changed_.notify_all();
     }
-    /// Whether a turn has come to wait within a few seconds.
+    /// Whether a turn has come to wait within half a minute.
     bool awaitHeldOne() {
         std::unique_lock lock(lock_);
-        return changed_.wait_for(lock, std::chrono::seconds(5), [this] { return waiting_ > 0; });
+        return changed_.wait_for(lock, std::chrono::seconds(30), [this] { return waiting_ > 0; });
     }
     /// The thread that came to wait last.
     std::thread::id waiter() {
@@ -32,7 +35,7 @@ public:
         ++waiting_;
         if (isHeld_) waiter_ = std::this_thread::get_id();
         changed_.notify_all();
-        changed_.wait_for(lock, std::chrono::seconds(10), [this] { return !isHeld_; });
+        changed_.wait_for(lock, std::chrono::minutes(2), [this] { return !isHeld_; });
         --waiting_;
     }
 
