@@ -11,10 +11,11 @@
 #include <vector>
 
 #include "admission/GameTurns.h"
+#include "chat/ChatInbox.h"
 #include "chat/FairFrames.h"
 #include "chat/Frames.h"
-#include "chat/Handback.h"
 #include "common/FailureLog.h"
+#include "connections/ToldOnItsExecutor.h"
 
 namespace server::chat {
 namespace {
@@ -57,21 +58,16 @@ bool hasUnread(int descriptor) {
 
 MemoryBudget::Lose ChatConnection::loser(std::shared_ptr<std::weak_ptr<ChatConnection>> made,
                                          asio::any_io_executor executor) {
-    return [made = std::move(made), executor = std::move(executor)](MemoryBudget::Loss loss) {
-        if (loss != MemoryBudget::Loss::kConnection) return;
-        asio::post(executor, [made] {
-            if (const auto self = made->lock()) self->close();
-        });
+    // Only the loss of the connection asks anything of it: its frames that gave way are gone already.
+    return [close = toldOnItsExecutor(std::move(made), std::move(executor), &ChatConnection::close)](
+               MemoryBudget::Loss loss) {
+        if (loss == MemoryBudget::Loss::kConnection) close();
     };
 }
 
 OpenFiles::GiveWay ChatConnection::placeLoser(std::shared_ptr<std::weak_ptr<ChatConnection>> made,
                                               asio::any_io_executor executor) {
-    return [made = std::move(made), executor = std::move(executor)](State from) {
-        asio::post(executor, [made, from] {
-            if (const auto self = made->lock()) self->onPlaceGone(from);
-        });
-    };
+    return toldOnItsExecutor(std::move(made), std::move(executor), &ChatConnection::onPlaceGone);
 }
 
 ChatConnection::ChatConnection(tcp::socket socket, ClientKey from, std::shared_ptr<OpenFiles::Place> place,
@@ -175,7 +171,7 @@ void ChatConnection::takeTurn(std::function<void()> work, std::function<void()> 
         if (const auto self = connection.lock()) self->close();
     });
     std::function<void()> turn = [work = std::move(work), then = std::move(then), connection = weak_from_this(),
-                                  handback = turns_.handback, client = client, lost]() mutable {
+                                  inbox = turns_.inbox, client = client, lost]() mutable {
         try {
             work();
         } catch (...) {
@@ -183,12 +179,12 @@ void ChatConnection::takeTurn(std::function<void()> work, std::function<void()> 
             then = nullptr;
         }
         try {
-            handback->post(client, [connection, then = std::move(then)] {
+            inbox->post(client, [connection, then = std::move(then)] {
                 if (const auto self = connection.lock()) self->onTurnDone(then);
             });
         } catch (...) {
             failedFrames().writeCaught("a chat frame's turn could not come back");
-            handback->tell(lost);
+            inbox->tell(lost);
         }
     };
     turn_.expires_at(std::chrono::steady_clock::time_point::max());

@@ -49,7 +49,7 @@ ChatListener::ChatListener(Game& game, GameTurns& turns, const std::string& addr
       openFiles_(openFiles),
       budget_(budget),
       room_(game, fineClock(clock), ChatConnection::sendToAll),
-      turns_{turns, std::make_shared<Handback>(io_, frames_)},
+      turns_{turns, std::make_shared<ChatInbox>(io_, frames_)},
       acceptor_(io_) {
     if (const error_code error = listenOn(acceptor_, address, port, tcp::socket::max_listen_connections))
         throw boost::system::system_error(error);
@@ -61,7 +61,7 @@ ChatListener::ChatListener(Game& game, GameTurns& turns, const std::string& addr
 }
 
 ChatListener::~ChatListener() {
-    turns_.handback->close();
+    turns_.inbox->close();
     io_.stop();
     thread_.join();
 }

@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "chat/ChatConnection.h"
+#include "chat/ChatInbox.h"
 #include "chat/FairFrames.h"
-#include "chat/Handback.h"
 #include "chat/Room.h"
 #include "connections/HandlerMemory.h"
 
@@ -55,7 +55,7 @@ private:
     MemoryBudget& budget_;
     // Before io_, whose end frees the connections.
     Room room_;
-    /// Its handback is kept by the frames that wait for the game, which may come back after the front has gone.
+    /// Its inbox is kept by the frames that wait for the game, which may come back after the front has gone.
     const Turns turns_;
     ChatConnections connections_;
     boost::asio::io_context io_;

@@ -26,18 +26,18 @@ namespace server {
 /// caller that makes the calls within another resource's lock declares it before that lock too, so that they are told
 /// outside every lock.
 template <class Loss>
-class Telling {
+class DeferredTells {
 public:
     using Tell = std::function<void(Loss)>;
 
     /// What a resource keeps of each connection to tell it: what tells it, handed in with its admission and not
     /// changed after, and what of it is on its way. Where the list of those to be told cannot grow for want of memory,
     /// the connection is named in a list of its own, which allocates nothing.
-    class Hearer {
+    class Recipient {
     public:
-        explicit Hearer(Tell tell = {}) : tell(std::move(tell)) {}
-        Hearer(const Hearer&) = delete;
-        Hearer& operator=(const Hearer&) = delete;
+        explicit Recipient(Tell tell = {}) : tell(std::move(tell)) {}
+        Recipient(const Recipient&) = delete;
+        Recipient& operator=(const Recipient&) = delete;
 
         /// Under the resource's lock, taken by `locked`: waits until the connection has been told all it was to be
         /// told.
@@ -48,93 +48,93 @@ public:
         Tell tell;
 
     private:
-        friend class Telling;
+        friend class DeferredTells;
         // Under the resource's lock, but for what the telling that names it reads as it tells.
         int beingTold_ = 0;
         /// The telling whose list of its own names it, with what it is to be told, the last of what it gave up.
-        const Telling* listedBy_ = nullptr;
-        Hearer* next_ = nullptr;
+        const DeferredTells* listedBy_ = nullptr;
+        Recipient* next_ = nullptr;
         Loss loss_{};
         /// What another call found it to give up while that telling was on its way.
         std::optional<Loss> later_;
     };
 
     /// The resource's lock, and what its connections' ends wait on.
-    Telling(std::mutex& lock, std::condition_variable& told) : lock_(lock), told_(told) {}
-    ~Telling();
-    Telling(const Telling&) = delete;
-    Telling& operator=(const Telling&) = delete;
+    DeferredTells(std::mutex& lock, std::condition_variable& told) : lock_(lock), told_(told) {}
+    ~DeferredTells();
+    DeferredTells(const DeferredTells&) = delete;
+    DeferredTells& operator=(const DeferredTells&) = delete;
 
     /// Under the resource's lock: the connection that gave way is to be told, in the order in which they gave way.
     /// Its end waits until it has been.
-    void add(Hearer& hearer, Loss loss) noexcept {
-        if (!hearer.tell) return;
+    void add(Recipient& recipient, Loss loss) noexcept {
+        if (!recipient.tell) return;
         try {
-            named_.push_back({&hearer, loss});
-            ++hearer.beingTold_;
+            named_.push_back({&recipient, loss});
+            ++recipient.beingTold_;
         } catch (...) {
-            nameAlone(hearer, loss);
+            nameAlone(recipient, loss);
         }
     }
 
 private:
     struct Named {
-        Hearer* hearer;
+        Recipient* recipient;
         Loss loss;
     };
 
-    void nameAlone(Hearer& hearer, Loss loss) noexcept {
-        if (hearer.listedBy_ == this) {
-            hearer.loss_ = loss;
-        } else if (hearer.listedBy_) {
-            hearer.later_ = loss;
+    void nameAlone(Recipient& recipient, Loss loss) noexcept {
+        if (recipient.listedBy_ == this) {
+            recipient.loss_ = loss;
+        } else if (recipient.listedBy_) {
+            recipient.later_ = loss;
         } else {
-            hearer.listedBy_ = this;
-            hearer.loss_ = loss;
-            hearer.next_ = std::exchange(alone_, &hearer);
+            recipient.listedBy_ = this;
+            recipient.loss_ = loss;
+            recipient.next_ = std::exchange(alone_, &recipient);
         }
     }
-    static void tell(Hearer& hearer, Loss loss) noexcept;
+    static void tell(Recipient& recipient, Loss loss) noexcept;
 
     std::mutex& lock_;
     std::condition_variable& told_;
     std::vector<Named> named_;
     /// Those named in lists of their own.
-    Hearer* alone_ = nullptr;
+    Recipient* alone_ = nullptr;
 };
 
 /// Within a catch block: says on stderr, at most once a second, that a connection could not be told that it gave way.
 void failedToTell() noexcept;
 
 template <class Loss>
-void Telling<Loss>::tell(Hearer& hearer, Loss loss) noexcept {
+void DeferredTells<Loss>::tell(Recipient& recipient, Loss loss) noexcept {
     try {
-        hearer.tell(loss);
+        recipient.tell(loss);
     } catch (...) {
         failedToTell();
     }
 }
 
 template <class Loss>
-Telling<Loss>::~Telling() {
+DeferredTells<Loss>::~DeferredTells() {
     if (named_.empty() && !alone_) return;
-    for (const Named& named : named_) tell(*named.hearer, named.loss);
-    Hearer* alone = alone_;
+    for (const Named& named : named_) tell(*named.recipient, named.loss);
+    Recipient* alone = alone_;
     for (;;) {
-        for (Hearer* hearer = alone; hearer; hearer = hearer->next_) tell(*hearer, hearer->loss_);
+        for (Recipient* recipient = alone; recipient; recipient = recipient->next_) tell(*recipient, recipient->loss_);
         const std::lock_guard locked(lock_);
-        for (const Named& named : std::exchange(named_, {})) --named.hearer->beingTold_;
+        for (const Named& named : std::exchange(named_, {})) --named.recipient->beingTold_;
         // Those that gave up more meanwhile are told again; the others are done with.
-        Hearer* again = nullptr;
-        for (Hearer* hearer = alone; hearer;) {
-            Hearer* const next = std::exchange(hearer->next_, nullptr);
-            if (hearer->later_) {
-                hearer->loss_ = *std::exchange(hearer->later_, std::nullopt);
-                hearer->next_ = std::exchange(again, hearer);
+        Recipient* again = nullptr;
+        for (Recipient* recipient = alone; recipient;) {
+            Recipient* const next = std::exchange(recipient->next_, nullptr);
+            if (recipient->later_) {
+                recipient->loss_ = *std::exchange(recipient->later_, std::nullopt);
+                recipient->next_ = std::exchange(again, recipient);
             } else {
-                hearer->listedBy_ = nullptr;
+                recipient->listedBy_ = nullptr;
             }
-            hearer = next;
+            recipient = next;
         }
         told_.notify_all();
         if (!again) return;

@@ -62,9 +62,9 @@ public:
     /// frame that gave way is gone from its backlog, so its connection need do nothing.
     enum class Loss { kConnection, kRequest, kAnswer, kFrame };
     /// Tells the connection, on any thread; it only posts to the connection's own executor.
-    using Lose = Telling<Loss>::Tell;
+    using Lose = DeferredTells<Loss>::Tell;
     /// The connections that gave way in calls, told as it ends.
-    using Losers = Telling<Loss>;
+    using Losers = DeferredTells<Loss>;
     using Connection = std::uint64_t;
 
     /// What an open connection holds besides its buffers and its request: its socket, parser, timers, strand and its
@@ -154,7 +154,7 @@ private:
         /// Its client's entry in the book, kept while it is open.
         Shares::Entry holder;
         /// What tells it, and whether it is being told.
-        Telling<Loss>::Hearer told;
+        DeferredTells<Loss>::Recipient told;
         /// A chat connection's frames that wait, oldest first.
         std::deque<std::string> frames;
         /// Where the book has it in its holder's line, if it may give way.

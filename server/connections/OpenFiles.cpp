@@ -69,7 +69,7 @@ std::size_t OpenFiles::used(Port port) const {
 // The place is made before the lock, so that a place that fails to be made, or to be counted, ends outside it.
 std::shared_ptr<OpenFiles::Place> OpenFiles::admit(Port port, const ClientKey& client, GiveWay onGivingWay,
                                                    const AddressCap& cap, const AlsoAdmits& alsoAdmits) {
-    Telling<ConnectionState> losers(lock_, placesTold_);
+    DeferredTells<ConnectionState> losers(lock_, placesTold_);
     auto place = std::make_shared<Place>(*this, port, client, std::move(onGivingWay));
     {
         const std::lock_guard locked(lock_);
@@ -92,7 +92,7 @@ std::shared_ptr<OpenFiles::Place> OpenFiles::admit(Port port, const ClientKey& c
 }
 
 // The book has taken the piece out of its line already.
-void OpenFiles::giveWay(Half& half, const Shares::Giver& giver, Telling<ConnectionState>& losers) {
+void OpenFiles::giveWay(Half& half, const Shares::Giver& giver, DeferredTells<ConnectionState>& losers) {
     Place* first = half.places.at(giver.piece);
     first->given_ = true;
     half.book.giveBack(giver.holder, 1);

@@ -55,7 +55,7 @@ public:
     using AddressCap = OpenFilesOfAnAddress;
     /// Tells the connection that its place has gone to a newcomer, and from which state; it only posts to the
     /// connection's own executor.
-    using GiveWay = Telling<ConnectionState>::Tell;
+    using GiveWay = DeferredTells<ConnectionState>::Tell;
     /// The newcomer's other checks, made once the count has found room for him and before anyone gives way for him.
     using AlsoAdmits = std::function<bool()>;
 
@@ -92,7 +92,7 @@ private:
     Half& half(Port port) { return port == Port::kHttp ? http_ : chat_; }
     const Half& half(Port port) const { return port == Port::kHttp ? http_ : chat_; }
     /// Under the lock: the place gives way to a newcomer, and is to be told.
-    static void giveWay(Half& half, const Shares::Giver& giver, Telling<ConnectionState>& losers);
+    static void giveWay(Half& half, const Shares::Giver& giver, DeferredTells<ConnectionState>& losers);
 
     const int limit_;
     mutable std::mutex lock_;
@@ -133,7 +133,7 @@ private:
     /// Its piece in the book, once it is admitted.
     std::uint64_t number_ = 0;
     /// What tells it that it gave way, and whether it is being told, outside the lock.
-    Telling<ConnectionState>::Hearer told_;
+    DeferredTells<ConnectionState>::Recipient told_;
     // Under the count's lock.
     ConnectionState state_ = ConnectionState::kClosing;
     /// Its file counts from its admission until it gives way.

@@ -19,46 +19,11 @@
 #include "connections/ConnectionState.h"
 #include "connections/MemoryBudget.h"
 #include "connections/OpenFiles.h"
+#include "http/ArrivingBody.h"
 #include "http/HeaderScanner.h"
+#include "http/PendingAnswers.h"
 
 namespace server {
-
-/// A request body in a string that grows as its bytes arrive. The library's own reserves the whole declared length as
-/// soon as the header is in, so a crowd of headers that promise a large body and send none of it would hold that much
-/// memory each until their deadline. It grows as a string does, by doubling, but never past the declared length nor
-/// past the largest body, so that the room that the budget counts for the body is what the string holds.
-struct ArrivingBody : boost::beast::http::string_body {
-    /// What the string holds once it has grown from `capacity` to take `needed` bytes.
-    static std::size_t grownTo(std::size_t capacity, std::size_t needed, std::optional<std::uint64_t> declared);
-
-    class reader {
-    public:
-        template <bool isRequest, class Fields>
-        reader(boost::beast::http::header<isRequest, Fields>&, value_type& body) : body_(body) {}
-
-        void init(const boost::optional<std::uint64_t>& length, boost::beast::error_code& error) {
-            if (length) declared_ = *length;
-            error = {};
-        }
-        template <class Buffers>
-        std::size_t put(const Buffers& buffers, boost::beast::error_code& error) {
-            const std::size_t size = body_.size(), extra = boost::asio::buffer_size(buffers);
-            if (size + extra > body_.capacity()) grow(size + extra);
-            body_.resize(size + extra);
-            boost::asio::buffer_copy(boost::asio::buffer(body_.data() + size, extra), buffers);
-            error = {};
-            return extra;
-        }
-        void finish(boost::beast::error_code& error) { error = {}; }
-
-    private:
-        /// A string's own reserve() would double past what is asked.
-        void grow(std::size_t needed);
-
-        value_type& body_;
-        std::optional<std::uint64_t> declared_;
-    };
-};
 
 using HttpRequest = boost::beast::http::request<ArrivingBody>;
 using HttpResponse = boost::beast::http::response<boost::beast::http::string_body>;
@@ -74,32 +39,6 @@ using HttpHandler =
 /// The largest body that a request with this header may bring, no more than kLargestBody; a larger one is refused with
 /// 413 before any more of it is read. It is called on the event loop as soon as the header is in.
 using BodyLimit = std::function<std::size_t(const HttpRequest& header)>;
-
-/// Runs its action when the last one holding it lets go, on whichever thread that is.
-class Release {
-public:
-    explicit Release(std::function<void()> action) : action_(std::move(action)) {}
-    ~Release() { action_(); }
-    Release(const Release&) = delete;
-    Release& operator=(const Release&) = delete;
-
-private:
-    std::function<void()> action_;
-};
-using Token = std::shared_ptr<Release>;
-
-/// Counts the answers still owed to connections, so that the front outlives the work that will answer them.
-class PendingAnswers {
-public:
-    /// Held for as long as the answer may still come.
-    Token begin();
-    void awaitNone();
-
-private:
-    std::mutex lock_;
-    std::condition_variable none_;
-    int count_ = 0;
-};
 
 /// One client's connection: reads its requests within the limits and deadlines, hands each whole request to the
 /// handler and writes the answers back in order. It runs on a strand of the event loop and holds no thread while it
@@ -121,7 +60,7 @@ public:
     void start();
 
 private:
-    class Owed;
+    class AwaitedAnswer;
     using Clock = std::chrono::steady_clock;
 
     /// The one place where the connection's state changes: its place among the open files and its memory are told.

@@ -26,7 +26,7 @@ public:
     Notice& operator=(const Notice&) = delete;
 
 private:
-    friend class Handback;
+    friend class ChatInbox;
     HandlerMemory memory_;
     const std::function<void()> action_;
 };
@@ -34,9 +34,9 @@ private:
 /// Where the game's worker hands back to the chat's loop what a frame's turn found, for as long as the loop is there.
 /// It is taken there in the fair order of the room's work, as the client's next turn, not in the order it came back:
 /// a crowd's answers that came back first would otherwise hold up another network's by all of theirs.
-class Handback {
+class ChatInbox {
 public:
-    Handback(boost::asio::io_context& loop, FairFrames& frames) : loop_(&loop), frames_(frames) {}
+    ChatInbox(boost::asio::io_context& loop, FairFrames& frames) : loop_(&loop), frames_(frames) {}
 
     /// Throws if it cannot be handed back, for want of memory. On the loop, what fails to take it in the fair order
     /// takes it at once instead.
@@ -56,7 +56,7 @@ private:
 /// Where the frames that need the game take their turns, among the HTTP front's requests, and how they come back.
 struct Turns {
     GameTurns& game;
-    const std::shared_ptr<Handback> handback;
+    const std::shared_ptr<ChatInbox> inbox;
 };
 
 }  // namespace chat

@@ -1,4 +1,4 @@
-#include "chat/Handback.h"
+#include "chat/ChatInbox.h"
 
 #include <boost/asio/bind_allocator.hpp>
 #include <boost/asio/post.hpp>
@@ -9,7 +9,7 @@
 
 namespace server::chat {
 
-void Handback::post(const Holder& client, std::function<void()> then) {
+void ChatInbox::post(const Holder& client, std::function<void()> then) {
     const std::lock_guard lock(lock_);
     if (!loop_) return;
     boost::asio::post(*loop_, [&frames = frames_, client, then = std::move(then)]() mutable {
@@ -28,7 +28,7 @@ void Handback::post(const Holder& client, std::function<void()> then) {
     });
 }
 
-void Handback::tell(const std::shared_ptr<Notice>& notice) noexcept {
+void ChatInbox::tell(const std::shared_ptr<Notice>& notice) noexcept {
     try {
         const std::lock_guard lock(lock_);
         if (!loop_) return;
@@ -39,7 +39,7 @@ void Handback::tell(const std::shared_ptr<Notice>& notice) noexcept {
     }
 }
 
-void Handback::close() {
+void ChatInbox::close() {
     const std::lock_guard lock(lock_);
     loop_ = nullptr;
 }
