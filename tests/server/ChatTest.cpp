@@ -843,29 +843,43 @@ TEST_F(ChatWithHeldTurns, AnotherNetworksMessageWaitsForAboutOneOfACrowdsFrames)
     const std::string refused = refusal("不能发送空消息");
     Wire ann = enter("ann", "127.0.2.2");
     std::vector<Wire> crowd = enterStrangers();
-    for (Wire& wire : crowd) catchUp(wire);
+    Wire cy = enter("cy", "127.0.3.3");
+    // Each answer comes once the post before it has reached them all.
+    cy.write(say(kWorld, "hello"));
+    catchUp(cy);
+    ann.write(say(kWorld, "hello"));
     catchUp(ann);
+    catchUp(cy);
+    for (Wire& wire : crowd) catchUp(wire);
+    // Their posts to the world are refused for the world's wait now, which reads the clock on the chat's thread and
+    // needs nothing of the game: the chat's thread alone decides what comes before her answer. Cy's holds it up while
+    // the crowd's frames come, and then hers.
     held_->hold();
-    ann.write(say(kWorld, "hold"));  // the world's wait reads the clock on the chat's thread
+    cy.write(say(kWorld, "hold"));
     ASSERT_TRUE(held_->awaitHeldOne());
 
     std::string frames;
     for (int count = 0; count < kFrames; ++count) frames += say(kWorld, "");
     for (Wire& wire : crowd) wire.write(frames);
     for (Wire& wire : crowd) ASSERT_TRUE(wire.isDelivered());
-    ann.write(say(kWorld, ""));
+    // The thread stops again at her next post, on her turn after her answer, so that the crowd is counted what the
+    // server had written to it by then, however slow this thread is. What the thread's last round had yet to write,
+    // a few frames at most, goes out once it is let go.
+    ann.write(say(kWorld, "") + say(kWorld, "again"));
     ASSERT_TRUE(ann.isDelivered());
+    held_->letGoAndHoldOn();
+    ASSERT_TRUE(held_->awaitHeldOne());
+
+    // One read of each of them would have been answered with some 2,000 refusals, and was before she was; a busy
+    // machine lets a few hundred of them come before her.
+    int answered = 0;
+    for (const Wire& wire : crowd) answered += wire.unread();
+    EXPECT_LT(answered / std::ssize(refused), kFrames / 4);
     held_->letGo();
 
-    EXPECT_EQ(nextFrame(ann), fromAnn(kWorld, "hold"));
-    EXPECT_EQ(nextFrame(ann), kSent);
     EXPECT_EQ(nextFrame(ann), refused);
-
-    // Each of them has heard her post to the world. One read of each of them would have been answered with some
-    // 2,000 refusals, and was before she was; a busy machine lets a few hundred of them come before her.
-    int answered = 0;
-    for (const Wire& wire : crowd) answered += wire.unread() - std::ssize(fromAnn(kWorld, "hold"));
-    EXPECT_LT(answered / std::ssize(refused), kFrames / 4);
+    EXPECT_TRUE(isRefusal(nextFrame(ann)));
+    EXPECT_TRUE(isRefusal(nextFrame(cy)));
 }
 
 /// Beside the others, a crowd of players of one network, more than a slice of hearers for a post to the world. Their

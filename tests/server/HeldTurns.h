@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <thread>
 
@@ -18,12 +19,17 @@ public:
     void letGo() {
         const std::lock_guard lock(lock_);
         isHeld_ = false;
-        changed_.notify_all();
+        releaseWaiting();
     }
-    /// Whether a turn has come to wait within half a minute.
+    /// Lets go the turns that wait now and holds the next ones, with no gap between for a busy thread to go through.
+    void letGoAndHoldOn() {
+        const std::lock_guard lock(lock_);
+        releaseWaiting();
+    }
+    /// Whether a turn has come to wait since the last letting go, within half a minute.
     bool awaitHeldOne() {
         std::unique_lock lock(lock_);
-        return changed_.wait_for(lock, std::chrono::seconds(30), [this] { return waiting_ > 0; });
+        return changed_.wait_for(lock, std::chrono::seconds(30), [this] { return heldNow_ > 0; });
     }
     /// The thread that came to wait last.
     std::thread::id waiter() {
@@ -32,17 +38,26 @@ public:
     }
     void pass() {
         std::unique_lock lock(lock_);
-        ++waiting_;
-        if (isHeld_) waiter_ = std::this_thread::get_id();
+        if (!isHeld_) return;
+        const std::uint64_t round = releases_;
+        ++heldNow_;
+        waiter_ = std::this_thread::get_id();
         changed_.notify_all();
-        changed_.wait_for(lock, std::chrono::minutes(2), [this] { return !isHeld_; });
-        --waiting_;
+        if (!changed_.wait_for(lock, std::chrono::minutes(2), [&] { return releases_ != round; })) --heldNow_;
     }
 
 private:
+    void releaseWaiting() {
+        ++releases_;
+        heldNow_ = 0;
+        changed_.notify_all();
+    }
+
     std::mutex lock_;
     std::condition_variable changed_;
     bool isHeld_ = false;
-    int waiting_ = 0;
+    /// Counts the lettings go, so that a waiter knows its own from a hold that came after it.
+    std::uint64_t releases_ = 0;
+    int heldNow_ = 0;
     std::thread::id waiter_;
 };
