@@ -38,7 +38,7 @@ NewAccounts::NewAccounts(int perHour) : perHour_(perHour) {}
 NewAccounts::Slot NewAccounts::reserve(const ClientKey& client, const std::string& account, Seconds now) {
     if (perHour_ <= 0) return {nullptr, {}, "", now};
     const std::lock_guard lock(lock_);
-    if (now - lastSweep_ >= kHour) sweep(now);
+    if (now - lastSweep_ >= kHour || now < lastSweep_) sweep(now);
     const auto address = addresses_.try_emplace(client.address).first;
     const auto network = networks_.try_emplace(client.network).first;
     address->second.forgetBefore(now);
@@ -87,6 +87,8 @@ bool NewAccounts::Group::hasRoomFor(const std::string& account, std::int64_t lim
 
 void NewAccounts::Group::forgetBefore(Seconds now) {
     while (!made.empty() && now - made.front() >= kHour) made.pop_front();
+    // Made later than now, on a clock that has since been set back: their hour runs from now.
+    for (auto last = made.rbegin(); last != made.rend() && *last > now; ++last) *last = now;
 }
 
 void NewAccounts::Group::settle(const std::string& account, Seconds since, bool isKept) {

@@ -64,6 +64,8 @@ private:
         /// Whether the account may be made here now, with at most `limit` made or being made in the hour; wide enough
         /// for five times any address's limit.
         bool hasRoomFor(const std::string& account, std::int64_t limit) const;
+        /// Forgets what was made an hour or more before now; what a clock since set back shows as made later counts
+        /// from now.
         void forgetBefore(Seconds now);
         void settle(const std::string& account, Seconds since, bool isKept);
     };
@@ -71,7 +73,8 @@ private:
     using Groups = std::map<std::string, Group>;
 
     void settle(const Slot& slot, bool isKept);
-    /// Addresses and networks that made an account once and never again would otherwise stay for good.
+    /// Addresses and networks that made an account once and never again would otherwise stay for good. Once an hour,
+    /// and as soon as the clock has been set back.
     void sweep(Seconds now);
 
     const int perHour_;

@@ -29,9 +29,14 @@ Throttle::Throttle(const std::function<std::int64_t()>& serverClock) : clock_(fi
 void Throttle::admit(const Tries& tries, std::size_t underWay) {
     const Time now = clock_();
     const std::lock_guard lock(lock_);
-    const auto failures = failures_.find(tries);
-    const Failures none;
-    const Failures& counted = failures == failures_.end() ? none : failures->second;
+    Failures counted;
+    if (const auto failures = failures_.find(tries); failures != failures_.end()) {
+        // A wait that ends further ahead than the last wrong password put it comes from a clock that has since been
+        // set back: it ends as long after now as that password made it.
+        Failures& kept = failures->second;
+        if (kept.count >= kFreeGuesses) kept.until = std::min(kept.until, now + waitAfter(kept.count));
+        counted = kept;
+    }
     Time left = counted.until - now;
     // Tries are counted only once found wrong, so that right ones sent together are no guesses; until then those
     // under way count as the guesses they may be, or a crowd from many networks would have all its guesses checked

@@ -11,7 +11,6 @@ namespace server {
 namespace {
 
 constexpr int kMostFromOneDonor = 5;
-constexpr Seconds kPauseBetweenRequests = 10 * kMinute;
 /// The game counts that pause down by its own clock.
 constexpr Seconds kClockSlack = 3;
 
@@ -67,11 +66,11 @@ Json askForTroops(Request& request) {
                               .filled = spaceTakenInFort(request.config, player)};
     require(wanted.capacity > 0, "请先建造军团堡垒");
     require(wanted.filled < wanted.capacity, "军团堡垒已满");
-    require(request.now + kClockSlack >= player.clanRequestTime, "无法重复发送求援信息");
+    require(request.now + kClockSlack >= nextTroopRequest(player, request.now), "无法重复发送求援信息");
 
     withdrawTroopRequest(clan, player);
     post(clan, player, "请求援兵！", request.now).request = wanted;
-    player.clanRequestTime = request.now + kPauseBetweenRequests;
+    player.clanRequestTime = request.now + kPauseBetweenTroopRequests;
     return {{"clan_request_time", player.clanRequestTime}};
 }
 

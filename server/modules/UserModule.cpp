@@ -1,4 +1,5 @@
 // Logging in, and what the game loads afterwards.
+#include "play/Clans.h"
 #include "play/Request.h"
 #include "play/Residents.h"
 #include "play/Town.h"
@@ -26,7 +27,7 @@ Json logIn(Request& request) {
     Json block = playerBlock(request, player);
     block.update({{"gem", player.gems},
                   {"skill_points", player.skillBooks},
-                  {"clan_request_time", player.clanRequestTime},
+                  {"clan_request_time", nextTroopRequest(player, request.now)},
                   {"spread_code", player.id}});
     return block;
 }

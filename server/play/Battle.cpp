@@ -149,9 +149,11 @@ bool reachedTheBase(const BattleReport& report) {
 /// A game needs its search, the scene and at least the battle that it shows before it sends a result, and after the
 /// result it shows the field for a second and a half more before it can go home and search again. So no game sends
 /// the results of its raids faster than one in each second of the server's clock, but where the network has held some
-/// back; faster than that, a raid that would reach another player is refused until its second has come.
+/// back; faster than that, a raid that would reach another player is refused until its second has come. A moment kept
+/// further ahead than the pace ever puts one comes from a clock that has since been set back: the pace starts afresh.
 void keepThePace(const Context& context, Player& attacker) {
-    const Seconds due = std::max(attacker.raidPace.value_or(0), context.now);
+    const Seconds kept = attacker.raidPace.value_or(0);
+    const Seconds due = kept - context.now > kRaidsAtOnce * kRaidInterval ? context.now : std::max(kept, context.now);
     require(due - context.now < kRaidsAtOnce * kRaidInterval, "进攻太频繁，请稍后再试");
     attacker.raidPace = due + kRaidInterval;
 }

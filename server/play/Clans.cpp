@@ -64,4 +64,8 @@ void withdrawTroopRequest(Clan& clan, const Player& member) {
     std::erase_if(clan.board, [&](const ClanPost& each) { return each.request && each.playerId == member.id; });
 }
 
+Seconds nextTroopRequest(const Player& member, Seconds now) {
+    return member.clanRequestTime - now > kPauseBetweenTroopRequests ? now : member.clanRequestTime;
+}
+
 }  // namespace server

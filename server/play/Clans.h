@@ -24,4 +24,10 @@ void dismiss(Context& context, Player& player, const std::string& how);
 ClanPost& post(Clan& clan, const Player& player, const std::string& text, Seconds now);
 void withdrawTroopRequest(Clan& clan, const Player& member);
 
+/// Ten minutes pass between a member's requests for troops.
+constexpr Seconds kPauseBetweenTroopRequests = 10 * kMinute;
+/// From when on the member may ask for troops again. A request puts that the pause ahead; kept further ahead, it comes
+/// from a clock that has since been set back, and the pause is over.
+Seconds nextTroopRequest(const Player& member, Seconds now);
+
 }  // namespace server

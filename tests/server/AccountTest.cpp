@@ -154,6 +154,8 @@ TEST_F(Accounts, WrongPasswordsInARowSlowTheNextTriesOnThatAccountAlone) {
         {0, "tester", "guess", 1, "尝试次数过多,还需等待1秒"},
         // Within the wait not even the right password is tried.
         {0, "tester", kRight, 1, "尝试次数过多,还需等待1秒"},
+        // A clock set back lengthens no wait.
+        {-kHour, "tester", kRight, 1, "尝试次数过多,还需等待1秒"},
         {0, "li", kRight, 1, nullptr},
         {0, "li", "guess", 1, kWrong},
         {1, "tester", "guess", 1, kWrong},

@@ -353,6 +353,7 @@ TEST_F(Battles, ARaidThatDroppedNothingLeavesTheDefenderAsHeWas) {
 // field for a second and a half before it may go home and search again: its raids come a second or more apart on the
 // server's clock, a few at once where the network held some back. Raids on other players that come faster are
 // refused until their second comes, and the attack stays open meanwhile; those that reach nobody are not counted.
+// A clock set back, as a system's may be, holds up none of them and the pace goes on from the present.
 TEST_F(Battles, RaidsOnOtherPlayersComeNoFasterThanAGameSendsThem) {
     Json withAHero = report(0, 10, 0, 0);
     withAHero["army_data"]["hero"]["100"] = drops(1);
@@ -371,6 +372,12 @@ TEST_F(Battles, RaidsOnOtherPlayersComeNoFasterThanAGameSendsThem) {
         {"a raider", {0, 0, 0, 0, 0, 0, 1, 0, 1, 0}, withAHero, false, {1, 1, 1, 0, 0, 0, 1, 0, 1, 0}},
         {"a raider who drops nothing", std::vector<int>(10, 0), withNothing, false, std::vector<int>(10, 1)},
         {"a raider of the computer's players", std::vector<int>(10, 0), withAHero, true, std::vector<int>(10, 1)},
+        // Set back an hour just after three at once, the clock then reads 60, 600 and 1,800 seconds past the step.
+        {"a game after the server's clock is set back an hour",
+         {0, 0, 0, 60 - 3600, 540, 1200, 0, 0, 0},
+         withAHero,
+         false,
+         {1, 1, 1, 1, 1, 1, 1, 1, 0}},
     };
     for (const auto& [who, waits, result, victimShielded, taken] : cases) {
         SCOPED_TRACE(who);

@@ -103,6 +103,19 @@ TEST(NewAccounts, ANetworkMakesFiveAddressesWorthInAnHour) {
     }
 }
 
+// A clock set back, as a system's may be, makes the hour no longer: an address that has made its hour's worth makes
+// more an hour after the step, and one that is never heard from again is forgotten then.
+TEST(NewAccounts, AClockSetBackLengthensNoHour) {
+    NewAccounts accounts(1);
+    accounts.reserve(kAddress, anyAccount(), kNow).keep();
+    const server::Seconds stepped = kNow - server::kHour;
+    EXPECT_TRUE(isRefused(accounts, "10.0.0.1", anyAccount(), stepped));
+    EXPECT_TRUE(isRefused(accounts, "10.0.0.1", anyAccount(), stepped + server::kHour - 1));
+    accounts.reserve(server::ClientKey::of(std::string("10.0.9.1")), anyAccount(), stepped + server::kHour).keep();
+    EXPECT_EQ(accounts.remembered(), 2u);
+    EXPECT_FALSE(isRefused(accounts, "10.0.0.1", anyAccount(), stepped + server::kHour));
+}
+
 // A limit set far beyond what anyone makes is no limit at all: a network's five addresses' worth of it still counts.
 TEST(NewAccounts, ALargeLimitLetsAccountsBeMade) {
     for (const int perHour : {600'000'000, INT_MAX}) {

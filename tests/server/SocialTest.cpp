@@ -188,6 +188,22 @@ TEST_F(Social, DonationsMoveOneTroopEachUpToTheLimits) {
     EXPECT_EQ(std::ranges::count_if(board, [](const Json& post) { return post["uid"] == "40001"; }), 1);
 }
 
+// The game counts the pause down from the time that it is told and asks again once it is over; a clock set back, as a
+// system's may be, makes it no longer.
+TEST_F(Social, TheClanIsAskedForTroopsOnceInTenMinutesWhateverTheClock) {
+    become("40001", {{"clanId", "1"}});
+    EXPECT_EQ(call("clan.ask_soldier")["clan_request_time"], now_ + 600);
+    for (const int step : {-3600, -600}) {
+        SCOPED_TRACE(step);
+        wait(step);
+        EXPECT_EQ(call("user.login")["clan_request_time"], now_.load());
+        EXPECT_EQ(call("clan.ask_soldier")["clan_request_time"], now_ + 600);
+        wait(590);
+        EXPECT_EQ(call("user.login")["clan_request_time"], now_ + 10);
+        EXPECT_EQ(refused("clan.ask_soldier"), "无法重复发送求援信息");
+    }
+}
+
 TEST_F(Social, FriendshipNeedsARequestAndBindsBothSides) {
     const auto other = become("40001");
     EXPECT_TRUE(send("friend.accept_invite", "fid=20000&accept=1")["data"].is_string());
