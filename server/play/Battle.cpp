@@ -239,29 +239,33 @@ void closeRaid(Context& context, Player& attacker, const BattleReport& report) {
     const auto [attack, withClanTroops] = endAttack(config, attacker, report);
     // The game counts a battle that never reached the base as lost, and so it is, with nothing taken.
     const bool reached = reachedTheBase(report);
-    const bool reachesPlayer = reached && !context.findPlayer(attack.defenderId).residentSeed;
-    if (reachesPlayer) keepThePace(context, attacker);
+    const bool onPlayer = !context.findPlayer(attack.defenderId).residentSeed;
+    if (onPlayer) keepThePace(context, attacker);
     const int stars = reached ? report.stars : 0;
     const Loot loot = reached ? Loot{std::min(report.loot.oil, attack.stored.oil + attack.uncollected.oil),
                                      std::min(report.loot.iron, attack.stored.iron + attack.uncollected.iron)}
                               : Loot{};
     const int factor = attack.triplesLoot ? 3 : 1;
-    const int cups = rules::trophiesWon(stars, attack.cupsForVictory, attack.cupsForDefeat);
+    const int held = attacker.cups;
     credit(config, attacker, "oil", loot.oil * factor);
     credit(config, attacker, "iron", loot.iron * factor);
     if (stars == 3) credit(config, attacker, "skill_points", attack.skillBooks);
-    attacker.cups = std::max(0, attacker.cups + cups);
+    attacker.cups = std::max(0, attacker.cups + rules::trophiesWon(stars, attack.cupsForVictory, attack.cupsForDefeat));
     recordRaidDeeds(attacker, attack, stars, reached && report.baseDestroyed, loot);
 
-    // Nobody reads a resident's log, and one that the battle never reached has nothing to tell of it: the 20 raids
-    // that it keeps are those that were fought.
-    if (!reachesPlayer) return;
+    // Nobody reads a resident's record, and a resident's town is not touched.
+    if (!onPlayer) return;
     Player& defender = context.editPlayer(attack.defenderId);
+    // What the attacker lost, the defender gains; what the attacker won, the defender loses as far as he has it.
+    const int cups = std::max(0, defender.cups - (attacker.cups - held)) - defender.cups;
+    defender.cups += cups;
+    if (stars == 0) recordDeed(defender, Deed::DefendBase);
+    // One that the battle never reached has nothing to tell of it or to replay: the 20 raids that the log keeps are
+    // those that were fought.
+    if (!reached) return;
     ravage(context, defender, attack, report, loot);
-    defender.cups = std::max(0, defender.cups - cups);
-    if (report.stars == 0) recordDeed(defender, Deed::DefendBase);
 
-    Raid raid{attacker.id, context.now, loot, report.stars, -cups, report.used, {}, withClanTroops, !attack.isRevenge};
+    Raid raid{attacker.id, context.now, loot, report.stars, cups, report.used, {}, withClanTroops, !attack.isRevenge};
     for (const auto& [name, count] : report.used) raid.levels[name] = unitLevel(attacker, name);
     logRaid(context.world, defender, raid, replayOf(config, attacker, attack, report));
 }

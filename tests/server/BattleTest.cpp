@@ -314,26 +314,39 @@ Json drops(int count) {
     return numbers;
 }
 
+/// The defender's count of defences, as his achievements show it.
+int defences(const Json& progress) {
+    for (const auto& [key, entry] : progress["achievement"].items()) {
+        if (entry["info"].get<std::string>().starts_with("成功防御")) return entry["cur_point"];
+    }
+    ADD_FAILURE() << "no achievement counts defences";
+    return -1;
+}
+
 // A game that shows a base and sends its result before anything is dropped, as its end button lets it, has fought no
-// battle: it loses the attacker his trophies, as the game shows, and leaves the defender as he was, with the real
-// raids in his log and their replays.
-TEST_F(Battles, ARaidThatDroppedNothingLeavesTheDefenderAsHeWas) {
+// battle: it loses the attacker his trophies, as the game shows, and the defender gains them and counts a defence, as
+// from any defeat. Nothing else of his changes: his stores and shield, and his log, with the real raids in it and their
+// replays.
+TEST_F(Battles, ARaidThatDroppedNothingGivesTheDefenderOnlyTheTrophies) {
     const auto defender = given("starter", R"({"player": {"id": "30000", "account": "victim"},
         "raids": [{"by": "10002", "ago": 600, "report": {"base_data": 0, "army_data": {"hero": {}, "soldiers":
             {"swordman": [0, 3, 4]}, "spells": {}, "clan": {"self": 0, "other": 0}, "end": 500},
             "user_data": {"oil": 0, "iron": 0, "per": 10, "stars": 0}}}]})");
     const Json before = call("user.login");
+    const int defended = defences(call("attack.refresh"));
     const Json replay = call("attack.view_video", "index=0&end=");
     // Away from his game, so that he may be found.
     wait(600);
 
     given("starter", R"({"player": {"oil": 0, "iron": 0}})");
+    const int held = call("user.login")["cup"];
     Json nothing = report(3, 100, 999, 0);
     nothing["map_data"] = Json::parse(R"({"21": {"27": {"hp": 0, "resources": 100}}})");
     for (int raid = 0; raid < 25; ++raid) {
+        wait(1);
         const Json opponent = call("attack.get_attack_before_info", "oid=")["user_data"];
         ASSERT_EQ(opponent["other_uid"], "30000") << raid;
-        ASSERT_TRUE(post("attack.attack_after_result", "oid=30000&index=-1", nothing));
+        ASSERT_TRUE(post("attack.attack_after_result", "oid=30000&index=-1", nothing)) << raid;
     }
     const Json attacker = call("user.login");
     EXPECT_EQ(attacker["cup"], 0);
@@ -341,19 +354,55 @@ TEST_F(Battles, ARaidThatDroppedNothingLeavesTheDefenderAsHeWas) {
 
     account_ = defender;
     const Json after = call("user.login");
-    for (const char* figure : {"cup", "oil", "iron", "protect_time"})
-        EXPECT_EQ(after[figure], before[figure]) << figure;
+    EXPECT_EQ(after["cup"], before["cup"].get<int>() + held);
+    for (const char* figure : {"oil", "iron", "protect_time"}) EXPECT_EQ(after[figure], before[figure]) << figure;
+    // The achievement counts up to its first tier, 20 defences.
+    EXPECT_EQ(defences(call("attack.refresh")), std::min(defended + 25, 20));
     const Json log = call("attack.record");
     ASSERT_EQ(log["record"].size(), 1u);
     EXPECT_EQ(log["record"][0]["attacker_id"], "10002");
     EXPECT_EQ(call("attack.view_video", "index=0&end="), replay);
 }
 
+// A defeat moves the trophies that the attacker lost to the defender, whether or not anything was dropped: an attacker
+// with fewer than the stake loses what he has, and the defender gains that, as his log says.
+TEST_F(Battles, ADefenderGainsTheTrophiesThatTheAttackerLost) {
+    const struct {
+        const char* what;
+        int cups, swordmen;
+    } cases[] = {
+        {"a defeat", 100, 1},
+        {"a defeat of an attacker with few trophies", 3, 1},
+        {"a raid that dropped nothing", 100, 0},
+        {"a raid that dropped nothing by an attacker with few trophies", 3, 0},
+    };
+    for (const auto& [what, cups, swordmen] : cases) {
+        SCOPED_TRACE(what);
+        const auto defender = given("starter", R"({"player": {"id": "30000", "account": "victim"}})");
+        const int before = call("user.login")["cup"];
+        wait(600);
+        given("starter", Json{{"player", {{"cups", cups}}}}.dump());
+        const Json opponent = call("attack.get_attack_before_info", "oid=")["user_data"];
+        ASSERT_EQ(opponent["other_uid"], "30000");
+        ASSERT_TRUE(post("attack.attack_after_result", "oid=30000&index=-1", report(0, 10, 0, swordmen)));
+        const int lost = cups - call("user.login")["cup"].get<int>();
+        EXPECT_EQ(lost, std::min(cups, -opponent["other_cup"].get<int>()));
+
+        account_ = defender;
+        EXPECT_EQ(call("user.login")["cup"], before + lost);
+        const Json log = call("attack.record")["record"];
+        ASSERT_EQ(log.size(), swordmen > 0 ? 1u : 0u);
+        if (swordmen > 0) {
+            EXPECT_EQ(log[0]["cup"], lost);
+        }
+    }
+}
+
 // A game searches, shows the base and fights at least the battle that it sends, and after each result it shows the
 // field for a second and a half before it may go home and search again: its raids come a second or more apart on the
 // server's clock, a few at once where the network held some back. Raids on other players that come faster are
-// refused until their second comes, and the attack stays open meanwhile; those that reach nobody are not counted.
-// A clock set back, as a system's may be, holds up none of them and the pace goes on from the present.
+// refused until their second comes, and the attack stays open meanwhile; those on the computer's players are not
+// counted. A clock set back, as a system's may be, holds up none of them and the pace goes on from the present.
 TEST_F(Battles, RaidsOnOtherPlayersComeNoFasterThanAGameSendsThem) {
     Json withAHero = report(0, 10, 0, 0);
     withAHero["army_data"]["hero"]["100"] = drops(1);
@@ -370,7 +419,7 @@ TEST_F(Battles, RaidsOnOtherPlayersComeNoFasterThanAGameSendsThem) {
         {"a game at its quickest", quickest, withAHero, false, std::vector<int>(20, 1)},
         {"a game whose results the network held back", {0, 0, 0, 2, 1, 2}, withAHero, false, {1, 1, 1, 1, 1, 1}},
         {"a raider", {0, 0, 0, 0, 0, 0, 1, 0, 1, 0}, withAHero, false, {1, 1, 1, 0, 0, 0, 1, 0, 1, 0}},
-        {"a raider who drops nothing", std::vector<int>(10, 0), withNothing, false, std::vector<int>(10, 1)},
+        {"a raider who drops nothing", std::vector<int>(10, 0), withNothing, false, {1, 1, 1, 0, 0, 0, 0, 0, 0, 0}},
         {"a raider of the computer's players", std::vector<int>(10, 0), withAHero, true, std::vector<int>(10, 1)},
         // Set back an hour just after three at once, the clock then reads 60, 600 and 1,800 seconds past the step.
         {"a game after the server's clock is set back an hour",
