@@ -1,6 +1,10 @@
 #include "play/Battle.h"
 
+#include <charconv>
+#include <limits>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string_view>
 
 #include "Economy.h"
 #include "common/Refusal.h"
@@ -119,9 +123,34 @@ Replay replayOf(const Config& config, const Player& attacker, const OpenAttack& 
     return {scene.dump()};
 }
 
+/// The number that a replay's id begins with, before its defender's id; nothing if it is no number.
+std::optional<std::int64_t> numberOf(const std::string& replayId) {
+    const std::string_view digits = std::string_view(replayId).substr(0, replayId.find('/'));
+    std::int64_t number = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    if (error != std::errc() || end != digits.data() + digits.size() || number < 0) return std::nullopt;
+    return number;
+}
+
+/// The first id past the numbers of the defender's log under which no replay stands. A damaged one stays under its
+/// id, and so does one whose raid a record mended by hand has lost: past a log's length of them, the ids tried are
+/// further and further apart, so that a run of any length costs a raid no more reads than the bits of its length.
+std::string nextReplayId(World& world, const Player& defender) {
+    constexpr std::int64_t kLargest = std::numeric_limits<std::int64_t>::max();
+    std::int64_t number = 0;
+    for (const Raid& raid : defender.raids) number = std::max(number, numberOf(raid.replayId).value_or(0));
+    std::int64_t step = 1;
+    for (std::size_t tried = 0; step <= kLargest - number; ++tried) {
+        number += step;
+        std::string id = std::to_string(number) + "/" + defender.id;
+        if (world.replays.isFree(id)) return id;
+        if (tried >= kLogLength && step <= kLargest / 2) step *= 2;
+    }
+    throw std::runtime_error("no replay id is free for the player " + defender.id);
+}
+
 void logRaid(World& world, Player& defender, Raid raid, Replay replay) {
-    const int last = defender.raids.empty() ? 0 : std::stoi(defender.raids.front().replayId);
-    raid.replayId = std::to_string(last + 1) + "/" + defender.id;
+    raid.replayId = nextReplayId(world, defender);
     world.replays.put(raid.replayId, std::move(replay));
     defender.raids.insert(defender.raids.begin(), std::move(raid));
     if (defender.raids.size() > kLogLength) {

@@ -12,7 +12,18 @@ namespace {
 
 constexpr int kFirstPlayerId = 10001;
 
-/// Why the body cannot stand as the record of that id, if it cannot.
+/// The view of a replay answers its scene as it stands, so the scene must be the object that the game reads.
+std::optional<std::string> flawOfScene(const std::string& scene) {
+    try {
+        if (!Json::parse(scene).is_object()) return "has a \"scene\" that is not an object";
+    } catch (const Json::parse_error& error) {
+        return "has a \"scene\" that is not JSON (at byte " + std::to_string(error.byte) + ")";
+    }
+    return std::nullopt;
+}
+
+/// Why the body cannot stand as the record of that id, if it cannot. Only what the body holds is a flaw: a failure
+/// of another kind, such as a failed allocation, goes to the caller, and the record is read again the next time.
 template <class Record>
 std::optional<std::string> flawOf(const std::string& id, const std::string& body, Record& record,
                                   const World::TownFlaw& townFlaw) {
@@ -21,7 +32,9 @@ std::optional<std::string> flawOf(const std::string& id, const std::string& body
     } catch (const Json::parse_error& error) {
         // Not the library's message, which quotes the body, and an account's body holds its password's hash.
         return "is not JSON (at byte " + std::to_string(error.byte) + ")";
-    } catch (const std::exception& error) {
+    } catch (const records::ReadError& error) {
+        return error.what();
+    } catch (const Json::exception& error) {
         return error.what();
     }
     if constexpr (requires { record.id; }) {
@@ -35,6 +48,7 @@ std::optional<std::string> flawOf(const std::string& id, const std::string& body
         if (record.town.empty()) return "has no \"town\"";
         if (auto flaw = townFlaw(record.town)) return flaw;
     }
+    if constexpr (std::same_as<Record, Replay>) return flawOfScene(record.scene);
     return std::nullopt;
 }
 

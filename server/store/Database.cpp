@@ -48,6 +48,10 @@ std::optional<std::string> Database::read(const std::string& kind, const std::st
     return std::move(rows.front().front());
 }
 
+bool Database::has(const std::string& kind, const std::string& id) {
+    return !run("SELECT 1 FROM documents WHERE kind = ? AND id = ?", {kind, id}).empty();
+}
+
 void Database::write(const std::vector<Change>& changes) {
     if (changes.empty()) return;
     run("BEGIN");

@@ -27,6 +27,8 @@ public:
     std::map<std::string, std::string> read(const std::string& kind);
     /// The body of one, if there is one.
     std::optional<std::string> read(const std::string& kind, const std::string& id);
+    /// Whether there is one, without reading its body.
+    bool has(const std::string& kind, const std::string& id);
     /// All of them or none, and on disk when it returns.
     void write(const std::vector<Change>& changes);
 

@@ -37,6 +37,13 @@ public:
         return record;
     }
 
+    /// Whether no record stands under the id as the running transaction leaves it, a damaged one neither; it reads
+    /// no body.
+    bool isFree(const std::string& id) {
+        if (const auto changed = changes_.find(id); changed != changes_.end()) return !changed->second;
+        return !setAside_.contains(id) && !database_.has(kind_, id);
+    }
+
     void put(const std::string& id, Record record) {
         if (isSetAside(id)) throw std::logic_error(kind_ + " " + id + " is set aside in " + database_.path());
         changes_[id] = std::move(record);

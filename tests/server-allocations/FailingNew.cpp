@@ -13,6 +13,7 @@ namespace {
 std::atomic<std::thread::id> failingThread;
 std::atomic<std::ptrdiff_t> allocationsLeft = -1;
 std::atomic<bool> hasFailed = false;
+thread_local std::size_t allocationsMade = 0;
 
 bool failsNow() {
     std::ptrdiff_t left = allocationsLeft.load(std::memory_order_relaxed);
@@ -23,6 +24,7 @@ bool failsNow() {
 }
 
 void* allocate(std::size_t size) {
+    ++allocationsMade;
     if (failsNow()) {
         hasFailed = true;
         throw std::bad_alloc();
@@ -44,6 +46,8 @@ bool stopFailing() {
     allocationsLeft = -1;
     return hasFailed;
 }
+
+std::size_t allocationsSoFar() { return allocationsMade; }
 
 // Every form but the aligned ones, which keep their own pair: the library's, or a sanitizer's. A sanitizer that
 // replaces operator new checks that each block goes back to the form that gave it, so none of the pairs may be half

@@ -10,3 +10,5 @@
 void failAllocation(std::size_t nth);
 /// Whether the allocation that was to fail came; none fails from now on. From any thread.
 bool stopFailing();
+/// How many allocations the calling thread has asked for so far, to tell where the allocations of a step begin.
+std::size_t allocationsSoFar();

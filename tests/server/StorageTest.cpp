@@ -90,6 +90,29 @@ protected:
         return rows;
     }
 
+    /// With the server stopped: the own player, no longer shielded by the raid on him, is the only one whom the
+    /// healthy one can find, and the healthy one has the troops for many raids.
+    void openOwnToRaids() {
+        query(path(), damageVictim("json_set(body, '$.shieldEnd', 4000000000)"));
+        query(path(), "UPDATE documents SET body = json_set(body, '$.shieldEnd', 0) WHERE id = '20000'");
+        query(path(), "UPDATE documents SET body = json_set(body, '$.troops.swordman', 40) WHERE id = '30002'");
+    }
+
+    static Json oneSwordman() {
+        return Json::parse(R"({"base_data": 0, "army_data": {"hero": {}, "soldiers": {"swordman": [0, 3, 4]},
+            "spells": {}, "clan": {"self": 0, "other": 0}, "end": 50},
+            "user_data": {"oil": 0, "iron": 0, "per": 10, "stars": 0}})");
+    }
+
+    /// The healthy player finds the own one, who must be offline, and raids him with one swordman; true if the result
+    /// was taken.
+    bool raidOwn() {
+        wait(2);
+        account_ = healthy_;
+        EXPECT_EQ(call("attack.get_attack_before_info", "oid=")["user_data"]["other_uid"], "20000");
+        return post("attack.attack_after_result", "oid=20000&index=-1", oneSwordman());
+    }
+
     Json passport(const std::string& target) { return fetch(server_.address(), "/passport_publish/" + target).body; }
 
     std::string newPlayerId() {
@@ -318,11 +341,7 @@ TEST_F(Storage, AReplayIsReadAsItIsViewedAndADamagedOneIsKeptAsItStands) {
     const std::vector<std::string> replays = query(path(), "SELECT id FROM documents WHERE kind = 'replay'");
     ASSERT_EQ(replays.size(), 1);
     query(path(), "UPDATE documents SET body = 'garbled' WHERE kind = 'replay'");
-    // The own player, no longer shielded by that raid, is the only one whom the healthy one can find, and the healthy
-    // one has the troops for many raids.
-    query(path(), damageVictim("json_set(body, '$.shieldEnd', 4000000000)"));
-    query(path(), "UPDATE documents SET body = json_set(body, '$.shieldEnd', 0) WHERE id = '20000'");
-    query(path(), "UPDATE documents SET body = json_set(body, '$.troops.swordman', 40) WHERE id = '30002'");
+    openOwnToRaids();
     EXPECT_EQ(start(), "");
     account_ = own_;
     EXPECT_EQ(call("attack.record")["record"].size(), 1);
@@ -333,24 +352,98 @@ TEST_F(Storage, AReplayIsReadAsItIsViewedAndADamagedOneIsKeptAsItStands) {
     }
 
     wait(600);
-    account_ = healthy_;
-    const Json oneSwordman = Json::parse(R"({"base_data": 0, "army_data": {"hero": {}, "soldiers":
-        {"swordman": [0, 3, 4]}, "spells": {}, "clan": {"self": 0, "other": 0}, "end": 50},
-        "user_data": {"oil": 0, "iron": 0, "per": 10, "stars": 0}})");
-    for (int raid = 0; raid < 21; ++raid) {
-        wait(2);
-        ASSERT_EQ(call("attack.get_attack_before_info", "oid=")["user_data"]["other_uid"], "20000");
-        ASSERT_TRUE(post("attack.attack_after_result", "oid=20000&index=-1", oneSwordman));
-    }
+    for (int raid = 0; raid < 21; ++raid) ASSERT_TRUE(raidOwn());
     account_ = own_;
     const Json log = call("attack.record")["record"];
     ASSERT_EQ(log.size(), 20);
     EXPECT_EQ(log[19]["attacker_id"], "30002");
-    EXPECT_EQ(call("attack.view_video", "index=19")["video"]["soldiers"], oneSwordman["army_data"]["soldiers"]);
+    EXPECT_EQ(call("attack.view_video", "index=19")["video"]["soldiers"], oneSwordman()["army_data"]["soldiers"]);
     server_.stop();
     EXPECT_EQ(query(path(), "SELECT body FROM documents WHERE kind = 'replay' AND id = '" + replays[0] + "'"),
               std::vector<std::string>{"garbled"});
     EXPECT_EQ(query(path(), "SELECT count(*) FROM documents WHERE kind = 'replay'"), std::vector<std::string>{"21"});
+}
+
+// A raid takes a replay id under the defender that no row holds: the rows in its way, damaged or sound, stay as they
+// stand, however many, and an entry of his log whose replay id is no number is passed over.
+TEST_F(Storage, ARaidTakesAFreeReplayIdAndLeavesTheRowsInItsWay) {
+    server_.stop();
+    const std::string replayRow = "kind = 'replay' AND id = '1/20000'";
+    const std::vector<std::string> sound = query(path(), "SELECT body FROM documents WHERE " + replayRow);
+    ASSERT_EQ(sound.size(), 1);
+    openOwnToRaids();
+    const std::string pristine = folder_ + "/pristine.db";
+    std::filesystem::copy_file(path(), pristine);
+
+    std::vector<std::pair<std::string, std::string>> longRun;
+    for (int number = 2; number < 102; ++number) longRun.push_back({std::to_string(number) + "/20000", "garbled"});
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> rows;
+        const char* loggedId;
+    } cases[] = {
+        {"a damaged row under the next id", {{"2/20000", "garbled"}}, nullptr},
+        {"a sound row and a damaged one", {{"2/20000", sound[0]}, {"3/20000", "garbled"}}, nullptr},
+        {"a long run of damaged rows", longRun, nullptr},
+        {"a log entry whose replay id is no number", {}, "odd"},
+        {"a log entry whose replay id is too large a number", {}, "99999999999999999999/20000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::copy_file(pristine, path(), std::filesystem::copy_options::overwrite_existing);
+        for (const auto& [id, body] : c.rows)
+            query(path(), "INSERT INTO documents VALUES ('replay', '" + id + "', '" + body + "')");
+        if (c.loggedId) {
+            query(path(), "UPDATE documents SET body = json_set(body, '$.raids[0].replayId', '" +
+                              std::string(c.loggedId) + "') WHERE kind = 'player' AND id = '20000'");
+        }
+        const std::vector<std::string> before = query(path(), "SELECT id || body FROM documents WHERE kind = 'replay'");
+        EXPECT_EQ(start(), "");
+        wait(600);
+        const bool taken = raidOwn();
+        EXPECT_TRUE(taken);
+        account_ = own_;
+        if (taken) {
+            EXPECT_EQ(call("attack.record")["record"].size(), 2);
+            EXPECT_EQ(call("attack.view_video", "index=0")["video"]["soldiers"],
+                      oneSwordman()["army_data"]["soldiers"]);
+            if (c.loggedId) {
+                EXPECT_EQ(refused("attack.view_video", "index=1"), kNotFound);
+            } else {
+                EXPECT_EQ(call("attack.view_video", "index=1")["video"]["soldiers"].size(), 2);
+            }
+        }
+        server_.stop();
+        const std::vector<std::string> after = query(path(), "SELECT id || body FROM documents WHERE kind = 'replay'");
+        EXPECT_EQ(after.size(), before.size() + (taken ? 1 : 0));
+        for (const std::string& row : before) EXPECT_THAT(after, Contains(row));
+    }
+}
+
+// A replay whose scene is not the object that the game reads is as damaged as one that is not JSON at all.
+TEST_F(Storage, AReplayWhoseSceneIsDamagedIsRefusedAndNamedOnce) {
+    const struct {
+        const char* scene;
+        const char* flaw;
+    } cases[] = {{"garbled", "has a \"scene\" that is not JSON"}, {"[1]", "has a \"scene\" that is not an object"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scene);
+        server_.stop();
+        const std::string row = "kind = 'replay' AND id = '1/20000'";
+        query(path(),
+              "UPDATE documents SET body = json_set(body, '$.scene', '" + std::string(c.scene) + "') WHERE " + row);
+        const std::vector<std::string> damaged = query(path(), "SELECT body FROM documents WHERE " + row);
+        EXPECT_EQ(start(), "");
+        account_ = own_;
+        for (int view = 0; view < 2; ++view) {
+            internal::CaptureStderr();
+            EXPECT_EQ(refused("attack.view_video", "index=0"), kNotFound);
+            EXPECT_EQ(occurrences(internal::GetCapturedStderr(), "replay 1/20000 " + std::string(c.flaw)), 1 - view);
+        }
+        server_.stop();
+        EXPECT_EQ(query(path(), "SELECT body FROM documents WHERE " + row), damaged);
+        start();
+    }
 }
 
 // The game reads a replay as the server answered it before it was kept on disk only.
