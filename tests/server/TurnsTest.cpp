@@ -6,6 +6,7 @@
 #include <future>
 #include <latch>
 #include <mutex>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -388,6 +389,40 @@ TEST(FairOrder, ANewcomerStandsAtTheTurnNotAtZero) {
         int beforeTheOthers = 0;
         while (turn() == "c") ++beforeTheOthers;
         EXPECT_LE(beforeTheOthers, 2);
+    }
+}
+
+// What is left of an item that cannot wait for its next turn for want of memory stays with its caller, and the turn
+// is over all the same: the holder's later items take their turns.
+TEST(FairQueue, TheRestOfAnItemThatCannotWaitIsKeptAndTheTurnIsOver) {
+    for (std::size_t nth = 0; nth < 8; ++nth) {
+        server::FairQueue<std::string> queue(server::FairOrder::forgetting());
+        const server::Holder holder{"2001:db8:aaaa::/48", "2001:db8:aaaa:bbbb:cccc:dddd:eeee:1"};
+        queue.push(holder, "the whole of an item that is long");
+        auto [taken, item] = queue.take();
+        queue.charge(taken, 1);
+        std::string rest = "the rest of an item that is long";
+        failAllocation(nth);
+        bool threw = false;
+        try {
+            queue.finish(taken, std::move(rest));
+        } catch (const std::bad_alloc&) {
+            threw = true;
+        }
+        const bool hasFailed = stopFailing();
+        EXPECT_EQ(threw, hasFailed) << nth;
+        EXPECT_TRUE(!threw || rest == "the rest of an item that is long") << nth;
+        queue.push(holder, "later");
+        std::vector<std::string> next;
+        while (!queue.empty()) {
+            auto [each, what] = queue.take();
+            next.push_back(what);
+            queue.charge(each, 1);
+            queue.finish(each);
+        }
+        const std::vector<std::string> whole{"the rest of an item that is long", "later"}, later{"later"};
+        EXPECT_EQ(next, threw ? later : whole) << nth;
+        if (!hasFailed) break;
     }
 }
 
