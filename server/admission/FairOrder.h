@@ -28,6 +28,12 @@ namespace server {
 ///
 /// The resource keeps its waiting in a FairQueue (admission/FairQueue.h), which keeps the two in step. For one thread
 /// at a time: the resource holds its own lock around it.
+///
+/// What may fail for want of memory fails before it changes anything: a client's coming, and the taking of a turn,
+/// which copies its names. Between taking a turn and finishing it nothing allocates, so that a worker that has taken a
+/// turn can always give it back: each client holds its place in the order from its coming until it leaves, in or out of
+/// the order. Keeping what a quiet client was charged is the only thing that needs memory then, and where there is none
+/// it is forgotten as the forgetting order forgets it.
 class FairOrder {
 public:
     /// What a turn cost, and what a client has been charged in all, in whatever the resource charges: nanoseconds of
@@ -46,14 +52,16 @@ public:
     /// Whether someone waits whose turn can be taken.
     bool empty() const { return next_.empty(); }
     /// The client whose turn is next, when someone waits: one of its waiting is under way from now. It and its network
-    /// are out of the order until charged, so one that comes meanwhile, charged alike, goes before its next.
+    /// are out of the order until charged, so one that comes meanwhile, charged alike, goes before its next. If its
+    /// names cannot be copied, it throws and nothing has changed.
     Holder take();
-    /// What the turn taken last by the client cost: it goes back into the order, after those charged alike.
-    void charge(const Holder& client, Charge cost);
-    /// One of the client's under way is done.
-    void finish(const Holder& client);
-    /// One of the client's waiting has gone without its turn.
-    void drop(const Holder& client);
+    /// What the turn taken last by the client cost: it goes back into the order, after those charged alike. Never
+    /// fails.
+    void charge(const Holder& client, Charge cost) noexcept;
+    /// One of the client's under way is done. Never fails.
+    void finish(const Holder& client) noexcept;
+    /// One of the client's waiting has gone without its turn. Never fails.
+    void drop(const Holder& client) noexcept;
 
     /// How many networks and addresses gone quiet have what they were charged kept.
     std::size_t remembered() const { return quietNetworks_.size() + quietAddresses_.size(); }
@@ -61,6 +69,10 @@ public:
 private:
     /// What the client has been charged, then the order in which it came to that, then the client.
     using Place = std::tuple<Charge, std::uint64_t, std::string>;
+    /// A client's place in an order, made as it comes and kept until it leaves, in the order or out of it, so that
+    /// putting it back allocates nothing.
+    using Places = std::set<Place, std::less<>>;
+    using Node = Places::node_type;
 
     /// What clients gone quiet while ahead of their turn were charged, so that one that comes back at once takes up
     /// where it was rather than go before those that kept waiting; a bounded number of them.
@@ -78,7 +90,8 @@ private:
         const Kept* find(const std::string& client) const;
         /// Those that the turn has passed would start at the turn anyway, and go; so do those whose turn `turnOf` no
         /// longer knows. Past a bound, those least ahead of the turn go too: coming back, they lose at most a quantum.
-        void forget(const std::function<std::optional<Charge>(const Kept&)>& turnOf);
+        /// Without the memory to find them, all go. Never fails.
+        void forget(const std::function<std::optional<Charge>(const Kept&)>& turnOf) noexcept;
         std::size_t size() const { return kept_.size(); }
 
     private:
@@ -95,18 +108,22 @@ private:
         /// Taken and not yet charged.
         bool isTaken = false;
         bool isPlaced = false;
+        /// Its place in its network's order, while it is out of it.
+        Node out;
     };
     struct Network {
         /// The addresses with something waiting or under way.
         std::map<std::string, Address> addresses;
         /// The addresses with something waiting that are not taken, the next first.
-        std::set<Place> next;
+        Places next;
         Charge charged = 0;
         std::uint64_t arrival = 0;
         /// What its address taken last had been charged: one that comes starts there.
         Charge turn = 0;
         bool isTaken = false;
         bool isPlaced = false;
+        /// Its place in the order of networks, while it is out of it.
+        Node out;
     };
 
     FairOrder(bool keepsQuiet, Charge quantum, std::size_t mostKept)
@@ -119,21 +136,26 @@ private:
     struct Coming {
         bool network = false, address = false;
     };
+    /// A place for the client, out of any order.
+    static Node nodeFor(const std::string& client);
     /// Puts the address, and its network, in the order if they have something waiting and are not taken.
-    void place(const std::string& networkName, Network& network, const std::string& addressName, Address& address,
-               Coming coming);
+    void place(Network& network, Address& address, Coming coming) noexcept;
     /// Takes the address, and its network, out of the order once they have nothing waiting.
-    void unplace(const std::string& networkName, Network& network, const std::string& addressName, Address& address);
+    void unplace(const std::string& networkName, Network& network, const std::string& addressName,
+                 Address& address) noexcept;
     /// Forgets the address, and its network, once they hold nothing, keeping what they were charged as the policy says.
     void leaveIfIdle(std::map<std::string, Network>::iterator network,
-                     std::map<std::string, Address>::iterator address);
+                     std::map<std::string, Address>::iterator address) noexcept;
+    /// Keeps what a client gone quiet was charged, if there is memory for it.
+    static void keepQuiet(Quiet& quiet, const std::string& client, Charge charged, Charge turn,
+                          const std::string& network) noexcept;
 
     const bool keepsQuiet_;
     const Charge quantum_;
     /// The networks with something waiting or under way.
     std::map<std::string, Network> networks_;
     /// The networks with an address in their order that are not taken, the next first.
-    std::set<Place> next_;
+    Places next_;
     /// What the network taken last had been charged.
     Charge turn_ = 0;
     Quiet quietNetworks_;

@@ -20,6 +20,8 @@ namespace server {
 /// known, and the holder is out of the order until it comes. An item served in slices goes back, for the rest, before
 /// its address's later items. What a turn pushes as it runs, as a connection's next frame, is pushed before the turn is
 /// finished, so that it waits as its holder's next, not as a newcomer's, which would go before those charged alike.
+/// What needs memory, a push or the taking of a turn, fails before it changes anything; charging and finishing a turn
+/// never fail, so that a turn taken can always be given back (the order says why).
 /// For one thread at a time: the resource holds its own lock around it.
 template <typename Item>
 class FairQueue {
@@ -31,13 +33,31 @@ public:
         Item item;
     };
 
-    void push(const Holder& holder, Item item) {
-        waitingOf(holder).push_back(std::move(item));
-        order_.arrive(holder);
+    void push(const Holder& holder, const Item& item) {
+        Item copy(item);
+        push(holder, std::move(copy));
+    }
+    /// Where memory fails, it throws and `item` is left as it was.
+    void push(const Holder& holder, Item&& item) {
+        std::deque<Item>& items = waitingOf(holder);
+        try {
+            items.push_back(std::move(item));
+        } catch (...) {
+            forgetIfEmpty(holder);
+            throw;
+        }
+        try {
+            order_.arrive(holder);
+        } catch (...) {
+            items.pop_back();
+            forgetIfEmpty(holder);
+            throw;
+        }
     }
     /// Whether a turn can be taken.
     bool empty() const { return order_.empty(); }
     /// The oldest item of the client whose turn is next, when one can be taken: under way from now until finished.
+    /// Where memory fails, it throws and the item waits still.
     Turn take() {
         Holder holder = order_.take();
         // The order takes only a holder with something waiting here.
@@ -48,14 +68,33 @@ public:
         return {std::move(holder), std::move(item)};
     }
     /// What the turn taken cost the resource.
-    void charge(const Holder& holder, FairOrder::Charge cost) { order_.charge(holder, cost); }
+    void charge(const Holder& holder, FairOrder::Charge cost) noexcept { order_.charge(holder, cost); }
     /// The turn taken is over.
-    void finish(const Holder& holder) { order_.finish(holder); }
-    /// The turn taken is over but for `rest`, which waits for the holder's next turn before its later items.
-    void finish(const Holder& holder, Item rest) {
-        waitingOf(holder).push_front(std::move(rest));
-        // Before it is finished, so that it comes back as one still holding something, not as a newcomer.
-        order_.arrive(holder);
+    void finish(const Holder& holder) noexcept { order_.finish(holder); }
+    /// The turn taken is over but for `rest`, which waits for the holder's next turn before its later items. Where
+    /// there is no memory for it to wait, the turn is over all the same and it throws, `rest` left as it was.
+    void finish(const Holder& holder, Item&& rest) {
+        try {
+            std::deque<Item>& items = waitingOf(holder);
+            try {
+                items.push_front(std::move(rest));
+            } catch (...) {
+                forgetIfEmpty(holder);
+                throw;
+            }
+            try {
+                // Before it is finished, so that it comes back as one still holding something, not as a newcomer.
+                order_.arrive(holder);
+            } catch (...) {
+                rest = std::move(items.front());
+                items.pop_front();
+                forgetIfEmpty(holder);
+                throw;
+            }
+        } catch (...) {
+            order_.finish(holder);
+            throw;
+        }
         order_.finish(holder);
     }
 
@@ -100,6 +139,11 @@ private:
         const auto [waiting, isNew] = waiting_.try_emplace(holder.address);
         if (isNew) waiting->second.holder = holder;
         return waiting->second.items;
+    }
+    void forgetIfEmpty(const Holder& holder) noexcept {
+        if (const auto waiting = waiting_.find(holder.address);
+            waiting != waiting_.end() && waiting->second.items.empty())
+            waiting_.erase(waiting);
     }
 
     FairOrder order_;

@@ -2,6 +2,8 @@
 
 #include <time.h>
 
+#include <optional>
+
 #include "common/FailureLog.h"
 
 namespace server {
@@ -45,26 +47,44 @@ std::size_t GameTurns::remembered() {
     return waiting_.remembered();
 }
 
+GameTurns::Cost GameTurns::timeSpent() noexcept {
+    try {
+        return spent_();
+    } catch (...) {
+        failedRequests().writeCaught("the worker's time could not be told");
+        return {};
+    }
+}
+
+// A turn taken is always charged and finished: neither needs memory. Only taking one may fail for want of it, before
+// anything has changed, and then the request waits for memory to come back.
 void GameTurns::run() {
     std::unique_lock lock(lock_);
     for (;;) {
         arrived_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
         if (stopping_) return;
-        auto [client, work] = waiting_.take();
-        lock.unlock();
-        const Cost start = spent_();
+        std::optional<FairQueue<std::function<void()>>::Turn> turn;
         try {
-            work();
+            turn = waiting_.take();
+        } catch (...) {
+            failedRequests().writeCaught("a request's turn could not be taken");
+            arrived_.wait_for(lock, kRetry, [this] { return stopping_; });
+            continue;
+        }
+        lock.unlock();
+        const Cost start = timeSpent();
+        try {
+            turn->item();
         } catch (...) {
             // The work answers its own failures; what gets past it, as its answer itself failing, ends that request
             // alone.
             failedRequests().writeCaught("a request failed");
         }
-        work = nullptr;
-        const Cost cost = spent_() - start;
+        turn->item = nullptr;
+        const Cost cost = timeSpent() - start;
         lock.lock();
-        waiting_.charge(client, cost.count());
-        waiting_.finish(client);
+        waiting_.charge(turn->holder, cost.count());
+        waiting_.finish(turn->holder);
     }
 }
 

@@ -48,7 +48,12 @@ public:
     std::size_t remembered();
 
 private:
+    /// How long the worker waits for memory before it takes a turn again, when it could not.
+    static constexpr auto kRetry = std::chrono::milliseconds(10);
+
     void run();
+    /// What `spent` tells, or nothing if it fails.
+    Cost timeSpent() noexcept;
 
     const std::function<Cost()> spent_;
     std::mutex lock_;

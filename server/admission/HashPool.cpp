@@ -50,13 +50,9 @@ bool HashPool::submit(const ClientKey& client, Work work, Work dropped) {
     bool isTaken = false;
     {
         const std::lock_guard lock(lock_);
-        isTaken = !isStopping_ && places_.heldBy(client) < mostEach_ && makeRoom(client, turnedAway);
-        if (isTaken) {
-            places_.take(client, 1);
-            waiting_.push(client, {std::move(work), std::move(dropped), ++jobsTaken_});
-            // The newest goes first: the turns count down.
-            places_.offer(client, jobsTaken_, {.turn = UINT64_MAX - jobsTaken_});
-        }
+        const std::size_t held = places_.heldBy(client);
+        isTaken = !isStopping_ && held < mostEach_ && makeRoom(client, turnedAway);
+        if (isTaken) isTaken = take(client, held, std::move(work), std::move(dropped));
     }
     if (isTaken) arrived_.notify_one();
     for (Job& job : turnedAway) {
@@ -65,6 +61,34 @@ bool HashPool::submit(const ClientKey& client, Work work, Work dropped) {
         runDropped(job.dropped);
     }
     return isTaken;
+}
+
+// Where memory fails, what it began is undone and the client is turned away, as when the pool is full.
+bool HashPool::take(const ClientKey& client, std::size_t held, Work work, Work dropped) noexcept {
+    const std::uint64_t number = ++jobsTaken_;
+    bool isWaiting = false;
+    try {
+        places_.take(client, 1);
+        waiting_.push(client, {std::move(work), std::move(dropped), number});
+        isWaiting = true;
+        // The newest goes first: the turns count down.
+        places_.offer(client, number, {.turn = UINT64_MAX - number});
+        return true;
+    } catch (...) {
+        failedRequests().writeCaught("a hash could not wait for its turn");
+    }
+    try {
+        if (isWaiting) {
+            // What it holds goes without an answer: the client is told that the pool is busy.
+            (void)waiting_.withdraw(client, [&](const Job& job) { return job.number == number; });
+            places_.withdraw(client, number);
+        }
+        if (places_.heldBy(client) > held) places_.giveBack(client, 1);
+    } catch (...) {
+        // Undone all the same: only ranking the places anew waits for memory.
+        failedRequests().writeCaught("a hash's place could not be ranked");
+    }
+    return false;
 }
 
 bool HashPool::makeRoom(const ClientKey& client, std::vector<Job>& turnedAway) {
@@ -107,6 +131,8 @@ HashPool::Turn HashPool::next() {
     return turn;
 }
 
+// A job taken is always run and its place given back. Only taking one may fail for want of memory, before anything has
+// changed, and then it waits for memory to come back, or to be turned away.
 void HashPool::serve() {
     for (;;) {
         std::optional<Turn> turn;
@@ -114,9 +140,20 @@ void HashPool::serve() {
             std::unique_lock lock(lock_);
             arrived_.wait(lock, [this] { return isStopping_ || !waiting_.empty(); });
             if (waiting_.empty()) return;
-            turn = next();
+            try {
+                turn = next();
+            } catch (...) {
+                failedRequests().writeCaught("a hash's turn could not be taken");
+                arrived_.wait_for(lock, kRetry, [this] { return isStopping_; });
+                continue;
+            }
             // Under way, it no longer gives way.
-            places_.withdraw(turn->holder, turn->item.number);
+            try {
+                places_.withdraw(turn->holder, turn->item.number);
+            } catch (...) {
+                // Withdrawn all the same: only ranking the places anew waits for memory.
+                failedRequests().writeCaught("a hash's place could not be ranked");
+            }
         }
         running = {this, &turn->holder};
         runGuarded(turn->item.work);
@@ -135,9 +172,14 @@ void HashPool::giveBackPlace() {
     running.client = nullptr;
 }
 
-void HashPool::finish(const Holder& client) {
-    places_.giveBack(client, 1);
+void HashPool::finish(const Holder& client) noexcept {
     waiting_.finish(client);
+    try {
+        places_.giveBack(client, 1);
+    } catch (...) {
+        // Given back all the same: only ranking the places anew waits for memory.
+        failedRequests().writeCaught("a hash's place could not be ranked");
+    }
 }
 
 }  // namespace server

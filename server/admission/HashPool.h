@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -55,15 +56,21 @@ private:
     };
     using Turn = FairQueue<Job>::Turn;
 
+    /// How long a thread waits for memory before it takes a job again, when it could not.
+    static constexpr auto kRetry = std::chrono::milliseconds(10);
+
     void serve();
     /// Under the lock: the next job to start, the oldest of the client whose turn it is: of the networks that have had
     /// the fewest started since they last had none waiting or under way, and within it of its addresses; of those that
     /// have had as many, one that has just come, and else the one that came to it first.
     Turn next();
+    /// Under the lock: the client's job waits in a place of its own, which it held `held` of before; false, with
+    /// nothing left of it, where memory fails.
+    bool take(const ClientKey& client, std::size_t held, Work work, Work dropped) noexcept;
     /// Under the lock: makes room for the client, turning away others' newest waiting hashes into `turnedAway`.
     bool makeRoom(const ClientKey& client, std::vector<Job>& turnedAway);
-    /// Under the lock: the place of a job under way is free.
-    void finish(const Holder& client);
+    /// Under the lock: the place of a job under way is free. Never fails.
+    void finish(const Holder& client) noexcept;
 
     const std::size_t mostEach_;
     std::mutex lock_;

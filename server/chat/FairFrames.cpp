@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <boost/asio/post.hpp>
+#include <optional>
 #include <utility>
 
 #include "chat/ChatConnection.h"
@@ -16,16 +17,43 @@ constexpr int kTurnsAtOnce = 16;
 
 }  // namespace
 
+// The loop is asked first, so that where memory fails nothing has changed.
 void FairFrames::offer(const Holder& client, Work work, Left left) {
+    if (!isTaking_) {
+        boost::asio::post(loop_, [this] { takeSome(); });
+        isTaking_ = true;
+    }
     waiting_.push(client, {std::move(work), left});
-    if (!std::exchange(isTaking_, true)) boost::asio::post(loop_, [this] { takeSome(); });
 }
 
+// A turn taken is always charged and finished, and what is left of it kept or done; where the loop cannot be asked to
+// come back for the rest, the rest is taken at once.
 void FairFrames::takeSome() {
     ++events_;
+    for (;;) {
+        takeSlice();
+        isTaking_ = !waiting_.empty();
+        if (!isTaking_) return;
+        try {
+            boost::asio::post(loop_, [this] { takeSome(); });
+            return;
+        } catch (...) {
+            failedFrames().writeCaught("the chat's turns could not wait for the loop");
+        }
+    }
+}
+
+void FairFrames::takeSlice() {
     std::uint64_t spent = 0;
     for (int count = 0; count < kTurnsAtOnce && spent < kFramesInASlice && !waiting_.empty(); ++count) {
-        auto [next, work] = waiting_.take();
+        std::optional<FairQueue<Waiting>::Turn> turn;
+        try {
+            turn = waiting_.take();
+        } catch (...) {
+            failedFrames().writeCaught("a chat frame's turn could not be taken");
+            return;
+        }
+        auto& [next, work] = *turn;
         const std::uint64_t before = sent_;
         bool isLeft = false;
         try {
@@ -41,16 +69,31 @@ void FairFrames::takeSome() {
         waiting_.charge(next, static_cast<FairOrder::Charge>(cost));
         if (!isLeft) {
             waiting_.finish(next);
-        } else if (work.left == kFirst) {
-            waiting_.finish(next, std::move(work));
-        } else {
-            // Pushed before it is finished, so that it comes back as one still holding something.
-            waiting_.push(next, std::move(work));
-            waiting_.finish(next);
+            continue;
+        }
+        try {
+            if (work.left == kFirst) {
+                waiting_.finish(next, std::move(work));
+            } else {
+                // Pushed before it is finished, so that it comes back as one still holding something.
+                waiting_.push(next, std::move(work));
+                waiting_.finish(next);
+            }
+        } catch (...) {
+            if (work.left == kLast) waiting_.finish(next);
+            failedFrames().writeCaught("the rest of a chat frame could not wait for its turn");
+            finishAtOnce(work.work);
         }
     }
-    isTaking_ = !waiting_.empty();
-    if (isTaking_) boost::asio::post(loop_, [this] { takeSome(); });
+}
+
+void FairFrames::finishAtOnce(const Work& work) noexcept {
+    try {
+        while (work()) {
+        }
+    } catch (...) {
+        failedFrames().writeCaught("a chat frame failed");
+    }
 }
 
 }  // namespace server::chat

@@ -23,6 +23,7 @@ public:
 
     explicit FairFrames(boost::asio::io_context& loop, std::uint64_t& events) : loop_(loop), events_(events) {}
 
+    /// Where memory fails, it throws and nothing has changed.
     void offer(const Holder& client, Work work, Left left = kFirst);
     /// A frame handed to a peer, which the turn under way is charged.
     void countSent() { ++sent_; }
@@ -32,6 +33,10 @@ public:
 private:
     /// About a slice's worth of frames, then the loop's other handlers: the reads, the writes and the accepts.
     void takeSome();
+    /// About a slice's worth of frames.
+    void takeSlice();
+    /// The rest of a work, where it cannot wait for its turn.
+    static void finishAtOnce(const Work& work) noexcept;
 
     boost::asio::io_context& loop_;
     std::uint64_t& events_;

@@ -187,6 +187,7 @@ Node reuse(std::vector<Node>& spares) {
 
 }  // namespace
 
+// Where memory fails, the piece is not in the line.
 void Shares::line(Address& address, Piece piece, Order order) {
     if (Line::node_type node = reuse(spares_.line)) {
         node.value() = {order, piece};
@@ -201,7 +202,12 @@ void Shares::line(Address& address, Piece piece, Order order) {
         node.mapped() = 1;
         address.kinds.insert(std::move(node));
     } else {
-        address.kinds.emplace(order.kind, 1);
+        try {
+            address.kinds.emplace(order.kind, 1);
+        } catch (...) {
+            keep(spares_.line, address.line.extract({order, piece}));
+            throw;
+        }
     }
 }
 
@@ -211,20 +217,29 @@ void Shares::unline(Address& address, Piece piece, Order order) {
         keep(spares_.kinds, address.kinds.extract(ofKind));
 }
 
+// Where memory fails, nothing has changed.
 void Shares::offer(Place place, Piece piece, Order order) {
     change(place, [&](Network&, Address& address) {
         if (const auto offered = address.offered.find(piece); offered != address.offered.end()) {
-            // It moves in its line, and perhaps to another kind.
-            unline(address, piece, offered->second);
-            offered->second = order;
-        } else if (Offered::node_type node = reuse(spares_.offered)) {
+            // It moves in its line, and perhaps to another kind: in its new place before it leaves the old.
+            if (offered->second == order) return;
+            line(address, piece, order);
+            unline(address, piece, std::exchange(offered->second, order));
+            return;
+        }
+        if (Offered::node_type node = reuse(spares_.offered)) {
             node.key() = piece;
             node.mapped() = order;
             address.offered.insert(std::move(node));
         } else {
             address.offered.emplace(piece, order);
         }
-        line(address, piece, order);
+        try {
+            line(address, piece, order);
+        } catch (...) {
+            keep(spares_.offered, address.offered.extract(piece));
+            throw;
+        }
     });
 }
 

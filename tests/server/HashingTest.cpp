@@ -15,6 +15,7 @@
 #include "admission/HashPool.h"
 #include "common/Refusal.h"
 #include "game/Game.h"
+#include "server-allocations/FailingNew.h"
 
 using server::Passport;
 
@@ -630,7 +631,11 @@ server::ClientKey key(const char* address) { return server::ClientKey::of(std::s
 /// Work on a pool that records the order in which it ran, the first so many held under way until let go.
 class PoolWork {
 public:
-    explicit PoolWork(server::HashPool& pool) : pool_(pool), goOn_(letGo_.get_future().share()) {}
+    explicit PoolWork(server::HashPool& pool) : pool_(pool), goOn_(letGo_.get_future().share()) {
+        // So that recording what ran allocates nothing on the pool's threads, which a test may make fail.
+        ran_.reserve(64);
+        dropped_.reserve(64);
+    }
     /// Stops the pool, so that no work of this is left running.
     ~PoolWork() {
         letGo();
@@ -886,6 +891,58 @@ TEST(HashPool, UnderACrowdOfNetworksEachHashRunsOrGivesWayOnceAndAPlayerIsAlways
     EXPECT_EQ(twice, 0);
     EXPECT_EQ(ran + dropped, accepted);
     EXPECT_GT(dropped, 0) << "the crowd filled the places and gave way";
+}
+
+// Memory that fails on a hash's thread once its hash is done, as its place is given back or the next one taken, ends
+// neither the thread nor the server: the hashes waiting still run, and so does the next one to come.
+TEST(HashPool, AFailedAllocationBetweenHashesLeavesThePoolServing) {
+    for (const char* address : {"127.0.1.1", "2001:db8:aaaa:bbbb:cccc:dddd:eeee:1"}) {
+        for (std::size_t nth = 0; nth < 8; ++nth) {
+            server::HashPool pool(1, 64, 8);
+            PoolWork work(pool);
+            const std::string other = address[0] == '2' ? "2001:db8:aaaa:bbbb:cccc:dddd:eeee:2" : "127.0.1.2";
+            ASSERT_TRUE(work.submit(address, "first", true, [nth] { failAllocation(nth); }));
+            ASSERT_TRUE(work.awaitRan(1));
+            ASSERT_TRUE(work.submit(address, "second"));
+            ASSERT_TRUE(work.submit(other, "other"));
+            work.letGo();
+            EXPECT_TRUE(work.awaitRan(3)) << address << ", allocation " << nth;
+            const bool hasFailed = stopFailing();
+            EXPECT_TRUE(work.submit(other, "next"));
+            EXPECT_TRUE(work.awaitRan(4)) << address << ", allocation " << nth;
+            pool.stop();
+            EXPECT_EQ(work.dropped(), std::vector<std::string>{}) << address << ", allocation " << nth;
+            if (!hasFailed) break;
+        }
+    }
+}
+
+// Memory that fails as a hash is submitted turns it away as a full pool does, and leaves nothing of it: the address's
+// one place is free for its next, which runs.
+TEST(HashPool, AHashThatCannotWaitForMemoryIsTurnedAwayAndHoldsNoPlace) {
+    const server::ClientKey client = key("2001:db8:aaaa:bbbb:cccc:dddd:eeee:1");
+    for (std::size_t nth = 0; nth < 12; ++nth) {
+        std::atomic<int> ran = 0;
+        server::HashPool pool(1, 64, 1);
+        server::HashPool::Work failing = [&ran] { ++ran; }, next = failing, dropped = [] {};
+        failAllocation(nth);
+        bool isTaken = false;
+        EXPECT_NO_THROW(isTaken = pool.submit(client, std::move(failing), dropped)) << nth;
+        const bool hasFailed = stopFailing();
+        EXPECT_TRUE(!hasFailed || !isTaken) << nth;
+        bool isNextTaken = false;
+        for (int tries = 0; tries < 500 && !isNextTaken; ++tries) {
+            isNextTaken = pool.submit(client, next, dropped);
+            if (!isNextTaken) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_TRUE(isNextTaken) << nth;
+        const int expected = isTaken ? 2 : 1;
+        for (int tries = 0; tries < 500 && ran < expected; ++tries)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        pool.stop();
+        EXPECT_EQ(ran, expected) << nth;
+        if (!hasFailed) break;
+    }
 }
 
 TEST(HashPool, TakesAtMostHalfOfTheProcessorsAndAtLeastOne) {

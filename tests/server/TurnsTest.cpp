@@ -6,6 +6,7 @@
 #include <future>
 #include <latch>
 #include <mutex>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "admission/FairOrder.h"
 #include "admission/FairQueue.h"
 #include "admission/GameTurns.h"
+#include "server-allocations/FailingNew.h"
 
 namespace {
 
@@ -273,6 +275,51 @@ TEST(GameTurns, KeepsWhatABoundedNumberOfQuietClientsWereCharged) {
     }
 }
 
+/// Whether the count came to `count` within a few seconds.
+bool awaitCount(std::mutex& lock, std::condition_variable& changed, const int& counted, int count) {
+    std::unique_lock held(lock);
+    return changed.wait_for(held, 5s, [&] { return counted >= count; });
+}
+
+// Memory that fails on the worker once its request is done, as the turn is charged, finished or the next one taken,
+// ends neither the worker nor the server: the requests waiting still run, and so does the next one to come. Names too
+// long to be kept in place have to be copied as a turn is taken.
+TEST(GameTurns, AFailedAllocationBetweenRequestsLeavesTheWorkerServing) {
+    for (const char* name : {"a", "2001:db8:aaaa:bbbb:cccc:dddd:eeee:1"}) {
+        for (std::size_t nth = 0; nth < 8; ++nth) {
+            std::mutex lock;
+            std::condition_variable changed;
+            int ran = 0;
+            const auto count = [&] {
+                const std::lock_guard held(lock);
+                ++ran;
+                changed.notify_all();
+            };
+            std::promise<void> posted;
+            std::shared_future<void> allPosted = posted.get_future().share();
+            bool hasFailed = false;
+            {
+                server::GameTurns turns;
+                const std::string other = std::string(name) + "2";
+                turns.post(key(name), [&] {
+                    allPosted.wait();
+                    count();
+                    failAllocation(nth);
+                });
+                turns.post(key(name), count);
+                turns.post(key(other), count);
+                posted.set_value();
+                const bool waitingRan = awaitCount(lock, changed, ran, 3);
+                hasFailed = stopFailing();
+                EXPECT_TRUE(waitingRan) << name << ", allocation " << nth;
+                turns.post(key(other), count);
+                EXPECT_TRUE(awaitCount(lock, changed, ran, 4)) << name << ", allocation " << nth;
+            }
+            if (!hasFailed) break;
+        }
+    }
+}
+
 // The order as the hash places use it: one a turn, and a client that holds nothing forgotten at once. Each step is a
 // client's name, "n" then the address for one of network n: "+a" one of a's comes to wait, "-a" one of a's waiting
 // gives way, "a" the next turn is a's, charged one and done at once, "a~" the same but left under way, "a." a's under
@@ -326,7 +373,8 @@ TEST(FairOrder, TakesTheClientThatHasHadTheFewestTurns) {
 // Time a network was away earns it nothing in either policy: one that comes stands at the turn, so that networks that
 // have stayed busy for long wait for about one turn of a newcomer's, not for as many as they have had.
 TEST(FairOrder, ANewcomerStandsAtTheTurnNotAtZero) {
-    for (server::FairOrder order : {server::FairOrder::forgetting(), server::FairOrder::keepingQuiet(1, 16)}) {
+    for (const bool keepsQuiet : {false, true}) {
+        server::FairOrder order = keepsQuiet ? server::FairOrder::keepingQuiet(1, 16) : server::FairOrder::forgetting();
         const server::Holder a{"a", "a"}, b{"b", "b"}, c{"c", "c"};
         const auto turn = [&] {
             const server::Holder taken = order.take();
@@ -341,6 +389,40 @@ TEST(FairOrder, ANewcomerStandsAtTheTurnNotAtZero) {
         int beforeTheOthers = 0;
         while (turn() == "c") ++beforeTheOthers;
         EXPECT_LE(beforeTheOthers, 2);
+    }
+}
+
+// What is left of an item that cannot wait for its next turn for want of memory stays with its caller, and the turn
+// is over all the same: the holder's later items take their turns.
+TEST(FairQueue, TheRestOfAnItemThatCannotWaitIsKeptAndTheTurnIsOver) {
+    for (std::size_t nth = 0; nth < 8; ++nth) {
+        server::FairQueue<std::string> queue(server::FairOrder::forgetting());
+        const server::Holder holder{"2001:db8:aaaa::/48", "2001:db8:aaaa:bbbb:cccc:dddd:eeee:1"};
+        queue.push(holder, "the whole of an item that is long");
+        auto [taken, item] = queue.take();
+        queue.charge(taken, 1);
+        std::string rest = "the rest of an item that is long";
+        failAllocation(nth);
+        bool threw = false;
+        try {
+            queue.finish(taken, std::move(rest));
+        } catch (const std::bad_alloc&) {
+            threw = true;
+        }
+        const bool hasFailed = stopFailing();
+        EXPECT_EQ(threw, hasFailed) << nth;
+        EXPECT_TRUE(!threw || rest == "the rest of an item that is long") << nth;
+        queue.push(holder, "later");
+        std::vector<std::string> next;
+        while (!queue.empty()) {
+            auto [each, what] = queue.take();
+            next.push_back(what);
+            queue.charge(each, 1);
+            queue.finish(each);
+        }
+        const std::vector<std::string> whole{"the rest of an item that is long", "later"}, later{"later"};
+        EXPECT_EQ(next, threw ? later : whole) << nth;
+        if (!hasFailed) break;
     }
 }
 
