@@ -10,6 +10,7 @@
 #include "common/Options.h"
 #include "common/Parameters.h"
 #include "game/FormBounds.h"
+#include "game/ResultSenders.h"
 #include "play/Context.h"
 
 namespace server {
@@ -59,6 +60,8 @@ private:
     /// the slow hash can tell.
     std::optional<std::string> playTurn(const Parameters& parameters, const ClientKey& client,
                                         std::optional<Passport::Unsure>& unsure);
+    /// Takes the battle result held for the player from the client's address, now that it has proved his password.
+    void takeHeldResult(const std::string& playerId, const ClientKey& client);
     /// What a passport service for that client runs its steps with, answering its refusals through refuse.
     Passport::Steps stepsFor(const ClientKey& client, const std::function<void(const Refusal&)>& refuse);
     /// Runs the work, and its refusal, or its failure as the busy server's, through refuse.
@@ -77,6 +80,7 @@ private:
     Chance chance_;
     ProvenAddresses provenAddresses_;
     Passport passport_;
+    ResultSenders resultSenders_;
     /// Last, so that it stops before what its work uses goes.
     HashPool hashes_;
 };
