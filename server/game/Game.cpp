@@ -77,7 +77,7 @@ void Game::transact(const std::function<void(Context&)>& work) {
 }
 
 std::optional<std::string> Game::playTurn(const Parameters& parameters, const ClientKey& client,
-                                          std::optional<Passport::Unsure>& unsure) {
+                                          std::optional<Passport::Unsure>& unsure, bool takesHeldResult) {
     const auto method = allMethods().find(parameters.raw("method"));
     const bool isKnown = method != allMethods().end();
     const bool checksPassword = !isKnown || !(method->second.traits & kComesWithoutPassword);
@@ -107,16 +107,15 @@ std::optional<std::string> Game::playTurn(const Parameters& parameters, const Cl
         playerId = account->playerId;
         if (checksPassword) {
             provenAddresses_.record(playerId, client, context.now);
-            holdsResult = resultSenders_.heldFrom(playerId, client.peer, context.now) != nullptr;
+            holdsResult = takesHeldResult && resultSenders_.heldFrom(playerId, client.peer, context.now) != nullptr;
         }
         if (!holdsResult) play(context, playerId);
     });
     if (!holdsResult) return body;
     // The held result is taken first, as if it had come after the password, in a turn of its own, so that its
-    // refusal refuses nothing of this request.
+    // refusal refuses nothing of this request; which then runs as it came, its account checked again.
     takeHeldResult(playerId, client);
-    transact([&](Context& context) { play(context, playerId); });
-    return body;
+    return playTurn(parameters, client, unsure, false);
 }
 
 void Game::takeHeldResult(const std::string& playerId, const ClientKey& client) {
