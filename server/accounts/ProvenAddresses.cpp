@@ -29,6 +29,16 @@ bool ProvenAddresses::containsNetwork(const std::string& playerId, const std::st
     return hasProof(playerId, now, [&](const Proof& proof) { return proof.network == network; });
 }
 
+std::optional<Seconds> ProvenAddresses::lastProof(const std::string& playerId, const std::string& address,
+                                                  Seconds now) const {
+    std::optional<Seconds> last;
+    hasProof(playerId, now, [&](const Proof& proof) {
+        if (proof.address == address) last = proof.last;
+        return last.has_value();
+    });
+    return last;
+}
+
 bool ProvenAddresses::hasProof(const std::string& playerId, Seconds now,
                                const std::function<bool(const Proof&)>& meets) const {
     const std::lock_guard lock(lock_);

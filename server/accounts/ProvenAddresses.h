@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ public:
     bool contains(const std::string& playerId, const std::string& address, Seconds now) const;
     /// Whether the player has lately played from an address of that network, as ClientKey writes it.
     bool containsNetwork(const std::string& playerId, const std::string& network, Seconds now) const;
+    /// When the player last proved his password from the address, as ClientKey writes a peer, if the proof lasts.
+    std::optional<Seconds> lastProof(const std::string& playerId, const std::string& address, Seconds now) const;
     /// How many addresses are kept, over all players.
     std::size_t count() const;
 

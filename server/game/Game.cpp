@@ -23,6 +23,8 @@ constexpr std::size_t kMostWaitingHashes = 64;
 /// client that sends more turns away only his own.
 constexpr std::size_t kMostHashesOfOneAddress = 8;
 constexpr char kBusy[] = "服务器繁忙，请稍后再试";
+/// A battle result from an address where the game has not given the player's password: taken once it does.
+constexpr char kHeldResult[] = "战斗结果将在账号验证后记入";
 
 /// What the game's refusals look like: a text in the data, or the data a text, as the method's reply takes it.
 std::string gameRefusal(int traits, const std::string& text) {
@@ -55,6 +57,7 @@ Game::Game(const Options& options)
       world_(options.dataFolder, clock_(), [this](const Town& town) { return flawOfSavedTown(config_, town); }),
       chance_(options.seed.value_or(std::random_device()())),
       passport_(options, provenAddresses_),
+      resultSenders_(provenAddresses_),
       hashes_(HashPool::defaultThreads(), kMostWaitingHashes, kMostHashesOfOneAddress) {
     transact([](Context& context) {
         if (context.world.players.all().empty()) settleResidents(context);
@@ -74,11 +77,26 @@ void Game::transact(const std::function<void(Context&)>& work) {
 }
 
 std::optional<std::string> Game::playTurn(const Parameters& parameters, const ClientKey& client,
-                                          std::optional<Passport::Unsure>& unsure) {
+                                          std::optional<Passport::Unsure>& unsure, bool takesHeldResult) {
     const auto method = allMethods().find(parameters.raw("method"));
     const bool isKnown = method != allMethods().end();
     const bool checksPassword = !isKnown || !(method->second.traits & kComesWithoutPassword);
     std::optional<std::string> body;
+    const auto play = [&](Context& context, const std::string& playerId) {
+        require(isKnown, "未知的请求");
+        Request request{context, context.editPlayer(playerId), parameters};
+        request.peerAddress = client.peer;
+        request.network = client.network;
+        request.provedSinceShown = checksPassword || resultSenders_.hasProved(playerId, client.peer, context.now);
+        // A result from where the player's game has not given his password is held until it does: the refusal
+        // changes nothing, and what is held is in memory.
+        if (!checksPassword && request.player.attack && !request.maySendResult())
+            throw Refusal(resultSenders_.hold(playerId, client, parameters, context.now) ? kHeldResult : kBusy);
+        body = carryOut(method->second, request).dump();
+        if (request.attackShown) resultSenders_.shown(playerId, context.now);
+    };
+    std::string playerId;
+    bool holdsResult = false;
     transact([&](Context& context) {
         const Passport::Check check =
             checksPassword ? passport_.check(context.world, parameters, client, context.now)
@@ -86,14 +104,42 @@ std::optional<std::string> Game::playTurn(const Parameters& parameters, const Cl
         unsure = check.unsure;
         const Account* account = check.account;
         if (!account) return;
-        if (checksPassword) provenAddresses_.record(account->playerId, client, context.now);
-        require(isKnown, "未知的请求");
-        Request request{context, context.editPlayer(account->playerId), parameters};
-        request.peerAddress = client.peer;
-        request.network = client.network;
-        body = carryOut(method->second, request).dump();
+        playerId = account->playerId;
+        if (checksPassword) {
+            provenAddresses_.record(playerId, client, context.now);
+            holdsResult = takesHeldResult && resultSenders_.heldFrom(playerId, client.peer, context.now) != nullptr;
+        }
+        if (!holdsResult) play(context, playerId);
     });
-    return body;
+    if (!holdsResult) return body;
+    // The held result is taken first, as if it had come after the password, in a turn of its own, so that its
+    // refusal refuses nothing of this request; which then runs as it came, its account checked again.
+    takeHeldResult(playerId, client);
+    return playTurn(parameters, client, unsure, false);
+}
+
+void Game::takeHeldResult(const std::string& playerId, const ClientKey& client) {
+    try {
+        transact([&](Context& context) {
+            const Parameters* result = resultSenders_.heldFrom(playerId, client.peer, context.now);
+            if (!result) return;
+            // Only the results of known methods are held.
+            const Method& method = allMethods().at(result->raw("method"));
+            Request request{context, context.editPlayer(playerId), *result};
+            request.peerAddress = client.peer;
+            request.network = client.network;
+            request.provedSinceShown = true;
+            carryOut(method, request);
+        });
+    } catch (const Refusal&) {
+        // Judged as the game's result is, which the game does not read.
+    } catch (...) {
+        // Kept for the next request that proves the password there, while it is held.
+        failedRequests().writeCaught("a held battle result failed");
+        return;
+    }
+    const std::lock_guard lock(turn_);
+    resultSenders_.forget(playerId, client.peer);
 }
 
 void Game::answer(const Parameters& parameters, const ClientKey& client, GameReply reply) {

@@ -10,6 +10,7 @@
 #include "common/Options.h"
 #include "common/Parameters.h"
 #include "game/FormBounds.h"
+#include "game/ResultSenders.h"
 #include "play/Context.h"
 
 namespace server {
@@ -56,9 +57,12 @@ public:
 
 private:
     /// One turn of a game request. Gives nothing if its account does not check out, or, with what is unsure, if only
-    /// the slow hash can tell.
+    /// the slow hash can tell. A request that proves the password first takes the battle result held from its
+    /// address, unless told not to.
     std::optional<std::string> playTurn(const Parameters& parameters, const ClientKey& client,
-                                        std::optional<Passport::Unsure>& unsure);
+                                        std::optional<Passport::Unsure>& unsure, bool takesHeldResult = true);
+    /// Takes the battle result held for the player from the client's address, now that it has proved his password.
+    void takeHeldResult(const std::string& playerId, const ClientKey& client);
     /// What a passport service for that client runs its steps with, answering its refusals through refuse.
     Passport::Steps stepsFor(const ClientKey& client, const std::function<void(const Refusal&)>& refuse);
     /// Runs the work, and its refusal, or its failure as the busy server's, through refuse.
@@ -77,6 +81,7 @@ private:
     Chance chance_;
     ProvenAddresses provenAddresses_;
     Passport passport_;
+    ResultSenders resultSenders_;
     /// Last, so that it stops before what its work uses goes.
     HashPool hashes_;
 };

@@ -10,12 +10,19 @@ Building& Request::addressedObject() {
     return *object;
 }
 
-void Request::showAttackToSender() { player.attack.value().shownTo = peerAddress; }
+void Request::showAttackToSender() {
+    player.attack.value().shownTo = peerAddress;
+    attackShown = true;
+}
+
+bool Request::maySendResult() const {
+    // An attack saved before the address was kept may be closed from anywhere.
+    const std::string& shownTo = player.attack.value().shownTo;
+    return shownTo.empty() || shownTo == peerAddress || provedSinceShown;
+}
 
 const OpenAttack& Request::attackShownToSender() const {
-    // An attack saved before the address was kept may be closed from anywhere.
-    require(player.attack && (player.attack->shownTo.empty() || player.attack->shownTo == peerAddress),
-            "没有正在进行的战斗");
+    require(player.attack && maySendResult(), "没有正在进行的战斗");
     return *player.attack;
 }
 

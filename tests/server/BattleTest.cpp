@@ -7,6 +7,7 @@
 #include "common/Refusal.h"
 #include "config/Config.h"
 #include "config/DefaultFolder.h"
+#include "game/ResultSenders.h"
 #include "play/BattleReport.h"
 #include "state/Player.h"
 
@@ -286,6 +287,94 @@ TEST_F(Battles, ARaidIsFeltLoggedReplayedAndAvenged) {
     EXPECT_TRUE(post("attack.attack_after_result", "oid=20000&index=0", report(0, 5, 0, 1)));
     EXPECT_EQ(call("attack.record")["record"][0]["revenge"], false);
     refused("attack.get_attack_before_info", "oid=20000");
+}
+
+/// A phone that moves from its Wi-Fi to mobile data during a battle: shown the base from one network, it sends its
+/// heartbeat, with the password, and its result from another.
+class MovingGame : public Battles {
+protected:
+    static constexpr char kMobile[] = "127.0.1.1";
+
+    void heartbeatFrom(const std::string& address) {
+        EXPECT_EQ(fetch(server_.address(), gameQuery(account_, "attack.refresh"), {}, address).body["return_code"], 0);
+    }
+    /// Opens a raid on the victim, from the Wi-Fi.
+    void raid() {
+        given("starter", R"({"player": {"id": "30000", "account": "victim"}})");
+        given("starter");
+        ASSERT_EQ(call("attack.get_attack_before_info", "oid=")["user_data"]["other_uid"], "30000");
+    }
+    /// Whether the player's raid has been taken: his trophies after three stars, or as they were.
+    bool isTaken() {
+        const int cups = call("user.login")["cup"];
+        EXPECT_TRUE(cups == 40 || cups == 40 + 24) << cups;
+        return cups == 40 + 24;
+    }
+};
+
+TEST_F(MovingGame, AResultIsTakenWhereTheGameHasGivenItsPasswordSinceTheBaseWasShown) {
+    raid();
+    heartbeatFrom(kMobile);
+    EXPECT_TRUE(post("attack.attack_after_result", "oid=30000&index=-1", report(3, 100, 0, 1), kMobile));
+    EXPECT_TRUE(isTaken());
+}
+
+TEST_F(MovingGame, AResultThatComesBeforeItsHeartbeatIsTakenWithIt) {
+    raid();
+    // The answer is a refusal, since it is not taken yet, and says why.
+    const Json held = sendResult("attack.attack_after_result", "oid=30000&index=-1", report(3, 100, 0, 1), kMobile);
+    EXPECT_NE(held["return_code"], 0);
+    EXPECT_NE(held["data"]["msg"], "没有正在进行的战斗");
+    EXPECT_EQ(me().troops["swordman"], 10);
+    heartbeatFrom(kMobile);
+    EXPECT_EQ(me().troops["swordman"], 9);
+    EXPECT_TRUE(isTaken());
+    // Once.
+    heartbeatFrom(kMobile);
+    EXPECT_EQ(me().troops["swordman"], 9);
+
+    // The campaign's the same way, once the game has gone back to the Wi-Fi.
+    wait(60);
+    call("mission.get_attack_before_info", "mid=1");
+    EXPECT_FALSE(post("mission.attack_after_result", "mid=1", report(3, 100, 0, 1), kMobile));
+    heartbeatFrom(kMobile);
+    EXPECT_EQ(call("mission.get_mission_stars")["mission"][0], 3);
+}
+
+TEST_F(MovingGame, AStrangersResultIsNeverTakenAndHarmsNoAttack) {
+    raid();
+    constexpr char kStranger[] = "127.0.2.1";
+    EXPECT_FALSE(post("attack.attack_after_result", "oid=30000&index=-1", report(0, 0, 0, 1), kStranger));
+    // Nor by the heartbeats of the player's game, wherever it goes.
+    heartbeatFrom("127.0.0.1");
+    heartbeatFrom(kMobile);
+    call("attack.start_attack", "oid=30000");
+    EXPECT_EQ(me().troops["swordman"], 10);
+    EXPECT_TRUE(post("attack.attack_after_result", "oid=30000&index=-1", report(3, 100, 0, 1), kMobile));
+    EXPECT_TRUE(isTaken());
+}
+
+// A stranger who knows an account's name sends results for it from a crowd of addresses of his network.
+TEST(HeldResults, AStrangersCrowdHoldsItsShareAndNeverThePlayersOwn) {
+    constexpr std::size_t kLongest = 389 << 10, kEach = kLongest + server::Parameters::kLongestForm;
+    server::ProvenAddresses proofs;
+    server::ResultSenders senders(proofs, 8 * kEach);
+    server::Parameters result;
+    result.set("method", "attack.attack_after_result");
+    result.set("result", std::string(kLongest, 'x'));
+    const server::Seconds now = 1'800'000'000;
+    senders.shown("7", now);
+    ASSERT_TRUE(senders.hold("7", server::ClientKey::of("10.0.0.1"), result, now));
+    for (int address = 1; address <= 100; ++address)
+        senders.hold("7", server::ClientKey::of("10.9.9." + std::to_string(address)), result, now + 1);
+    EXPECT_LE(senders.heldBytes(), 8 * kEach);
+    EXPECT_EQ(senders.heldCount(), 8u);
+    ASSERT_NE(senders.heldFrom("7", "10.0.0.1", now + 1), nullptr);
+    // Held for its time from the present after the clock is set back an hour, and no longer.
+    EXPECT_NE(senders.heldFrom("7", "10.0.0.1", now - 3600), nullptr);
+    EXPECT_EQ(senders.heldFrom("7", "10.0.0.1", now - 3600 + server::ResultSenders::kHeldFor + 1), nullptr);
+    EXPECT_EQ(senders.heldCount(), 0u);
+    EXPECT_EQ(senders.heldBytes(), 0u);
 }
 
 // The log keeps a defender's newest 20 raids, each with its replay.
