@@ -6,6 +6,7 @@
 #include "common/FailureLog.h"
 #include "common/Refusal.h"
 #include "game/MethodTable.h"
+#include "play/Battle.h"
 #include "play/ConfigRules.h"
 #include "play/Progress.h"
 #include "play/Request.h"
@@ -68,6 +69,8 @@ void Game::transact(const std::function<void(Context&)>& work) {
     const std::lock_guard lock(turn_);
     Context context{config_, world_, chance_, allMethods(), clock_()};
     try {
+        // Nothing runs in the background, so what lapses is ended as the game is next played.
+        endLapsedAttacks(context);
         work(context);
         world_.commit();
     } catch (...) {
@@ -94,6 +97,8 @@ std::optional<std::string> Game::playTurn(const Parameters& parameters, const Cl
             throw Refusal(resultSenders_.hold(playerId, client, parameters, context.now) ? kHeldResult : kBusy);
         body = carryOut(method->second, request).dump();
         if (request.attackShown) resultSenders_.shown(playerId, context.now);
+        // Silence is counted by requests that prove the password: a result without one proves nothing of who sent it.
+        if (checksPassword) hearFrom(request.player, context.now);
     };
     std::string playerId;
     bool holdsResult = false;

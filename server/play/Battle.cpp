@@ -23,6 +23,9 @@ constexpr int kEvenStake = 24, kCupsPerStakePoint = 25, kLowestStake = 6;
 constexpr std::size_t kLogLength = 20;
 /// The raids of one account on other players: one a second, and up to three at once.
 constexpr Seconds kRaidInterval = 1, kRaidsAtOnce = 3;
+/// Each transaction ends up to this many lapsed attacks, each a player's record written, so that they go at least
+/// twice as fast as they can come (a transaction opens one at most) and no request pays for many.
+constexpr std::size_t kLapsedPerTransaction = 2;
 
 /// Takes the clan's troops that the battle showed out of those held, leaving any that came after; an attack saved
 /// before they were kept takes all. Returns whether it took any.
@@ -297,6 +300,15 @@ void closeRaid(Context& context, Player& attacker, const BattleReport& report) {
     Raid raid{attacker.id, context.now, loot, report.stars, cups, report.used, {}, withClanTroops, !attack.isRevenge};
     for (const auto& [name, count] : report.used) raid.levels[name] = unitLevel(attacker, name);
     logRaid(context.world, defender, raid, replayOf(config, attacker, attack, report));
+}
+
+void hearFrom(Player& attacker, Seconds now) {
+    if (attacker.attack) attacker.attack->lastHeard = now;
+}
+
+void endLapsedAttacks(Context& context) {
+    for (const std::string& id : context.world.lapsedAttacks(context.now, kLapsedPerTransaction))
+        context.world.players.edit(id)->attack.reset();
 }
 
 }  // namespace server

@@ -24,4 +24,11 @@ Json openRaid(Context& context, Player& attacker, const Player& defender, bool i
 /// Settles the open attack on another player for both sides: loot, trophies, damage, shield, log and replay.
 void closeRaid(Context& context, Player& attacker, const BattleReport& report);
 
+/// Keeps the player's open attack, if he has one, from lapsing for a while: his account has been heard from.
+void hearFrom(Player& attacker, Seconds now);
+
+/// Ends a few of the open attacks whose games have been silent for longer than a battle can last, as a login would
+/// end them: nothing else changes, and the scene that each keeps for its replay goes.
+void endLapsedAttacks(Context& context);
+
 }  // namespace server

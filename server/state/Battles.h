@@ -36,9 +36,12 @@ struct OpenAttack {
     /// The clan's troops of the attacker and of the defender as the base showed them: a clanmate may donate more
     /// during the battle, which it leaves for the next. None in an attack saved before they were kept.
     std::optional<ClanTroops> clanTroops, defenderClanTroops;
+    /// When the attacker's account was last heard from while the attack was open; none in an attack saved before it
+    /// was kept, which counts from his last heartbeat alone. See Player::attackLapsesAt().
+    std::optional<Seconds> lastHeard;
 
     SAVED_FIELDS(OpenAttack, defenderId, mission, isRevenge, stored, uncollected, cupsForVictory, cupsForDefeat,
-                 skillBooks, triplesLoot, scene, shownTo, clanTroops, defenderClanTroops);
+                 skillBooks, triplesLoot, scene, shownTo, clanTroops, defenderClanTroops, lastHeard);
 };
 
 /// An attack as the defender's battle log tells it.

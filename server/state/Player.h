@@ -91,6 +91,13 @@ struct Membership {
 struct Player {
     /// A running game sends a heartbeat every half minute, so one that has been silent for longer has gone.
     static constexpr Seconds kOnlineSpan = 2 * kMinute;
+    /// The longest that the game of a battle still going can leave his account unheard: the whole battle had none of
+    /// its heartbeats come through (30 s of preparation and 3 minutes of battle); one stay in the background, which
+    /// takes the battle up where it was if it lasted less than 3 minutes and sends its result at once otherwise; the
+    /// result's three tries of up to a minute each; and the next heartbeat after it, which proves the password of a
+    /// result sent from another network. An open attack ends once its game has been silent for longer: no game of
+    /// it can send a result after that.
+    static constexpr Seconds kLongestSilentBattle = (30 + 3 * kMinute) + 3 * kMinute + 3 * kMinute + 30;
 
     /// The number by which other players know this one; account names stay private.
     std::string id;
@@ -148,6 +155,11 @@ struct Player {
     bool isShielded(Seconds now) const { return now < shieldEnd; }
     /// From when he is neither online nor shielded, as things stand.
     Seconds unguardedFrom() const { return std::max(onlineUntil(), shieldEnd); }
+    /// When his open attack ends, as a login would end it, unless his account is heard from again; none without one.
+    std::optional<Seconds> attackLapsesAt() const {
+        if (!attack) return std::nullopt;
+        return std::max(lastSeen, attack->lastHeard.value_or(lastSeen)) + kLongestSilentBattle;
+    }
 
     // clang-format off
     SAVED_FIELDS(Player,

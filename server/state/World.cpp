@@ -185,6 +185,10 @@ bool World::isUnderAttack(const Player& defender, Seconds now, const std::string
     return catchUpIndex().isUnderAttack(defender.id, now, except);
 }
 
+std::vector<std::string> World::lapsedAttacks(Seconds now, std::size_t most) const {
+    return catchUpIndex().lapsedAttacks(now, most);
+}
+
 void World::commit() {
     std::vector<Database::Change> changes;
     forEachTable([this, &changes](const char* kind, auto& table) {

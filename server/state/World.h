@@ -68,6 +68,8 @@ public:
     const Player& nthOpen(const WorldIndex::Choice& choice, Seconds now, std::size_t place) const;
     /// Whether a player other than `except` attacks him at `now` from a game that is online; never a resident.
     bool isUnderAttack(const Player& defender, Seconds now, const std::string& except) const;
+    /// Up to `most` of the players whose open attacks have lapsed by `now`, those that lapsed first first.
+    std::vector<std::string> lapsedAttacks(Seconds now, std::size_t most) const;
 
     /// Writes what the running transaction changed; if that fails, it must be rolled back.
     void commit();

@@ -40,6 +40,8 @@ const WorldIndex::Part WorldIndex::kParts[] = {
          return one.attacking == other.attacking && (!one.attacking || one.onlineUntil == other.onlineUntil);
      },
      &WorldIndex::fileAttack},
+    {[](const Listing& one, const Listing& other) { return one.attackLapses == other.attackLapses; },
+     &WorldIndex::fileLapsing},
 };
 
 template <class Change>
@@ -178,6 +180,13 @@ bool WorldIndex::isUnderAttack(const std::string& id, Seconds now, const std::st
     return false;
 }
 
+std::vector<std::string> WorldIndex::lapsedAttacks(Seconds now, std::size_t most) const {
+    std::vector<std::string> lapsed;
+    for (auto each = lapsing_.begin(); each != lapsing_.end() && each->first <= now && lapsed.size() < most; ++each)
+        lapsed.push_back(each->second);
+    return lapsed;
+}
+
 WorldIndex::Listing WorldIndex::listingOf(const Player& player) {
     // A campaign level is no player's, and nobody attacks himself.
     const bool attacksPlayer = player.attack && !player.attack->mission && player.attack->defenderId != player.id;
@@ -188,7 +197,8 @@ WorldIndex::Listing WorldIndex::listingOf(const Player& player) {
             .clanId = player.clan ? player.clan->clanId : "",
             .unguardedFrom = player.unguardedFrom(),
             .attacking = attacksPlayer ? std::optional(player.attack->defenderId) : std::nullopt,
-            .onlineUntil = player.onlineUntil()};
+            .onlineUntil = player.onlineUntil(),
+            .attackLapses = player.attackLapsesAt()};
 }
 
 void WorldIndex::updatePlayer(const std::string& id, const Player* player) {
@@ -292,6 +302,15 @@ void WorldIndex::fileAttack(const std::string& id, const Listing& listing, bool 
         if (attackers.empty()) attackers_.erase(defenderId);
     }
     if (defender != players_.end()) fileOpen(defenderId, defender->second, true);
+}
+
+void WorldIndex::fileLapsing(const std::string& id, const Listing& listing, bool in) {
+    if (!listing.attackLapses) return;
+    if (in) {
+        lapsing_.emplace(*listing.attackLapses, id);
+    } else {
+        lapsing_.erase({*listing.attackLapses, id});
+    }
 }
 
 Seconds WorldIndex::openFrom(const std::string& id, const Listing& listing) const {

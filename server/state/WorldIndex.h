@@ -74,6 +74,9 @@ public:
     std::string nthOpen(const Choice& choice, Seconds now, std::size_t place);
     /// Whether a player other than `except` attacks him at `now` from a game that is online; never a resident.
     bool isUnderAttack(const std::string& id, Seconds now, const std::string& except) const;
+    /// Up to `most` of the players whose open attacks have lapsed by `now` (Player::attackLapsesAt), those that lapsed
+    /// first first.
+    std::vector<std::string> lapsedAttacks(Seconds now, std::size_t most) const;
 
 private:
     /// What the index holds of a player: all that its lists are ordered or grouped by.
@@ -85,6 +88,8 @@ private:
         /// The player he attacks; and until when his game counts as online.
         std::optional<std::string> attacking;
         Seconds onlineUntil = 0;
+        /// When his open attack of any kind lapses.
+        std::optional<Seconds> attackLapses;
     };
     /// A list that a player is in or not for some of his listing. File adds him, or takes him out; the listing
     /// decides which of the list's places are his.
@@ -129,6 +134,7 @@ private:
     void fileMember(const std::string& id, const Listing& listing, bool in);
     void fileOpen(const std::string& id, const Listing& listing, bool in);
     void fileAttack(const std::string& id, const Listing& listing, bool in);
+    void fileLapsing(const std::string& id, const Listing& listing, bool in);
     /// From when he may be attacked as things stand: once his game has gone, his shield too, and but for a resident
     /// every game that attacks him.
     Seconds openFrom(const std::string& id, const Listing& listing) const;
@@ -159,6 +165,8 @@ private:
     Seconds sweptTo_ = std::numeric_limits<Seconds>::min();
     /// By the player they attack, those attacking him, by when their games go.
     std::unordered_map<std::string, std::set<std::pair<Seconds, std::string>>> attackers_;
+    /// Those with an open attack, by when it lapses.
+    std::set<std::pair<Seconds, std::string>> lapsing_;
     /// Its lists and listings may be apart.
     bool stale_ = false;
 };

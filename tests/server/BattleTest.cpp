@@ -175,6 +175,103 @@ TEST_F(Battles, ABattleHoldsItsTownUntilItEnds) {
     }
 }
 
+// An open attack ends as a login would end it once its game has been silent for longer than any battle can last,
+// whatever it attacks, and the scene that it keeps goes from memory and from the file; one whose game sends its
+// heartbeats goes on for as long as they come. Kept, a search's scene is 4 to 21.5 KB that no battle will ever need.
+TEST_F(Battles, AnAttackLeftByASilentGameEndsAndItsSceneGoes) {
+    const auto attacker = [this](const std::string& id, const Json& others) {
+        const Json player{{"id", id}, {"account", "a" + id}, {"lastSeen", now_.load()}};
+        return given("starter", Json{{"player", player}, {"others", others}}.dump());
+    };
+    const server::Credentials beating = attacker("30001", Json::parse(R"([{"id": "30010"}, {"id": "30011"}])"));
+    const Json beatingsVictim = call("attack.get_attack_before_info", "oid=")["user_data"]["other_uid"];
+    const struct {
+        const char* what;
+        const char *open, *opened, *result, *closed;
+    } silent[] = {
+        {"a raid on a player", "attack.get_attack_before_info", "oid=", "attack.attack_after_result", "index=-1&oid="},
+        {"a raid on a resident", "attack.get_attack_before_info", "oid=", "attack.attack_after_result",
+         "index=-1&oid="},
+        {"a campaign level", "mission.get_attack_before_info", "mid=0", "mission.attack_after_result", "mid=0"},
+    };
+    std::vector<server::Credentials> accounts;
+    std::vector<std::string> victims;
+    for (const auto& each : silent) {
+        accounts.push_back(attacker("3002" + std::to_string(accounts.size()), Json::array()));
+        victims.push_back(call(each.open, each.opened)["user_data"].value("other_uid", ""));
+    }
+    EXPECT_EQ(victims[0], beatingsVictim == "30010" ? "30011" : "30010");
+    EXPECT_LT(std::stoi(victims[1]), 20000) << victims[1];
+
+    account_ = beating;
+    for (int beat = 0; beat * 30 <= server::Player::kLongestSilentBattle + 60; ++beat) {
+        wait(30);
+        call("attack.refresh");
+    }
+    for (int restart = 0; restart < 2; ++restart) {
+        for (std::size_t i = 0; i < accounts.size(); ++i) {
+            SCOPED_TRACE(silent[i].what);
+            account_ = accounts[i];
+            const Json reply = sendResult(silent[i].result, silent[i].closed + victims[i], report(3, 100, 500, 1));
+            EXPECT_EQ(reply["data"].value("msg", ""), "没有正在进行的战斗") << reply;
+            // He keeps what he had, as after a login.
+            EXPECT_EQ(call("user.login")["cup"], 40);
+        }
+        server_.stop();
+        EXPECT_EQ(
+            query(folder_ + "/server.db",
+                  "SELECT id FROM documents WHERE kind = 'player' AND json_extract(body, '$.attack') IS NOT NULL"),
+            std::vector<std::string>{"30001"});
+        ASSERT_TRUE(server_.start()) << server_.error();
+    }
+    account_ = beating;
+    EXPECT_TRUE(post("attack.attack_after_result", "index=-1&oid=" + beatingsVictim.get<std::string>(),
+                     report(3, 100, 500, 1)));
+}
+
+// Silence counts from the last request that proved the account's password, whatever it asked: a refused one, or one
+// without the password, keeps nothing open.
+TEST_F(Battles, AnAttackLapsesByTheLastRequestThatProvedThePassword) {
+    constexpr int kBound = server::Player::kLongestSilentBattle;
+    const struct {
+        const char* what;
+        std::vector<std::pair<int, std::function<void()>>> steps;
+        bool taken;
+    } cases[] = {
+        {"silent for as long as a battle can be", {{kBound - 1, [] {}}}, true},
+        {"silent for longer", {{kBound, [] {}}}, false},
+        {"a start on the way",
+         {{kBound - 1, [this] { call("attack.start_attack", "oid=30000"); }}, {kBound - 1, [] {}}},
+         true},
+        {"a refused request on the way",
+         {{kBound - 1, [this] { refused("build.levelup", "x=0&y=0"); }}, {1, [] {}}},
+         false},
+        {"a stranger's result on the way",
+         {{kBound - 1,
+           [this] {
+               EXPECT_FALSE(post("attack.attack_after_result", "index=-1&oid=30000", report(0, 0, 0, 1), "127.0.0.2"));
+           }},
+          {1, [] {}}},
+         false},
+    };
+    const server::Credentials bystander = given("starter", Json{{"player", {{"lastSeen", now_.load()}}}}.dump());
+    for (const auto& [what, steps, taken] : cases) {
+        SCOPED_TRACE(what);
+        given("starter", R"({"player": {"id": "30001", "account": "first"}, "others": [{"id": "30000"}]})");
+        const server::Credentials attacker = account_;
+        ASSERT_EQ(call("attack.get_attack_before_info", "oid=")["user_data"]["other_uid"], "30000");
+        for (const auto& [silence, step] : steps) {
+            wait(silence);
+            // Another game's request, in which what has lapsed ends.
+            account_ = bystander;
+            call("attack.refresh");
+            account_ = attacker;
+            step();
+        }
+        EXPECT_EQ(post("attack.attack_after_result", "index=-1&oid=30000", report(0, 5, 0, 1)), taken);
+    }
+}
+
 // A town is kept from other attackers only while its attacker's game runs; residents take any number at once, and the
 // player's own open attack does not stand in the way of revenge.
 TEST_F(Battles, OnlySomeoneElsesRunningAttackKeepsATownFromBeingAttacked) {
@@ -702,8 +799,12 @@ TEST_F(Battles, ClanTroopsDonatedDuringABattleOutliveIt) {
         post("attack.attack_after_result", "oid=" + opponent + "&index=-1", withClanRelease(report(1, 60, 0, 0))));
     EXPECT_EQ(clanTroops(), donated);
 
-    // An attack saved before the scene's were kept still ends, and its release takes them all as it did.
-    given("starter", R"({"player": {"clanTroops": {"swordman": {"1": 4}}, "attack": {"mission": 0}}})");
+    // An attack saved before the scene's were kept still ends, and its release takes them all as it did. Its game has
+    // just been heard from, as a game in battle is every half minute.
+    given("starter",
+          Json{{"player",
+                {{"clanTroops", {{"swordman", {{"1", 4}}}}}, {"attack", {{"mission", 0}}}, {"lastSeen", now_.load()}}}}
+              .dump());
     ASSERT_TRUE(post("mission.attack_after_result", "mid=0", withClanRelease(report(1, 60, 0, 0))));
     EXPECT_TRUE(clanTroops().empty());
 }

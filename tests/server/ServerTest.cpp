@@ -1,6 +1,7 @@
 #include "ServerTest.h"
 
 #include <httplib.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
@@ -23,6 +24,21 @@ HttpReply fetch(const std::string& address, const std::string& target, const std
     client.set_read_timeout(std::chrono::minutes(2));
     const auto reply = form ? client.Post(target, *form, "application/x-www-form-urlencoded") : client.Get(target);
     return reply ? HttpReply{reply->status, Json::parse(reply->body, nullptr, false)} : HttpReply{};
+}
+
+std::vector<std::string> query(const std::string& path, const std::string& sql) {
+    sqlite3* database = nullptr;
+    EXPECT_EQ(sqlite3_open(path.c_str(), &database), SQLITE_OK);
+    std::vector<std::string> rows;
+    const auto collect = [](void* rows, int, char** values, char**) {
+        static_cast<std::vector<std::string>*>(rows)->push_back(values[0] ? values[0] : "");
+        return 0;
+    };
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(database, sql.c_str(), collect, &rows, &error), SQLITE_OK) << (error ? error : "") << sql;
+    sqlite3_free(error);
+    sqlite3_close(database);
+    return rows;
 }
 
 std::string gameQuery(const server::Credentials& account, const std::string& method, const std::string& parameters) {

@@ -19,6 +19,9 @@ struct HttpReply {
 HttpReply fetch(const std::string& address, const std::string& target, const std::optional<std::string>& form = {},
                 const std::string& from = "");
 
+/// Runs SQL on a database that no server holds; gives the first column of each row that it selects.
+std::vector<std::string> query(const std::string& path, const std::string& sql);
+
 /// The query of a game request as the game writes it.
 std::string gameQuery(const server::Credentials& account, const std::string& method,
                       const std::string& parameters = "");

@@ -1,5 +1,4 @@
 #include <gmock/gmock.h>
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -16,22 +15,6 @@ using namespace testing;
 namespace {
 
 constexpr char kNotFound[] = "没有找到这名玩家", kVictim[] = "受损";
-
-/// Runs SQL on a database that no server holds; gives the first column of each row that it selects.
-std::vector<std::string> query(const std::string& path, const std::string& sql) {
-    sqlite3* database = nullptr;
-    EXPECT_EQ(sqlite3_open(path.c_str(), &database), SQLITE_OK);
-    std::vector<std::string> rows;
-    const auto collect = [](void* rows, int, char** values, char**) {
-        static_cast<std::vector<std::string>*>(rows)->push_back(values[0] ? values[0] : "");
-        return 0;
-    };
-    char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(database, sql.c_str(), collect, &rows, &error), SQLITE_OK) << (error ? error : "") << sql;
-    sqlite3_free(error);
-    sqlite3_close(database);
-    return rows;
-}
 
 /// Changes the record of the player 30001 with an SQL expression of his body.
 std::string damageVictim(const std::string& body) {

@@ -193,6 +193,12 @@ Json benchmarkRaidReplays(const std::string& program);
 /// how much the server's memory and its files grow.
 Json benchmarkRaiders(const std::string& program);
 
+/// 10,000 players of one /24 each log in and search once, and send nothing more: how much the database grows; then,
+/// with the program's clock moved on by 11 minutes and after 6,000 heartbeats of another player, how many of their
+/// attacks the database still holds open and how large they are, how fast the heartbeats were answered, and how much
+/// more memory the program holds than at its first start once it has started again on what it stored.
+Json benchmarkSilentSearches(const std::string& program);
+
 /// Another network's heartbeats while 4 accounts of 4 /24s each send one request at a time: a campaign result of hero
 /// drops as large as a body could be before each method had a bound, a form of 170,000 empty fields, the largest
 /// campaign result, raid result and other form that each method takes, and the form of the most fields; and the

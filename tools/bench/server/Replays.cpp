@@ -7,6 +7,7 @@
 
 #include "Cases.h"
 #include "server/Server.h"
+#include "store/Database.h"
 
 namespace {
 
@@ -260,4 +261,97 @@ Json benchmarkRaiders(const std::string& program) {
             {"seconds", kRaiding.count()},
             {"nothing_dropped", raidFlatOut(server, data, routes, raiders, nothing)},
             {"a_hero_dropped", raidFlatOut(server, data, routes, raiders, withAHero)}};
+}
+
+namespace {
+
+/// Players who search once each and then send nothing more, numbered from 40000 with the accounts "searcher0" on,
+/// from 8 addresses of one /24, each on the town of the saved state `maxed`, so that each is shown a whole one. Their
+/// passwords are hashed cheaply as they are installed, so that each first request takes a moment: what is measured is
+/// what their searches leave behind.
+constexpr int kSilentSearchers = 10'000, kFirstSearcher = 40'000, kSearchingAddresses = 8;
+/// How far the program's clock is then moved on: past the longest that a battle's game can be silent (10 minutes),
+/// and a minute more.
+constexpr char kLater[] = "+660";
+/// Another player's heartbeats after it, in each of which the server may end what has lapsed.
+constexpr int kLaterHeartbeats = 6'000;
+
+void installSearchers(const std::string& folder) {
+    const std::string states = folder + "/states";
+    std::filesystem::copy(STATES_FOLDER, states);
+    const Json town = Json::parse(std::ifstream(states + "/maxed.json"))["player"]["town"];
+    Json others = Json::array();
+    for (int number = 0; number < kSilentSearchers; ++number) {
+        others.push_back({{"id", std::to_string(kFirstSearcher + number)},
+                          {"account", "searcher" + std::to_string(number)},
+                          {"nickname", "玩家" + std::to_string(number)},
+                          {"town", town}});
+    }
+    std::ofstream(states + "/searchers.json") << Json{{"extends", "starter"}, {"others", others}};
+    server::Server server({.dataFolder = folder + "/data", .cheapPasswords = true});
+    if (!server.start() || !server.installState(states + "/searchers.json")) throw std::runtime_error(server.error());
+}
+
+/// With the program stopped: how many stored players have an attack open, and how much of the file those take.
+Json openAttacksIn(const std::string& data) {
+    server::Database database(data);
+    int count = 0;
+    std::size_t bytes = 0;
+    for (const auto& [id, body] : database.read("player")) {
+        const Json player = Json::parse(body);
+        if (!player.contains("attack") || player["attack"].is_null()) continue;
+        ++count;
+        bytes += player["attack"].dump().size();
+    }
+    return {{"open_attacks", count}, {"their_mb", rounded(static_cast<double>(bytes) / 1e6)}};
+}
+
+}  // namespace
+
+Json benchmarkSilentSearches(const std::string& program) {
+    const Folder folder;
+    installSearchers(folder.path());
+    const std::string data = folder.path() + "/data", clock = folder.path() + "/clock";
+    std::ofstream(clock) << "+0\n";
+    std::optional<ServerProcess> server(std::in_place, program, data, Launch{.clockFile = clock});
+    std::this_thread::sleep_for(kSettling);
+    const double residentAtStart = server->memory("VmRSS").value_or(0);
+    const double databaseAtStart = megabytesOf(data + "/server.db");
+
+    std::atomic<int> shown = 0;
+    std::vector<std::thread> threads;
+    for (int address = 0; address < kSearchingAddresses; ++address) {
+        threads.emplace_back([&, address] {
+            const Route route(server->address(), loopbackAddress(13 * 256 + 1 + address));
+            for (int number = address; number < kSilentSearchers; number += kSearchingAddresses) {
+                const Account searcher = logIn(route, "searcher" + std::to_string(number), kPassword);
+                if (timedCall(route, searcher, "attack.get_attack_before_info", "oid=")) ++shown;
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    std::this_thread::sleep_for(kSettling);
+    Json line{{"searchers", kSilentSearchers},
+              {"bases_shown", shown.load()},
+              // Not the memory that the searches took: the program reuses what it freed after loading.
+              {"database_growth_mb", rounded(megabytesOf(data + "/server.db") - databaseAtStart)}};
+
+    std::ofstream(clock) << kLater << "\n";
+    const Route player(server->address(), kPlayerAddress);
+    const Account tester = logIn(player, "tester", kPassword);
+    Latencies heartbeats;
+    for (int beat = 0; beat < kLaterHeartbeats; ++beat) {
+        if (const auto milliseconds = timedCall(player, tester, "attack.refresh")) heartbeats.add(*milliseconds);
+    }
+    server->stop(std::chrono::seconds(60));
+    server.reset();
+    Json later = openAttacksIn(data);
+    later.update({{"heartbeat_p50_ms", rounded(heartbeats.percentile(50))},
+                  {"heartbeat_p99_ms", rounded(heartbeats.percentile(99))}});
+
+    server.emplace(program, data, Launch{.clockFile = clock});
+    std::this_thread::sleep_for(kSettling);
+    later["restarted_resident_growth_mb"] = rounded(server->memory("VmRSS").value_or(0) - residentAtStart);
+    line["minutes_later"] = later;
+    return line;
 }

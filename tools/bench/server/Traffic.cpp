@@ -24,6 +24,8 @@
 namespace {
 
 constexpr int kStartingMilliseconds = 60'000;
+/// Debian's libfaketime, for the threads of a program.
+constexpr char kFakeClock[] = "/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1";
 /// The largest reply read, well above the largest that the game gets (a town with its battle log).
 constexpr std::uint64_t kLargestReply = 64 << 20;
 constexpr std::size_t kReadSize = 64 << 10;
@@ -118,6 +120,16 @@ ServerProcess::ServerProcess(const std::string& program, const std::string& data
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
+    std::vector<std::string> settings;
+    if (!launch.clockFile.empty()) {
+        if (!std::filesystem::exists(kFakeClock)) throw std::runtime_error(std::string(kFakeClock) + " is missing");
+        settings = {std::string("LD_PRELOAD=") + kFakeClock, "FAKETIME_TIMESTAMP_FILE=" + launch.clockFile,
+                    "FAKETIME_NO_CACHE=1", "DONT_FAKE_MONOTONIC=1"};
+    }
+    std::vector<char*> environment;
+    for (char** each = environ; *each; ++each) environment.push_back(*each);
+    for (std::string& setting : settings) environment.push_back(setting.data());
+    environment.push_back(nullptr);
     const rlimit addressSpace{launch.addressSpace, launch.addressSpace};
     const rlimit openFiles{launch.openFiles, launch.openFiles};
 
@@ -128,7 +140,7 @@ ServerProcess::ServerProcess(const std::string& program, const std::string& data
         dup2(pipe[1], STDOUT_FILENO);
         if (launch.addressSpace != RLIM_INFINITY && setrlimit(RLIMIT_AS, &addressSpace) != 0) _exit(126);
         if (launch.openFiles != RLIM_INFINITY && setrlimit(RLIMIT_NOFILE, &openFiles) != 0) _exit(126);
-        execv(program.c_str(), argv.data());
+        execve(program.c_str(), argv.data(), environment.data());
         _exit(127);
     }
     close(pipe[1]);

@@ -40,6 +40,10 @@ struct Launch {
     rlim_t openFiles = RLIM_INFINITY;
     /// Where the program listens, as `--bind` takes it; by default the program's own choice, 127.0.0.1.
     std::string bindAddress;
+    /// A file that puts the program's clock ahead of the system's by what it says ("+660" for 11 minutes), read
+    /// afresh at every look at the clock, through libfaketime; the steady clock of its deadlines runs as it does. None
+    /// by default.
+    std::string clockFile;
 };
 
 /// The server program as a child process on a free loopback port, stopped as a user would stop it.

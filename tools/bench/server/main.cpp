@@ -61,6 +61,7 @@ constexpr Benchmark kBenchmarks[] = {
     {"slow_readers", benchmarkSlowReaders},
     {"raid_replays", benchmarkRaidReplays},
     {"raiders", benchmarkRaiders},
+    {"silent_searches", benchmarkSilentSearches},
 };
 
 bool run(const Benchmark& benchmark, const std::string& program) {
