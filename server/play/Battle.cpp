@@ -126,12 +126,15 @@ Replay replayOf(const Config& config, const Player& attacker, const OpenAttack& 
     return {scene.dump()};
 }
 
-/// The number that a replay's id begins with, before its defender's id; nothing if it is no number.
+/// The number that a replay's id begins with, before its defender's id; nothing if it is no number, or one so large
+/// that no count of raids reaches it, which would leave no number past it for the next raid.
 std::optional<std::int64_t> numberOf(const std::string& replayId) {
+    constexpr std::int64_t kFarthest = std::int64_t{1} << 62;
     const std::string_view digits = std::string_view(replayId).substr(0, replayId.find('/'));
     std::int64_t number = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-    if (error != std::errc() || end != digits.data() + digits.size() || number < 0) return std::nullopt;
+    if (error != std::errc() || end != digits.data() + digits.size() || number < 0 || number >= kFarthest)
+        return std::nullopt;
     return number;
 }
 

@@ -370,6 +370,7 @@ TEST_F(Storage, ARaidTakesAFreeReplayIdAndLeavesTheRowsInItsWay) {
         {"a long run of damaged rows", longRun, nullptr},
         {"a log entry whose replay id is no number", {}, "odd"},
         {"a log entry whose replay id is too large a number", {}, "99999999999999999999/20000"},
+        {"a log entry whose replay id is the largest number", {}, "9223372036854775807/20000"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
