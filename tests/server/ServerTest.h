@@ -23,6 +23,9 @@ HttpReply fetch(const std::string& address, const std::string& target, const std
 std::string gameQuery(const server::Credentials& account, const std::string& method,
                       const std::string& parameters = "");
 
+/// The bytes of a file, as they stand.
+std::string contentOf(const std::string& path);
+
 /// A server of its own in a fresh folder, on a clock that only the test moves, spoken to over real HTTP.
 class ServerTest : public testing::Test {
 protected:

@@ -40,12 +40,14 @@ struct Launch {
     rlim_t openFiles = RLIM_INFINITY;
     /// Where the program listens, as `--bind` takes it; by default the program's own choice, 127.0.0.1.
     std::string bindAddress;
+    /// How long the program may take to say where it listens, as it loads its world.
+    std::chrono::seconds patience = std::chrono::minutes(1);
 };
 
 /// The server program as a child process on a free loopback port, stopped as a user would stop it.
 class ServerProcess {
 public:
-    /// Throws if the program does not say where it listens within a minute.
+    /// Throws if the program does not say where it listens within the launch's patience.
     ServerProcess(const std::string& program, const std::string& dataFolder, const Launch& launch = {});
     ~ServerProcess();
     ServerProcess(const ServerProcess&) = delete;
