@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kClans = 10'000, kPlayers = 100'000;
 constexpr int kStarts = 2;
-/// The same players after years of play: 5 raids in each one's log, 500,000 replays of about 19 KB, 9.5 GB in all.
+/// The same players after years of play: 5 raids in each one's log, 500,000 replays of a 19 KB scene, 12 GB in all.
 constexpr int kRaidsEach = 5, kReplayBytes = 19'000;
 /// A start that checks the whole file reads all of it.
 constexpr auto kLoadingPatience = std::chrono::minutes(15);
