@@ -11,6 +11,7 @@ namespace server {
 namespace {
 
 constexpr int kFirstPlayerId = 10001;
+constexpr char kSetAside[] = "; it is set aside as it stands, and requests that name it are refused";
 
 /// The view of a replay answers its scene as it stands, so the scene must be the object that the game reads.
 std::optional<std::string> flawOfScene(const std::string& scene) {
@@ -62,10 +63,16 @@ void World::forEachTable(Action action) {
 }
 
 World::World(const std::string& dataFolder, Seconds now, const TownFlaw& townFlaw)
-    : database_(dataFolder), replays(database_, "replay", [this](const std::string& id, const std::string& body) {
-          Replay replay;
-          return read("replay", id, body, replay, {}) ? std::optional(std::move(replay)) : std::nullopt;
-      }) {
+    : database_(dataFolder),
+      replays(
+          database_, "replay",
+          [this](const std::string& id, const std::string& body) {
+              Replay replay;
+              return read("replay", id, body, replay, {}) ? std::optional(std::move(replay)) : std::nullopt;
+          },
+          [this](const std::string& id) {
+              report("replay", id, std::string("lies on a damaged page of the file") + kSetAside);
+          }) {
     forEachTable([this, &townFlaw](const char* kind, auto& table) { load(kind, table, townFlaw); });
     reportMissingPlayers();
     index_.build(players, clans, now);
@@ -90,7 +97,7 @@ template <class Record>
 bool World::read(const char* kind, const std::string& id, const std::string& body, Record& record,
                  const TownFlaw& townFlaw) const {
     const auto flaw = flawOf(id, body, record, townFlaw);
-    if (flaw) report(kind, id, *flaw + "; it is set aside as it stands, and requests that name it are refused");
+    if (flaw) report(kind, id, *flaw + kSetAside);
     return !flaw;
 }
 

@@ -18,13 +18,21 @@ Database::Database(const std::string& folder) : path_(folder + "/server.db"), co
     const bool wasEmpty =
         std::filesystem::is_regular_file(path_, error) && std::filesystem::file_size(path_, error) == 0;
 
+    // The last run closed the file unless its log of writes is still beside it, as a crash or a lost power leaves it.
+    const auto logSize = std::filesystem::file_size(path_ + "-wal", error);
+    const bool wasLeftOpen = !error && logSize > 0;
+
     sqlite3* opened = nullptr;
     const int result = sqlite3_open(path_.c_str(), &opened);
     connection_.reset(opened);
     if (result != SQLITE_OK) fail();
 
     run("PRAGMA locking_mode = EXCLUSIVE");
-    if (run("PRAGMA quick_check(1)").at(0).at(0) != "ok") throw std::runtime_error(path_ + " is damaged");
+    // SQLite checks each page as it reads it, so the start finds the damage in what it loads, and the replays, which
+    // fill most of the file, are checked as they are viewed. The whole file is checked only after a run that did not
+    // close it, when a disk that keeps its writes out of order may have left damage on any page.
+    run("PRAGMA cell_size_check = ON");
+    if (wasLeftOpen && run("PRAGMA quick_check(1)").at(0).at(0) != "ok") throw Damaged(path_ + " is damaged");
     run("PRAGMA journal_mode = WAL");
     run("PRAGMA synchronous = FULL");
     run("BEGIN EXCLUSIVE");
@@ -95,7 +103,7 @@ void Database::fail() const {
     switch (sqlite3_errcode(connection_.get())) {
         case SQLITE_BUSY: throw std::runtime_error(path_ + " is in use by another game or server");
         case SQLITE_NOTADB:
-        case SQLITE_CORRUPT: throw std::runtime_error(path_ + " is damaged");
+        case SQLITE_CORRUPT: throw Damaged(path_ + " is damaged");
         default: throw std::runtime_error(path_ + ": " + sqlite3_errmsg(connection_.get()));
     }
 }

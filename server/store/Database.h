@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,11 @@ namespace server {
 /// from its copy in memory, and from the file for the kinds that it reads one by one. Failures throw a one-line error.
 class Database {
 public:
+    /// A file that is not a database, or a page of it that SQLite finds damaged as it reads it.
+    struct Damaged : std::runtime_error {
+        using std::runtime_error::runtime_error;
+    };
+
     struct Change {
         std::string kind, id;
         /// Nothing removes the document.

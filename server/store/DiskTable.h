@@ -22,15 +22,25 @@ class DiskTable {
 public:
     /// The record that a body holds; nothing if it is damaged, which the reader tells the operator.
     using Reader = std::function<std::optional<Record>(const std::string& id, const std::string& body)>;
+    /// Tells the operator of a record that lies on a page that SQLite finds damaged.
+    using Unreadable = std::function<void(const std::string& id)>;
 
-    DiskTable(Database& database, std::string kind, Reader reader)
-        : database_(database), kind_(std::move(kind)), reader_(std::move(reader)) {}
+    DiskTable(Database& database, std::string kind, Reader reader, Unreadable unreadable)
+        : database_(database), kind_(std::move(kind)), reader_(std::move(reader)), unreadable_(std::move(unreadable)) {}
 
     /// As the running transaction leaves it.
     std::optional<Record> find(const std::string& id) {
         if (const auto changed = changes_.find(id); changed != changes_.end()) return changed->second;
         if (setAside_.contains(id)) return std::nullopt;
-        const std::optional<std::string> body = database_.read(kind_, id);
+        std::optional<std::string> body;
+        try {
+            body = database_.read(kind_, id);
+        } catch (const Database::Damaged&) {
+            // The start reads none of these, so damage in their pages is met here, and only this record is lost.
+            unreadable_(id);
+            setAside_.insert(id);
+            return std::nullopt;
+        }
         if (!body) return std::nullopt;
         std::optional<Record> record = reader_(id, *body);
         if (!record) setAside_.insert(id);
@@ -75,6 +85,7 @@ private:
     Database& database_;
     const std::string kind_;
     const Reader reader_;
+    const Unreadable unreadable_;
     std::map<std::string, std::optional<Record>> changes_;
     std::set<std::string> setAside_;
 };

@@ -27,11 +27,6 @@ server::Credentials credentialsFrom(const Json& reply, const std::string& passwo
     return {reply.at("passport"), "", password, reply.at("md5")};
 }
 
-std::string contentOf(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), {}};
-}
-
 /// The real program, as a child process.
 class Program {
 public:

@@ -47,6 +47,11 @@ std::string gameQuery(const server::Credentials& account, const std::string& met
            "&md5=" + account.md5;
 }
 
+std::string contentOf(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
 ServerTest::ServerTest(const std::function<void(server::Options&)>& change)
     : folder_(freshFolder()), server_([&] {
           server::Options changed = options();

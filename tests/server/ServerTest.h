@@ -26,6 +26,9 @@ std::vector<std::string> query(const std::string& path, const std::string& sql);
 std::string gameQuery(const server::Credentials& account, const std::string& method,
                       const std::string& parameters = "");
 
+/// The bytes of a file, as they stand.
+std::string contentOf(const std::string& path);
+
 /// A server of its own in a fresh folder, on a clock that only the test moves, spoken to over real HTTP.
 class ServerTest : public testing::Test {
 protected:

@@ -456,6 +456,50 @@ TEST_F(Storage, AReplaySavedLongerThanABattleCanNowBeLoadsAsItStands) {
     EXPECT_EQ(call("attack.view_video", "index=0")["video"]["hero"]["100"], drops);
 }
 
+// The start reads the records that it loads, not the replays, so a page that only a replay holds may be damaged without
+// keeping the world from starting: SQLite finds it as the replay is viewed, which is refused as a damaged record is.
+// A file that the last run left open, as after a crash, is checked whole again.
+TEST_F(Storage, AStartReadsNoReplayAndADamagedPageOfOneIsMetAsItIsViewed) {
+    server_.stop();
+    const std::string id = query(path(), "SELECT id FROM documents WHERE kind = 'replay'").at(0);
+    // Long enough to run over many pages of its own, which the mark tells from all others.
+    const std::string mark(100'000, 'Q');
+    Json replay = Json::parse(query(path(), "SELECT body FROM documents WHERE kind = 'replay'").at(0));
+    Json scene = Json::parse(replay["scene"].get<std::string>());
+    scene["mark"] = mark;
+    replay["scene"] = scene.dump();
+    query(path(), "UPDATE documents SET body = '" + replay.dump() + "' WHERE kind = 'replay'");
+    query(path(), "VACUUM");
+
+    // A page that carries on the replay gets a link to a page beyond the end of the file.
+    std::string file = contentOf(path());
+    const std::size_t pageSize = 256 * static_cast<unsigned char>(file[16]) + static_cast<unsigned char>(file[17]);
+    std::size_t page = 0;
+    while ((page + 2) * pageSize <= file.size() && file.compare(page * pageSize + 4, 100, mark, 0, 100) != 0) ++page;
+    ASSERT_LT((page + 2) * pageSize, file.size());
+    file.replace(page * pageSize, 4, "\x7f\xff\xff\xff");
+    std::ofstream(path(), std::ios::binary) << file;
+    EXPECT_NE(query(path(), "PRAGMA quick_check(1)"), std::vector<std::string>{"ok"});
+
+    EXPECT_EQ(start(), "");
+    account_ = own_;
+    EXPECT_EQ(call("attack.record")["record"].size(), 1);
+    for (int view = 0; view < 2; ++view) {
+        internal::CaptureStderr();
+        EXPECT_EQ(refused("attack.view_video", "index=0"), kNotFound);
+        EXPECT_EQ(occurrences(internal::GetCapturedStderr(), "replay " + id + " lies on a damaged page"), 1 - view);
+    }
+    server_.stop();
+    const std::string played = contentOf(path());
+    ASSERT_FALSE(std::filesystem::exists(path() + "-wal"));
+    EXPECT_TRUE(played.compare(page * pageSize, pageSize, file, page * pageSize, pageSize) == 0);
+
+    std::ofstream(path() + "-wal", std::ios::binary) << std::string(5000, 'x');
+    EXPECT_FALSE(server_.start());
+    EXPECT_THAT(server_.error(), HasSubstr("server.db is damaged"));
+    EXPECT_TRUE(contentOf(path()) == played);
+}
+
 TEST_F(Storage, AnEmptiedFileIsToldOfAsANewWorld) {
     server::Server fresh({.dataFolder = folder_ + "/fresh", .cheapPasswords = true});
     internal::CaptureStderr();

@@ -53,6 +53,10 @@ Json benchmarkGrownWorld(const std::string& program);
 /// Two starts of the program on the clan world grown to 10,000 clans among 100,000 players, as the grown world's case
 /// grows it: how long each takes to listen, the program's memory then, and its first two opponent searches.
 Json benchmarkRestart(const std::string& program);
+/// The same world as played in for long, with the towns of grown players and 500,000 replays beside them (12 GB),
+/// made once in $VANTREL_BENCH_WORLDS or the temporary folder and kept: a start on it with the file read from the
+/// disk, and one more after it.
+Json benchmarkRestartLivedIn(const std::string& program);
 
 /// Six bursts of 500 connections at once, then 40 clients sending 100 requests each on fresh connections.
 Json benchmarkListener(const std::string& program);

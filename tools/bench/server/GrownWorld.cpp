@@ -1,12 +1,15 @@
 #include <fmt/core.h>
 
+#include <chrono>
 #include <fstream>
+#include <functional>
 #include <mutex>
 
 #include "GrownWorld.h"
 
 #include "Cases.h"
 #include "States.h"
+#include "store/Database.h"
 
 namespace {
 
@@ -69,10 +72,8 @@ Json grownClan(int number) {
 
 std::string askerName(int asker) { return fmt::format("asker{}", asker); }
 
-}  // namespace
-
-void installGrownWorld(const std::string& folder, int clanCount, int playerCount) {
-    const Size size{clanCount, playerCount};
+/// The world, each player as `grow` leaves him.
+void installWorld(const std::string& folder, const Size& size, const std::function<void(int, Json&)>& grow) {
     Json others = Json::parse(std::ifstream(STATES_FOLDER "/clan.json")).at("others");
     for (int asker = 0; asker < kAskers; ++asker) {
         others.push_back({{"id", std::to_string(90'000 + asker)},
@@ -81,9 +82,63 @@ void installGrownWorld(const std::string& folder, int clanCount, int playerCount
                           {"iron", 1'000'000'000}});
     }
     Json clans = Json::parse(std::ifstream(STATES_FOLDER "/clan.json")).at("clans");
-    for (int number = 0; number < size.players; ++number) others.push_back(grownPlayer(number, size.clans));
+    for (int number = 0; number < size.players; ++number) {
+        Json player = grownPlayer(number, size.clans);
+        grow(number, player);
+        others.push_back(std::move(player));
+    }
     for (int number = 0; number < size.clans; ++number) clans.push_back(grownClan(number));
     installState(folder, {{"extends", "clan"}, {"others", others}, {"clans", clans}});
+}
+
+/// As the server numbers the replays of a defender's raids, from 1.
+std::string replayIdOf(int raid, const std::string& defenderId) { return fmt::format("{}/{}", raid + 1, defenderId); }
+
+/// A replay's scene as the search showed it: the defender's town, with the attacker's drops to fill it to size.
+std::string replayOf(const Json& town, int bytes) {
+    Json scene{{"town", town}, {"video", {{"soldiers", {{"swordman", Json::array()}}}}}};
+    Json& drops = scene["video"]["soldiers"]["swordman"];
+    for (int drop = 0; static_cast<int>(scene.dump().size()) < bytes; ++drop) {
+        for (int number = 0; number < 50; ++number) drops.insert(drops.end(), {drop % 1800, 3 + drop % 40, number});
+    }
+    return Json{{"scene", scene.dump()}}.dump();
+}
+
+}  // namespace
+
+void installGrownWorld(const std::string& folder, int clanCount, int playerCount) {
+    installWorld(folder, {clanCount, playerCount}, [](int, Json&) {});
+}
+
+void installLivedInWorld(const std::string& folder, int clans, int players, int raidsEach, int replayBytes) {
+    const Json town = Json::parse(std::ifstream(STATES_FOLDER "/maxed.json")).at("player").at("town");
+    const auto now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    installWorld(folder, {clans, players}, [&](int number, Json& player) {
+        if (!player.contains("resident")) player["town"] = town;
+        Json& raids = player["raids"] = Json::array();
+        for (int raid = 0; raid < raidsEach; ++raid) {
+            raids.push_back({{"attackerId", std::to_string(kFirstGrownId + (number + 1 + raid) % players)},
+                             {"time", now - 3600 * (raidsEach - raid)},
+                             {"stars", 1},
+                             {"replayId", replayIdOf(raid, player["id"])}});
+        }
+    });
+
+    // As a raid writes its defender after his replay, so that the records lie among the replays as in a world that
+    // has been played in.
+    const std::string replay = replayOf(town, replayBytes);
+    server::Database database(folder + "/data");
+    constexpr int kPlayersAWrite = 500;
+    for (int first = 0; first < players; first += kPlayersAWrite) {
+        std::vector<server::Database::Change> changes;
+        for (int number = first; number < std::min(players, first + kPlayersAWrite); ++number) {
+            const std::string id = std::to_string(kFirstGrownId + number);
+            for (int raid = 0; raid < raidsEach; ++raid) changes.push_back({"replay", replayIdOf(raid, id), replay});
+            changes.push_back({"player", id, database.read("player", id)});
+        }
+        database.write(changes);
+    }
 }
 
 namespace {

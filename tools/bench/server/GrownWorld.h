@@ -7,3 +7,8 @@
 /// all told, the others clanless and every other one a resident; with 4 accounts, asker0 to asker3, rich enough to
 /// found clans for as long as a case runs. Installed into `folder`/data with the server library itself.
 void installGrownWorld(const std::string& folder, int clans, int players);
+
+/// The same world as played in for long: every player who is not a resident holds the town of the saved states' most
+/// grown player, and every player has `raidsEach` raids in his battle log, each with its replay of about
+/// `replayBytes`, kept in the file as the server keeps them.
+void installLivedInWorld(const std::string& folder, int clans, int players, int raidsEach, int replayBytes);

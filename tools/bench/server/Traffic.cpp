@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr int kStartingMilliseconds = 60'000;
 /// Debian's libfaketime, for the threads of a program.
 constexpr char kFakeClock[] = "/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1";
 /// The largest reply read, well above the largest that the game gets (a town with its battle log).
@@ -151,8 +150,8 @@ ServerProcess::ServerProcess(const std::string& program, const std::string& data
     std::string line;
     pollfd waiting{.fd = output_, .events = POLLIN, .revents = 0};
     char letter = 0;
-    while (line.find('\n') == std::string::npos && poll(&waiting, 1, kStartingMilliseconds) == 1 &&
-           read(output_, &letter, 1) == 1) {
+    const auto patience = static_cast<int>(std::chrono::milliseconds(launch.patience).count());
+    while (line.find('\n') == std::string::npos && poll(&waiting, 1, patience) == 1 && read(output_, &letter, 1) == 1) {
         line += letter;
     }
     constexpr std::string_view kListening = "listening on ";

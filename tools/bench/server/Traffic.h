@@ -44,12 +44,14 @@ struct Launch {
     /// afresh at every look at the clock, through libfaketime; the steady clock of its deadlines runs as it does. None
     /// by default.
     std::string clockFile;
+    /// How long the program may take to say where it listens, as it loads its world.
+    std::chrono::seconds patience = std::chrono::minutes(1);
 };
 
 /// The server program as a child process on a free loopback port, stopped as a user would stop it.
 class ServerProcess {
 public:
-    /// Throws if the program does not say where it listens within a minute.
+    /// Throws if the program does not say where it listens within the launch's patience.
     ServerProcess(const std::string& program, const std::string& dataFolder, const Launch& launch = {});
     ~ServerProcess();
     ServerProcess(const ServerProcess&) = delete;

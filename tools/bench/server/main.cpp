@@ -26,6 +26,7 @@ constexpr Benchmark kBenchmarks[] = {
     {"search_beside_battles", benchmarkSearchBesideBattles},
     {"grown_world", benchmarkGrownWorld},
     {"restart", benchmarkRestart},
+    {"restart_lived_in", benchmarkRestartLivedIn},
     {"listener", benchmarkListener},
     {"idle", benchmarkIdle},
     {"drip", benchmarkDrip},
