@@ -241,9 +241,10 @@ std::string Game::busyReply(Passport::Service, const Parameters&) { return servi
 
 Passport::Steps Game::stepsFor(const ClientKey& client, const std::function<void(const Refusal&)>& refuse) {
     return {
-        .transact = [this, client](const std::function<void(Context&)>& work) {
-            transact(&client.network, kLapsedPerRequest, false, work);
-        },
+        .transact =
+            [this, client](const std::function<void(Context&)>& work) {
+                transact(&client.network, kLapsedPerRequest, false, work);
+            },
         .later = [this, client, refuse](
                      std::function<void(const Refusal&)> dropped,
                      std::function<void()> work) { later(std::move(work), std::move(dropped), client, refuse); },

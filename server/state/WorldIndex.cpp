@@ -195,8 +195,7 @@ std::vector<std::string> WorldIndex::lapsedAttacks(Seconds now, std::size_t most
     return dueBy(lapsing_, now, most);
 }
 
-std::vector<std::string> WorldIndex::lapsedAttacksOf(const std::string& network, Seconds now,
-                                                     std::size_t most) const {
+std::vector<std::string> WorldIndex::lapsedAttacksOf(const std::string& network, Seconds now, std::size_t most) const {
     const auto lapsing = lapsingOn_.find(network);
     return lapsing == lapsingOn_.end() ? std::vector<std::string>{} : dueBy(lapsing->second, now, most);
 }

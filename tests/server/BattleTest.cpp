@@ -914,7 +914,8 @@ protected:
     LapsedAttacks() {
         std::string path = testing::TempDir() + "vantrel-lapses-XXXXXX";
         folder_ = mkdtemp(path.data());
-        std::filesystem::copy(SOURCE_FOLDER "/tests/journeys/states", folder_, std::filesystem::copy_options::recursive);
+        std::filesystem::copy(SOURCE_FOLDER "/tests/journeys/states", folder_,
+                              std::filesystem::copy_options::recursive);
         game_ = std::make_unique<server::Game>(server::Options{.dataFolder = folder_,
                                                                .configFolder = SOURCE_FOLDER "/server/data",
                                                                .clock = [this] { return now_.load(); },
