@@ -67,9 +67,16 @@ struct Server::Running {
           chat(game, turns, options.bindAddress, options.chatPort, options.chatLoginDeadline,
                options.chatAnswerDeadline, options.clock, openFiles, memory),
           http(game, turns, options.bindAddress, options.port, chat.port(), options.gate, options.httpDeadlines, memory,
-               openFiles) {}
-    // The hashes answer through the front, so they end while it is still there.
-    ~Running() { game.stopHashing(); }
+               openFiles) {
+        game.takeTurnsThrough(
+            [this](const ClientKey& client, std::function<void()> work) { turns.post(client, std::move(work)); });
+    }
+    // The hashes answer through the front, so they end while it is still there. The game posts to the turns no more
+    // before they go.
+    ~Running() {
+        game.stopHashing();
+        game.takeTurnsThrough(nullptr);
+    }
 
     /// Both ports' connections count in both, so they outlive both fronts. The limit of files is the one of this
     /// start.

@@ -23,6 +23,11 @@ constexpr std::size_t kMostWaitingHashes = 64;
 /// Of those, what one address (with IPv6, one /64) may hold. A player needs one at a time, a household a few; a
 /// client that sends more turns away only his own.
 constexpr std::size_t kMostHashesOfOneAddress = 8;
+/// The lapsed attacks of its own network that a request ends before its work, each a player's record written: they go
+/// at least twice as fast as a network's requests can open them (one each at most), and no request pays for many.
+constexpr std::size_t kLapsedPerRequest = 2;
+/// Those that a lapse's own turn ends, so that another network's request waits for one at most.
+constexpr std::size_t kLapsedPerTurn = 1;
 constexpr char kBusy[] = "服务器繁忙，请稍后再试";
 /// A battle result from an address where the game has not given the player's password: taken once it does.
 constexpr char kHeldResult[] = "战斗结果将在账号验证后记入";
@@ -65,17 +70,52 @@ Game::Game(const Options& options)
     });
 }
 
-void Game::transact(const std::function<void(Context&)>& work) {
+void Game::takeTurnsThrough(TurnPoster post) {
     const std::lock_guard lock(turn_);
+    postTurn_ = std::move(post);
+    isLapseTurnPosted_ = false;
+    if (postTurn_) postLapseTurn(clock_());
+}
+
+void Game::transact(const std::string* network, std::size_t most, bool isLapseTurn,
+                    const std::function<void(Context&)>& work) {
+    const std::lock_guard lock(turn_);
+    // Whatever this one does, the next may post another.
+    if (isLapseTurn) isLapseTurnPosted_ = false;
     Context context{config_, world_, chance_, allMethods(), clock_()};
     try {
         // Nothing runs in the background, so what lapses is ended as the game is next played.
-        endLapsedAttacks(context);
+        if (!postTurn_) {
+            endLapsedAttacks(context, kLapsedPerRequest);
+        } else if (network) {
+            endLapsedAttacks(context, most, network);
+        }
         work(context);
         world_.commit();
     } catch (...) {
         world_.rollBack();
         throw;
+    }
+    if (postTurn_) postLapseTurn(context.now);
+}
+
+void Game::postLapseTurn(Seconds now) noexcept {
+    if (isLapseTurnPosted_) return;
+    try {
+        const std::vector<std::string> first = world_.lapsedAttacks(now, 1);
+        if (first.empty()) return;
+        const ClientKey shownTo = ClientKey::of(world_.players.find(first.front())->attack->shownTo);
+        postTurn_(shownTo, [this, network = shownTo.network] {
+            try {
+                transact(&network, kLapsedPerTurn, true, [](Context&) {});
+            } catch (...) {
+                // Still lapsed, so ended by a later transaction.
+                failedRequests().writeCaught("lapsed attacks could not be ended");
+            }
+        });
+        isLapseTurnPosted_ = true;
+    } catch (...) {
+        failedRequests().writeCaught("the ending of lapsed attacks could not be posted");
     }
 }
 
@@ -102,7 +142,7 @@ std::optional<std::string> Game::playTurn(const Parameters& parameters, const Cl
     };
     std::string playerId;
     bool holdsResult = false;
-    transact([&](Context& context) {
+    transact(&client.network, kLapsedPerRequest, false, [&](Context& context) {
         const Passport::Check check =
             checksPassword ? passport_.check(context.world, parameters, client, context.now)
                            : Passport::Check{context.world.accounts.find(Passport::fullName(parameters.raw("uid")))};
@@ -125,7 +165,7 @@ std::optional<std::string> Game::playTurn(const Parameters& parameters, const Cl
 
 void Game::takeHeldResult(const std::string& playerId, const ClientKey& client) {
     try {
-        transact([&](Context& context) {
+        transact(&client.network, kLapsedPerRequest, false, [&](Context& context) {
             const Parameters* result = resultSenders_.heldFrom(playerId, client.peer, context.now);
             if (!result) return;
             // Only the results of known methods are held.
@@ -201,7 +241,10 @@ std::string Game::busyReply(Passport::Service, const Parameters&) { return servi
 
 Passport::Steps Game::stepsFor(const ClientKey& client, const std::function<void(const Refusal&)>& refuse) {
     return {
-        .transact = [this](const std::function<void(Context&)>& work) { transact(work); },
+        .transact =
+            [this, client](const std::function<void(Context&)>& work) {
+                transact(&client.network, kLapsedPerRequest, false, work);
+            },
         .later = [this, client, refuse](
                      std::function<void(const Refusal&)> dropped,
                      std::function<void()> work) { later(std::move(work), std::move(dropped), client, refuse); },

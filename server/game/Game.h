@@ -25,7 +25,17 @@ public:
     explicit Game(const Options& options);
 
     /// Runs the work alone. What it changed is on disk when this returns, or undone if it throws.
-    void transact(const std::function<void(Context&)>& work);
+    void transact(const std::function<void(Context&)>& work) { transact(nullptr, 0, false, work); }
+
+    /// Posts work to the game's turns under a client's key, to take that client's share of the worker.
+    using TurnPoster = std::function<void(const ClientKey&, std::function<void()>)>;
+    /// From now on, the open attacks that have lapsed are ended, each on the account of the network whose game was
+    /// shown its base: up to two of them by each request from that network, before its own work, and the rest in
+    /// turns of their own posted through `post` under that game's address, one at a time, so that a network gone quiet
+    /// pays for them with its own share and another waits for about one of them at most. Without turns (and after
+    /// this is given nothing, as the turns are about to go) each transaction ends up to two of any network's, as
+    /// nothing else shares the worker then.
+    void takeTurnsThrough(TurnPoster post);
 
     /// Called once with the body of a reply, on whichever thread finished the work, perhaps before answer() returns.
     /// A request that waits for a slow hash returns at once and is answered from the hashing threads; one that fails
@@ -56,6 +66,13 @@ public:
     const ProvenAddresses& provenAddresses() const { return provenAddresses_; }
 
 private:
+    /// Runs the work alone, as transact() does, first ending up to `most` of the lapsed attacks shown to that network
+    /// (see takeTurnsThrough()); a lapse's own turn says so.
+    void transact(const std::string* network, std::size_t most, bool isLapseTurn,
+                  const std::function<void(Context&)>& work);
+    /// With the turn's lock held: posts a turn that ends lapsed attacks, if some have lapsed and none waits. A failure
+    /// is logged and loses nothing: the next transaction tries again.
+    void postLapseTurn(Seconds now) noexcept;
     /// One turn of a game request. Gives nothing if its account does not check out, or, with what is unsure, if only
     /// the slow hash can tell. A request that proves the password first takes the battle result held from its
     /// address, unless told not to.
@@ -74,6 +91,9 @@ private:
                const std::function<void(const Refusal&)>& refuse);
 
     std::mutex turn_;
+    /// Under the turn's lock: where the turns that end lapsed attacks go, and whether one waits there.
+    TurnPoster postTurn_;
+    bool isLapseTurnPosted_ = false;
     std::function<Seconds()> clock_;
     Config config_;
     const FormBounds formBounds_;

@@ -23,9 +23,6 @@ constexpr int kEvenStake = 24, kCupsPerStakePoint = 25, kLowestStake = 6;
 constexpr std::size_t kLogLength = 20;
 /// The raids of one account on other players: one a second, and up to three at once.
 constexpr Seconds kRaidInterval = 1, kRaidsAtOnce = 3;
-/// Each transaction ends up to this many lapsed attacks, each a player's record written, so that they go at least
-/// twice as fast as they can come (a transaction opens one at most) and no request pays for many.
-constexpr std::size_t kLapsedPerTransaction = 2;
 
 /// Takes the clan's troops that the battle showed out of those held, leaving any that came after; an attack saved
 /// before they were kept takes all. Returns whether it took any.
@@ -309,9 +306,10 @@ void hearFrom(Player& attacker, Seconds now) {
     if (attacker.attack) attacker.attack->lastHeard = now;
 }
 
-void endLapsedAttacks(Context& context) {
-    for (const std::string& id : context.world.lapsedAttacks(context.now, kLapsedPerTransaction))
-        context.world.players.edit(id)->attack.reset();
+void endLapsedAttacks(Context& context, std::size_t most, const std::string* network) {
+    const std::vector<std::string> lapsed = network ? context.world.lapsedAttacksOf(*network, context.now, most)
+                                                    : context.world.lapsedAttacks(context.now, most);
+    for (const std::string& id : lapsed) context.world.players.edit(id)->attack.reset();
 }
 
 }  // namespace server

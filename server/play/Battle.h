@@ -27,8 +27,9 @@ void closeRaid(Context& context, Player& attacker, const BattleReport& report);
 /// Keeps the player's open attack, if he has one, from lapsing for a while: his account has been heard from.
 void hearFrom(Player& attacker, Seconds now);
 
-/// Ends a few of the open attacks whose games have been silent for longer than a battle can last, as a login would
-/// end them: nothing else changes, and the scene that each keeps for its replay goes.
-void endLapsedAttacks(Context& context);
+/// Ends up to `most` of the open attacks whose games have been silent for longer than a battle can last, as a login
+/// would end them, those that lapsed first first: nothing else changes, and the scene that each keeps for its replay
+/// goes. Given a network, only those whose bases were shown to a game on it.
+void endLapsedAttacks(Context& context, std::size_t most, const std::string* network = nullptr);
 
 }  // namespace server

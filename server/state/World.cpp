@@ -196,6 +196,10 @@ std::vector<std::string> World::lapsedAttacks(Seconds now, std::size_t most) con
     return catchUpIndex().lapsedAttacks(now, most);
 }
 
+std::vector<std::string> World::lapsedAttacksOf(const std::string& network, Seconds now, std::size_t most) const {
+    return catchUpIndex().lapsedAttacksOf(network, now, most);
+}
+
 void World::commit() {
     std::vector<Database::Change> changes;
     forEachTable([this, &changes](const char* kind, auto& table) {

@@ -70,6 +70,8 @@ public:
     bool isUnderAttack(const Player& defender, Seconds now, const std::string& except) const;
     /// Up to `most` of the players whose open attacks have lapsed by `now`, those that lapsed first first.
     std::vector<std::string> lapsedAttacks(Seconds now, std::size_t most) const;
+    /// The same of those whose bases were shown to a game on that network (see WorldIndex).
+    std::vector<std::string> lapsedAttacksOf(const std::string& network, Seconds now, std::size_t most) const;
 
     /// Writes what the running transaction changed; if that fails, it must be rolled back.
     void commit();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/ClientKey.h"
 #include "state/Building.h"
 
 namespace server {
@@ -12,6 +13,14 @@ std::vector<std::string> firstOf(const Ranking& ranking, std::size_t count) {
     std::vector<std::string> ids;
     for (auto each = ranking.begin(); each != ranking.end() && ids.size() < count; ++each) ids.push_back(each->second);
     return ids;
+}
+
+/// Up to `most` of those due by `now`, the first first.
+std::vector<std::string> dueBy(const std::set<std::pair<Seconds, std::string>>& dues, Seconds now, std::size_t most) {
+    std::vector<std::string> due;
+    for (auto each = dues.begin(); each != dues.end() && each->first <= now && due.size() < most; ++each)
+        due.push_back(each->second);
+    return due;
 }
 
 }  // namespace
@@ -40,7 +49,9 @@ const WorldIndex::Part WorldIndex::kParts[] = {
          return one.attacking == other.attacking && (!one.attacking || one.onlineUntil == other.onlineUntil);
      },
      &WorldIndex::fileAttack},
-    {[](const Listing& one, const Listing& other) { return one.attackLapses == other.attackLapses; },
+    {[](const Listing& one, const Listing& other) {
+         return std::tie(one.attackLapses, one.lapseNetwork) == std::tie(other.attackLapses, other.lapseNetwork);
+     },
      &WorldIndex::fileLapsing},
 };
 
@@ -181,10 +192,12 @@ bool WorldIndex::isUnderAttack(const std::string& id, Seconds now, const std::st
 }
 
 std::vector<std::string> WorldIndex::lapsedAttacks(Seconds now, std::size_t most) const {
-    std::vector<std::string> lapsed;
-    for (auto each = lapsing_.begin(); each != lapsing_.end() && each->first <= now && lapsed.size() < most; ++each)
-        lapsed.push_back(each->second);
-    return lapsed;
+    return dueBy(lapsing_, now, most);
+}
+
+std::vector<std::string> WorldIndex::lapsedAttacksOf(const std::string& network, Seconds now, std::size_t most) const {
+    const auto lapsing = lapsingOn_.find(network);
+    return lapsing == lapsingOn_.end() ? std::vector<std::string>{} : dueBy(lapsing->second, now, most);
 }
 
 WorldIndex::Listing WorldIndex::listingOf(const Player& player) {
@@ -198,7 +211,8 @@ WorldIndex::Listing WorldIndex::listingOf(const Player& player) {
             .unguardedFrom = player.unguardedFrom(),
             .attacking = attacksPlayer ? std::optional(player.attack->defenderId) : std::nullopt,
             .onlineUntil = player.onlineUntil(),
-            .attackLapses = player.attackLapsesAt()};
+            .attackLapses = player.attackLapsesAt(),
+            .lapseNetwork = player.attack ? ClientKey::of(player.attack->shownTo).network : ""};
 }
 
 void WorldIndex::updatePlayer(const std::string& id, const Player* player) {
@@ -306,10 +320,16 @@ void WorldIndex::fileAttack(const std::string& id, const Listing& listing, bool 
 
 void WorldIndex::fileLapsing(const std::string& id, const Listing& listing, bool in) {
     if (!listing.attackLapses) return;
+    const std::pair<Seconds, std::string> due(*listing.attackLapses, id);
     if (in) {
-        lapsing_.emplace(*listing.attackLapses, id);
+        lapsing_.insert(due);
+        lapsingOn_[listing.lapseNetwork].insert(due);
     } else {
-        lapsing_.erase({*listing.attackLapses, id});
+        lapsing_.erase(due);
+        const auto onNetwork = lapsingOn_.find(listing.lapseNetwork);
+        if (onNetwork == lapsingOn_.end()) return;
+        onNetwork->second.erase(due);
+        if (onNetwork->second.empty()) lapsingOn_.erase(onNetwork);
     }
 }
 

@@ -77,6 +77,9 @@ public:
     /// Up to `most` of the players whose open attacks have lapsed by `now` (Player::attackLapsesAt), those that lapsed
     /// first first.
     std::vector<std::string> lapsedAttacks(Seconds now, std::size_t most) const;
+    /// The same of those whose bases were shown to a game on that network (ClientKey); one saved before the address
+    /// was kept counts on the network of the empty address.
+    std::vector<std::string> lapsedAttacksOf(const std::string& network, Seconds now, std::size_t most) const;
 
 private:
     /// What the index holds of a player: all that its lists are ordered or grouped by.
@@ -88,8 +91,9 @@ private:
         /// The player he attacks; and until when his game counts as online.
         std::optional<std::string> attacking;
         Seconds onlineUntil = 0;
-        /// When his open attack of any kind lapses.
+        /// When his open attack of any kind lapses, and the network of the game that was shown its base.
         std::optional<Seconds> attackLapses;
+        std::string lapseNetwork;
     };
     /// A list that a player is in or not for some of his listing. File adds him, or takes him out; the listing
     /// decides which of the list's places are his.
@@ -165,8 +169,9 @@ private:
     Seconds sweptTo_ = std::numeric_limits<Seconds>::min();
     /// By the player they attack, those attacking him, by when their games go.
     std::unordered_map<std::string, std::set<std::pair<Seconds, std::string>>> attackers_;
-    /// Those with an open attack, by when it lapses.
+    /// Those with an open attack, by when it lapses; and the same by the network that was shown it.
     std::set<std::pair<Seconds, std::string>> lapsing_;
+    std::unordered_map<std::string, std::set<std::pair<Seconds, std::string>>> lapsingOn_;
     /// Its lists and listings may be apart.
     bool stale_ = false;
 };

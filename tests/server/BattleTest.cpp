@@ -1,5 +1,9 @@
 #include <chrono>
+#include <deque>
 #include <filesystem>
+#include <fstream>
+#include <future>
+#include <mutex>
 #include <set>
 #include <tuple>
 
@@ -7,7 +11,9 @@
 #include "common/Refusal.h"
 #include "config/Config.h"
 #include "config/DefaultFolder.h"
+#include "game/Game.h"
 #include "game/ResultSenders.h"
+#include "game/SavedState.h"
 #include "play/BattleReport.h"
 #include "state/Player.h"
 
@@ -898,4 +904,113 @@ TEST(BattleReports, AreReadAsTheGameWritesThemAndRefusedInAnyOtherForm) {
             EXPECT_EQ(refused.what(), refusal) << what;
         }
     }
+}
+
+namespace {
+
+/// The game without its fronts, the turns that it posts held by the test until it runs them.
+class LapsedAttacks : public testing::Test {
+protected:
+    LapsedAttacks() {
+        std::string path = testing::TempDir() + "vantrel-lapses-XXXXXX";
+        folder_ = mkdtemp(path.data());
+        std::filesystem::copy(SOURCE_FOLDER "/tests/journeys/states", folder_,
+                              std::filesystem::copy_options::recursive);
+        game_ = std::make_unique<server::Game>(server::Options{.dataFolder = folder_,
+                                                               .configFolder = SOURCE_FOLDER "/server/data",
+                                                               .clock = [this] { return now_.load(); },
+                                                               .seed = 1,
+                                                               .cheapPasswords = true});
+        game_->takeTurnsThrough([this](const server::ClientKey& client, std::function<void()> work) {
+            const std::lock_guard lock(lock_);
+            posted_.emplace_back(client.network, std::move(work));
+        });
+    }
+    ~LapsedAttacks() override {
+        game_.reset();
+        std::filesystem::remove_all(folder_);
+    }
+
+    server::Credentials given(const Json& changes) {
+        Json changed = changes;
+        changed["extends"] = "starter";
+        std::ofstream(folder_ + "/changed.json") << changed;
+        server::Credentials account;
+        game_->transact([&](server::Context& context) {
+            account = server::installSavedState(context, game_->passport(), folder_ + "/changed.json");
+        });
+        return account;
+    }
+    Json play(const server::Credentials& account, const std::string& method, const std::string& from) {
+        const std::string query = gameQuery(account, method, "oid=");
+        std::promise<std::optional<std::string>> reply;
+        game_->answer(server::Parameters(query.substr(query.find('?') + 1)), server::ClientKey::of(from),
+                      [&reply](std::optional<std::string> body) { reply.set_value(std::move(body)); });
+        const std::optional<std::string> body = reply.get_future().get();
+        EXPECT_TRUE(body) << method;
+        return body ? Json::parse(*body) : Json();
+    }
+    std::size_t openAttacks() {
+        std::size_t open = 0;
+        game_->transact([&](server::Context& context) {
+            for (const auto& [id, player] : context.world.players.all()) open += player.attack.has_value();
+        });
+        return open;
+    }
+    /// The networks of the turns posted since the last call, run in the order they came, those that they post too.
+    std::vector<std::string> runTurns() {
+        std::vector<std::string> networks;
+        for (;;) {
+            std::pair<std::string, std::function<void()>> turn;
+            {
+                const std::lock_guard lock(lock_);
+                if (posted_.empty()) return networks;
+                turn = std::move(posted_.front());
+                posted_.pop_front();
+            }
+            networks.push_back(turn.first);
+            turn.second();
+        }
+    }
+
+    std::atomic<std::int64_t> now_ = 1'800'000'000;
+    std::string folder_;
+    std::mutex lock_;
+    std::deque<std::pair<std::string, std::function<void()>>> posted_;
+    std::unique_ptr<server::Game> game_;
+};
+
+}  // namespace
+
+// A crowd's searches that lapse cost its own requests and its own turns, never another network's request.
+TEST_F(LapsedAttacks, AreEndedOnTheAccountOfTheNetworkThatWasShownThem) {
+    constexpr char kCrowd[] = "203.0.113.0/24";
+    // Beside him, an attack saved before the address that it was shown to was kept.
+    const server::Credentials player =
+        given({{"player", {{"lastSeen", now_.load()}}},
+               {"others",
+                {{{"id", "30000"}},
+                 {{"id", "30002"}, {"attack", {{"defenderId", "30000"}}}, {"lastSeen", now_.load() - 60}}}}});
+    std::vector<server::Credentials> crowd;
+    for (int member = 0; member < 5; ++member) {
+        const std::string id = std::to_string(30010 + member);
+        crowd.push_back(given({{"player", {{"id", id}, {"account", "c" + id}, {"lastSeen", now_.load()}}}}));
+        const Json shown = play(crowd.back(), "attack.get_attack_before_info", "203.0.113." + std::to_string(member));
+        ASSERT_EQ(shown["return_code"], 0) << shown;
+    }
+    EXPECT_EQ(openAttacks(), 6u);
+    EXPECT_EQ(runTurns(), std::vector<std::string>{});
+
+    now_ += server::Player::kLongestSilentBattle + 1;
+    play(player, "attack.refresh", "198.51.100.7");
+    EXPECT_EQ(openAttacks(), 6u);
+    // One of the crowd's ends two of its own.
+    play(crowd[0], "attack.refresh", "203.0.113.9");
+    EXPECT_EQ(openAttacks(), 4u);
+    // The rest in turns of their own, one at a time, each on the account of the network that was shown it: the one
+    // saved without an address lapsed first.
+    EXPECT_EQ(runTurns(), (std::vector<std::string>{"", kCrowd, kCrowd, kCrowd}));
+    EXPECT_EQ(openAttacks(), 0u);
+    play(player, "attack.refresh", "198.51.100.7");
+    EXPECT_EQ(runTurns(), std::vector<std::string>{});
 }
