@@ -47,12 +47,18 @@ HashPool::~HashPool() { stop(); }
 
 bool HashPool::submit(const ClientKey& client, Work work, Work dropped) {
     std::vector<Job> turnedAway;
+    try {
+        // Room for the hash that gives way, made before it does, so that turning it away needs no memory.
+        turnedAway.reserve(1);
+    } catch (...) {
+        failedRequests().writeCaught("a hash could not wait for its turn");
+        return false;
+    }
     bool isTaken = false;
     {
         const std::lock_guard lock(lock_);
-        const std::size_t held = places_.heldBy(client);
-        isTaken = !isStopping_ && held < mostEach_ && makeRoom(client, turnedAway);
-        if (isTaken) isTaken = take(client, held, std::move(work), std::move(dropped));
+        isTaken = !isStopping_ && places_.heldBy(client) < mostEach_ &&
+                  take(client, std::move(work), std::move(dropped), turnedAway);
     }
     if (isTaken) arrived_.notify_one();
     for (Job& job : turnedAway) {
@@ -63,41 +69,62 @@ bool HashPool::submit(const ClientKey& client, Work work, Work dropped) {
     return isTaken;
 }
 
-// Where memory fails, what it began is undone and the client is turned away, as when the pool is full.
-bool HashPool::take(const ClientKey& client, std::size_t held, Work work, Work dropped) noexcept {
+// All that may fail for want of memory is done before another's hash gives way: the client's job waits and its place
+// may give way, so that only counting the place is left once room is made. Where memory fails before, what it began is
+// undone and the client is turned away, as when the pool is full, and nobody has given way for him.
+bool HashPool::take(const ClientKey& client, Work work, Work dropped, std::vector<Job>& turnedAway) noexcept {
     const std::uint64_t number = ++jobsTaken_;
-    bool isWaiting = false;
+    std::optional<Shares::Entry> entry;
+    bool isWaiting = false, isOffered = false, hasRoom = false;
     try {
-        places_.take(client, 1);
+        entry = places_.enter(client);
         waiting_.push(client, {std::move(work), std::move(dropped), number});
         isWaiting = true;
-        // The newest goes first: the turns count down.
-        places_.offer(client, number, {.turn = UINT64_MAX - number});
-        return true;
+        // The newest goes first: the turns count down. A client's own place never gives way for him.
+        places_.offer(*entry, number, {.turn = UINT64_MAX - number});
+        isOffered = true;
+        hasRoom = makeRoom(*entry, turnedAway);
     } catch (...) {
         failedRequests().writeCaught("a hash could not wait for its turn");
+        // Room made before memory failed stays made: only ranking what gave way waited for it then.
+        hasRoom = isOffered && places_.fits(1);
     }
     try {
-        if (isWaiting) {
+        if (hasRoom) {
+            places_.take(*entry, 1);
+        } else if (isWaiting) {
             // What it holds goes without an answer: the client is told that the pool is busy.
             (void)waiting_.withdraw(client, [&](const Job& job) { return job.number == number; });
-            places_.withdraw(client, number);
+            places_.withdraw(*entry, number);
         }
-        if (places_.heldBy(client) > held) places_.giveBack(client, 1);
     } catch (...) {
-        // Undone all the same: only ranking the places anew waits for memory.
+        // Counted or withdrawn all the same: only ranking the places anew waits for memory.
         failedRequests().writeCaught("a hash's place could not be ranked");
     }
-    return false;
+    if (entry) {
+        try {
+            places_.leave(*entry);
+        } catch (...) {
+            failedRequests().writeCaught("a hash's place could not be ranked");
+        }
+    }
+    return hasRoom;
 }
 
-bool HashPool::makeRoom(const ClientKey& client, std::vector<Job>& turnedAway) {
+bool HashPool::makeRoom(const Shares::Entry& client, std::vector<Job>& turnedAway) {
     return places_.makeRoom(client, 1, [&](const Shares::Giver& giver) {
+        // Kept in the room made for it before its place is given back. One hash is all that gives way for one; were
+        // there another, it would fail here for want of memory before anything of its was touched, still waiting.
+        Job& kept = turnedAway.emplace_back();
         // Among no more than the address's few.
         std::optional<Job> job =
             waiting_.withdraw(giver.holder, [&](const Job& waiting) { return waiting.number == giver.piece; });
+        if (job) {
+            kept = std::move(*job);
+        } else {
+            turnedAway.pop_back();
+        }
         places_.giveBack(giver.holder, 1);
-        if (job) turnedAway.push_back(std::move(*job));
     });
 }
 

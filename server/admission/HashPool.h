@@ -64,11 +64,12 @@ private:
     /// the fewest started since they last had none waiting or under way, and within it of its addresses; of those that
     /// have had as many, one that has just come, and else the one that came to it first.
     Turn next();
-    /// Under the lock: the client's job waits in a place of its own, which it held `held` of before; false, with
-    /// nothing left of it, where memory fails.
-    bool take(const ClientKey& client, std::size_t held, Work work, Work dropped) noexcept;
+    /// Under the lock: the client's job waits in a place of its own, room made for it by turning away others' newest
+    /// waiting hashes into `turnedAway`, which has room for one; false, with nothing left of it and nobody turned away,
+    /// where it is refused or memory fails.
+    bool take(const ClientKey& client, Work work, Work dropped, std::vector<Job>& turnedAway) noexcept;
     /// Under the lock: makes room for the client, turning away others' newest waiting hashes into `turnedAway`.
-    bool makeRoom(const ClientKey& client, std::vector<Job>& turnedAway);
+    bool makeRoom(const Shares::Entry& client, std::vector<Job>& turnedAway);
     /// Under the lock: the place of a job under way is free. Never fails.
     void finish(const Holder& client) noexcept;
 

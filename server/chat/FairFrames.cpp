@@ -1,8 +1,11 @@
 #include "chat/FairFrames.h"
 
 #include <algorithm>
+#include <boost/asio/bind_allocator.hpp>
 #include <boost/asio/post.hpp>
+#include <new>
 #include <optional>
+#include <thread>
 #include <utility>
 
 #include "chat/ChatConnection.h"
@@ -15,6 +18,37 @@ namespace {
 /// Turns taken in one go, before the loop's other handlers, unless their frames come to a slice first.
 constexpr int kTurnsAtOnce = 16;
 
+/// Memory for the loop's wait from the slot, while it is free and large enough, else from the heap.
+template <typename T, typename Slot>
+struct SlotAllocator {
+    using value_type = T;
+
+    explicit SlotAllocator(Slot& slot) : slot(&slot) {}
+    template <typename U>
+    SlotAllocator(const SlotAllocator<U, Slot>& other) : slot(other.slot) {}
+
+    T* allocate(std::size_t count) {
+        if (!slot->isTaken && count * sizeof(T) <= sizeof(slot->bytes) && alignof(T) <= alignof(Slot)) {
+            slot->isTaken = true;
+            return reinterpret_cast<T*>(slot->bytes);
+        }
+        return static_cast<T*>(::operator new(count * sizeof(T)));
+    }
+    void deallocate(T* memory, std::size_t) noexcept {
+        if (static_cast<void*>(memory) == static_cast<void*>(slot->bytes)) {
+            slot->isTaken = false;
+        } else {
+            ::operator delete(memory);
+        }
+    }
+    template <typename U>
+    bool operator==(const SlotAllocator<U, Slot>& other) const {
+        return slot == other.slot;
+    }
+
+    Slot* slot;
+};
+
 }  // namespace
 
 // The loop is asked first, so that where memory fails nothing has changed.
@@ -26,24 +60,39 @@ void FairFrames::offer(const Holder& client, Work work, Left left) {
     waiting_.push(client, {std::move(work), left});
 }
 
-// A turn taken is always charged and finished, and what is left of it kept or done; where the loop cannot be asked to
-// come back for the rest, the rest is taken at once.
+// A turn taken is always charged and finished, and what is left of it kept or done.
 void FairFrames::takeSome() {
     ++events_;
+    const bool isShort = !takeSlice();
+    isTaking_ = !waiting_.empty();
+    if (isTaking_) comeBack(isShort);
+}
+
+// A turn that could not be taken for want of memory is taken again after a pause, as the worker's is, so that the
+// chat's thread spins no core while memory stays short; the reads and writes go on meanwhile. The wait keeps its memory
+// in the slot. Where the loop cannot be asked to come back at all, the thread waits the pause itself, and asks again.
+void FairFrames::comeBack(bool isShort) noexcept {
     for (;;) {
-        takeSlice();
-        isTaking_ = !waiting_.empty();
-        if (!isTaking_) return;
         try {
-            boost::asio::post(loop_, [this] { takeSome(); });
+            if (isShort) {
+                retry_.expires_after(kRetry);
+                retry_.async_wait(boost::asio::bind_allocator(SlotAllocator<std::byte, Slot>(slot_),
+                                                              [this](boost::system::error_code error) {
+                                                                  // Cancelled only as the chat ends.
+                                                                  if (!error) takeSome();
+                                                              }));
+            } else {
+                boost::asio::post(loop_, [this] { takeSome(); });
+            }
             return;
         } catch (...) {
             failedFrames().writeCaught("the chat's turns could not wait for the loop");
         }
+        std::this_thread::sleep_for(kRetry);
     }
 }
 
-void FairFrames::takeSlice() {
+bool FairFrames::takeSlice() {
     std::uint64_t spent = 0;
     for (int count = 0; count < kTurnsAtOnce && spent < kFramesInASlice && !waiting_.empty(); ++count) {
         std::optional<FairQueue<Waiting>::Turn> turn;
@@ -51,7 +100,7 @@ void FairFrames::takeSlice() {
             turn = waiting_.take();
         } catch (...) {
             failedFrames().writeCaught("a chat frame's turn could not be taken");
-            return;
+            return false;
         }
         auto& [next, work] = *turn;
         const std::uint64_t before = sent_;
@@ -85,6 +134,7 @@ void FairFrames::takeSlice() {
             finishAtOnce(work.work);
         }
     }
+    return true;
 }
 
 void FairFrames::finishAtOnce(const Work& work) noexcept {

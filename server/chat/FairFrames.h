@@ -1,6 +1,9 @@
 #pragma once
 
 #include <boost/asio/io_context.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -21,7 +24,8 @@ public:
     /// Whether what is left of a work goes before the client's later work or after it.
     enum Left : bool { kFirst, kLast };
 
-    explicit FairFrames(boost::asio::io_context& loop, std::uint64_t& events) : loop_(loop), events_(events) {}
+    explicit FairFrames(boost::asio::io_context& loop, std::uint64_t& events)
+        : loop_(loop), events_(events), retry_(loop) {}
 
     /// Where memory fails, it throws and nothing has changed.
     void offer(const Holder& client, Work work, Left left = kFirst);
@@ -33,8 +37,10 @@ public:
 private:
     /// About a slice's worth of frames, then the loop's other handlers: the reads, the writes and the accepts.
     void takeSome();
-    /// About a slice's worth of frames.
-    void takeSlice();
+    /// About a slice's worth of frames; false where a turn could not be taken for want of memory.
+    bool takeSlice();
+    /// Has the loop come back for the turns left: at once, or after a pause when memory has failed.
+    void comeBack(bool isShort) noexcept;
     /// The rest of a work, where it cannot wait for its turn.
     static void finishAtOnce(const Work& work) noexcept;
 
@@ -45,7 +51,17 @@ private:
         Left left;
     };
 
+    /// How long the turns wait for memory before they are taken again, when one could not be.
+    static constexpr auto kRetry = std::chrono::milliseconds(10);
+    /// Where the wait for the timer is kept, so that waiting needs no memory.
+    struct Slot {
+        alignas(std::max_align_t) std::byte bytes[256];
+        bool isTaken = false;
+    };
+
     FairQueue<Waiting> waiting_{FairOrder::forgetting()};
+    boost::asio::steady_timer retry_;
+    Slot slot_;
     bool isTaking_ = false;
     /// Frames handed to peers so far.
     std::uint64_t sent_ = 0;

@@ -13,11 +13,14 @@ namespace {
 std::atomic<std::thread::id> failingThread;
 std::atomic<std::ptrdiff_t> allocationsLeft = -1;
 std::atomic<bool> hasFailed = false;
+/// Whether the allocations after the one that fails fail too.
+std::atomic<bool> keepsFailing = false;
 thread_local std::size_t allocationsMade = 0;
 
 bool failsNow() {
     std::ptrdiff_t left = allocationsLeft.load(std::memory_order_relaxed);
     if (left < 0 || failingThread.load(std::memory_order_relaxed) != std::this_thread::get_id()) return false;
+    if (left == 0 && keepsFailing.load(std::memory_order_relaxed)) return true;
     while (left >= 0 && !allocationsLeft.compare_exchange_weak(left, left - 1)) {
     }
     return left == 0;
@@ -38,8 +41,14 @@ void* allocate(std::size_t size) {
 void failAllocation(std::size_t nth) {
     allocationsLeft = -1;
     hasFailed = false;
+    keepsFailing = false;
     failingThread = std::this_thread::get_id();
     allocationsLeft = static_cast<std::ptrdiff_t>(nth);
+}
+
+void failAllocationsFrom(std::size_t nth) {
+    failAllocation(nth);
+    keepsFailing = true;
 }
 
 bool stopFailing() {

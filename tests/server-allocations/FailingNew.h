@@ -8,6 +8,8 @@
 
 /// 0 fails the very next one. One failure is asked for at a time, the last asked for.
 void failAllocation(std::size_t nth);
+/// The same, but every allocation from the nth on fails, as while memory stays short, until stopFailing().
+void failAllocationsFrom(std::size_t nth);
 /// Whether the allocation that was to fail came; none fails from now on. From any thread.
 bool stopFailing();
 /// How many allocations the calling thread has asked for so far, to tell where the allocations of a step begin.

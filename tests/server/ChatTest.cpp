@@ -1,5 +1,6 @@
 #include "accounts/ProvenAddresses.h"
 #include "admission/GameTurns.h"
+#include "chat/ChatConnection.h"
 #include "chat/FairFrames.h"
 #include "chat/Room.h"
 #include "connections/OpenFiles.h"
@@ -12,10 +13,13 @@
 #include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <ctime>
 #include <future>
 #include <optional>
 #include <sstream>
@@ -1005,6 +1009,57 @@ TEST(RoomsWork, ChargesEachTurnByTheFramesItSends) {
     const std::size_t first = order.find('c'), second = order.find('c', first + 1);
     EXPECT_NEAR(static_cast<double>(second - first - 1), server::chat::kFramesInASlice, 1);
     EXPECT_TRUE(work.isIdle());
+}
+
+// While memory stays short, a turn that cannot be taken is taken again after a pause, as the worker's is, rather than
+// at once: the chat's thread spins no core meanwhile, whether or not its loop could wait on a timer before, and once
+// memory comes back the frame is taken, once.
+TEST(RoomsWork, ATurnThatCannotBeTakenForWantOfMemoryWaitsWithoutSpinning) {
+    for (const bool hasWaited : {true, false}) {
+        boost::asio::io_context loop;
+        if (hasWaited) {
+            // As the chat's loop has, for its connections' deadlines.
+            boost::asio::steady_timer deadline(loop, std::chrono::milliseconds(1));
+            deadline.async_wait([](boost::system::error_code) {});
+            loop.run();
+            loop.restart();
+        }
+        // Made as the chat's thread starts.
+        (void)server::chat::failedFrames();
+        std::uint64_t events = 0;
+        server::chat::FairFrames work(loop, events);
+        // Long enough that taking its turn copies its names.
+        const server::Holder player{"2001:db8:aaaa:bbbb", "2001:db8:aaaa:bbbb:cccc:dddd:eeee:1"};
+        int ran = 0;
+        std::atomic<bool> isShort = false;
+        std::thread memoryComesBack([&isShort] {
+            while (!isShort) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            stopFailing();
+        });
+        boost::asio::post(loop, [&isShort] {
+            failAllocationsFrom(0);
+            isShort = true;
+        });
+        work.offer(player, [&ran] {
+            ++ran;
+            return false;
+        });
+        timespec before{}, after{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &before);
+        try {
+            loop.run();
+        } catch (const std::exception& failure) {
+            stopFailing();
+            ADD_FAILURE() << "the chat's loop ended: " << failure.what();
+        }
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &after);
+        memoryComesBack.join();
+        const double spent = double(after.tv_sec - before.tv_sec) + double(after.tv_nsec - before.tv_nsec) / 1e9;
+        EXPECT_LT(spent, 0.06) << "seconds of the chat's thread in a shortage of 0.3 s; " << events << " turns taken";
+        EXPECT_EQ(ran, 1);
+        EXPECT_TRUE(work.isIdle());
+    }
 }
 
 /// A chat with four places among the open files, whose thread a test can hold up where a message reads the clock.

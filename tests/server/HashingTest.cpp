@@ -945,6 +945,36 @@ TEST(HashPool, AHashThatCannotWaitForMemoryIsTurnedAwayAndHoldsNoPlace) {
     }
 }
 
+// Memory that fails as a newcomer takes the place of another's waiting hash either leaves that hash waiting, to run,
+// with the newcomer turned away, or turns it away with its answer: it is never left unanswered.
+TEST(HashPool, MemoryThatFailsAsANewcomerTakesAPlaceLeavesNobodyUnanswered) {
+    for (std::size_t nth = 0; nth < 64; ++nth) {
+        server::HashPool pool(1, 2, 8);
+        PoolWork work(pool);
+        ASSERT_TRUE(work.submit("127.0.1.1", "under way", true));
+        ASSERT_TRUE(work.awaitRan(1));
+        ASSERT_TRUE(work.submit("127.0.1.1", "waiting"));
+        std::atomic<int> ran = 0, dropped = 0;
+        server::HashPool::Work newcomer = [&ran] { ++ran; }, turnedAway = [&dropped] { ++dropped; };
+        const server::ClientKey client = key("2001:db8:aaaa:bbbb:cccc:dddd:eeee:1");
+        failAllocation(nth);
+        bool isTaken = false;
+        EXPECT_NO_THROW(isTaken = pool.submit(client, std::move(newcomer), std::move(turnedAway))) << nth;
+        const bool hasFailed = stopFailing();
+        using Names = std::vector<std::string>;
+        EXPECT_EQ(work.dropped(), (isTaken ? Names{"waiting"} : Names{})) << nth;
+        work.letGo();
+        EXPECT_TRUE(work.awaitRan(isTaken ? 1 : 2)) << nth;
+        for (int tries = 0; tries < 500 && isTaken && ran == 0; ++tries)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        pool.stop();
+        EXPECT_EQ(work.ran(), (isTaken ? Names{"under way"} : Names{"under way", "waiting"})) << nth;
+        EXPECT_EQ(ran, isTaken ? 1 : 0) << nth;
+        EXPECT_EQ(dropped, 0) << nth;
+        if (!hasFailed) break;
+    }
+}
+
 TEST(HashPool, TakesAtMostHalfOfTheProcessorsAndAtLeastOne) {
     for (const unsigned processors : {0u, 1u, 2u, 3u, 4u, 6u, 8u, 15u, 16u, 64u}) {
         const std::size_t threads = server::HashPool::defaultThreads(processors);
