@@ -38,22 +38,7 @@ public:
         push(holder, std::move(copy));
     }
     /// Where memory fails, it throws and `item` is left as it was.
-    void push(const Holder& holder, Item&& item) {
-        std::deque<Item>& items = waitingOf(holder);
-        try {
-            items.push_back(std::move(item));
-        } catch (...) {
-            forgetIfEmpty(holder);
-            throw;
-        }
-        try {
-            order_.arrive(holder);
-        } catch (...) {
-            items.pop_back();
-            forgetIfEmpty(holder);
-            throw;
-        }
-    }
+    void push(const Holder& holder, Item&& item) { wait(holder, std::move(item), Place::Last); }
     /// Whether a turn can be taken.
     bool empty() const { return order_.empty(); }
     /// The oldest item of the client whose turn is next, when one can be taken: under way from now until finished.
@@ -75,22 +60,8 @@ public:
     /// there is no memory for it to wait, the turn is over all the same and it throws, `rest` left as it was.
     void finish(const Holder& holder, Item&& rest) {
         try {
-            std::deque<Item>& items = waitingOf(holder);
-            try {
-                items.push_front(std::move(rest));
-            } catch (...) {
-                forgetIfEmpty(holder);
-                throw;
-            }
-            try {
-                // Before it is finished, so that it comes back as one still holding something, not as a newcomer.
-                order_.arrive(holder);
-            } catch (...) {
-                rest = std::move(items.front());
-                items.pop_front();
-                forgetIfEmpty(holder);
-                throw;
-            }
+            // Before it is finished, so that it comes back as one still holding something, not as a newcomer.
+            wait(holder, std::move(rest), Place::First);
         } catch (...) {
             order_.finish(holder);
             throw;
@@ -135,6 +106,35 @@ private:
         std::deque<Item> items;
     };
 
+    enum class Place { First, Last };
+
+    /// `item` waits among the holder's, and the holder in the order; where memory fails, it throws with neither
+    /// changed and `item` as it was.
+    void wait(const Holder& holder, Item&& item, Place place) {
+        std::deque<Item>& items = waitingOf(holder);
+        try {
+            if (place == Place::First)
+                items.push_front(std::move(item));
+            else
+                items.push_back(std::move(item));
+        } catch (...) {
+            forgetIfEmpty(holder);
+            throw;
+        }
+        try {
+            order_.arrive(holder);
+        } catch (...) {
+            if (place == Place::First) {
+                item = std::move(items.front());
+                items.pop_front();
+            } else {
+                item = std::move(items.back());
+                items.pop_back();
+            }
+            forgetIfEmpty(holder);
+            throw;
+        }
+    }
     std::deque<Item>& waitingOf(const Holder& holder) {
         const auto [waiting, isNew] = waiting_.try_emplace(holder.address);
         if (isNew) waiting->second.holder = holder;

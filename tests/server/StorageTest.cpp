@@ -96,6 +96,17 @@ protected:
         return post("attack.attack_after_result", "oid=20000&index=-1", oneSwordman());
     }
 
+    /// The own player views his first replay twice: refused each time as not found, and `flaw` named in the log the
+    /// first time only.
+    void expectReplayRefusedAndNamedOnce(const std::string& flaw) {
+        account_ = own_;
+        for (int view = 0; view < 2; ++view) {
+            internal::CaptureStderr();
+            EXPECT_EQ(refused("attack.view_video", "index=0"), kNotFound);
+            EXPECT_EQ(occurrences(internal::GetCapturedStderr(), flaw), 1 - view) << flaw;
+        }
+    }
+
     Json passport(const std::string& target) { return fetch(server_.address(), "/passport_publish/" + target).body; }
 
     std::string newPlayerId() {
@@ -328,11 +339,7 @@ TEST_F(Storage, AReplayIsReadAsItIsViewedAndADamagedOneIsKeptAsItStands) {
     EXPECT_EQ(start(), "");
     account_ = own_;
     EXPECT_EQ(call("attack.record")["record"].size(), 1);
-    for (int view = 0; view < 2; ++view) {
-        internal::CaptureStderr();
-        EXPECT_EQ(refused("attack.view_video", "index=0"), kNotFound);
-        EXPECT_EQ(occurrences(internal::GetCapturedStderr(), "replay " + replays[0] + " is not JSON"), 1 - view);
-    }
+    expectReplayRefusedAndNamedOnce("replay " + replays[0] + " is not JSON");
 
     wait(600);
     for (int raid = 0; raid < 21; ++raid) ASSERT_TRUE(raidOwn());
@@ -419,11 +426,7 @@ TEST_F(Storage, AReplayWhoseSceneIsDamagedIsRefusedAndNamedOnce) {
         const std::vector<std::string> damaged = query(path(), "SELECT body FROM documents WHERE " + row);
         EXPECT_EQ(start(), "");
         account_ = own_;
-        for (int view = 0; view < 2; ++view) {
-            internal::CaptureStderr();
-            EXPECT_EQ(refused("attack.view_video", "index=0"), kNotFound);
-            EXPECT_EQ(occurrences(internal::GetCapturedStderr(), "replay 1/20000 " + std::string(c.flaw)), 1 - view);
-        }
+        expectReplayRefusedAndNamedOnce("replay 1/20000 " + std::string(c.flaw));
         server_.stop();
         EXPECT_EQ(query(path(), "SELECT body FROM documents WHERE " + row), damaged);
         start();
@@ -484,11 +487,7 @@ TEST_F(Storage, AStartReadsNoReplayAndADamagedPageOfOneIsMetAsItIsViewed) {
     EXPECT_EQ(start(), "");
     account_ = own_;
     EXPECT_EQ(call("attack.record")["record"].size(), 1);
-    for (int view = 0; view < 2; ++view) {
-        internal::CaptureStderr();
-        EXPECT_EQ(refused("attack.view_video", "index=0"), kNotFound);
-        EXPECT_EQ(occurrences(internal::GetCapturedStderr(), "replay " + id + " lies on a damaged page"), 1 - view);
-    }
+    expectReplayRefusedAndNamedOnce("replay " + id + " lies on a damaged page");
     server_.stop();
     const std::string played = contentOf(path());
     ASSERT_FALSE(std::filesystem::exists(path() + "-wal"));

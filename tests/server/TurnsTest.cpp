@@ -426,6 +426,38 @@ TEST(FairQueue, TheRestOfAnItemThatCannotWaitIsKeptAndTheTurnIsOver) {
     }
 }
 
+// A newcomer's item that cannot wait for want of memory is the caller's still, as it was, whichever allocation failed;
+// what another network left waiting is served as if it had never come.
+TEST(FairQueue, AnItemThatCannotBePushedIsLeftAsItWas) {
+    for (std::size_t nth = 0; nth < 8; ++nth) {
+        server::FairQueue<std::string> queue(server::FairOrder::forgetting());
+        const server::Holder holder{"2001:db8:aaaa::/48", "2001:db8:aaaa:bbbb:cccc:dddd:eeee:1"};
+        queue.push({"2001:db8:bbbb::/48", "2001:db8:bbbb::1"}, "an item that waited before it came");
+        std::string item = "an item that is long enough to be moved";
+        failAllocation(nth);
+        bool threw = false;
+        try {
+            queue.push(holder, std::move(item));
+        } catch (const std::bad_alloc&) {
+            threw = true;
+        }
+        const bool hasFailed = stopFailing();
+        EXPECT_EQ(threw, hasFailed) << nth;
+        EXPECT_TRUE(!threw || item == "an item that is long enough to be moved") << nth;
+        std::vector<std::string> served;
+        while (!queue.empty()) {
+            auto [each, what] = queue.take();
+            served.push_back(what);
+            queue.charge(each, 1);
+            queue.finish(each);
+        }
+        const std::vector<std::string> before{"an item that waited before it came"},
+            both{"an item that waited before it came", "an item that is long enough to be moved"};
+        EXPECT_EQ(served, threw ? before : both) << nth;
+        if (!hasFailed) break;
+    }
+}
+
 // An item served in slices, as a post heard by many, takes one turn a slice: another network waits for one slice, not
 // for the whole item; what is left of it keeps its holder's turn rather than come back as a newcomer would, and goes
 // before its address's later items. Each item is its name, then how many slices it takes.
