@@ -130,4 +130,12 @@ FailureLog& failedRequests() {
     return log;
 }
 
+namespace {
+
+// Made as the program starts rather than as the first failure is named, which may be for want of memory in a catch
+// that must not throw.
+[[maybe_unused]] const FailureLog& requestsLogMadeAtStart = failedRequests();
+
+}  // namespace
+
 }  // namespace server

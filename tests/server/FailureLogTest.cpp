@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -8,6 +10,7 @@
 
 #include "ServerTest.h"
 #include "common/FailureLog.h"
+#include "server-allocations/FailingNew.h"
 
 using namespace std::chrono_literals;
 using server::FailureLog;
@@ -158,4 +161,26 @@ TEST(FailureLog, ALineThatCannotBeWrittenIsLostAndNothingThrows) {
         });
     }
     std::fclose(full);
+}
+
+// A server's first failure may be for want of memory, named where nothing may throw: a worker's last catch, or the
+// ending of lapsed attacks. The log of failed requests is there before it, so that naming it takes no memory that may
+// fail but the line's own, which is then lost. In a program of its own, in which nothing has failed before.
+TEST(FailureLogDeathTest, AFirstFailureForWantOfMemoryIsNamedWithoutEndingTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            failAllocationsFrom(0);
+            // As a thread's last catch, where what it throws ends the program.
+            []() noexcept {
+                try {
+                    throw std::bad_alloc();
+                } catch (...) {
+                    server::failedRequests().writeCaught("a request failed");
+                }
+            }();
+            stopFailing();
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
 }
