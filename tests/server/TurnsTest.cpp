@@ -25,6 +25,35 @@ using namespace std::chrono_literals;
 /// A client that is an address and a network of its own.
 server::ClientKey key(const std::string& name) { return {name, name, name}; }
 
+/// Whether `action` threw for want of memory, the nth allocation from its start on failing; and whether one failed.
+struct Failing {
+    bool threw = false, hasFailed = false;
+};
+template <typename Action>
+Failing failingFrom(std::size_t nth, const Action& action) {
+    Failing failing;
+    failAllocation(nth);
+    try {
+        action();
+    } catch (const std::bad_alloc&) {
+        failing.threw = true;
+    }
+    failing.hasFailed = stopFailing();
+    return failing;
+}
+
+/// What the queue serves, each item in its turn, until nothing waits.
+std::vector<std::string> servedBy(server::FairQueue<std::string>& queue) {
+    std::vector<std::string> served;
+    while (!queue.empty()) {
+        auto [holder, item] = queue.take();
+        served.push_back(item);
+        queue.charge(holder, 1);
+        queue.finish(holder);
+    }
+    return served;
+}
+
 /// A server whose game a test can hold up, so that requests pile up in front of it.
 class Turns : public ServerTest {
 protected:
@@ -402,26 +431,12 @@ TEST(FairQueue, TheRestOfAnItemThatCannotWaitIsKeptAndTheTurnIsOver) {
         auto [taken, item] = queue.take();
         queue.charge(taken, 1);
         std::string rest = "the rest of an item that is long";
-        failAllocation(nth);
-        bool threw = false;
-        try {
-            queue.finish(taken, std::move(rest));
-        } catch (const std::bad_alloc&) {
-            threw = true;
-        }
-        const bool hasFailed = stopFailing();
+        const auto [threw, hasFailed] = failingFrom(nth, [&] { queue.finish(taken, std::move(rest)); });
         EXPECT_EQ(threw, hasFailed) << nth;
         EXPECT_TRUE(!threw || rest == "the rest of an item that is long") << nth;
         queue.push(holder, "later");
-        std::vector<std::string> next;
-        while (!queue.empty()) {
-            auto [each, what] = queue.take();
-            next.push_back(what);
-            queue.charge(each, 1);
-            queue.finish(each);
-        }
         const std::vector<std::string> whole{"the rest of an item that is long", "later"}, later{"later"};
-        EXPECT_EQ(next, threw ? later : whole) << nth;
+        EXPECT_EQ(servedBy(queue), threw ? later : whole) << nth;
         if (!hasFailed) break;
     }
 }
@@ -434,26 +449,12 @@ TEST(FairQueue, AnItemThatCannotBePushedIsLeftAsItWas) {
         const server::Holder holder{"2001:db8:aaaa::/48", "2001:db8:aaaa:bbbb:cccc:dddd:eeee:1"};
         queue.push({"2001:db8:bbbb::/48", "2001:db8:bbbb::1"}, "an item that waited before it came");
         std::string item = "an item that is long enough to be moved";
-        failAllocation(nth);
-        bool threw = false;
-        try {
-            queue.push(holder, std::move(item));
-        } catch (const std::bad_alloc&) {
-            threw = true;
-        }
-        const bool hasFailed = stopFailing();
+        const auto [threw, hasFailed] = failingFrom(nth, [&] { queue.push(holder, std::move(item)); });
         EXPECT_EQ(threw, hasFailed) << nth;
         EXPECT_TRUE(!threw || item == "an item that is long enough to be moved") << nth;
-        std::vector<std::string> served;
-        while (!queue.empty()) {
-            auto [each, what] = queue.take();
-            served.push_back(what);
-            queue.charge(each, 1);
-            queue.finish(each);
-        }
         const std::vector<std::string> before{"an item that waited before it came"},
             both{"an item that waited before it came", "an item that is long enough to be moved"};
-        EXPECT_EQ(served, threw ? before : both) << nth;
+        EXPECT_EQ(servedBy(queue), threw ? before : both) << nth;
         if (!hasFailed) break;
     }
 }
