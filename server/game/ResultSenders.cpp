@@ -35,7 +35,8 @@ bool ResultSenders::hold(const std::string& playerId, const ClientKey& sender, c
     freshPiece.emplace(nextPiece_, key);
     const std::size_t bytes = fresh.begin()->second.bytes;
 
-    if (const auto before = held_.find(key); before != held_.end()) drop(before);
+    // The one held from the same address goes once this one has its room, so that it stays where this one finds none
+    // or memory fails; where room is short it may give way itself, as its sender's oldest.
     const bool fits = book_.makeRoom(sender, bytes,
                                      [this](const Shares::Giver& giver) { drop(held_.find(pieces_.at(giver.piece))); });
     if (!fits) return false;
@@ -47,6 +48,7 @@ bool ResultSenders::hold(const std::string& playerId, const ClientKey& sender, c
         book_.giveBack(sender, bytes);
         throw;
     }
+    if (const auto before = held_.find(key); before != held_.end()) drop(before);
     held_.insert(fresh.extract(fresh.begin()));
     pieces_.insert(freshPiece.extract(freshPiece.begin()));
     ++nextPiece_;

@@ -38,8 +38,9 @@ public:
     /// Whether the address, as ClientKey writes a peer, has proved the player's password since his attack was shown.
     bool hasProved(const std::string& playerId, const std::string& address, Seconds now) const;
 
-    /// Holds a result for the player's open attack, in place of one held from the same address. False if the rule of
-    /// shares finds it no room.
+    /// Holds a result for the player's open attack, in place of one held from the same address, which goes only once
+    /// this one is held. False if the rule of shares finds it no room; where memory fails it throws, and the one held
+    /// from that address stays.
     bool hold(const std::string& playerId, const ClientKey& sender, const Parameters& result, Seconds now);
     /// The result held for the player from the address, if any; it stays held until forget().
     const Parameters* heldFrom(const std::string& playerId, const std::string& address, Seconds now);

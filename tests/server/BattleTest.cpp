@@ -15,6 +15,7 @@
 #include "game/ResultSenders.h"
 #include "game/SavedState.h"
 #include "play/BattleReport.h"
+#include "server-allocations/FailingNew.h"
 #include "state/Player.h"
 
 namespace {
@@ -478,6 +479,42 @@ TEST(HeldResults, AStrangersCrowdHoldsItsShareAndNeverThePlayersOwn) {
     EXPECT_EQ(senders.heldFrom("7", "10.0.0.1", now - 3600 + server::ResultSenders::kHeldFor + 1), nullptr);
     EXPECT_EQ(senders.heldCount(), 0u);
     EXPECT_EQ(senders.heldBytes(), 0u);
+}
+
+// A newer result from the same address takes the place of the one held, but only once it is held itself: where memory
+// fails on the way, whichever allocation it is, the one held before stays as it was.
+TEST(HeldResults, ANewerResultThatMemoryFailsLeavesTheOneHeldFromItsAddress) {
+    server::ProvenAddresses proofs;
+    const server::ClientKey sender = server::ClientKey::of("10.0.0.1");
+    const server::Seconds now = 1'800'000'000;
+    const auto resultOf = [](const std::string& text) {
+        server::Parameters result;
+        result.set("method", "attack.attack_after_result");
+        result.set("result", text);
+        return result;
+    };
+    const server::Parameters first = resultOf("the first result"), newer = resultOf("the newer result, held after");
+    for (std::size_t nth = 0; nth < 40; ++nth) {
+        server::ResultSenders senders(proofs);
+        senders.shown("7", now);
+        ASSERT_TRUE(senders.hold("7", sender, first, now));
+        const std::size_t bytesOfFirst = senders.heldBytes();
+        failAllocation(nth);
+        bool threw = false;
+        try {
+            EXPECT_TRUE(senders.hold("7", sender, newer, now));
+        } catch (const std::bad_alloc&) {
+            threw = true;
+        }
+        const bool hasFailed = stopFailing();
+        EXPECT_EQ(threw, hasFailed) << nth;
+        const server::Parameters* held = senders.heldFrom("7", "10.0.0.1", now);
+        ASSERT_NE(held, nullptr) << nth;
+        EXPECT_EQ(held->raw("result"), threw ? "the first result" : "the newer result, held after") << nth;
+        EXPECT_EQ(senders.heldCount(), 1u) << nth;
+        EXPECT_TRUE(!threw || senders.heldBytes() == bytesOfFirst) << nth;
+        if (!hasFailed) break;
+    }
 }
 
 // The log keeps a defender's newest 20 raids, each with its replay.
