@@ -32,7 +32,13 @@ Database::Database(const std::string& folder) : path_(folder + "/server.db"), co
     // fill most of the file, are checked as they are viewed. The whole file is checked only after a run that did not
     // close it, when a disk that keeps its writes out of order may have left damage on any page.
     run("PRAGMA cell_size_check = ON");
-    if (wasLeftOpen && run("PRAGMA quick_check(1)").at(0).at(0) != "ok") throw Damaged(path_ + " is damaged");
+    if (wasLeftOpen) {
+        // Until the check has passed the log stays as it is when the file closes, so that a start refused for the
+        // damage leaves what asks the next start to check again, rather than write the log into the damaged file.
+        sqlite3_db_config(opened, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        if (run("PRAGMA quick_check(1)").at(0).at(0) != "ok") throw Damaged(path_ + " is damaged");
+        sqlite3_db_config(opened, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    }
     run("PRAGMA journal_mode = WAL");
     run("PRAGMA synchronous = FULL");
     run("BEGIN EXCLUSIVE");

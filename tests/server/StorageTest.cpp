@@ -494,8 +494,11 @@ TEST_F(Storage, AStartReadsNoReplayAndADamagedPageOfOneIsMetAsItIsViewed) {
     EXPECT_TRUE(played.compare(page * pageSize, pageSize, file, page * pageSize, pageSize) == 0);
 
     std::ofstream(path() + "-wal", std::ios::binary) << std::string(5000, 'x');
-    EXPECT_FALSE(server_.start());
-    EXPECT_THAT(server_.error(), HasSubstr("server.db is damaged"));
+    // Refused at every start, not at the first alone: the refusal leaves the log that asks for the check.
+    for (int start = 0; start < 2; ++start) {
+        EXPECT_FALSE(server_.start()) << start;
+        EXPECT_THAT(server_.error(), HasSubstr("server.db is damaged")) << start;
+    }
     EXPECT_TRUE(contentOf(path()) == played);
 }
 
