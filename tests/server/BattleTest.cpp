@@ -5,6 +5,7 @@
 #include <future>
 #include <mutex>
 #include <set>
+#include <thread>
 #include <tuple>
 
 #include "ServerTest.h"
@@ -234,6 +235,34 @@ TEST_F(Battles, AnAttackLeftByASilentGameEndsAndItsSceneGoes) {
     account_ = beating;
     EXPECT_TRUE(post("attack.attack_after_result", "index=-1&oid=" + beatingsVictim.get<std::string>(),
                      report(3, 100, 500, 1)));
+}
+
+// Attacks still open when the server stops lapse by the same rule after the next start, and their network's own
+// turns end them and their scenes with no request from anybody, more than a start's first transaction ends.
+TEST_F(Battles, AttacksOpenAtAStopLapseAfterTheNextStartWithoutARequest) {
+    std::vector<std::string> silent;
+    for (int each = 0; each < 4; ++each) {
+        const std::string id = std::to_string(30001 + each);
+        Json player{{"player", {{"id", id}, {"account", "silent" + id}}}};
+        if (each == 0)
+            player["others"] = Json::parse(R"([{"id": "30010"}, {"id": "30011"}, {"id": "30012"},
+                                                          {"id": "30013"}])");
+        given("starter", player.dump());
+        ASSERT_NE(call("attack.get_attack_before_info", "oid=")["user_data"].value("other_uid", ""), "");
+        silent.push_back(id);
+    }
+    const auto open = [this] {
+        server_.stop();
+        return query(folder_ + "/server.db",
+                     "SELECT id FROM documents WHERE kind = 'player' AND "
+                     "json_extract(body, '$.attack.scene') IS NOT NULL ORDER BY id");
+    };
+    ASSERT_EQ(open(), silent);
+    wait(server::Player::kLongestSilentBattle + 1);
+    ASSERT_TRUE(server_.start()) << server_.error();
+    // The turns take a moment each, and nothing tells from outside when they are over.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    EXPECT_EQ(open(), std::vector<std::string>{});
 }
 
 // Silence counts from the last request that proved the account's password, whatever it asked: a refused one, or one
